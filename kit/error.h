@@ -1,0 +1,26 @@
+#pragma once
+// Run-time error reporting of the kit.
+//
+// Every fatal condition of the kit and of the toolkit ends in error_handler().
+// The default handler writes "LEDA ERROR HANDLER", a tab and the message to
+// standard error and aborts. A host that must survive (the JNI front) installs
+// a handler that throws; all library code is exception-neutral for that case.
+
+#include <string>
+
+namespace kit {
+
+using error_handler_func = void (*)(int code, const char* message);
+
+// Reports a fatal error through the installed handler. If the handler returns
+// instead of throwing or ending the process, the process is aborted.
+[[noreturn]] void error_handler(int code, const char* message);
+[[noreturn]] void error_handler(int code, const std::string& message);
+
+// Installs h (the default handler when h is null) and returns the previous one.
+error_handler_func set_error_handler(error_handler_func h);
+
+// The default handler: prints and aborts.
+void default_error_handler(int code, const char* message);
+
+}  // namespace kit

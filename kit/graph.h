@@ -1,0 +1,202 @@
+#pragma once
+// The kit's graph: nodes and edges with stable handles, node and edge lists in
+// creation order, and per node an adjacency list in an order that callers
+// control (positional edge creation, planar embedding).
+//
+// Every element gets a dense index from a counter that is never turned back
+// while the graph lives, so that arrays and maps keyed by index never see a
+// deleted element's entry reused by a new one. A loop stands twice in the
+// adjacency list of its node (once for each end).
+//
+// In directed mode the adjacency walk of a node yields its out-edges only.
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "kit/error.h"
+#include "kit/list.h"
+
+namespace kit {
+
+struct node_struct;
+struct edge_struct;
+using node = node_struct*;
+using edge = edge_struct*;
+
+// One end of an edge in the adjacency ring of a node.
+struct adj_entry {
+  adj_entry* prev;
+  adj_entry* next;
+  edge e;  // null in a node's sentinel
+};
+
+struct node_struct {
+  int index;
+  int degree = 0;  // entries in the ring; a loop counts twice
+  adj_entry ring;  // sentinel
+  node_struct* prev = nullptr;
+  node_struct* next = nullptr;
+  explicit node_struct(int i) : index(i), ring{&ring, &ring, nullptr} {}
+};
+
+struct edge_struct {
+  int index;
+  node ends[2];      // source, target
+  adj_entry adj[2];  // entry in the ring of the source, of the target
+  edge_struct* prev = nullptr;
+  edge_struct* next = nullptr;
+  edge_struct(int i, node s, node t)
+      : index(i), ends{s, t}, adj{{nullptr, nullptr, this}, {nullptr, nullptr, this}} {}
+};
+
+template <class T>
+class node_map;
+template <class T>
+class edge_map;
+
+class graph {
+ public:
+  graph() = default;
+  graph(const graph& g);
+  graph& operator=(const graph& g);
+  ~graph() { clear(); }
+
+  // Creation and deletion.
+  node new_node();
+  edge new_edge(node v, node w);  // appended at both ends
+  // Placed right after (dir == after) or before (dir == before) e1 in the
+  // list of v (e1 must be at v), appended in the list of w.
+  edge new_edge(node v, edge e1, node w, int dir);
+  // Placed beside e1 in the list of v and beside e2 in the list of w.
+  edge new_edge(node v, edge e1, node w, edge e2, int dir);
+  void del_edge(edge e);
+  void del_node(node v);  // with every edge at it
+  void clear();
+
+  // Every edge (v, w) that has no edge (w, v) gets one; the new edges are
+  // returned in creation order. rev, when given, pairs every edge that has a
+  // reverse with it.
+  list<edge> make_bidirected();
+  list<edge> make_bidirected(edge_map<edge>& rev);
+
+  bool is_directed() const { return directed_; }
+  void make_directed() { directed_ = true; }
+  void make_undirected() { directed_ = false; }
+
+  // Ends and indices.
+  static node source(edge e) { return e->ends[0]; }
+  static node target(edge e) { return e->ends[1]; }
+  static node opposite(node v, edge e) { return e->ends[0] == v ? e->ends[1] : e->ends[0]; }
+  static int index(node v) { return v->index; }
+  static int index(edge e) { return e->index; }
+  // One more than every index handed out so far.
+  int node_index_bound() const { return next_node_index_; }
+  int edge_index_bound() const { return next_edge_index_; }
+
+  int number_of_nodes() const { return n_nodes_; }
+  int number_of_edges() const { return n_edges_; }
+  bool empty() const { return n_nodes_ == 0; }
+
+  node first_node() const { return first_node_; }
+  node last_node() const { return last_node_; }
+  static node succ_node(node v) { return v->next; }
+  static node pred_node(node v) { return v->prev; }
+  edge first_edge() const { return first_edge_; }
+  edge last_edge() const { return last_edge_; }
+  static edge succ_edge(edge e) { return e->next; }
+  static edge pred_edge(edge e) { return e->prev; }
+
+  // Adjacency walk at v (out-edges only in directed mode). For a loop the
+  // walk steps from its first entry.
+  int degree(node v) const { return v->degree; }
+  int outdeg(node v) const;
+  int indeg(node v) const;
+  edge first_adj_edge(node v) const;
+  edge last_adj_edge(node v) const;
+  edge adj_succ(edge e, node v) const;
+  edge adj_pred(edge e, node v) const;
+  edge cyclic_adj_succ(edge e, node v) const;
+  edge cyclic_adj_pred(edge e, node v) const;
+  list<edge> adj_edges(node v) const;
+  list<node> adj_nodes(node v) const;
+
+  // Replaces the order of v's adjacency list by the given entries, which must
+  // be exactly the entries of v (a loop twice).
+  void set_adjacency_order(node v, const std::vector<adj_entry*>& order);
+  static adj_entry* entry_at(edge e, node v) { return e->ends[0] == v ? &e->adj[0] : &e->adj[1]; }
+
+  list<node> all_nodes_list() const;
+  list<edge> all_edges_list() const;
+
+  // Ranges for range-for over nodes, edges and a node's adjacency entries.
+  template <class H>
+  struct chain_range {
+    H first;
+    struct iter {
+      H h;
+      H operator*() const { return h; }
+      iter& operator++() {
+        h = h->next;
+        return *this;
+      }
+      bool operator!=(const iter& o) const { return h != o.h; }
+    };
+    iter begin() const { return {first}; }
+    iter end() const { return {nullptr}; }
+  };
+  // Removing the element the loop stands on is not allowed during the walk;
+  // walk a copy (all_nodes_list) to delete.
+  chain_range<node> all_nodes() const { return {first_node_}; }
+  chain_range<edge> all_edges() const { return {first_edge_}; }
+
+  struct adj_range {
+    const adj_entry* ring;
+    node v;
+    bool out_only;
+    struct iter {
+      const adj_entry* a;
+      const adj_entry* ring;
+      node v;
+      bool out_only;
+      void skip() {
+        while (out_only && a != ring && a->e->ends[0] != v) a = a->next;
+      }
+      edge operator*() const { return a->e; }
+      iter& operator++() {
+        a = a->next;
+        skip();
+        return *this;
+      }
+      bool operator!=(const iter& o) const { return a != o.a; }
+    };
+    iter begin() const {
+      iter i{ring->next, ring, v, out_only};
+      i.skip();
+      return i;
+    }
+    iter end() const { return {ring, ring, v, out_only}; }
+  };
+  // Walks every entry of v's list (a loop twice; out-edges only when directed).
+  adj_range adj(node v) const { return {&v->ring, v, directed_}; }
+
+ private:
+  void link_entry_before(adj_entry* pos, adj_entry* a, node v);
+  static void unlink_entry(adj_entry* a);
+  edge make_edge(node v, node w);
+  bool is_out(const adj_entry* a, node v) const { return !directed_ || a->e->ends[0] == v; }
+
+  node first_node_ = nullptr;
+  node last_node_ = nullptr;
+  edge first_edge_ = nullptr;
+  edge last_edge_ = nullptr;
+  int n_nodes_ = 0;
+  int n_edges_ = 0;
+  int next_node_index_ = 0;
+  int next_edge_index_ = 0;
+  bool directed_ = false;
+};
+
+}  // namespace kit
+
+#include "kit/maps.h"

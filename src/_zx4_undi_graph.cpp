@@ -1,0 +1,771 @@
+#include "_zx4_undi_graph.h"
+
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------- life cycle
+
+undi_graph::undi_graph() {
+  local_new();
+  local_init();
+}
+
+undi_graph::undi_graph(const kit::graph& G) {
+  local_new();
+  *this = G;
+}
+
+undi_graph::undi_graph(const undi_graph& g) {
+  local_new();
+  *this = g;
+}
+
+undi_graph::~undi_graph() { local_del(); }
+
+void undi_graph::local_new() { s_ = std::make_shared<undi_graph_structures>(); }
+
+void undi_graph::delete_held_constraints() {
+  // Constraints detach themselves from the records of their elements, so they
+  // go while those records still exist. Whoever shared the structures before
+  // may be gone: the constraints are re-owned by this graph first.
+  if (!s_ || s_->constraints.empty()) return;
+  for (constraint c : s_->constraints) c->set_owner(this);
+  while (!s_->constraints.empty()) del_constraint(s_->constraints.back());
+}
+
+void undi_graph::local_del() {
+  if (s_ && s_.use_count() == 1) delete_held_constraints();
+  s_.reset();
+}
+
+void undi_graph::local_renew() {
+  local_del();
+  local_new();
+}
+
+void undi_graph::clear() { local_renew(); }
+
+void undi_graph::share_structures_of(undi_graph& g) {
+  if (&g == this) return;
+  std::shared_ptr<undi_graph_structures> theirs = g.get_internal_structures();
+  local_del();
+  set_internal_structures(std::move(theirs));
+  for (constraint c : s_->constraints) c->set_owner(this);
+}
+
+void undi_graph::forget_structures() {
+  // The structures stay with the graph that shares them.
+  s_.reset();
+  local_new();
+}
+
+void undi_graph::reset_structures_keeping_graph(bool refresh) {
+  local_renew();
+  s_->in_out_lists_refresh = refresh;
+}
+
+// ---------------------------------------------------------------- copying
+
+namespace {
+
+// Rotation of the copy of a node: the cyclic order of the original, starting
+// at the edge that is copied first at that node. This is the order that
+// appending the first two copies and inserting every further copy right after
+// its nearest copied predecessor produces, built in time linear in the degree.
+template <class Edge, class Rank>
+std::vector<Edge> rotation_from_first_copied(const std::vector<Edge>& cyclic, Rank rank) {
+  std::size_t first = 0;
+  for (std::size_t i = 1; i < cyclic.size(); ++i)
+    if (rank(cyclic[i]) < rank(cyclic[first])) first = i;
+  std::vector<Edge> r;
+  r.reserve(cyclic.size());
+  for (std::size_t k = 0; k < cyclic.size(); ++k) r.push_back(cyclic[(first + k) % cyclic.size()]);
+  return r;
+}
+
+}  // namespace
+
+undi_graph& undi_graph::operator=(const kit::graph& G) {
+  if (G.is_directed()) error_handler(1, "undi_graph::operator=(graph) : graph must be undirected.");
+  reset_structures_keeping_graph(true);
+
+  node_map<node> copy_of(G, nullptr);
+  for (node v : G.all_nodes()) copy_of[v] = new_node(AUTO_ID);
+
+  // Plain appends first; the rotations are rebuilt below in G's own cyclic
+  // order around each node.
+  edge_map<edge> copy_e(G, nullptr);
+  edge_map<int> rank(G, 0);
+  int r = 0;
+  for (edge e : G.all_edges()) {
+    copy_e[e] = new_edge(copy_of[kit::graph::source(e)], copy_of[kit::graph::target(e)], AUTO_ID);
+    rank[e] = r++;
+  }
+
+  // A loop stands twice in G's list and once in a rotation.
+  edge_map<int> met_at(G, -1);
+  std::vector<edge> cyclic;
+  for (node v : G.all_nodes()) {
+    cyclic.clear();
+    for (edge e : G.adj(v)) {
+      if (met_at[e] == kit::graph::index(v)) continue;
+      met_at[e] = kit::graph::index(v);
+      cyclic.push_back(e);
+    }
+    std::vector<edge> order = rotation_from_first_copied(cyclic, [&](edge e) { return rank[e]; });
+    for (edge& e : order) e = copy_e[e];
+    install_rotation(copy_of[v], order);
+  }
+  return *this;
+}
+
+undi_graph& undi_graph::operator=(const undi_graph& g) {
+  if (&g == this) return *this;
+  copy_from(g);
+  return *this;
+}
+
+void undi_graph::install_rotation(node v, const std::vector<edge>& order) {
+  struct_undi_node_info& ni = s_->node_info[v];
+  ni.adj_edges.clear();
+  std::vector<kit::adj_entry*> platform_order;
+  platform_order.reserve(order.size() + 1);
+  for (edge e : order) {
+    list_item it = ni.adj_edges.append(e);
+    struct_undi_edge_info& ei = s_->edge_info[e];
+    if (ei.source == v) ei.pos_in_source_adj_edges = it;
+    if (ei.target == v) ei.pos_in_target_adj_edges = it;
+    if (kit::graph::source(e) == kit::graph::target(e)) {
+      platform_order.push_back(&e->adj[0]);
+      platform_order.push_back(&e->adj[1]);
+    } else {
+      platform_order.push_back(kit::graph::entry_at(e, v));
+    }
+  }
+  s_->nodes_and_edges.set_adjacency_order(v, platform_order);
+}
+
+void undi_graph::copy_from(const undi_graph& g) {
+  reset_structures_keeping_graph(g.s_->in_out_lists_refresh);
+
+  node_map<node> copy_of(g.nodes_and_edges(), nullptr);
+  for (node v : g.nodes()) {
+    node c = new_node(g.id(v));
+    copy_of[v] = c;
+    s_->node_info[c].markers = g.s_->node_info[v].markers;
+  }
+
+  edge_map<edge> copy_e(g.nodes_and_edges(), nullptr);
+  edge_map<int> rank(g.nodes_and_edges(), 0);
+  int r = 0;
+  for (edge e : g.edges()) {
+    const struct_undi_edge_info& ge = g.s_->edge_info[e];
+    edge c = new_edge(copy_of[ge.source], copy_of[ge.target], ge.id);
+    copy_e[e] = c;
+    rank[e] = r++;
+    if (ge.start != nullptr) make_directed(c, copy_of[ge.start]);
+    s_->edge_info[c].markers = ge.markers;
+  }
+
+  // Same cyclic order around every node as in g, starting (as the positional
+  // insertions would) at the edge copied first at that node.
+  std::vector<edge> cyclic;
+  for (node v : g.nodes()) {
+    cyclic.clear();
+    for (edge e : g.s_->node_info[v].adj_edges) cyclic.push_back(e);
+    std::vector<edge> order = rotation_from_first_copied(cyclic, [&](edge e) { return rank[e]; });
+    for (edge& e : order) e = copy_e[e];
+    install_rotation(copy_of[v], order);
+  }
+
+  // Constraints re-create themselves on the elements with the same ids.
+  for (constraint c : g.s_->constraints) c->copy_into(this);
+}
+
+// ---------------------------------------------------------------- ids
+
+namespace {
+
+template <class H>
+void assign_id_in(kit::h_map<int, H>& with_id, int& max_id, int current, int& id, H h, const char* what) {
+  if (id < -1) error_handler(1, std::string("undi_graph::assign_id(") + what + ") : illegal id.");
+  if (current != -1) with_id.undefine(current);
+  if (id == AUTO_ID) {
+    if (max_id == 0x7fffffff)
+      error_handler(1, std::string("undi_graph::assign_id(") + what + ") : no free id left.");
+    id = ++max_id;
+  } else if (id > max_id) {
+    max_id = id;
+  } else if (with_id.get(id) != nullptr) {
+    error_handler(1, std::string("undi_graph::assign_id(") + what + ") : duplicate id.");
+  }
+  with_id[id] = h;
+}
+
+}  // namespace
+
+void undi_graph::assign_id(node v, int id) {
+  struct_undi_node_info& ni = s_->node_info[v];
+  assign_id_in(s_->node_with_id, s_->max_node_id, ni.id, id, v, "node");
+  ni.id = id;
+}
+
+void undi_graph::assign_id(edge e, int id) {
+  struct_undi_edge_info& ei = s_->edge_info[e];
+  assign_id_in(s_->edge_with_id, s_->max_edge_id, ei.id, id, e, "edge");
+  ei.id = id;
+}
+
+void undi_graph::assign_id(constraint c, int id) {
+  assign_id_in(s_->constraint_with_id, s_->max_constraint_id, c->get_id(), id, c, "constraint");
+  c->set_id(id);
+}
+
+int undi_graph::generate_node_id() { return ++s_->max_node_id; }
+int undi_graph::generate_edge_id() { return ++s_->max_edge_id; }
+int undi_graph::generate_constraint_id() { return ++s_->max_constraint_id; }
+
+void undi_graph::update_max_node_id() {
+  int m = -1;
+  for (node v : nodes()) m = std::max(m, id(v));
+  s_->max_node_id = m;
+}
+
+void undi_graph::update_max_edge_id() {
+  int m = -1;
+  for (edge e : edges()) m = std::max(m, id(e));
+  s_->max_edge_id = m;
+}
+
+void undi_graph::update_max_constraint_id() {
+  int m = -1;
+  for (constraint c : s_->constraints) m = std::max(m, c->get_id());
+  s_->max_constraint_id = m;
+}
+
+void undi_graph::rise_max_node_id(int n) {
+  if (n < s_->max_node_id) error_handler(1, "undi_graph::rise_max_node_id() with new_max_node_id too low");
+  s_->max_node_id = n;
+}
+
+void undi_graph::rise_max_edge_id(int n) {
+  if (n < s_->max_edge_id) error_handler(1, "undi_graph::rise_max_edge_id() with new_max_edge_id too low");
+  s_->max_edge_id = n;
+}
+
+void undi_graph::rise_max_constraint_id(int n) {
+  if (n < s_->max_constraint_id)
+    error_handler(1, "undi_graph::rise_max_constraint_id() with new_max_constraint_id too low");
+  s_->max_constraint_id = n;
+}
+
+node undi_graph::corresponding_node(node v, const undi_graph& g) const {
+  return v == nullptr ? nullptr : find_node(g.id(v));
+}
+
+edge undi_graph::corresponding_edge(edge e, const undi_graph& g) const {
+  return e == nullptr ? nullptr : find_edge(g.id(e));
+}
+
+constraint undi_graph::corresponding_constraint(constraint c, const undi_graph& g) const {
+  return c == nullptr ? nullptr : find_constraint(g.id(c));
+}
+
+// Lookups go through g's id maps, so the work does not depend on how large
+// the ids are.
+void undi_graph::build_node_correspondence_by_id(const undi_graph& g, node_map<node>& M) const {
+  for (node v : nodes()) M[v] = g.find_node(id(v));
+}
+
+void undi_graph::build_edge_correspondence_by_id(const undi_graph& g, edge_map<edge>& M) const {
+  for (edge e : edges()) M[e] = g.find_edge(id(e));
+}
+
+// ---------------------------------------------------------------- ends and directions
+
+node undi_graph::stop(edge e) const {
+  node s = start(e);
+  return s == nullptr ? nullptr : opposite(s, e);
+}
+
+bool undi_graph::node_belongs_to_edge(node v, edge e) const { return source(e) == v || target(e) == v; }
+
+bool undi_graph::all_edges_are_directed() const {
+  for (edge e : edges())
+    if (!edge_is_directed(e)) return false;
+  return true;
+}
+
+node undi_graph::node_between_edges(edge e1, edge e2) const {
+  node s = source(e1), t = target(e1);
+  if (node_belongs_to_edge(s, e2)) return s;
+  if (node_belongs_to_edge(t, e2)) return t;
+  return nullptr;
+}
+
+edge undi_graph::find_edge_between(node v, node w) const {
+  for (edge e : s_->node_info[v].adj_edges)
+    if (opposite(v, e) == w) return e;
+  return nullptr;
+}
+
+list<edge> undi_graph::edges_between(node v, node w) const {
+  list<edge> L;
+  const kit::graph& G = s_->nodes_and_edges;
+  edge last_loop = nullptr;
+  for (edge e : G.adj(v)) {
+    if (kit::graph::opposite(v, e) != w) continue;
+    // A loop stands twice in the platform list; report it once.
+    if (v == w && e == last_loop) continue;
+    if (v == w) {
+      bool seen = false;
+      for (edge x : L) seen = seen || x == e;
+      if (seen) continue;
+      last_loop = e;
+    }
+    L.append(e);
+  }
+  return L;
+}
+
+bool undi_graph::is_multiple_edge(edge e) const { return edges_between(source(e), target(e)).size() > 1; }
+
+edge undi_graph::find_directed_edge(node v, node w) {
+  refresh_in_edges(w);
+  for (edge e : s_->node_info[w].in_edges)
+    if (start(e) == v) return e;
+  return nullptr;
+}
+
+edge undi_graph::find_reverse_edge(edge e) {
+  node s = start(e), t = stop(e);
+  if (s == nullptr) return nullptr;
+  refresh_in_edges(s);
+  for (edge x : s_->node_info[s].in_edges)
+    if (start(x) == t) return x;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- degrees
+
+int undi_graph::max_degree() const {
+  node v = first_node();
+  if (v == nullptr) return 0;
+  int d = degree(v);
+  for (node w : nodes()) d = std::max(d, degree(w));
+  return d;
+}
+
+int undi_graph::min_degree() const {
+  node v = first_node();
+  if (v == nullptr) return 0;
+  int d = degree(v);
+  for (node w : nodes()) d = std::min(d, degree(w));
+  return d;
+}
+
+bool undi_graph::is_switch(node v, edge e) const {
+  list_item it = pos_of_edge_in_adj_edges_of_node(e, v);
+  const list<edge>& rot = s_->node_info[v].adj_edges;
+  edge f = rot[rot.cyclic_succ(it)];
+  if (!edge_is_directed(e) || !edge_is_directed(f)) return true;
+  bool e_leaves = start(e) == v, e_enters = stop(e) == v;
+  bool f_leaves = start(f) == v, f_enters = stop(f) == v;
+  return !((e_leaves && f_enters) || (e_enters && f_leaves));
+}
+
+// ---------------------------------------------------------------- iteration
+
+list_item undi_graph::pos_of_edge_in_adj_edges_of_node(edge e, node v) const {
+  if (e != nullptr && v != nullptr) {
+    const struct_undi_edge_info& ei = s_->edge_info[e];
+    if (ei.source == v) return ei.pos_in_source_adj_edges;
+    if (ei.target == v) return ei.pos_in_target_adj_edges;
+  }
+  error_handler(1, "undi_graph::pos_of_edge_in_adj_edges_of_node : invalid (node,edge) pair");
+}
+
+namespace {
+edge at(const list<edge>& L, list_item it) { return it == nullptr ? nullptr : L[it]; }
+}  // namespace
+
+edge undi_graph::first_in_edge(node v) {
+  refresh_in_edges(v);
+  const list<edge>& L = s_->node_info[v].in_edges;
+  return at(L, L.first());
+}
+edge undi_graph::first_out_edge(node v) {
+  refresh_out_edges(v);
+  const list<edge>& L = s_->node_info[v].out_edges;
+  return at(L, L.first());
+}
+edge undi_graph::first_adj_edge(node v) const {
+  const list<edge>& L = s_->node_info[v].adj_edges;
+  return at(L, L.first());
+}
+edge undi_graph::last_in_edge(node v) {
+  refresh_in_edges(v);
+  const list<edge>& L = s_->node_info[v].in_edges;
+  return at(L, L.last());
+}
+edge undi_graph::last_out_edge(node v) {
+  refresh_out_edges(v);
+  const list<edge>& L = s_->node_info[v].out_edges;
+  return at(L, L.last());
+}
+edge undi_graph::last_adj_edge(node v) const {
+  const list<edge>& L = s_->node_info[v].adj_edges;
+  return at(L, L.last());
+}
+
+edge undi_graph::in_succ(edge e, node v) {
+  refresh_in_edges(v);
+  const list<edge>& L = s_->node_info[v].in_edges;
+  return at(L, L.succ(s_->edge_info[e].pos_in_in_edges));
+}
+edge undi_graph::out_succ(edge e, node v) {
+  refresh_out_edges(v);
+  const list<edge>& L = s_->node_info[v].out_edges;
+  return at(L, L.succ(s_->edge_info[e].pos_in_out_edges));
+}
+edge undi_graph::adj_succ(edge e, node v) const {
+  const list<edge>& L = s_->node_info[v].adj_edges;
+  return at(L, L.succ(pos_of_edge_in_adj_edges_of_node(e, v)));
+}
+edge undi_graph::in_pred(edge e, node v) {
+  refresh_in_edges(v);
+  const list<edge>& L = s_->node_info[v].in_edges;
+  return at(L, L.pred(s_->edge_info[e].pos_in_in_edges));
+}
+edge undi_graph::out_pred(edge e, node v) {
+  refresh_out_edges(v);
+  const list<edge>& L = s_->node_info[v].out_edges;
+  return at(L, L.pred(s_->edge_info[e].pos_in_out_edges));
+}
+edge undi_graph::adj_pred(edge e, node v) const {
+  const list<edge>& L = s_->node_info[v].adj_edges;
+  return at(L, L.pred(pos_of_edge_in_adj_edges_of_node(e, v)));
+}
+
+edge undi_graph::cyclic_in_succ(edge e, node v) {
+  refresh_in_edges(v);
+  const list<edge>& L = s_->node_info[v].in_edges;
+  if (e == nullptr) return at(L, L.first());
+  return at(L, L.cyclic_succ(s_->edge_info[e].pos_in_in_edges));
+}
+edge undi_graph::cyclic_out_succ(edge e, node v) {
+  refresh_out_edges(v);
+  const list<edge>& L = s_->node_info[v].out_edges;
+  if (e == nullptr) return at(L, L.first());
+  return at(L, L.cyclic_succ(s_->edge_info[e].pos_in_out_edges));
+}
+edge undi_graph::cyclic_adj_succ(edge e, node v) const {
+  const list<edge>& L = s_->node_info[v].adj_edges;
+  if (e == nullptr) return at(L, L.first());
+  return at(L, L.cyclic_succ(pos_of_edge_in_adj_edges_of_node(e, v)));
+}
+edge undi_graph::cyclic_in_pred(edge e, node v) {
+  refresh_in_edges(v);
+  const list<edge>& L = s_->node_info[v].in_edges;
+  if (e == nullptr) return at(L, L.last());
+  return at(L, L.cyclic_pred(s_->edge_info[e].pos_in_in_edges));
+}
+edge undi_graph::cyclic_out_pred(edge e, node v) {
+  refresh_out_edges(v);
+  const list<edge>& L = s_->node_info[v].out_edges;
+  if (e == nullptr) return at(L, L.last());
+  return at(L, L.cyclic_pred(s_->edge_info[e].pos_in_out_edges));
+}
+edge undi_graph::cyclic_adj_pred(edge e, node v) const {
+  const list<edge>& L = s_->node_info[v].adj_edges;
+  if (e == nullptr) return at(L, L.last());
+  return at(L, L.cyclic_pred(pos_of_edge_in_adj_edges_of_node(e, v)));
+}
+
+// ---------------------------------------------------------------- lists
+
+list<edge> undi_graph::in_edges(node v) {
+  refresh_in_edges(v);
+  return s_->node_info[v].in_edges;
+}
+
+list<edge> undi_graph::out_edges(node v) {
+  refresh_out_edges(v);
+  return s_->node_info[v].out_edges;
+}
+
+list<node> undi_graph::adj_nodes(node v) const {
+  list<node> L;
+  for (edge e : s_->node_info[v].adj_edges) L.append(opposite(v, e));
+  return L;
+}
+
+list<node> undi_graph::all_nodes() const { return s_->nodes_and_edges.all_nodes_list(); }
+list<edge> undi_graph::all_edges() const { return s_->nodes_and_edges.all_edges_list(); }
+
+// ---------------------------------------------------------------- markers
+
+void undi_graph::mark(node v, int m) { s_->node_info[v].markers.append(m); }
+void undi_graph::mark(edge e, int m) { s_->edge_info[e].markers.append(m); }
+void undi_graph::mark(node v, const list<int>& ms) {
+  for (int m : ms) mark(v, m);
+}
+void undi_graph::mark(edge e, const list<int>& ms) {
+  for (int m : ms) mark(e, m);
+}
+// Unmarking a marker the element does not carry does nothing: callers undo
+// tags without first asking whether they are there.
+void undi_graph::unmark(node v, int m) { s_->node_info[v].markers.remove_first(m); }
+void undi_graph::unmark(edge e, int m) { s_->edge_info[e].markers.remove_first(m); }
+void undi_graph::unmark_all(node v) { s_->node_info[v].markers.clear(); }
+void undi_graph::unmark_all(edge e) { s_->edge_info[e].markers.clear(); }
+bool undi_graph::node_has_marker(node v, int m) const { return s_->node_info[v].markers.contains(m); }
+bool undi_graph::edge_has_marker(edge e, int m) const { return s_->edge_info[e].markers.contains(m); }
+
+node undi_graph::find_node_with_marker(int m) const {
+  for (node v : nodes())
+    if (node_has_marker(v, m)) return v;
+  return nullptr;
+}
+
+edge undi_graph::find_edge_with_marker(int m) const {
+  for (edge e : edges())
+    if (edge_has_marker(e, m)) return e;
+  return nullptr;
+}
+
+list<node> undi_graph::nodes_with_marker(int m) const {
+  list<node> L;
+  for (node v : nodes())
+    if (node_has_marker(v, m)) L.append(v);
+  return L;
+}
+
+list<edge> undi_graph::edges_with_marker(int m) const {
+  list<edge> L;
+  for (edge e : edges())
+    if (edge_has_marker(e, m)) L.append(e);
+  return L;
+}
+
+list<edge> undi_graph::adj_edges_with_marker(node v, int m) const {
+  list<edge> L;
+  for (edge e : s_->node_info[v].adj_edges)
+    if (edge_has_marker(e, m)) L.append(e);
+  return L;
+}
+
+list<edge> undi_graph::adj_edges_without_marker(node v, int m) const {
+  list<edge> L;
+  for (edge e : s_->node_info[v].adj_edges)
+    if (!edge_has_marker(e, m)) L.append(e);
+  return L;
+}
+
+list<edge> undi_graph::in_edges_with_marker(node v, int m) const {
+  list<edge> L;
+  for (edge e : s_->node_info[v].in_edges)
+    if (edge_has_marker(e, m)) L.append(e);
+  return L;
+}
+
+list<edge> undi_graph::out_edges_with_marker(node v, int m) const {
+  list<edge> L;
+  for (edge e : s_->node_info[v].out_edges)
+    if (edge_has_marker(e, m)) L.append(e);
+  return L;
+}
+
+// ---------------------------------------------------------------- creation and deletion
+
+node undi_graph::new_node(int id) {
+  node v = s_->nodes_and_edges.new_node();
+  assign_id(v, id);
+  s_->node_info[v].markers.clear();
+  return v;
+}
+
+node undi_graph::new_node(list<node> L, int id) {
+  node v = new_node(id);
+  if (L.empty()) return v;
+  edge prev = new_edge(v, L.pop(), AUTO_ID);
+  for (node w : L) prev = new_edge(v, prev, w, AUTO_ID, kit::after);
+  return v;
+}
+
+edge undi_graph::new_edge(node v1, node v2, int id) {
+  edge e = s_->nodes_and_edges.new_edge(v1, v2);
+  assign_id(e, id);
+  struct_undi_edge_info& ei = s_->edge_info[e];
+  ei.source = v1;
+  ei.target = v2;
+  ei.start = nullptr;
+  ei.pos_in_source_adj_edges = s_->node_info[v1].adj_edges.append(e);
+  ei.pos_in_target_adj_edges = v1 == v2 ? ei.pos_in_source_adj_edges : s_->node_info[v2].adj_edges.append(e);
+  ei.markers.clear();
+  return e;
+}
+
+edge undi_graph::new_edge(node v1, edge e1, node v2, int id, int dir) {
+  list_item p1 = pos_of_edge_in_adj_edges_of_node(e1, v1);
+  if (v1 == v2) error_handler(1, "undi_graph::new_edge (v1,e1,v2) : v1 = v2 is not ready yet");
+  kit::graph& G = s_->nodes_and_edges;
+  edge e = G.is_directed() ? G.new_edge(v1, v2) : G.new_edge(v1, e1, v2, dir);
+  assign_id(e, id);
+  struct_undi_edge_info& ei = s_->edge_info[e];
+  ei.source = v1;
+  ei.target = v2;
+  ei.start = nullptr;
+  ei.pos_in_source_adj_edges = s_->node_info[v1].adj_edges.insert(e, p1, dir);
+  ei.pos_in_target_adj_edges = s_->node_info[v2].adj_edges.append(e);
+  ei.markers.clear();
+  return e;
+}
+
+edge undi_graph::new_edge(node v1, edge e1, node v2, edge e2, int id, int dir) {
+  list_item p1 = pos_of_edge_in_adj_edges_of_node(e1, v1);
+  list_item p2 = pos_of_edge_in_adj_edges_of_node(e2, v2);
+  if (v1 == v2) error_handler(1, "undi_graph::new_edge (v1,e1,v2) : v1 = v2 is not ready yet");
+  kit::graph& G = s_->nodes_and_edges;
+  edge e = G.is_directed() ? G.new_edge(v1, v2) : G.new_edge(v1, e1, v2, e2, dir);
+  assign_id(e, id);
+  struct_undi_edge_info& ei = s_->edge_info[e];
+  ei.source = v1;
+  ei.target = v2;
+  ei.start = nullptr;
+  ei.pos_in_source_adj_edges = s_->node_info[v1].adj_edges.insert(e, p1, dir);
+  ei.pos_in_target_adj_edges = s_->node_info[v2].adj_edges.insert(e, p2, dir);
+  ei.markers.clear();
+  return e;
+}
+
+void undi_graph::del_edge(edge e) {
+  update_constraints_after_del_edge(e);
+  remove_from_adj_edges(e);
+  struct_undi_edge_info& ei = s_->edge_info[e];
+  if (ei.start != nullptr) {
+    node s = ei.start, t = stop(e);
+    remove_from_out_edges(e);
+    remove_from_in_edges(e);
+    s_->node_info[s].in_edges_valid = false;
+    s_->node_info[t].out_edges_valid = false;
+  }
+  s_->edge_with_id.undefine(ei.id);
+  // The record is dropped with the edge: its lists are emptied so that the
+  // map holds no stale content for an index that is never handed out again.
+  ei = struct_undi_edge_info();
+  s_->nodes_and_edges.del_edge(e);
+}
+
+void undi_graph::del_node(node v) {
+  update_constraints_after_del_node(v);
+  list<edge> around = s_->node_info[v].adj_edges;
+  for (edge e : around) del_edge(e);
+  struct_undi_node_info& ni = s_->node_info[v];
+  s_->node_with_id.undefine(ni.id);
+  ni = struct_undi_node_info();
+  s_->nodes_and_edges.del_node(v);
+}
+
+// ---------------------------------------------------------------- directions and ends
+
+void undi_graph::make_directed(edge e, node v) {
+  struct_undi_edge_info& ei = s_->edge_info[e];
+  if (v == nullptr || (ei.source != v && ei.target != v))
+    error_handler(1, "undi_graph::make_directed : node does not belong to edge");
+  node w = opposite(v, e);
+  if (ei.start != nullptr) {
+    remove_from_in_edges(e);
+    remove_from_out_edges(e);
+  }
+  ei.start = v;
+  ei.pos_in_out_edges = s_->node_info[v].out_edges.append(e);
+  ei.pos_in_in_edges = s_->node_info[w].in_edges.append(e);
+  s_->node_info[v].in_edges_valid = false;
+  s_->node_info[w].out_edges_valid = false;
+}
+
+void undi_graph::make_undirected(edge e) {
+  struct_undi_edge_info& ei = s_->edge_info[e];
+  if (ei.start == nullptr) return;
+  remove_from_in_edges(e);
+  remove_from_out_edges(e);
+  ei.start = nullptr;
+  ei.pos_in_in_edges = nullptr;
+  ei.pos_in_out_edges = nullptr;
+}
+
+void undi_graph::make_undirected() {
+  for (edge e : edges()) make_undirected(e);
+}
+
+void undi_graph::make_source(node v) {
+  list<edge> around = s_->node_info[v].adj_edges;
+  for (edge e : around) make_directed(e, v);
+}
+
+void undi_graph::make_sink(node v) {
+  list<edge> around = s_->node_info[v].adj_edges;
+  for (edge e : around) make_directed(e, opposite(v, e));
+}
+
+void undi_graph::reverse(edge e) { make_directed(e, stop(e)); }
+
+void undi_graph::set_source(edge e, node v) {
+  struct_undi_edge_info& ei = s_->edge_info[e];
+  if (ei.source == v) return;
+  if (ei.target != v || v == nullptr) error_handler(1, "undi_graph::set_source : invalid node or edge");
+  std::swap(ei.source, ei.target);
+  std::swap(ei.pos_in_source_adj_edges, ei.pos_in_target_adj_edges);
+}
+
+// ---------------------------------------------------------------- list maintenance
+
+void undi_graph::enable_in_out_lists_refresh() {
+  s_->in_out_lists_refresh = true;
+  for (node v : nodes()) {
+    refresh_out_edges(v);
+    refresh_in_edges(v);
+  }
+}
+
+void undi_graph::refresh_in_edges(node v) {
+  struct_undi_node_info& ni = s_->node_info[v];
+  if (!s_->in_out_lists_refresh || ni.in_edges_valid) return;
+  ni.in_edges.clear();
+  for (edge e : ni.adj_edges) {
+    struct_undi_edge_info& ei = s_->edge_info[e];
+    if (ei.start != nullptr && opposite(ei.start, e) == v) ei.pos_in_in_edges = ni.in_edges.append(e);
+  }
+  ni.in_edges_valid = true;
+}
+
+void undi_graph::refresh_out_edges(node v) {
+  struct_undi_node_info& ni = s_->node_info[v];
+  if (!s_->in_out_lists_refresh || ni.out_edges_valid) return;
+  ni.out_edges.clear();
+  for (edge e : ni.adj_edges) {
+    struct_undi_edge_info& ei = s_->edge_info[e];
+    if (ei.start == v) ei.pos_in_out_edges = ni.out_edges.append(e);
+  }
+  ni.out_edges_valid = true;
+}
+
+void undi_graph::remove_from_in_edges(edge e) {
+  struct_undi_edge_info& ei = s_->edge_info[e];
+  s_->node_info[stop(e)].in_edges.erase(ei.pos_in_in_edges);
+  ei.pos_in_in_edges = nullptr;
+}
+
+void undi_graph::remove_from_out_edges(edge e) {
+  struct_undi_edge_info& ei = s_->edge_info[e];
+  s_->node_info[ei.start].out_edges.erase(ei.pos_in_out_edges);
+  ei.pos_in_out_edges = nullptr;
+}
+
+void undi_graph::remove_from_adj_edges(edge e) {
+  struct_undi_edge_info& ei = s_->edge_info[e];
+  s_->node_info[ei.source].adj_edges.erase(ei.pos_in_source_adj_edges);
+  if (ei.source != ei.target) s_->node_info[ei.target].adj_edges.erase(ei.pos_in_target_adj_edges);
+  ei.pos_in_source_adj_edges = ei.pos_in_target_adj_edges = nullptr;
+}

@@ -1,5 +1,7 @@
 #include "kit/graph.h"
 
+#include <algorithm>
+#include <deque>
 #include <unordered_map>
 #include <utility>
 
@@ -157,7 +159,7 @@ int graph::outdeg(node v) const {
   if (!directed_) return v->degree;
   int d = 0;
   for (const adj_entry* a = v->ring.next; a != &v->ring; a = a->next)
-    if (a->e->ends[0] == v) ++d;
+    if (a == &a->e->adj[0]) ++d;
   return d;
 }
 
@@ -165,31 +167,31 @@ int graph::indeg(node v) const {
   if (!directed_) return v->degree;
   int d = 0;
   for (const adj_entry* a = v->ring.next; a != &v->ring; a = a->next)
-    if (a->e->ends[1] == v) ++d;
+    if (a == &a->e->adj[1]) ++d;
   return d;
 }
 
 edge graph::first_adj_edge(node v) const {
   for (const adj_entry* a = v->ring.next; a != &v->ring; a = a->next)
-    if (is_out(a, v)) return a->e;
+    if (is_out(a)) return a->e;
   return nullptr;
 }
 
 edge graph::last_adj_edge(node v) const {
   for (const adj_entry* a = v->ring.prev; a != &v->ring; a = a->prev)
-    if (is_out(a, v)) return a->e;
+    if (is_out(a)) return a->e;
   return nullptr;
 }
 
 edge graph::adj_succ(edge e, node v) const {
   for (const adj_entry* a = entry_at(e, v)->next; a != &v->ring; a = a->next)
-    if (is_out(a, v)) return a->e;
+    if (is_out(a)) return a->e;
   return nullptr;
 }
 
 edge graph::adj_pred(edge e, node v) const {
   for (const adj_entry* a = entry_at(e, v)->prev; a != &v->ring; a = a->prev)
-    if (is_out(a, v)) return a->e;
+    if (is_out(a)) return a->e;
   return nullptr;
 }
 
@@ -218,14 +220,34 @@ list<node> graph::adj_nodes(node v) const {
 void graph::set_adjacency_order(node v, const std::vector<adj_entry*>& order) {
   if (static_cast<int>(order.size()) != v->degree)
     error_handler(1, "graph::set_adjacency_order : wrong number of entries");
-  adj_entry* ring = &v->ring;
-  ring->next = ring->prev = ring;
+  for (const adj_entry* a : order)
+    if (a == nullptr || a->e == nullptr || node_of(a) != v)
+      error_handler(1, "graph::set_adjacency_order : entry not at node");
+  // A repeated entry would leave another entry of v outside the ring. Each
+  // entry is tagged (prev = null) on first sight; on a repeat the old ring is
+  // restored before reporting, so the graph stays intact for a handler that
+  // throws.
+  std::vector<adj_entry*> old;
+  old.reserve(order.size());
+  for (adj_entry* a = v->ring.next; a != &v->ring; a = a->next) old.push_back(a);
+  auto relink = [&](const std::vector<adj_entry*>& seq) {
+    adj_entry* ring = &v->ring;
+    ring->next = ring->prev = ring;
+    for (adj_entry* a : seq) {
+      a->next = ring;
+      a->prev = ring->prev;
+      ring->prev->next = a;
+      ring->prev = a;
+    }
+  };
   for (adj_entry* a : order) {
-    a->next = ring;
-    a->prev = ring->prev;
-    ring->prev->next = a;
-    ring->prev = a;
+    if (a->prev == nullptr) {
+      relink(old);
+      error_handler(1, "graph::set_adjacency_order : entry given twice");
+    }
+    a->prev = nullptr;
   }
+  relink(order);
 }
 
 list<node> graph::all_nodes_list() const {
@@ -246,22 +268,29 @@ list<edge> graph::make_bidirected() {
 }
 
 list<edge> graph::make_bidirected(edge_map<edge>& rev) {
-  // Pair edges (v, w) with edges (w, v) in one pass over every node's
-  // out-edges, bucketed by the other end.
+  // One pass in edge order: an edge (v, w) takes the earliest unpaired edge
+  // (w, v) waiting under its key, or waits itself. First come first served,
+  // so the k-th edge (v, w) pairs with the k-th edge (w, v).
   list<edge> added;
   std::vector<edge> existing;
+  existing.reserve(static_cast<std::size_t>(n_edges_));
   for (edge e : all_edges()) existing.push_back(e);
-  std::unordered_map<long long, std::vector<edge>> waiting;  // key (v, w): edges w->v not yet paired
+  std::unordered_map<long long, std::deque<edge>> waiting;  // key (v, w): edges w->v not yet paired
   auto key = [](node a, node b) {
-    return (static_cast<long long>(a->index) << 32) | static_cast<unsigned>(b->index);
+    return static_cast<long long>((static_cast<unsigned long long>(static_cast<unsigned>(a->index)) << 32) |
+                                  static_cast<unsigned>(b->index));
   };
   for (edge e : existing) rev[e] = nullptr;
   for (edge e : existing) {
     node v = source(e), w = target(e);
+    if (v == w) {
+      rev[e] = e;
+      continue;
+    }
     auto it = waiting.find(key(v, w));
     if (it != waiting.end() && !it->second.empty()) {
-      edge r = it->second.back();
-      it->second.pop_back();
+      edge r = it->second.front();
+      it->second.pop_front();
       rev[e] = r;
       rev[r] = e;
     } else {

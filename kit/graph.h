@@ -4,11 +4,16 @@
 // control (positional edge creation, planar embedding).
 //
 // Every element gets a dense index from a counter that is never turned back
-// while the graph lives, so that arrays and maps keyed by index never see a
-// deleted element's entry reused by a new one. A loop stands twice in the
-// adjacency list of its node (once for each end).
+// while the graph lives (not even by clear()), so that arrays and maps keyed
+// by index never see a deleted element's entry reused by a new one.
 //
-// In directed mode the adjacency walk of a node yields its out-edges only.
+// The adjacency list of a node is a ring of entries, one per edge end: a
+// loop has two entries at its node, and degree() counts both. The edge walks
+// (adj(), first_adj_edge/adj_succ/..., adj_edges) show each edge once per
+// node, at its source-side entry for a loop, so that a walk by adj_succ
+// always ends. The entry walks (entries(), *_entry) show every entry and are
+// what face tracing needs. In directed mode the edge walks show out-edges
+// only (an edge's source-side entry).
 
 #include <cstddef>
 #include <memory>
@@ -58,15 +63,18 @@ class edge_map;
 class graph {
  public:
   graph() = default;
+  // Copies keep node order, edge order, every adjacency order and the mode;
+  // the copy's elements get indices of their own. O(n + m) expected.
   graph(const graph& g);
   graph& operator=(const graph& g);
   ~graph() { clear(); }
 
-  // Creation and deletion.
+  // Creation and deletion: O(1), del_node O(degree), clear O(n + m).
   node new_node();
   edge new_edge(node v, node w);  // appended at both ends
   // Placed right after (dir == after) or before (dir == before) e1 in the
-  // list of v (e1 must be at v), appended in the list of w.
+  // list of v (e1 must be at v; a loop e1 counts at its source-side entry),
+  // appended in the list of w.
   edge new_edge(node v, edge e1, node w, int dir);
   // Placed beside e1 in the list of v and beside e2 in the list of w.
   edge new_edge(node v, edge e1, node w, edge e2, int dir);
@@ -74,9 +82,10 @@ class graph {
   void del_node(node v);  // with every edge at it
   void clear();
 
-  // Every edge (v, w) that has no edge (w, v) gets one; the new edges are
-  // returned in creation order. rev, when given, pairs every edge that has a
-  // reverse with it.
+  // Every edge (v, w) that has no edge (w, v) gets one, appended at both
+  // ends; the new edges are returned in creation order. rev pairs every edge
+  // with its reverse: existing edges (v, w) and (w, v) are paired first come
+  // first served in edge order, a loop is its own reverse. O(n + m) expected.
   list<edge> make_bidirected();
   list<edge> make_bidirected(edge_map<edge>& rev);
 
@@ -107,8 +116,10 @@ class graph {
   static edge succ_edge(edge e) { return e->next; }
   static edge pred_edge(edge e) { return e->prev; }
 
-  // Adjacency walk at v (out-edges only in directed mode). For a loop the
-  // walk steps from its first entry.
+  // Edge walk at v: every edge at v once (out-edges only in directed mode).
+  // degree counts the entries of v (a loop twice); outdeg and indeg count
+  // source-side and target-side entries in directed mode and equal degree in
+  // undirected mode. O(1) for degree, O(degree) for the others.
   int degree(node v) const { return v->degree; }
   int outdeg(node v) const;
   int indeg(node v) const;
@@ -121,10 +132,22 @@ class graph {
   list<edge> adj_edges(node v) const;
   list<node> adj_nodes(node v) const;
 
-  // Replaces the order of v's adjacency list by the given entries, which must
-  // be exactly the entries of v (a loop twice).
+  // Replaces the order of v's adjacency ring by the given entries, which must
+  // be exactly the entries of v, each once (a loop's two). O(degree).
   void set_adjacency_order(node v, const std::vector<adj_entry*>& order);
+  // The entry of e at v (for a loop its source-side entry).
   static adj_entry* entry_at(edge e, node v) { return e->ends[0] == v ? &e->adj[0] : &e->adj[1]; }
+
+  // Entry walk: every entry of the ring, a loop's two included, in both modes.
+  static node node_of(const adj_entry* a) { return a == &a->e->adj[0] ? a->e->ends[0] : a->e->ends[1]; }
+  // The entry at the other end of the same edge (a loop's other entry).
+  static adj_entry* twin(adj_entry* a) { return a == &a->e->adj[0] ? &a->e->adj[1] : &a->e->adj[0]; }
+  static adj_entry* first_entry(node v) { return v->degree ? v->ring.next : nullptr; }
+  static adj_entry* last_entry(node v) { return v->degree ? v->ring.prev : nullptr; }
+  static adj_entry* succ_entry(adj_entry* a) { return a->next->e ? a->next : nullptr; }
+  static adj_entry* pred_entry(adj_entry* a) { return a->prev->e ? a->prev : nullptr; }
+  static adj_entry* cyclic_succ_entry(adj_entry* a) { return a->next->e ? a->next : a->next->next; }
+  static adj_entry* cyclic_pred_entry(adj_entry* a) { return a->prev->e ? a->prev : a->prev->prev; }
 
   list<node> all_nodes_list() const;
   list<edge> all_edges_list() const;
@@ -160,7 +183,7 @@ class graph {
       node v;
       bool out_only;
       void skip() {
-        while (out_only && a != ring && a->e->ends[0] != v) a = a->next;
+        while (a != ring && !shown(a, out_only)) a = a->next;
       }
       edge operator*() const { return a->e; }
       iter& operator++() {
@@ -177,14 +200,38 @@ class graph {
     }
     iter end() const { return {ring, ring, v, out_only}; }
   };
-  // Walks every entry of v's list (a loop twice; out-edges only when directed).
+  // Walks the edges at v in adjacency order: each once, out-edges only when
+  // directed. Do not delete the edge the walk stands on.
   adj_range adj(node v) const { return {&v->ring, v, directed_}; }
+
+  struct entry_range {
+    adj_entry* ring;
+    struct iter {
+      adj_entry* a;
+      adj_entry* operator*() const { return a; }
+      iter& operator++() {
+        a = a->next;
+        return *this;
+      }
+      bool operator!=(const iter& o) const { return a != o.a; }
+    };
+    iter begin() const { return {ring->next}; }
+    iter end() const { return {ring}; }
+  };
+  // Walks every entry of v's ring, a loop's two included.
+  static entry_range entries(node v) { return {&v->ring}; }
+
+  // Whether the edge walks show entry a: its source-side entry always; its
+  // target-side entry in undirected mode unless the edge is a loop.
+  static bool shown(const adj_entry* a, bool out_only) {
+    return a == &a->e->adj[0] || (!out_only && a->e->ends[0] != a->e->ends[1]);
+  }
 
  private:
   void link_entry_before(adj_entry* pos, adj_entry* a, node v);
   static void unlink_entry(adj_entry* a);
   edge make_edge(node v, node w);
-  bool is_out(const adj_entry* a, node v) const { return !directed_ || a->e->ends[0] == v; }
+  bool is_out(const adj_entry* a) const { return shown(a, directed_); }
 
   node first_node_ = nullptr;
   node last_node_ = nullptr;

@@ -12,6 +12,8 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -151,13 +153,21 @@ class list {
 
   list_item first() const { return wrap(head_.next); }
   list_item last() const { return wrap(head_.prev); }
-  list_item succ(list_item it) const { return wrap(it->next); }
-  list_item pred(list_item it) const { return wrap(it->prev); }
+  list_item succ(list_item it) const {
+    check(it, "succ");
+    return wrap(it->next);
+  }
+  list_item pred(list_item it) const {
+    check(it, "pred");
+    return wrap(it->prev);
+  }
   list_item cyclic_succ(list_item it) const {
+    check(it, "cyclic_succ");
     list_link* n = it->next;
     return wrap(n == &head_ ? n->next : n);
   }
   list_item cyclic_pred(list_item it) const {
+    check(it, "cyclic_pred");
     list_link* p = it->prev;
     return wrap(p == &head_ ? p->prev : p);
   }
@@ -228,7 +238,7 @@ class list {
     return x;
   }
 
-  // The first item holding x, nil when none.
+  // The first item holding x, nil when none. O(n).
   list_item search(const T& x) const {
     for (list_link* l = head_.next; l != &head_; l = l->next)
       if (as_cell(l)->value == x) return l;
@@ -254,7 +264,8 @@ class list {
     size_ = 0;
   }
 
-  // Moves every element of o to the end of this list (o becomes empty); items stay valid.
+  // Moves every element of o to the end of this list (o becomes empty); items
+  // stay valid. O(1).
   void conc(list& o) {
     if (&o == this || o.empty()) return;
     list_link* f = o.head_.next;
@@ -277,6 +288,7 @@ class list {
   }
 
   // Stable sort by cmp (default <); items stay valid and keep their values.
+  // Merge sort on the items, O(n log n).
   template <class Cmp = std::less<T>>
   void sort(Cmp cmp = Cmp()) {
     std::vector<list_link*> cells;

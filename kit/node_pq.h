@@ -21,8 +21,10 @@ class node_pq {
 
   void insert(node v, int p) {
     if (member(v)) error_handler(1, "node_pq::insert : node already in queue");
-    slot(v) = static_cast<int>(heap_.size());
+    // Both allocations happen before any state changes.
+    int& where = slot(v);
     heap_.push_back({p, seq_++, v});
+    where = static_cast<int>(heap_.size() - 1);
     up(heap_.size() - 1);
   }
   // Lowers the priority of v to p (p must not be above its priority).

@@ -275,10 +275,177 @@ class undi_graph {
   void print_constraints(std::ostream& os) const;
 
   // ---------------------------------------------------------------- constraint kinds
+  // Creation of each kind (the classes are in _zx4_constraint_kinds.h): the
+  // constraint joins the graph and its elements, then takes the id (AUTO_ID:
+  // the next free one). O(1) unless said.
+  constraint new_constraint_uncrossable_edge(edge e, int id = AUTO_ID);
+  // b: 0 NONE or 1 ANY; 2 (MINIMAL) is refused.
+  constraint new_constraint_number_of_bends_on_edge(edge e, int b, int id = AUTO_ID);
+  // v: the end of e from which the bends are read.
+  constraint new_constraint_bend_direction_on_edge(edge e, node v, int id = AUTO_ID);
+  constraint new_constraint_same_face_node(node v, int label, int id = AUTO_ID);
+  // One constraint per node of L, in L's order, each with AUTO_ID. O(|L|).
+  list<constraint> new_constraint_same_face_nodes(list<node> L, int label);
+  // O(|L|).
+  constraint new_constraint_same_face_ordered_nodes(list<node> L, int id = AUTO_ID);
+  // At most one of each per node: an existing one takes the value and the id.
+  // O(number of constraints on v).
+  constraint new_constraint_node_width(node v, double width, int id = AUTO_ID);
+  constraint new_constraint_node_height(node v, double height, int id = AUTO_ID);
+  // alpha: an angle_type code; v must be an end of e.
+  constraint new_constraint_angle_sweep(node v, edge e, int alpha, int id = AUTO_ID);
+  constraint new_constraint_edge_attachment_wrt_previous_corner(node v, edge e, int value, int id = AUTO_ID);
+  constraint new_constraint_min_tieing(int value, int id = AUTO_ID);
 
   // ---------------------------------------------------------------- structural editing
+  // Compound edits never move an edge: they make it again at its new place,
+  // hand over id, markers, orientation, direction and constraints, and delete
+  // the old one. Callers keep ids, not handles, across them.
+
+  // Splits v into two new nodes: the first takes the cyclic run e1, ..., e2 of
+  // v's rotation, the second the other edges (a loop stays a loop at its
+  // half). Returns the new edge joining them, directed from the first to the
+  // second; it and the second node carry marker 38. O(deg v).
+  edge split_node(node v, edge e1, edge e2);
+  // Replaces both ends of e (not a loop) by one new node, deleting the edges
+  // parallel to e; the new node has a fresh id. O(deg s + deg t).
+  node contract_edge(edge e);
+  // Contracts every edge with marker 38; each new node takes the smaller id of
+  // the contracted edge's ends. Returns the new nodes. O(m + degrees of the
+  // contracted ends).
+  list<node> contract_split_edges();
+  // Replaces the two edges of a degree-2 node (no loop) and the node by one
+  // edge between its neighbours, with the smaller of the two ids. O(deg).
+  edge weld_edges_at_node(node v);
+  // Subdivides every further edge between two nodes (beyond the first in the
+  // rotation) by a new node with marker 36; returns those nodes. O(n + m).
+  list<node> split_multiple_edges();
+  // Deletes edges until no node's degree exceeds bound, each time at a node
+  // of highest degree the edge to its neighbour of highest degree. Returns the
+  // number deleted. O((n + d) log n + d * max degree) for d deletions.
+  int reduce_degree(int bound);
+  // Replaces e by a copy of the path p of G2 (node ids, edge ids, markers,
+  // directions and constraints of p), whose ends have the ids of e's ends.
+  // Returns the new edges in path order. O(|p| + constraints of p).
+  list<edge> replace_edge_with_path_of_graph(edge e, list<edge> p, undi_graph& G2);
+  // O(n).
+  int number_of_unmarked_nodes() const;
+  // Replaces e of G by a path through new nodes with the given ids (the first
+  // and the last are the ids of e's ends), the edges taking edge_ids in order
+  // (AUTO_ID once they run out). The new edges are undirected and unmarked.
+  // Returns them in path order. O(length of the path).
+  friend list<edge> replace_edge_of_undi_graph(undi_graph& G, edge e, list<int> node_ids, list<int> edge_ids);
 
   // ---------------------------------------------------------------- algorithms and planar embedding
+  // Results go into node arrays that the caller builds on nodes_and_edges()
+  // and into lists that the caller owns; the searches neither clear nor size
+  // them: reached must be false for the nodes still to visit, and lists are
+  // appended to. Nodes are taken in node order, the edges around a node in
+  // rotation order. Every search is iterative.
+
+  // comp(v) := the number of v's connected component, counted from 1 in node
+  // order; returns the number of components. O(n + m).
+  int connected_components(node_array<int>& comp) const;
+  // Exactly one component (an empty graph is not connected). O(n + m).
+  bool is_connected() const;
+  // Two nodes joined by an edge count as biconnected, a single node does not;
+  // false for an empty graph. Depth-first low points (Hopcroft-Tarjan). O(n + m).
+  bool is_biconnected() const;
+  // The component of the first node has no cycle (loops and multiple edges
+  // are cycles); true for an empty graph. O(n + m).
+  bool is_acyclic() const;
+  // Nodes without entering or without leaving edges. O(n).
+  int number_of_extremal_nodes() const;
+  // Every edge directed, no directed cycle, exactly one node without entering
+  // edges (s) and one without leaving edges (t). O(n + m).
+  bool is_st_digraph(node& s, node& t) const;
+  // Degree below 4, extremal, or at most two switches between leaving and
+  // entering edges around v (a pair with an undirected edge is no switch). O(deg v).
+  bool is_candidate_node(node v) const;
+  bool is_candidate() const;  // O(n + m)
+
+  // Depth-first search from v: newly reached nodes get their father edge and
+  // are appended to order; true when a non-tree edge (also a loop or a
+  // multiple edge) was met. O(size of v's component).
+  bool dfs(node v, node_array<bool>& reached, node_array<edge>& father, list<node>& order) const;
+  // Breadth-first search from v, with dist counted in edges. O(size of v's component).
+  bool bfs(node v, node_array<bool>& reached, node_array<edge>& father, node_array<int>& dist,
+           list<node>& order) const;
+  // Depth-first search from root that starts at the edge first (null: the
+  // first edge of root's rotation) and gives every node u the two reachable
+  // nodes of smallest depth-first number, low1[u] and low2[u], and the size
+  // of its search subtree; root_split := root has not exactly one child.
+  // Hopcroft-Tarjan low points. O(n + m).
+  bool dfs_lowpoints(node root, edge first, node_array<bool>& reached, node_array<edge>& father,
+                     list<node>& order, node_array<node>& low1, node_array<node>& low2, node_array<int>& size,
+                     bool& root_split) const;
+  // Splits the edges, in edge order, into those of a depth-first spanning tree
+  // of v's component (v null: the first node) and the rest; both lists must
+  // be empty (fatal otherwise). false for an empty graph. O(n + m).
+  bool spanning_tree(list<edge>& spanned, list<edge>& unspanned, node v = NULL_NODE) const;
+  // Appends every edge of v's component, breadth first, in the order of first
+  // discovery; nodes already reached are not expanded (v always is). O(edges met).
+  void bfs_edges(node v, node_array<bool>& reached, list<edge>& out) const;
+  // flag 0: a when num[a] < num[b], else b; flag 1: a when num[a] > num[b], else b. O(1).
+  node min_node_by_number(node a, node b, const node_array<int>& num, int flag) const;
+  // A path with fewest edges from v to w, its nodes (v ... w) and edges put
+  // in front of the lists; the number of its edges, INT_MAX when w is not
+  // reached. O(n + m).
+  int find_shortest_path(node v, node w, list<node>& nodes, list<edge>& edges) const;
+  // level(v) := the number of edges of the longest directed path ending at v
+  // (entering edges only); on a directed cycle the values are no path lengths
+  // but the walk ends. O(n + m).
+  void longest_path_levels(node_array<int>& level);
+  // st-numbering for the edge e joining s and t: s gets 1, t the number of
+  // nodes, every other node has a neighbour below and one above it. Fatal
+  // when the graph is not biconnected. Even-Tarjan path finding. O(n + m).
+  void st_number(edge e, node s, node_array<int>& st) const;
+  // Directs every edge from its end with the lower st-number for s and t (an
+  // s-t edge is added for the numbering and deleted again when there is none;
+  // its id stays counted). O(n + m).
+  void make_st_orientation(node s, node t);
+  // Directs every edge: from its source (flag false) or, with flag true, from
+  // its source or its target by one random_int draw per edge. O(m).
+  void make_directed_random(bool flag);
+
+  // Every node takes the rotation of the node with its id in G2, the edges
+  // matched by id. Every node and every edge of this graph must have its
+  // counterpart there, at the same nodes (fatal otherwise, before anything
+  // changes). O(n + m + max id).
+  void make_embedding_as(const undi_graph& G2);
+  // Unless v is a candidate node, its rotation becomes: entering edges, then
+  // leaving edges, then undirected edges, each group in the platform graph's
+  // order at v. O(deg v).
+  void make_embedding_cand(node v);
+  void make_embedding_cand_all();  // O(n + m)
+  // Splits every node with at least two entering and two leaving edges into a
+  // node with the entering (and undirected) edges, which keeps the id, and a
+  // node with the leaving edges, joined by a new edge directed from the first
+  // (marker 38); returns the new edges. O(n + m).
+  list<edge> expand_mixed_nodes();
+  // Joins the first node of every component to the first node of the
+  // component met before it (node order); returns the new edges (marker 37). O(n + m).
+  list<edge> make_connected();
+  // When the graph is planar, every rotation becomes that of one planar
+  // embedding (the platform graph's order follows); otherwise nothing
+  // changes. Ids, directions, markers and constraints are untouched.
+  // Boyer-Myrvold. O(n + m).
+  bool make_planar_embedding_simple();
+  // The same, with multiple edges at distinct places of the rotations. O(n + m).
+  bool make_planar_embedding();
+  // A planar embedding in which every node is a candidate node: the entering
+  // edges of every node in one run and its leaving edges in another; false
+  // (nothing changed) when there is none of this kind. O(n + m).
+  bool make_embedding_cand_planar();
+  // Rebuilds the graph as a random planar biconnected graph of n nodes
+  // (at least the triangle): an edge insertion with probability 1 - prob_iv
+  // (both ends below max_degree, kept when the graph stays planar), else a
+  // node put on a random edge; without keep_multiple, multiple edges are
+  // thinned to one. Node and edge ids run from 0 without gaps. prob_iv must
+  // lie strictly between 0 and 1 (fatal otherwise). Returns the number of
+  // nodes. O(n^3 (n + m)) in the worst case of failed insertion tries.
+  int generate_plan_biconnected(int n, double prob_iv, int max_degree, bool keep_multiple);
+
 
   // ---------------------------------------------------------------- graph section format and diagnostics
   // The "<UNDISECTION>" text form: every node with its id and, in rotation
@@ -298,9 +465,11 @@ class undi_graph {
   // constraints; any other mode prints nothing. O(n + m).
   void print(int mode, std::ostream& os) const;
   void print(int mode = 0) const;  // on standard output
-  // "(" id ")" and "-" id "-".
+  // "(" id ")" and "-" id "-"; without a stream on standard output.
   std::ostream& print(node v, std::ostream& os) const;
   std::ostream& print(edge e, std::ostream& os) const;
+  std::ostream& print(node v) const;
+  std::ostream& print(edge e) const;
   // Checks that every edge in a node's rotation has that node as an end and
   // keeps its own item there; true, or a report on standard output and a
   // fatal error. O(n + m).
@@ -324,3 +493,7 @@ class undi_graph {
 
   std::shared_ptr<undi_graph_structures> s_;
 };
+
+// Replaces edge e of G by a path through new nodes with the given ids.
+list<edge> replace_edge_of_undi_graph(undi_graph& G, edge e, list<int> node_ids, list<int> edge_ids);
+

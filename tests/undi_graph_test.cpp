@@ -260,7 +260,9 @@ TEST_F(sample_graph, CopyKeepsEverything) {
     EXPECT_EQ(h.id(h.source(f)), g.id(g.source(e)));
     EXPECT_EQ(h.id(h.target(f)), g.id(g.target(e)));
     EXPECT_EQ(h.start(f) == nullptr, g.start(e) == nullptr);
-    if (g.start(e)) EXPECT_EQ(h.id(h.start(f)), g.id(g.start(e)));
+    if (g.start(e)) {
+      EXPECT_EQ(h.id(h.start(f)), g.id(g.start(e)));
+    }
     EXPECT_EQ(h.markers(f), g.markers(e));
   }
   for (node v : g.nodes()) {

@@ -1,0 +1,323 @@
+// Minimum-cost flow on bend-minimization networks: flow_dire_graph::min_cost_flow
+// against Boost.Graph's successive_shortest_path_nonnegative_weights on the
+// same networks, with the time ratio ours / Boost per size.
+//
+// The networks follow Tamassia's construction. The graph is a planar grid
+// thinned to a random connected subgraph, with diagonals added in cells whose
+// corners have room for them, so that every node has degree at most 4 and the
+// faces are triangles, quadrilaterals and larger. The network has one node per
+// graph node with supply 4, one node per face with demand 2 deg(f) - 4 (the
+// outer face 2 deg(f) + 4; deg counts border steps), an arc from every node to
+// the face of each of its angles with capacity [1, 4] and cost 0, and two arcs
+// of cost 1 and unbounded capacity between the two faces of every edge.
+// Euler's formula makes supplies and demands balance. Boost gets the same
+// network with the lower capacities moved into the balances and a super source
+// and sink.
+
+#include <benchmark/benchmark.h>
+
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/successive_shortest_path_nonnegative_weights.hpp>
+// After the solver, which brings in the named parameters it needs.
+#include <boost/graph/find_flow_cost.hpp>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "_zx4_flow_dire_graph.h"
+
+namespace {
+
+struct bend_network {
+  int nodes = 0;  // graph nodes first, then faces
+  std::vector<int> balance;
+  struct arc {
+    int from, to, upper, lower, cost;  // upper INT_MAX: unbounded
+  };
+  std::vector<arc> arcs;
+};
+
+bend_network grid_network(int rows, int cols, unsigned seed) {
+  std::mt19937 rng(seed);
+  const int n = rows * cols;
+  auto id = [&](int i, int j) { return i * cols + j; };
+  std::vector<std::pair<int, int>> edges;
+  std::vector<int> degree(static_cast<std::size_t>(n), 0);
+
+  // A random spanning tree of the grid (Kruskal on shuffled edges), then
+  // every other grid edge with probability 0.6.
+  std::vector<std::pair<int, int>> grid_edges;
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < cols; ++j) {
+      if (j + 1 < cols) grid_edges.emplace_back(id(i, j), id(i, j + 1));
+      if (i + 1 < rows) grid_edges.emplace_back(id(i, j), id(i + 1, j));
+    }
+  std::shuffle(grid_edges.begin(), grid_edges.end(), rng);
+  std::vector<int> parent(static_cast<std::size_t>(n));
+  std::iota(parent.begin(), parent.end(), 0);
+  auto root = [&](int x) {
+    while (parent[static_cast<std::size_t>(x)] != x)
+      x = parent[static_cast<std::size_t>(x)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(x)])];
+    return x;
+  };
+  std::vector<std::pair<int, int>> rest;
+  for (auto [a, b] : grid_edges) {
+    int ra = root(a), rb = root(b);
+    if (ra != rb) {
+      parent[static_cast<std::size_t>(ra)] = rb;
+      edges.emplace_back(a, b);
+    } else {
+      rest.emplace_back(a, b);
+    }
+  }
+  for (auto [a, b] : rest)
+    if (rng() % 10 < 6) edges.emplace_back(a, b);
+  for (auto [a, b] : edges) {
+    ++degree[static_cast<std::size_t>(a)];
+    ++degree[static_cast<std::size_t>(b)];
+  }
+  // One diagonal per cell at most, so the drawing stays planar.
+  for (int i = 0; i + 1 < rows; ++i)
+    for (int j = 0; j + 1 < cols; ++j) {
+      int a = id(i, j), b = id(i + 1, j + 1);
+      if (rng() % 2) a = id(i, j + 1), b = id(i + 1, j);
+      if (degree[static_cast<std::size_t>(a)] < 4 && degree[static_cast<std::size_t>(b)] < 4 && rng() % 2) {
+        edges.emplace_back(a, b);
+        ++degree[static_cast<std::size_t>(a)];
+        ++degree[static_cast<std::size_t>(b)];
+      }
+    }
+
+  // Rotation of every node: its edges counterclockwise around its position.
+  const int m = static_cast<int>(edges.size());
+  std::vector<std::vector<int>> rot(static_cast<std::size_t>(n));
+  for (int e = 0; e < m; ++e) {
+    rot[static_cast<std::size_t>(edges[static_cast<std::size_t>(e)].first)].push_back(e);
+    rot[static_cast<std::size_t>(edges[static_cast<std::size_t>(e)].second)].push_back(e);
+  }
+  auto other = [&](int e, int v) {
+    auto [a, b] = edges[static_cast<std::size_t>(e)];
+    return a == v ? b : a;
+  };
+  auto angle = [&](int v, int w) { return std::atan2(-(w / cols - v / cols), w % cols - v % cols); };
+  for (int v = 0; v < n; ++v)
+    std::sort(rot[static_cast<std::size_t>(v)].begin(), rot[static_cast<std::size_t>(v)].end(),
+              [&](int e, int f) { return angle(v, other(e, v)) < angle(v, other(f, v)); });
+  auto succ = [&](int e, int v) {
+    const auto& r = rot[static_cast<std::size_t>(v)];
+    std::size_t k = static_cast<std::size_t>(std::find(r.begin(), r.end(), e) - r.begin());
+    return r[(k + 1) % r.size()];
+  };
+
+  // Faces by the walking rule: the step along e from v to w is followed by
+  // the step leaving w along the successor of e around w. A step arriving at
+  // w stands for the angle at w that the face holds.
+  std::vector<int> face_of_step(static_cast<std::size_t>(2 * m), -1);  // 2e: from first end, 2e+1: from second
+  std::vector<std::vector<int>> arrivals;                               // per face, the node of each angle
+  std::vector<double> area;
+  for (int e0 = 0; e0 < m; ++e0)
+    for (int side = 0; side < 2; ++side) {
+      if (face_of_step[static_cast<std::size_t>(2 * e0 + side)] >= 0) continue;
+      int f = static_cast<int>(arrivals.size());
+      arrivals.emplace_back();
+      double a2 = 0;
+      int e = e0, v = side == 0 ? edges[static_cast<std::size_t>(e0)].first : edges[static_cast<std::size_t>(e0)].second;
+      while (face_of_step[static_cast<std::size_t>(2 * e + (v == edges[static_cast<std::size_t>(e)].first ? 0 : 1))] < 0) {
+        face_of_step[static_cast<std::size_t>(2 * e + (v == edges[static_cast<std::size_t>(e)].first ? 0 : 1))] = f;
+        int w = other(e, v);
+        a2 += static_cast<double>(v % cols) * -(w / cols) - static_cast<double>(w % cols) * -(v / cols);
+        arrivals.back().push_back(w);
+        e = succ(e, w);
+        v = w;
+      }
+      area.push_back(a2);
+    }
+  const int faces = static_cast<int>(arrivals.size());
+  int outer = 0;
+  for (int f = 1; f < faces; ++f)
+    if (std::fabs(area[static_cast<std::size_t>(f)]) > std::fabs(area[static_cast<std::size_t>(outer)])) outer = f;
+
+  bend_network N;
+  N.nodes = n + faces;
+  N.balance.assign(static_cast<std::size_t>(N.nodes), 0);
+  for (int v = 0; v < n; ++v) N.balance[static_cast<std::size_t>(v)] = 4;
+  for (int f = 0; f < faces; ++f) {
+    int deg = static_cast<int>(arrivals[static_cast<std::size_t>(f)].size());
+    N.balance[static_cast<std::size_t>(n + f)] = -(f == outer ? 2 * deg + 4 : 2 * deg - 4);
+    for (int v : arrivals[static_cast<std::size_t>(f)]) N.arcs.push_back({v, n + f, 4, 1, 0});
+  }
+  for (int e = 0; e < m; ++e) {
+    int f = face_of_step[static_cast<std::size_t>(2 * e)], g = face_of_step[static_cast<std::size_t>(2 * e + 1)];
+    if (f == g) continue;
+    N.arcs.push_back({n + f, n + g, INT_MAX, 0, 1});
+    N.arcs.push_back({n + g, n + f, INT_MAX, 0, 1});
+  }
+  long long sum = 0;
+  for (int b : N.balance) sum += b;
+  if (sum != 0) std::abort();
+  return N;
+}
+
+// ---------------------------------------------------------------- ours
+
+struct ours {
+  flow_dire_graph g;
+  std::vector<edge> arcs;
+  explicit ours(const bend_network& N) {
+    std::vector<node> v;
+    for (int i = 0; i < N.nodes; ++i) {
+      v.push_back(g.new_node());
+      g.set_balance(v.back(), N.balance[static_cast<std::size_t>(i)]);
+    }
+    for (const auto& a : N.arcs) {
+      arcs.push_back(g.new_edge(v[static_cast<std::size_t>(a.from)], v[static_cast<std::size_t>(a.to)]));
+      g.set_edge_info(arcs.back(), a.upper, a.lower, a.cost, 0);
+    }
+  }
+  long long solve() {
+    if (!g.min_cost_flow()) std::abort();
+    return g.total_cost();
+  }
+};
+
+// ---------------------------------------------------------------- Boost
+
+using traits = boost::adjacency_list_traits<boost::vecS, boost::vecS, boost::directedS>;
+using boost_graph = boost::adjacency_list<
+    boost::vecS, boost::vecS, boost::directedS, boost::no_property,
+    boost::property<boost::edge_capacity_t, long,
+                    boost::property<boost::edge_residual_capacity_t, long,
+                                    boost::property<boost::edge_reverse_t, traits::edge_descriptor,
+                                                    boost::property<boost::edge_weight_t, long>>>>>;
+
+struct reference {
+  boost_graph g;
+  int s = 0, t = 0;
+  explicit reference(const bend_network& N) : g(static_cast<std::size_t>(N.nodes + 2)) {
+    s = N.nodes;
+    t = N.nodes + 1;
+    std::vector<long long> balance(N.balance.begin(), N.balance.end());
+    for (const auto& a : N.arcs) {
+      balance[static_cast<std::size_t>(a.from)] -= a.lower;
+      balance[static_cast<std::size_t>(a.to)] += a.lower;
+    }
+    long long total = 0;
+    for (long long b : balance)
+      if (b > 0) total += b;
+    auto capacity = get(boost::edge_capacity, g);
+    auto reverse = get(boost::edge_reverse, g);
+    auto weight = get(boost::edge_weight, g);
+    auto add = [&](int a, int b, long cap, long cost) {
+      auto e = boost::add_edge(static_cast<std::size_t>(a), static_cast<std::size_t>(b), g).first;
+      auto r = boost::add_edge(static_cast<std::size_t>(b), static_cast<std::size_t>(a), g).first;
+      capacity[e] = cap;
+      capacity[r] = 0;
+      weight[e] = cost;
+      weight[r] = -cost;
+      reverse[e] = r;
+      reverse[r] = e;
+    };
+    for (int v = 0; v < N.nodes; ++v) {
+      long long b = balance[static_cast<std::size_t>(v)];
+      if (b > 0) add(s, v, static_cast<long>(b), 0);
+      if (b < 0) add(v, t, static_cast<long>(-b), 0);
+    }
+    for (const auto& a : N.arcs)
+      add(a.from, a.to, a.upper == INT_MAX ? static_cast<long>(total) : a.upper - a.lower, a.cost);
+    need = total;
+  }
+  long long need = 0;
+  long long solve() {
+    boost::successive_shortest_path_nonnegative_weights(g, static_cast<std::size_t>(s), static_cast<std::size_t>(t));
+    long long sent = 0;
+    for (auto e : boost::make_iterator_range(boost::out_edges(static_cast<std::size_t>(s), g)))
+      sent += get(boost::edge_capacity, g, e) - get(boost::edge_residual_capacity, g, e);
+    if (sent != need) std::abort();
+    return boost::find_flow_cost(g);
+  }
+};
+
+// ---------------------------------------------------------------- benchmarks
+
+struct size_row {
+  const char* label;
+  int rows, cols;
+};
+const size_row sizes[] = {{"1e3", 32, 32}, {"1e4", 100, 100}, {"1e5", 316, 316}};
+
+const bend_network& network_of(const size_row& r) {
+  static std::map<std::string, bend_network> cache;
+  auto it = cache.find(r.label);
+  if (it == cache.end()) it = cache.emplace(r.label, grid_network(r.rows, r.cols, 4711)).first;
+  return it->second;
+}
+
+template <class Solver>
+void run(benchmark::State& state, const size_row& r) {
+  const bend_network& N = network_of(r);
+  Solver solver(N);
+  long long cost = 0;
+  for (auto _ : state) {
+    cost = solver.solve();
+    benchmark::DoNotOptimize(cost);
+  }
+  state.counters["cost"] = static_cast<double>(cost);
+  state.counters["network_nodes"] = N.nodes;
+  state.counters["network_arcs"] = static_cast<double>(N.arcs.size());
+}
+
+class ratio_reporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> seconds;
+  std::map<std::string, double> cost;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration) continue;
+      std::string name = run.benchmark_name();
+      name = name.substr(0, name.find("/real_time"));
+      seconds[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      auto c = run.counters.find("cost");
+      if (c != run.counters.end()) cost[name] = c->second;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (const size_row& r : sizes) {
+    // The largest size is slow for both solvers: one iteration says enough.
+    int iterations = r.rows >= 300 ? 1 : 0;
+    auto* a = benchmark::RegisterBenchmark((std::string("min_cost_flow/") + r.label).c_str(),
+                                           [r](benchmark::State& s) { run<ours>(s, r); });
+    auto* b = benchmark::RegisterBenchmark((std::string("boost_ssp/") + r.label).c_str(),
+                                           [r](benchmark::State& s) { run<reference>(s, r); });
+    for (auto* x : {a, b}) {
+      x->Unit(benchmark::kMillisecond)->UseRealTime();
+      if (iterations > 0) x->Iterations(iterations);
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  ratio_reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\n%-6s %12s %12s %12s %10s %10s\n", "nodes", "ours [ms]", "boost [ms]", "ours/boost", "cost",
+              "boost cost");
+  for (const size_row& r : sizes) {
+    std::string a = std::string("min_cost_flow/") + r.label, b = std::string("boost_ssp/") + r.label;
+    if (!reporter.seconds.count(a) || !reporter.seconds.count(b)) continue;
+    std::printf("%-6s %12.2f %12.2f %12.3f %10.0f %10.0f\n", r.label, reporter.seconds[a] * 1e3,
+                reporter.seconds[b] * 1e3, reporter.seconds[a] / reporter.seconds[b], reporter.cost[a],
+                reporter.cost[b]);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

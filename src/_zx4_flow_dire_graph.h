@@ -1,0 +1,107 @@
+#pragma once
+// flow_dire_graph: a dire_graph whose nodes carry a balance (a supply when
+// positive, a demand when negative) and whose edges carry an upper capacity
+// (INT_MAX: unbounded), a lower capacity, a cost per unit (INT_MAX: no flow
+// above the lower capacity) and a flow running from start to stop.
+//
+// The setters keep 0 <= lower <= upper and flow >= 0. A flow is feasible when
+// every edge has lower <= flow <= upper and every node sends out exactly its
+// balance more than it receives.
+
+#include <memory>
+
+#include "_zx4_dire_graph.h"
+
+struct struct_flow_node_info {
+  int balance = 0;
+};
+
+struct struct_flow_edge_info {
+  int upper_capacity = INT_MAX;
+  int lower_capacity = 0;
+  int cost = 0;
+  int flow = 0;
+};
+
+using flow_node_map = node_map<struct_flow_node_info>;
+using flow_edge_map = edge_map<struct_flow_edge_info>;
+
+class flow_dire_graph : public dire_graph {
+ public:
+  // ---------------------------------------------------------------- life cycle
+  flow_dire_graph();
+  // Fatal when an edge of g is undirected; flow data at the defaults.
+  flow_dire_graph(const undi_graph& g);  // NOLINT: converts on purpose, like dire_graph
+  flow_dire_graph(const dire_graph& g);  // NOLINT
+  flow_dire_graph(const flow_dire_graph& g);
+  ~flow_dire_graph();
+  flow_dire_graph& operator=(const undi_graph& g);
+  flow_dire_graph& operator=(const dire_graph& g);
+  // Same ids; balances and edge data copied by id.
+  flow_dire_graph& operator=(const flow_dire_graph& g);
+  void clear();
+  // Takes over g's graph structures (g becomes empty); flow data at the defaults.
+  void steal_from(undi_graph& g);
+  // Both graphs then refer to the same graph structures and flow maps.
+  void share_structures_of(flow_dire_graph& g);
+  // Fresh empty structures; the old ones stay with the graph sharing them.
+  void forget_structures();
+  void get_internal_flow_structures(std::shared_ptr<flow_node_map>& balances,
+                                    std::shared_ptr<flow_edge_map>& edge_data) const;
+  void set_internal_flow_structures(std::shared_ptr<flow_node_map> balances, std::shared_ptr<flow_edge_map> edge_data);
+
+  void local_new();
+  void local_del();
+  void local_renew();
+  void local_init() {}
+
+  // ---------------------------------------------------------------- records
+  int get_balance(node v) const { return (*node_data_)[v].balance; }
+  int get_upper_capacity(edge e) const { return (*edge_data_)[e].upper_capacity; }
+  int get_lower_capacity(edge e) const { return (*edge_data_)[e].lower_capacity; }
+  int get_cost(edge e) const { return (*edge_data_)[e].cost; }
+  int get_flow(edge e) const { return (*edge_data_)[e].flow; }
+
+  void set_balance(node v, int b) { (*node_data_)[v].balance = b; }
+  // Fatal below the lower capacity.
+  void set_upper_capacity(edge e, int u);
+  // Fatal when negative or above the upper capacity.
+  void set_lower_capacity(edge e, int l);
+  void set_cost(edge e, int c) { (*edge_data_)[e].cost = c; }
+  // Fatal when negative.
+  void set_flow(edge e, int f);
+  // Fatal on a negative flow first, then on inconsistent capacities.
+  void set_edge_info(edge e, int upper, int lower, int cost, int flow);
+
+  // ---------------------------------------------------------------- queries
+  // Sum of cost times flow; INT_MAX when it does not fit an int or an edge of
+  // infinite cost carries flow. O(m).
+  int total_cost() const;
+  // Sums of the flows into / out of v, clamped to the int range. O(degree).
+  int in_flow(node v);
+  int out_flow(node v);
+  int net_out_flow(node v);
+  bool balance_is_consistent() const;
+  bool edge_flow_is_feasible(edge e) const;
+  bool node_flow_is_conserved(node v);
+  bool is_feasible_flow();
+  bool check_balance_and_flow();
+
+  // A flow of minimum total cost meeting every balance and capacity, by
+  // successive shortest augmenting paths (Edmonds-Karp / Tomizawa node
+  // potentials, Dijkstra on reduced costs) on a residual graph updated in
+  // place. The first node is joined to every other by two artificial edges of
+  // a cost above that of any path of the network, which exist only during the
+  // call. True when the network's own edges carry all balances; false when
+  // some flow had to take an artificial edge: no feasible flow exists, and the
+  // flows left on the network's edges do not meet every balance.
+  // O(A (n + m) log n) for A augmentations, A at most the total positive excess.
+  bool min_cost_flow();
+
+ private:
+  long long in_flow_exact(node v);
+  long long out_flow_exact(node v);
+
+  std::shared_ptr<flow_node_map> node_data_;
+  std::shared_ptr<flow_edge_map> edge_data_;
+};

@@ -1,0 +1,399 @@
+// plan_undi_graph: records, construction, copies, face ids and the building
+// of the faces from the rotation.
+
+#include <algorithm>
+#include <string>
+
+#include "_zx4_plan_undi_graph.h"
+
+// ---------------------------------------------------------------- records
+
+struct_face::~struct_face() {
+  for (border_step s : border_steps)
+    if (s->owner_face == this) delete s;
+}
+
+plan_undi_graph_structures::~plan_undi_graph_structures() {
+  while (!f_list.empty()) delete f_list.pop();
+}
+
+void plan_undi_graph::hold(std::shared_ptr<plan_undi_graph_structures> s) {
+  release();
+  p_ = std::move(s);
+  p_->holders.push_back(this);
+  p_->owner = this;
+}
+
+void plan_undi_graph::release() {
+  if (!p_) return;
+  std::vector<plan_undi_graph*>& h = p_->holders;
+  h.erase(std::remove(h.begin(), h.end(), this), h.end());
+  if (p_->owner == this) {
+    p_->owner = h.empty() ? nullptr : h.back();
+    // The graph that keeps the structures also keeps the constraints that the
+    // departing graph may have taken over with them.
+    if (p_->owner != nullptr)
+      for (constraint c : p_->owner->all_constraints()) c->set_owner(p_->owner);
+  }
+  p_.reset();
+}
+
+void plan_undi_graph::local_new() { hold(std::make_shared<plan_undi_graph_structures>()); }
+
+void plan_undi_graph::local_del() { release(); }
+
+void plan_undi_graph::local_renew() {
+  local_del();
+  local_new();
+}
+
+void plan_undi_graph::set_internal_structures(std::shared_ptr<plan_undi_graph_structures> s) { hold(std::move(s)); }
+
+void plan_undi_graph::share_structures_of(plan_undi_graph& p) {
+  if (&p == this) return;
+  undi_graph::share_structures_of(p);
+  set_internal_structures(p.get_internal_structures());
+}
+
+void plan_undi_graph::forget_structures() {
+  undi_graph::forget_structures();
+  local_new();
+}
+
+// ---------------------------------------------------------------- life cycle
+
+plan_undi_graph::plan_undi_graph() {
+  local_new();
+  node a = new_node(AUTO_ID);
+  node b = new_node(AUTO_ID);
+  new_edge(a, b, AUTO_ID);
+  local_init(0, true);
+}
+
+plan_undi_graph::plan_undi_graph(const undi_graph& g, int option, bool err) : undi_graph(g) {
+  local_new();
+  local_init(option, err);
+}
+
+plan_undi_graph::plan_undi_graph(const plan_undi_graph& p) : undi_graph() {
+  local_new();
+  *this = p;
+}
+
+plan_undi_graph::~plan_undi_graph() { local_del(); }
+
+plan_undi_graph& plan_undi_graph::operator=(const undi_graph& g) {
+  if (!g.is_connected()) error_handler(1, "plan_undi_graph::operator=(undi_graph) : not connected");
+  undi_graph::operator=(g);
+  local_renew();
+  local_init(0, true);
+  return *this;
+}
+
+plan_undi_graph& plan_undi_graph::operator=(const plan_undi_graph& p) {
+  if (&p == this) return *this;
+  undi_graph::operator=(p);
+  local_renew();
+  for (face pf : p.all_faces()) {
+    face f = new_face(p.id(pf));
+    for (border_step s : pf->border_steps)
+      set_face_of_border_step(find_edge(p.id(s->owner_edge)), find_node(p.id(s->start_node)), f);
+  }
+  return *this;
+}
+
+void plan_undi_graph::clear() {
+  undi_graph::clear();
+  local_renew();
+}
+
+void plan_undi_graph::steal_from(undi_graph& g, int option, bool err) {
+  if (&g == static_cast<undi_graph*>(this)) return;
+  clear();
+  undi_graph::share_structures_of(g);
+  g.forget_structures();
+  local_renew();
+  local_init(option, err);
+}
+
+// ---------------------------------------------------------------- building the faces
+
+bool plan_undi_graph::has_same_face_constraint() const {
+  for (constraint c : all_constraints()) {
+    int t = type_of_constraint(c);
+    if (t == SAME_FACE_NODES || t == SAME_FACE_ORDERED_NODES) return true;
+  }
+  return false;
+}
+
+// ---- planarization hook ------------------------------------------------
+// Graphs that cannot keep their rotation (not planar, or carrying a same-face
+// constraint) are planarized here, and only here: this becomes
+// `return planarize(option);` once planarization with crossing nodes exists.
+int plan_undi_graph::planarize_for_faces(int /*option*/) {
+  error_handler(1, "plan_undi_graph::local_init : planarization not available");
+  return INT_MAX;
+}
+
+void plan_undi_graph::local_init(int option, bool err) {
+  if (!is_connected()) error_handler(1, "plan_undi_graph::local_init : graph is not connected");
+  const bool same_face = has_same_face_constraint();
+  int result = 0;
+  if (same_face || !build_faces()) {
+    if (option == 0) {
+      if (same_face || !make_planar_embedding()) result = planarize_for_faces(0);
+    } else if (option == 1) {
+      result = planarize_for_faces(1);
+    }
+    local_renew();
+    build_faces();
+  }
+  p_->planarization_result = result;
+  if (err && result == INT_MAX) error_handler(1, "plan_undi_graph::local_init : embedding not found");
+}
+
+bool plan_undi_graph::build_faces() {
+  const long long limit = 2LL * number_of_edges();
+  long long added = 0;
+  for (node v0 : nodes()) {
+    for (edge e0 = undi_graph::first_adj_edge(v0); e0 != NULL_EDGE; e0 = undi_graph::adj_succ(e0, v0)) {
+      if (right_face_moving_along_edge(e0, v0) != NULL_FACE) continue;
+      face f = new_face(AUTO_ID);
+      edge e = e0;
+      node v = v0;
+      do {
+        if (added >= limit) return false;
+        set_face_of_border_step(e, v, f);
+        ++added;
+        node w = opposite(v, e);
+        e = undi_graph::cyclic_adj_succ(e, w);
+        v = w;
+      } while (right_face_moving_along_edge(e, v) == NULL_FACE);
+      if (e != e0) return false;
+    }
+  }
+  return number_of_faces() == number_of_edges() - number_of_nodes() + 2;
+}
+
+// ---------------------------------------------------------------- faces and counts
+
+face plan_undi_graph::first_face() const {
+  list_item it = p_->f_list.first();
+  return it == nullptr ? NULL_FACE : p_->f_list[it];
+}
+
+face plan_undi_graph::last_face() const {
+  list_item it = p_->f_list.last();
+  return it == nullptr ? NULL_FACE : p_->f_list[it];
+}
+
+face plan_undi_graph::succ_face(face f) const {
+  list_item it = p_->f_list.succ(f->pos_in_f_list);
+  return it == nullptr ? NULL_FACE : p_->f_list[it];
+}
+
+face plan_undi_graph::pred_face(face f) const {
+  list_item it = p_->f_list.pred(f->pos_in_f_list);
+  return it == nullptr ? NULL_FACE : p_->f_list[it];
+}
+
+int plan_undi_graph::degree(face f, bool count_border_steps) const {
+  return count_border_steps ? f->border_steps.size() : f->edges.size();
+}
+
+int plan_undi_graph::number_of_crossings() const {
+  if (p_->planarization_result == INT_MAX) return INT_MAX;
+  int n = 0;
+  for (node v : nodes())
+    if (node_has_marker(v, MARKER_CROSSING_NODE)) ++n;
+  return n;
+}
+
+face plan_undi_graph::corresponding_face(face f, const plan_undi_graph& p) const {
+  return f == NULL_FACE ? NULL_FACE : find_face(p.id(f));
+}
+
+border_step plan_undi_graph::corresponding_border_step(border_step s, const plan_undi_graph& p) const {
+  if (s == NULL_BORDER_STEP) return NULL_BORDER_STEP;
+  edge e = find_edge(p.id(s->owner_edge));
+  node v = find_node(p.id(s->start_node));
+  if (e == NULL_EDGE || v == NULL_NODE) return NULL_BORDER_STEP;
+  return border_step_moving_along_edge(e, v);
+}
+
+// ---------------------------------------------------------------- face ids
+
+void plan_undi_graph::assign_id(face f, int id) {
+  if (id < -1) error_handler(1, "plan_undi_graph::assign_id(face) : illegal id.");
+  // Every test comes before the first change, so that a refused id leaves the
+  // face as it was.
+  if (id == AUTO_ID) {
+    if (p_->max_face_id == INT_MAX) error_handler(1, "plan_undi_graph::assign_id(face) : no free id left.");
+  } else if (id <= p_->max_face_id) {
+    face holder = find_face(id);
+    if (holder != NULL_FACE && holder != f) error_handler(1, "undi_graph::assign_id(face) : duplicate id.");
+  }
+  if (f->id != -1 && find_face(f->id) == f) p_->face_with_id.undefine(f->id);
+  if (id == AUTO_ID)
+    id = generate_face_id();
+  else if (id > p_->max_face_id)
+    p_->max_face_id = id;
+  p_->face_with_id[id] = f;
+  f->id = id;
+}
+
+int plan_undi_graph::generate_face_id() { return ++p_->max_face_id; }
+
+void plan_undi_graph::recompute_max_face_id() {
+  int m = -1;
+  for (face f : p_->f_list) m = std::max(m, f->id);
+  p_->max_face_id = m;
+}
+
+// ---------------------------------------------------------------- face and step primitives
+
+face plan_undi_graph::new_face(int id) {
+  auto rec = std::make_unique<struct_face>(p_.get());
+  face f = rec.get();
+  f->pos_in_f_list = p_->f_list.append(f);
+  rec.release();  // the face list owns it now
+  assign_id(f, id);
+  return f;
+}
+
+void plan_undi_graph::del_face(face f) {
+  if (f->id != -1 && find_face(f->id) == f) p_->face_with_id.undefine(f->id);
+  p_->f_list.erase(f->pos_in_f_list);
+  delete f;
+}
+
+void plan_undi_graph::set_side(edge e, node v, face f, border_step s, list_item entry) {
+  struct_plan_edge_info& I = info(e);
+  if (v == source(e)) {
+    I.right_face = f;
+    I.right_face_border_step = s;
+    I.pos_in_right_face_edges = entry;
+  } else {
+    I.left_face = f;
+    I.left_face_border_step = s;
+    I.pos_in_left_face_edges = entry;
+  }
+}
+
+void plan_undi_graph::set_face_of_border_step(edge e, node v, face f) {
+  // A step whose node is no end of its edge would stand in the walk with no
+  // edge record pointing at it.
+  if (!node_belongs_to_edge(v, e))
+    error_handler(1, "plan_undi_graph::set_face_of_border_step : invalid (edge,node) pair");
+  const struct_plan_edge_info& I = info(e);
+  list_item entry;
+  if (I.left_face == f)
+    entry = I.pos_in_left_face_edges;
+  else if (I.right_face == f)
+    entry = I.pos_in_right_face_edges;
+  else
+    entry = f->edges.append(e);
+  auto s = std::make_unique<struct_border_step>();
+  s->owner_edge = e;
+  s->owner_face = f;
+  s->start_node = v;
+  s->pos_in_border_steps = f->border_steps.append(s.get());
+  set_side(e, v, f, s.release(), entry);
+}
+
+void plan_undi_graph::set_right_face_moving_along_edge(edge e, node v, edge e_ref, node v_ref, int dir) {
+  if (!node_belongs_to_edge(v, e))
+    error_handler(1, "plan_undi_graph::set_right_face_moving_along_edge : invalid (edge,node) pair");
+  if (!node_belongs_to_edge(v_ref, e_ref))
+    error_handler(1, "plan_undi_graph::set_right_face_moving_along_edge : invalid reference (edge,node) pair");
+  border_step r = border_step_moving_along_edge(e_ref, v_ref);
+  face f = r->owner_face;
+  const struct_plan_edge_info& I = info(e);
+  list_item entry;
+  if (I.left_face == f)
+    entry = I.pos_in_left_face_edges;
+  else if (I.right_face == f)
+    entry = I.pos_in_right_face_edges;
+  else
+    entry = f->edges.insert(e, pos_in_edges(e_ref, f), dir);
+  auto s = std::make_unique<struct_border_step>();
+  s->owner_edge = e;
+  s->owner_face = f;
+  s->start_node = v;
+  s->pos_in_border_steps = f->border_steps.insert(s.get(), r->pos_in_border_steps, dir);
+  set_side(e, v, f, s.release(), entry);
+}
+
+void plan_undi_graph::reset_edge_info(edge e) {
+  struct_plan_edge_info& I = info(e);
+  I.left_face = I.right_face = NULL_FACE;
+  I.left_face_border_step = I.right_face_border_step = NULL_BORDER_STEP;
+}
+
+node plan_undi_graph::new_node(int id) { return undi_graph::new_node(id); }
+
+edge plan_undi_graph::new_edge(node a, edge x, node b, int id) {
+  edge e = undi_graph::new_edge(a, x, b, id, kit::after);
+  reset_edge_info(e);
+  return e;
+}
+
+edge plan_undi_graph::new_edge(node a, node b, int id) {
+  edge e = undi_graph::new_edge(a, b, id);
+  reset_edge_info(e);
+  return e;
+}
+
+// ---------------------------------------------------------------- diagnostics
+
+bool plan_undi_graph::internal_consistency_check() const {
+  undi_graph::internal_consistency_check();
+  auto fail = [](const char* what) {
+    error_handler(1, std::string("plan_undi_graph::internal_consistency_check() ") + what);
+  };
+  const kit::graph& G = nodes_and_edges();
+  // Which face's edge list an edge was last seen in, and the faces met for
+  // each edge through its steps.
+  edge_map<face> listed_in(G, NULL_FACE);
+  edge_map<face> met1(G, NULL_FACE), met2(G, NULL_FACE);
+  edge_map<int> met_count(G, 0);
+  for (list_item it : p_->f_list.items()) {
+    face f = p_->f_list[it];
+    if (find_face(f->id) != f) fail("face_with_id: wrong for this face id");
+    if (f->get_owner() != this) fail("face: wrong 'owner'");
+    if (f->pos_in_f_list != it) fail("face: wrong 'pos_in_f_list'");
+    for (edge e : f->edges) listed_in[e] = f;
+    for (list_item si : f->border_steps.items()) {
+      border_step b = f->border_steps[si];
+      if (listed_in[b->owner_edge] != f)
+        fail("border step: wrong 'owner_edge' does not belong to the 'owner_face'");
+      if (b->owner_face != f) fail("border step: wrong 'owner_face'");
+      if (b->pos_in_border_steps != si) fail("border step: wrong 'pos_in_border_steps'");
+      int& k = met_count[b->owner_edge];
+      (k == 0 ? met1 : met2)[b->owner_edge] = f;
+      ++k;
+    }
+  }
+  for (edge e : edges()) {
+    const struct_plan_edge_info& I = info(e);
+    auto met = [&](face f) {
+      return f != NULL_FACE && ((met_count[e] >= 1 && met1[e] == f) || (met_count[e] >= 2 && met2[e] == f));
+    };
+    if (!met(I.left_face)) fail("edge: wrong 'left_face' (1)");
+    if (!met(I.right_face)) fail("edge: wrong 'right_face' (1)");
+    if (I.left_face_border_step == NULL_BORDER_STEP || I.left_face_border_step->owner_edge != e)
+      fail("edge: wrong 'left_face_border_step'");
+    if (I.right_face_border_step == NULL_BORDER_STEP || I.right_face_border_step->owner_edge != e)
+      fail("edge: wrong 'right_face_border_step'");
+    if (I.pos_in_left_face_edges == nullptr || I.left_face->edges[I.pos_in_left_face_edges] != e)
+      fail("edge: wrong pos_in_left_face_edges");
+    if (I.pos_in_right_face_edges == nullptr || I.right_face->edges[I.pos_in_right_face_edges] != e)
+      fail("edge: wrong pos_in_right_face_edges");
+    if (I.left_face_border_step->owner_face != I.left_face) fail("edge: wrong 'left_face' (2)");
+    if (I.right_face_border_step->owner_face != I.right_face) fail("edge: wrong 'right_face' (2)");
+    if (I.left_face_border_step->start_node != target(e)) fail("border_step: start_node != target(e)");
+    if (I.right_face_border_step->start_node != source(e)) fail("border_step: start_node != source(e)");
+    if (met_count[e] != 2) fail("edge: edge must belong to two and only two faces");
+  }
+  return true;
+}

@@ -1,0 +1,322 @@
+#pragma once
+// plan_undi_graph: a connected undi_graph whose rotations form a planar
+// embedding, together with the faces of that embedding.
+//
+// Every face holds its closed walk as a list of border steps; a border step is
+// one traversal of an edge from one of its ends, and every edge has two: the
+// one leaving its source lies in the edge's right face, the one leaving its
+// target in its left face. Inside a face, the step along e from v to w is
+// followed by the step leaving w along the cyclic successor of e in the
+// rotation of w.
+//
+// The members are defined by topic:
+//   _zx4_plan_undi_graph.cpp       records, construction, copies, face ids, building the faces
+//   _zx4_plan_undi_graph_nav.cpp   queries on faces, border steps and edge sides
+//   _zx4_plan_undi_graph_edit.cpp  edits that keep the faces consistent
+
+#include <climits>
+#include <memory>
+#include <vector>
+
+#include "_zx4_undi_graph.h"
+
+class plan_undi_graph;
+struct plan_undi_graph_structures;
+struct struct_face;
+struct struct_border_step;
+
+// Handles stay valid until the face or step is deleted; a rebuild of the
+// faces deletes them all.
+using face = struct_face*;
+using border_step = struct_border_step*;
+inline constexpr face NULL_FACE = nullptr;
+inline constexpr border_step NULL_BORDER_STEP = nullptr;
+
+struct struct_border_step {
+  edge owner_edge = nullptr;
+  face owner_face = nullptr;
+  node start_node = nullptr;
+  list_item pos_in_border_steps = nullptr;  // item in owner_face->border_steps
+};
+
+struct struct_face {
+  explicit struct_face(plan_undi_graph_structures* h) : home(h) {}
+  struct_face(const struct_face&) = delete;
+  struct_face& operator=(const struct_face&) = delete;
+  // Destroys the steps of its walk that it still owns; steps that an edit has
+  // already moved into another face are left to that face.
+  ~struct_face();
+
+  // The graph whose structures hold the face (the last graph that took them
+  // over); null while no graph holds them.
+  plan_undi_graph* get_owner() const;
+
+  int id = -1;
+  list_item pos_in_f_list = nullptr;
+  list<edge> edges;                // every edge with this face on a side, once
+  list<border_step> border_steps;  // the closed walk, in walking order
+
+ private:
+  plan_undi_graph_structures* home;
+};
+
+struct struct_plan_edge_info {
+  face left_face = nullptr;
+  face right_face = nullptr;
+  border_step left_face_border_step = nullptr;   // leaves the target
+  border_step right_face_border_step = nullptr;  // leaves the source
+  list_item pos_in_left_face_edges = nullptr;
+  list_item pos_in_right_face_edges = nullptr;  // the same item when both faces are one
+};
+
+// The face records of a graph. Graphs may hold the same set for a while
+// (share_structures_of); it is freed with its last holder, and its faces name
+// as owner the holder that took it over last.
+struct plan_undi_graph_structures {
+  plan_undi_graph_structures() = default;
+  plan_undi_graph_structures(const plan_undi_graph_structures&) = delete;
+  plan_undi_graph_structures& operator=(const plan_undi_graph_structures&) = delete;
+  ~plan_undi_graph_structures();
+
+  list<face> f_list;  // owns the faces, in creation order
+  edge_map<struct_plan_edge_info> plan_edge_info;
+  kit::h_map<int, face> face_with_id{nullptr};
+  int max_face_id = -1;
+  // 0 when no planarization ran; otherwise what planarization returned,
+  // INT_MAX when it failed.
+  int planarization_result = 0;
+
+  plan_undi_graph* owner = nullptr;
+  std::vector<plan_undi_graph*> holders;
+};
+
+inline plan_undi_graph* struct_face::get_owner() const { return home->owner; }
+
+class plan_undi_graph : public undi_graph {
+ public:
+  // ---------------------------------------------------------------- life cycle
+  // Two nodes (ids 0 and 1) joined by edge 0, with its one face (id 0).
+  plan_undi_graph();
+  // A copy of g (same ids, rotation, directions, markers, constraints) with
+  // its faces. g's rotation stays when it is planar and g carries no
+  // same-face constraint; otherwise option 0 takes a planar embedding
+  // (Boyer-Myrvold) when g is planar and has no same-face constraint, and
+  // planarizes otherwise; option 1 always planarizes; any other option keeps
+  // the rotation as it is. With err set a failed planarization is fatal.
+  // O(n + m) without planarization.
+  explicit plan_undi_graph(const undi_graph& g, int option = 0, bool err = true);
+  plan_undi_graph(const plan_undi_graph& p);
+  ~plan_undi_graph();
+  // Fatal when g is not connected; then as the constructor with option 0.
+  plan_undi_graph& operator=(const undi_graph& g);
+  // Same ids, face ids, face order and walks; a face lists its edges in the
+  // order of their first steps on its walk. O(n + m) expected.
+  plan_undi_graph& operator=(const plan_undi_graph& p);
+  void clear();
+
+  // Records: fresh, destroyed (freed when no other graph holds them), renewed.
+  void local_new();
+  void local_del();
+  void local_renew();
+  // Builds the faces of the base graph as the constructor describes. O(n + m)
+  // without planarization.
+  void local_init(int option, bool err);
+  // Walks every face of the rotation in place, giving the faces the next free
+  // ids in the order their walks start (nodes in node order, edges in
+  // rotation order); false when the walks do not close or the face count is
+  // not |E| - |V| + 2 (faces made so far stay). O(n + m).
+  bool build_faces();
+
+  // The base takes over g's structures (g is left empty), then faces are
+  // built as the constructor does.
+  void steal_from(undi_graph& g, int option = 0, bool err = true);
+  // Both graphs see the same records (nothing copied) until one of them calls
+  // forget_structures; the faces name this graph as their owner. O(1).
+  void share_structures_of(plan_undi_graph& p);
+  // Takes fresh empty structures; the old ones stay with whoever shares them. O(1).
+  void forget_structures();
+  std::shared_ptr<plan_undi_graph_structures> get_internal_structures() const { return p_; }
+  void set_internal_structures(std::shared_ptr<plan_undi_graph_structures> s);
+
+  // ---------------------------------------------------------------- faces and counts
+  face first_face() const;
+  face last_face() const;
+  face succ_face(face f) const;
+  face pred_face(face f) const;
+  const list<face>& all_faces() const { return p_->f_list; }
+  int number_of_faces() const { return p_->f_list.size(); }
+  face find_face(int id) const { return p_->face_with_id.get(id); }
+  using undi_graph::id;
+  int id(face f) const { return f->id; }
+  using undi_graph::degree;
+  // Steps of f (flag true) or distinct edges of f (flag false). O(1).
+  int degree(face f, bool count_border_steps) const;
+  int get_max_face_id() const { return p_->max_face_id; }
+  int get_planarization_result() const { return p_->planarization_result; }
+  // INT_MAX after a failed planarization, else the nodes with marker 3. O(n).
+  int number_of_crossings() const;
+  // This graph's face with the id of f (a face of p); null for null. O(1) expected.
+  face corresponding_face(face f, const plan_undi_graph& p) const;
+  // This graph's step along the edge with the id of s's edge from the node
+  // with the id of s's start node; null for null or when either is missing.
+  border_step corresponding_border_step(border_step s, const plan_undi_graph& p) const;
+
+  // ---------------------------------------------------------------- face ids
+  using undi_graph::assign_id;
+  // AUTO_ID takes one more than the largest face id so far; a free lower id
+  // is accepted, an id below -1 or one held by another face is fatal. O(1) expected.
+  void assign_id(face f, int id = AUTO_ID);
+  int generate_face_id();
+  void recompute_max_face_id();  // O(faces)
+
+  // ---------------------------------------------------------------- face and step primitives
+  // A new face without steps, appended to the face list, with the given id.
+  face new_face(int id = AUTO_ID);
+  // Deletes f and the steps it still owns; its id becomes free. O(|f|).
+  void del_face(face f);
+  // Appends the step of e leaving v to the end of f's walk. O(1).
+  void set_face_of_border_step(edge e, node v, face f);
+  // Inserts the step of e leaving v right after (dir 0) or before (dir 1) the
+  // step of e_ref leaving v_ref, in that step's face. O(1).
+  void set_right_face_moving_along_edge(edge e, node v, edge e_ref, node v_ref, int dir);
+  // Clears e's faces and steps (positions are left). O(1).
+  void reset_edge_info(edge e);
+
+  // Low-level creation that updates no face: the faces are inconsistent
+  // until they are rebuilt. O(1).
+  node new_node(int id = AUTO_ID);
+  edge new_edge(node a, edge x, node b, int id);  // right after x around a
+  edge new_edge(node a, node b, int id = AUTO_ID);
+
+  // ---------------------------------------------------------------- sides of an edge (O(1))
+  face right_face_moving_along_edge(edge e, node v) const;
+  face left_face_moving_along_edge(edge e, node v) const;
+  // The face on the other side of e from f (f itself for an edge with f on both sides).
+  face adj_face(face f, edge e) const;
+  border_step border_step_moving_along_edge(edge e, node v) const;
+  bool edge_belongs_to_face(edge e, face f) const;
+  bool node_belongs_to_face(node v, face f) const;  // O(deg v)
+  list_item pos_in_edges(edge e, face f) const;
+  // The end from which (at which) e's step in f starts (stops); f is not checked.
+  node start_in_face(edge e, face f) const;
+  node stop_in_face(edge e, face f) const;
+
+  // ---------------------------------------------------------------- border steps (O(1) unless said)
+  edge owner_edge(border_step s) const { return s->owner_edge; }
+  face owner_face(border_step s) const { return s->owner_face; }
+  node start_node(border_step s) const { return s->start_node; }
+  list_item pos_in_border_steps(border_step s) const { return s->pos_in_border_steps; }
+  node stop_node(border_step s) const { return opposite(s->start_node, s->owner_edge); }
+  border_step first_border_step(face f) const;
+  border_step last_border_step(face f) const;
+  border_step succ_border_step(border_step s) const;
+  border_step pred_border_step(border_step s) const;
+  border_step cyclic_succ_border_step(border_step s) const;
+  border_step cyclic_pred_border_step(border_step s) const;
+  border_step opposite_border_step(border_step s) const;
+  list<border_step> border_steps(face f) const { return f->border_steps; }  // O(|f|)
+  // The steps leaving v, in rotation order. O(deg v).
+  list<border_step> adj_border_steps(node v) const;
+  // s1 ... s2 forward around their face, both included; fatal for two faces. O(|face|).
+  list<border_step> border_step_sequence(border_step s1, border_step s2) const;
+  // From the last departure from v up to the first following arrival at w,
+  // walking f from its first step that leaves v; fatal when f has no step
+  // leaving v or no arrival at w follows within one lap. O(|f|).
+  list<border_step> border_step_path(node v, node w, face f) const;
+
+  // ---------------------------------------------------------------- edges of a face (O(1) unless said)
+  using undi_graph::adj_edges;
+  using undi_graph::adj_pred;
+  using undi_graph::adj_succ;
+  using undi_graph::cyclic_adj_pred;
+  using undi_graph::cyclic_adj_succ;
+  using undi_graph::first_adj_edge;
+  using undi_graph::last_adj_edge;
+  edge first_adj_edge(face f) const;
+  edge last_adj_edge(face f) const;
+  edge adj_succ(edge e, face f) const;
+  edge adj_pred(edge e, face f) const;
+  edge cyclic_adj_succ(edge e, face f) const;
+  edge cyclic_adj_pred(edge e, face f) const;
+  // v null: f's edges in face order; else the edges around v, in v's rotation,
+  // that have f on a side (fatal when v is not on f). O(|f|) or O(deg v).
+  list<edge> adj_edges(face f, node v) const;
+
+  // ---------------------------------------------------------------- lists collected from faces
+  using undi_graph::adj_nodes;
+  // Start node of every step, once per visit. O(|f|).
+  list<node> adj_nodes(face f) const;
+  // Start nodes of f1's steps that lie on f2, once per visit. O(sum of their degrees).
+  list<node> nodes_shared_by_faces(face f1, face f2) const;
+  // The faces around v, each once, in face-list order. O(faces + deg v).
+  list<face> adj_faces(node v) const;
+  // f1's edges whose two sides are f1 and f2. O(|f1|).
+  list<edge> edges_between_faces(face f1, face f2) const;
+  // The edge of every step of f that stops at v, in walking order. O(|f|).
+  list<edge> face_edges_entering_node(node v, face f) const;
+
+  // ---------------------------------------------------------------- edits that keep the faces
+  // A new edge from v to w, right after ev around v and right after ew around
+  // w, across the face of ev's step arriving at v and ew's step arriving at
+  // w (fatal when those differ). The face is replaced by two new ones: the
+  // right face of the new edge (smaller id) walks from w around to v, the left
+  // face from v around to w. O(|face|).
+  edge new_edge(node v, edge ev, node w, edge ew, int id = AUTO_ID);
+  // The same across f, beside the ends of border_step_path(v, w, f). O(|f|).
+  edge new_edge(node v, node w, face f, int id = AUTO_ID);
+  // Splits e by a new node; the halves (fresh ids, the smaller at source(e))
+  // take over its place, markers, direction, faces and constraints. O(1) plus
+  // the constraints of e.
+  node new_node(edge e, int id = AUTO_ID);
+  // A new node joined to v by a new edge right after e around v, both in the
+  // face of e's step arriving at v. O(1).
+  node new_node(node v, edge e, int node_id = AUTO_ID, int edge_id = AUTO_ID);
+  // A new node inside f joined to the stop node of every step of f. O(|f|^2):
+  // every edge cuts a triangle off the face that is left.
+  node new_node_in_face(face f);
+  // Deletes e and merges its two faces into the one of its step leaving the
+  // source, which is returned; an end left without edges is deleted too.
+  // O(|merged face|) plus the constraints of e.
+  face del_edge(edge e);
+  // Deletes every edge of v (and so v); the face of the last deletion, or
+  // NULL_FACE (node kept) when v has no edge. O(sum over its edges).
+  face del_node(node v);
+  // Replaces the two edges of a node of degree 2 by one edge between its
+  // neighbours (the smaller id); no face is made or deleted. O(1).
+  edge weld_edges_at_node(node v);
+  // Makes v the source of e, swapping its left and right face records. O(1).
+  void set_source(edge e, node v);
+  // Assigns g and returns the face on the right moving along start_edge from
+  // start_node (both of g). O(n + m).
+  face plan_with_fixed_ext_face_of_undi_graph(const undi_graph& g, edge start_edge, node start_node);
+
+  // Wholesale changes of the rotation: the base edit, then every face anew
+  // (ids from 0). O(n + m) plus the base edit.
+  // false when the copied rotation is not planar (the faces then describe no
+  // planar embedding).
+  bool make_embedding_as(const undi_graph& g);
+  edge split_node(node v, edge e1, edge e2);
+  node contract_edge(edge e);
+  list<node> split_multiple_edges();  // faces untouched when nothing is split
+  list<node> contract_split_edges();
+
+  // ---------------------------------------------------------------- diagnostics
+  // The base graph's check, then every link between faces, steps and edge
+  // records; true, or a fatal error naming the first broken link. O(n + m).
+  bool internal_consistency_check() const;
+
+ private:
+  struct_plan_edge_info& info(edge e) { return p_->plan_edge_info[e]; }
+  const struct_plan_edge_info& info(edge e) const { return p_->plan_edge_info[e]; }
+  void hold(std::shared_ptr<plan_undi_graph_structures> s);
+  void release();
+  // Stores step s with its face entry in e's right (v is source(e)) or left fields.
+  void set_side(edge e, node v, face f, border_step s, list_item entry);
+  // Moves step s to the end of g's walk, giving its edge the face g on that side.
+  void move_border_step(border_step s, face g, const char* caller);
+  bool has_same_face_constraint() const;
+  // Where graphs that cannot keep their rotation are planarized.
+  int planarize_for_faces(int option);
+
+  std::shared_ptr<plan_undi_graph_structures> p_;
+};

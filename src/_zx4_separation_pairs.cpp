@@ -1,0 +1,194 @@
+#include "_zx4_separation_pairs.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+void delete_separation_pairs(list<separation_pair*>& L) {
+  while (!L.empty()) delete L.pop();
+}
+
+std::unordered_map<face, int> rank_faces(const plan_undi_graph& g) {
+  std::unordered_map<face, int> rank;
+  rank.reserve(static_cast<std::size_t>(g.number_of_faces()));
+  int r = 0;
+  for (face f : g.all_faces()) rank[f] = r++;
+  return rank;
+}
+
+namespace {
+
+// The faces around v, each once, in no particular order.
+std::vector<face> faces_at(const plan_undi_graph& g, node v) {
+  std::vector<face> F;
+  for (edge e : g.adj_edges(v)) {
+    F.push_back(g.right_face_moving_along_edge(e, v));
+    F.push_back(g.left_face_moving_along_edge(e, v));
+  }
+  std::sort(F.begin(), F.end(), std::less<face>());
+  F.erase(std::unique(F.begin(), F.end()), F.end());
+  F.erase(std::remove(F.begin(), F.end(), NULL_FACE), F.end());
+  return F;
+}
+
+struct node_pair_hash {
+  std::size_t operator()(const std::pair<node, node>& p) const {
+    const auto a = reinterpret_cast<std::uintptr_t>(p.first);
+    const auto b = reinterpret_cast<std::uintptr_t>(p.second);
+    return std::hash<std::uintptr_t>()(a * 31 + b);
+  }
+};
+
+std::pair<node, node> unordered_key(node a, node b) {
+  return std::less<node>()(a, b) ? std::make_pair(a, b) : std::make_pair(b, a);
+}
+
+}  // namespace
+
+list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
+  list<separation_pair*> result;
+  separation_pair_guard guard(result);
+  const std::unordered_map<face, int> rank = rank_faces(g);
+
+  node_map<std::vector<face>> around(g.nodes_and_edges());
+  node_map<bool> known(g.nodes_and_edges(), false);
+  auto faces_of = [&](node v) -> const std::vector<face>& {
+    if (!known[v]) {
+      around[v] = faces_at(g, v);
+      known[v] = true;
+    }
+    return around[v];
+  };
+
+  std::unordered_map<std::pair<node, node>, separation_pair*, node_pair_hash> found;
+  std::unordered_map<face, std::vector<node>> shared;
+  std::vector<face> partners;
+
+  for (face A : g.all_faces()) {
+    // The nodes of A's walk (once per visit, in walking order) sorted into
+    // the faces with a larger id that they lie on.
+    shared.clear();
+    partners.clear();
+    for (border_step s : A->border_steps) {
+      const node u = g.start_node(s);
+      for (face B : faces_of(u)) {
+        if (!(g.id(A) < g.id(B))) continue;
+        std::vector<node>& on_b = shared[B];
+        if (on_b.empty()) partners.push_back(B);
+        on_b.push_back(u);
+      }
+    }
+    std::sort(partners.begin(), partners.end(), [&](face x, face y) { return rank.at(x) < rank.at(y); });
+
+    for (face B : partners) {
+      const std::vector<node>& S = shared[B];
+      for (std::size_t i = 0; i < S.size(); ++i) {
+        const node u = S[i];
+        for (std::size_t j = i + 1; j < S.size(); ++j) {
+          const node w = S[j];
+          if (w == u) continue;  // a node that the walk of A visits twice
+          bool joined = false;
+          for (edge e : g.adj_edges(u)) {
+            if (g.opposite(u, e) == w && g.edge_belongs_to_face(e, A) && g.edge_belongs_to_face(e, B)) {
+              joined = true;
+              break;
+            }
+          }
+          if (joined) continue;
+          separation_pair*& rec = found[unordered_key(u, w)];
+          if (rec == nullptr) {
+            rec = new separation_pair(u, w);
+            result.append(rec);
+            rec->append_shared_face(A);
+            rec->append_shared_face(B);
+          } else {
+            if (!rec->faces().contains(A)) rec->append_shared_face(A);
+            if (!rec->faces().contains(B)) rec->append_shared_face(B);
+          }
+        }
+      }
+    }
+  }
+  guard.release();
+  return result;
+}
+
+separation_pair* find_separation_pair(const plan_undi_graph& g, int id1, int id2, const list<separation_pair*>& L) {
+  const node a = g.find_node(id1);
+  const node b = g.find_node(id2);
+  for (separation_pair* p : L)
+    if ((p->v1() == a && p->v2() == b) || (p->v1() == b && p->v2() == a)) return p;
+  return nullptr;
+}
+
+bool separation_pair_test(const plan_undi_graph& g, node a, node b, const std::unordered_map<face, int>& rank,
+                          list<face>& faces) {
+  auto by_rank = [&](face x, face y) { return rank.at(x) < rank.at(y); };
+  std::vector<face> Fa = faces_at(g, a);
+  std::vector<face> Fb = faces_at(g, b);
+  std::sort(Fa.begin(), Fa.end(), by_rank);
+  std::sort(Fb.begin(), Fb.end(), by_rank);
+  auto on = [](const std::vector<face>& F, face f) { return std::find(F.begin(), F.end(), f) != F.end(); };
+  const list<edge> joining = g.edges_between(a, b);
+  bool counted = false;
+  for (face f1 : Fa) {
+    for (face f2 : Fb) {
+      if (!(g.id(f1) > g.id(f2)) || !on(Fb, f1) || !on(Fa, f2)) continue;
+      bool joined = false;
+      for (edge e : joining) {
+        const face r = g.right_face_moving_along_edge(e, a);
+        const face l = g.left_face_moving_along_edge(e, a);
+        if ((r == f1 && l == f2) || (r == f2 && l == f1)) joined = true;
+      }
+      if (joined) continue;
+      counted = true;
+      if (!faces.contains(f1)) faces.append(f1);
+      if (!faces.contains(f2)) faces.append(f2);
+    }
+  }
+  return counted;
+}
+
+// ---------------------------------------------------------------- prints
+
+void print(const plan_undi_graph& g, const separation_pair* p, std::ostream& os) {
+  os << "(" << g.id(p->v1()) << "," << g.id(p->v2()) << ")";
+  os << "  SHARED FACES: ";
+  for (face f : p->faces()) os << "f" << g.id(f) << " ";
+  os << "\n" << std::flush;
+}
+
+void print_face(const plan_undi_graph& g, face f, std::ostream& os) {
+  os << "<" << g.id(f) << "> : ";
+  for (border_step s : f->border_steps) {
+    const node v = g.start_node(s);
+    const edge e = g.owner_edge(s);
+    g.print(v, os);
+    if (g.edge_is_directed(e) && g.stop(e) == v) os << "<";
+    g.print(e, os);
+    if (g.edge_is_directed(e) && g.start(e) == v) os << ">";
+  }
+}
+
+void print_plan_graph(const plan_undi_graph& g, int mode, std::ostream& os) {
+  switch (mode) {
+    case 0:
+    case 1:
+      g.undi_graph::print(mode, os);
+      break;
+    case 4:
+      g.undi_graph::print(4, os);
+      print_plan_graph(g, 2, os);
+      break;
+    case 2:
+      for (face f : g.all_faces()) {
+        print_face(g, f, os);
+        os << "\n" << std::flush;
+      }
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,92 @@
+#pragma once
+// Separation pairs of an embedded graph, and text prints of embedded graphs.
+//
+// A separation pair is a pair of nodes that two faces share without an edge
+// joining the two nodes having those two faces on its sides: in a biconnected
+// embedded graph, removing such a pair disconnects the graph (or the pair is
+// joined by parallel edges that lie between different parts). The split
+// components decompose biconnected graphs along these pairs.
+
+#include <memory>
+#include <ostream>
+#include <unordered_map>
+
+#include "_zx4_plan_undi_graph.h"
+
+// A record of two nodes and the faces on which they were found, each once.
+// Whoever holds a record owns it; it never owns its faces.
+class separation_pair {
+ public:
+  separation_pair() = default;
+  separation_pair(node a, node b) : v1_(a), v2_(b) {}
+
+  node v1() const { return v1_; }
+  node v2() const { return v2_; }
+  void set_v1(node v) { v1_ = v; }
+  void set_v2(node v) { v2_ = v; }
+  // A copy of the face list.
+  list<face> shared_faces() const { return faces_; }
+  const list<face>& faces() const { return faces_; }
+  // Empties the face list and appends L's faces in order.
+  void set_shared_faces(const list<face>& L) { faces_ = L; }
+  void append_shared_face(face f) { faces_.append(f); }
+
+ private:
+  node v1_ = NULL_NODE;
+  node v2_ = NULL_NODE;
+  list<face> faces_;
+};
+
+// Deletes every record of L and empties it.
+void delete_separation_pairs(list<separation_pair*>& L);
+
+// Deletes the records of a list when it goes out of scope, unless they have
+// been handed on (release).
+class separation_pair_guard {
+ public:
+  explicit separation_pair_guard(list<separation_pair*>& L) : L_(&L) {}
+  separation_pair_guard(const separation_pair_guard&) = delete;
+  separation_pair_guard& operator=(const separation_pair_guard&) = delete;
+  ~separation_pair_guard() {
+    if (L_ != nullptr) delete_separation_pairs(*L_);
+  }
+  void release() { L_ = nullptr; }
+
+ private:
+  list<separation_pair*>* L_;
+};
+
+// The separation pairs of g, as new records that the caller owns. For every
+// face A in face-list order and every face B in face-list order with a
+// larger id, every two nodes u before w on A's walk that lie on B and are not
+// joined by an edge with A and B on its sides make a pair (u, w), listed at
+// its first finding; the faces it is found on are appended once each. Only
+// face pairs that share a node are looked at: O(sum of squared degrees +
+// the node pairs of every two faces that share nodes).
+list<separation_pair*> find_separation_pairs(const plan_undi_graph& g);
+
+// The first pair of L whose nodes are g's nodes with ids id1 and id2, in
+// either order; null when there is none. O(|L|).
+separation_pair* find_separation_pair(const plan_undi_graph& g, int id1, int id2, const list<separation_pair*>& L);
+
+// Each face's place in g's face list. O(faces).
+std::unordered_map<face, int> rank_faces(const plan_undi_graph& g);
+
+// Whether a and b of g form a separation pair on faces that are not the two
+// sides of one edge joining them; the faces that count are appended to
+// faces, each once, in the order in which they are found: for every face f1
+// at a in face-list order and every face f2 at b in face-list order, with
+// id(f1) > id(f2), b on f1 and a on f2. rank gives each face's place in the
+// face list (rank_faces). O(deg a * deg b * (deg a + deg b)).
+bool separation_pair_test(const plan_undi_graph& g, node a, node b, const std::unordered_map<face, int>& rank,
+                          list<face>& faces);
+
+// "(" v1 "," v2 ")  SHARED FACES: " then "f" id " " per face, "\n".
+void print(const plan_undi_graph& g, const separation_pair* p, std::ostream& os);
+// "<" id "> : " then per step of f its start node, its edge and, for a
+// directed edge, "<" before it when the step leaves its stop or ">" after it
+// when the step leaves its start.
+void print_face(const plan_undi_graph& g, face f, std::ostream& os);
+// Modes 0 and 1: the base graph's print; 2: every face on its line; 4: the
+// base graph's mode 4, then mode 2; any other mode: nothing. O(n + m).
+void print_plan_graph(const plan_undi_graph& g, int mode, std::ostream& os);

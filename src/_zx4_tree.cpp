@@ -1,0 +1,326 @@
+#include "_zx4_tree.h"
+
+#include <deque>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const char* const k_not_a_tree = "tree::tree (const undi_graph&) : undi_graph is not acyclic or connected";
+const char* const k_not_a_tree_assign =
+    "tree::tree operator=(const undi_graph&) : undi_graph is not acyclic or connected";
+
+}  // namespace
+
+// ---------------------------------------------------------------- life cycle
+
+tree::tree() {
+  local_new();
+  node r = undi_graph::new_node(AUTO_ID);
+  make_root(r);
+}
+
+tree::tree(const undi_graph& g, node v) {
+  require_tree(g, k_not_a_tree);
+  undi_graph::operator=(g);
+  local_new();
+  node r = v != NULL_NODE ? find_node(g.id(v)) : first_node();
+  make_root(r);
+}
+
+tree::tree(const tree& t) : undi_graph() {
+  local_new();
+  *this = t;
+}
+
+tree::~tree() { local_del(); }
+
+void tree::require_tree(const undi_graph& g, const char* message) const {
+  // Acyclicity first: it only looks at the first node's component.
+  if (!g.is_acyclic() || !g.is_connected()) error_handler(1, message);
+}
+
+tree& tree::operator=(const undi_graph& g) {
+  if (&g == this) return *this;
+  require_tree(g, k_not_a_tree_assign);
+  const int first_id = g.id(g.first_node());
+  undi_graph::operator=(g);
+  local_renew();
+  make_root(find_node(first_id));
+  return *this;
+}
+
+tree& tree::operator=(const tree& t) {
+  if (&t == this) return *this;
+  undi_graph::operator=(t);
+  local_renew();
+  for (node v : t.nodes()) {
+    node c = find_node(t.id(v));
+    const edge fe = t.father_edge(v);
+    set_father_edge(c, fe != NULL_EDGE ? find_edge(t.id(fe)) : NULL_EDGE);
+    set_level(c, t.level(v));
+    if (v == t.root()) root_ = c;
+  }
+  return *this;
+}
+
+void tree::clear() {
+  undi_graph::clear();
+  local_renew();
+}
+
+void tree::steal_from(undi_graph& g, node v) {
+  if (&g == this) return;
+  require_tree(g, k_not_a_tree);
+  clear();
+  undi_graph::share_structures_of(g);
+  g.forget_structures();
+  local_renew();
+  make_root(v);
+}
+
+void tree::share_structures_of(tree& t) {
+  if (&t == this) return;
+  undi_graph::share_structures_of(t);
+  node r;
+  std::shared_ptr<record_map> records;
+  t.get_internal_structures(r, records);
+  set_internal_structures(r, std::move(records));
+}
+
+void tree::forget_structures() {
+  undi_graph::forget_structures();
+  local_new();
+}
+
+void tree::get_internal_structures(node& r, std::shared_ptr<record_map>& records) const {
+  r = root_;
+  records = info_;
+}
+
+void tree::set_internal_structures(node r, std::shared_ptr<record_map> records) {
+  root_ = r;
+  info_ = std::move(records);
+}
+
+void tree::local_new() {
+  info_ = std::make_shared<record_map>();
+  root_ = NULL_NODE;
+}
+
+void tree::local_del() {
+  info_.reset();
+  root_ = NULL_NODE;
+}
+
+void tree::local_renew() {
+  local_del();
+  local_new();
+}
+
+void tree::local_init(node v) { make_root(v != NULL_NODE ? v : first_node()); }
+
+// ---------------------------------------------------------------- navigation
+
+node tree::father(node v) const {
+  const edge fe = father_edge(v);
+  return fe == NULL_EDGE ? NULL_NODE : opposite(v, fe);
+}
+
+node tree::father_of_edge(edge e) const {
+  const node s = source(e);
+  return father_edge(s) == e ? target(e) : s;
+}
+
+edge tree::first_son_edge(node v) const {
+  const edge fe = father_edge(v);
+  const edge x = cyclic_adj_succ(fe, v);
+  return x == fe ? NULL_EDGE : x;
+}
+
+edge tree::last_son_edge(node v) const {
+  const edge fe = father_edge(v);
+  const edge x = cyclic_adj_pred(fe, v);
+  return x == fe ? NULL_EDGE : x;
+}
+
+edge tree::son_edge_succ(edge e, node v) const {
+  return e == last_son_edge(v) ? NULL_EDGE : cyclic_adj_succ(e, v);
+}
+
+edge tree::son_edge_pred(edge e, node v) const {
+  return e == first_son_edge(v) ? NULL_EDGE : cyclic_adj_pred(e, v);
+}
+
+node tree::first_son(node v) const {
+  const edge e = first_son_edge(v);
+  return e == NULL_EDGE ? NULL_NODE : opposite(v, e);
+}
+
+node tree::last_son(node v) const {
+  const edge e = last_son_edge(v);
+  return e == NULL_EDGE ? NULL_NODE : opposite(v, e);
+}
+
+node tree::son_succ(node w, node v) const {
+  const edge e = son_edge_succ(father_edge(w), v);
+  return e == NULL_EDGE ? NULL_NODE : opposite(v, e);
+}
+
+node tree::son_pred(node w, node v) const {
+  const edge e = son_edge_pred(father_edge(w), v);
+  return e == NULL_EDGE ? NULL_NODE : opposite(v, e);
+}
+
+int tree::number_of_sons(node v) const {
+  int n = 0;
+  const edge last = last_son_edge(v);
+  for (edge e = first_son_edge(v); e != NULL_EDGE; e = e == last ? NULL_EDGE : cyclic_adj_succ(e, v)) ++n;
+  return n;
+}
+
+// ---------------------------------------------------------------- visits
+
+int tree::breadth_first_visit(node_array<int>& levels, list<node>& order, node v, int l) const {
+  if (v == NULL_NODE) v = root_;
+  int deepest = l;
+  if (v == NULL_NODE) return deepest;
+  std::deque<node> queue{v};
+  levels[v] = l;
+  while (!queue.empty()) {
+    const node u = queue.front();
+    queue.pop_front();
+    order.append(u);
+    const int lu = levels[u];
+    if (lu > deepest) deepest = lu;
+    for (node w = first_son(u); w != NULL_NODE; w = son_succ(w, u)) {
+      levels[w] = lu + 1;
+      queue.push_back(w);
+    }
+  }
+  return deepest;
+}
+
+namespace {
+
+// The depth-first walk shared by the pre-order and post-order visits; a stack
+// frame holds a node and its next son, so the walk needs no recursion.
+template <class Tree>
+int depth_first_visit(const Tree& t, node_array<int>& levels, list<node>& order, node v, int l, bool pre) {
+  if (v == NULL_NODE) v = t.root();
+  int deepest = l;
+  if (v == NULL_NODE) return deepest;
+  struct frame {
+    node u;
+    node next;
+  };
+  std::vector<frame> stack;
+  levels[v] = l;
+  stack.push_back({v, t.first_son(v)});
+  if (pre) order.append(v);
+  while (!stack.empty()) {
+    frame& f = stack.back();
+    const node w = f.next;
+    if (w == NULL_NODE) {
+      if (!pre) order.append(f.u);
+      stack.pop_back();
+      continue;
+    }
+    const node u = f.u;
+    f.next = t.son_succ(w, u);
+    const int lw = levels[u] + 1;
+    levels[w] = lw;
+    if (lw > deepest) deepest = lw;
+    if (pre) order.append(w);
+    stack.push_back({w, t.first_son(w)});  // f is not used after this
+  }
+  return deepest;
+}
+
+}  // namespace
+
+int tree::pre_order_visit(node_array<int>& levels, list<node>& order, node v, int l) const {
+  return depth_first_visit(*this, levels, order, v, l, true);
+}
+
+int tree::post_order_visit(node_array<int>& levels, list<node>& order, node v, int l) const {
+  return depth_first_visit(*this, levels, order, v, l, false);
+}
+
+int tree::deepest_level(node v, int l) const {
+  node_array<int> levels(nodes_and_edges(), 0);
+  list<node> order;
+  return breadth_first_visit(levels, order, v, l);
+}
+
+// ---------------------------------------------------------------- growth and change
+
+node tree::new_son(node v, int node_id, int edge_id) {
+  const edge last = last_son_edge(v);
+  const node w = undi_graph::new_node(node_id);
+  const edge e = last != NULL_EDGE ? undi_graph::new_edge(v, last, w, edge_id, kit::after)
+                                   : undi_graph::new_edge(v, w, edge_id);
+  set_father_edge(w, e);
+  set_level(w, level(v) + 1);
+  return w;
+}
+
+node tree::new_son(node v, node w, int node_id, int edge_id, int dir) {
+  const edge ref = father_edge(w);
+  const node u = undi_graph::new_node(node_id);
+  const edge e = undi_graph::new_edge(v, ref, u, edge_id, dir);
+  set_father_edge(u, e);
+  set_level(u, level(v) + 1);
+  return u;
+}
+
+void tree::make_root(node v) {
+  root_ = v;
+  if (v == NULL_NODE) return;
+  const kit::graph& G = nodes_and_edges();
+  node_array<bool> reached(G, false);
+  node_array<edge> fathers(G, NULL_EDGE);
+  list<node> order;
+  dfs(v, reached, fathers, order);
+  for (node u : order) set_father_edge(u, fathers[u]);
+  set_father_edge(v, NULL_EDGE);
+  set_levels(NULL_NODE, 0);
+}
+
+void tree::set_levels(node v, int l) {
+  node_array<int> levels(nodes_and_edges(), 0);
+  list<node> order;
+  breadth_first_visit(levels, order, v, l);
+  for (node u : order) set_level(u, levels[u]);
+}
+
+void tree::del_subtree(node v) {
+  node_array<int> levels(nodes_and_edges(), 0);
+  list<node> order;
+  breadth_first_visit(levels, order, v, level(v));
+  for (node u : order)
+    if (u != root_) {
+      (*info_)[u] = struct_tree_node_info();
+      undi_graph::del_node(u);
+    }
+}
+
+void tree::print(std::ostream& os) const {
+  os << "\n";
+  for (node p : nodes()) {
+    const node f = father(p);
+    if (f != NULL_NODE) {
+      undi_graph::print(f, os);
+      os << "-[";
+    } else {
+      os << "(R)-[";
+    }
+    undi_graph::print(p, os);
+    os << "]-";
+    for (node s = first_son(p); s != NULL_NODE; s = son_succ(s, p)) {
+      undi_graph::print(s, os);
+      os << " ";
+    }
+    os << "\n" << std::flush;
+  }
+}

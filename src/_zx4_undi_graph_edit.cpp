@@ -1,0 +1,335 @@
+// Compound edits of undi_graph: node splits, edge contractions, welds,
+// subdivision of multiple edges, degree reduction and replacement of an edge
+// by a path.
+//
+// Each edit tells the constraints of the elements involved what happened
+// before it deletes anything: first the change itself (translation, split,
+// merge), then the deletions of the elements that go.
+
+#include <algorithm>
+
+#include "_zx4_undi_graph.h"
+
+namespace {
+
+const int kSplitMarker = MARKER_NODE_SPLIT;
+const int kMultipleEdgeMarker = MARKER_MULTIPLE_EDGE_SPLIT;
+
+// Makes edge f again with its end v replaced by the new node x and deletes f.
+// The new edge stands right after f in the rotation of the other end w, so
+// that it holds f's place there once f is gone, and last around x; it takes
+// f's id, markers, orientation (x where v was) and direction, and f's
+// constraints follow it. A loop at v becomes a loop at x: making it between
+// v and x would leave an edge at the node that is about to go.
+edge move_edge_end(undi_graph& g, edge f, node v, node x) {
+  const node w = g.opposite(v, f);
+  const bool loop = w == v;
+  const int k = g.id(f);
+  const bool v_was_source = g.source(f) == v;
+  const node st = g.start(f);
+  edge h = loop ? g.new_edge(x, x, AUTO_ID) : g.new_edge(w, f, x, AUTO_ID, 0);
+  g.mark(h, g.markers(f));
+  const node w1 = loop ? x : w;
+  if (!loop) g.set_source(h, v_was_source ? x : w);
+  if (st != nullptr) g.make_directed(h, st == v ? x : w1);
+  g.update_constraints_after_edge_translation(f, v, w, h, x, w1);
+  g.del_edge(f);
+  g.assign_id(h, k);
+  return h;
+}
+
+// The edge whose start the welded edge of v takes, read off e1 and then e2.
+node weld_start(const undi_graph& g, node v, edge e1, node v1, edge e2, node v2) {
+  if (g.edge_is_directed(e1)) return g.stop(e1) == v ? v1 : v2;
+  if (g.edge_is_directed(e2)) return g.start(e2) == v ? v1 : v2;
+  return nullptr;
+}
+
+}  // namespace
+
+edge undi_graph::split_node(node v, edge e1, edge e2) {
+  // Both look-ups fail fatally for an edge not at v, before anything changes.
+  pos_of_edge_in_adj_edges_of_node(e1, v);
+  const edge stop = cyclic_adj_succ(e2, v);
+
+  node x1 = new_node(AUTO_ID);
+  node x2 = new_node(AUTO_ID);
+  for (node x : {x1, x2}) {
+    mark(x, markers(v));
+    node_rec(x).in_edges_valid = node_rec(v).in_edges_valid;
+    node_rec(x).out_edges_valid = node_rec(v).out_edges_valid;
+  }
+
+  // Moving an edge places nothing around v, so the successor taken before
+  // the move is the one that follows it once it is gone.
+  for (edge cur = e1; cur != stop;) {
+    edge next = cyclic_adj_succ(cur, v);
+    move_edge_end(*this, cur, v, x1);
+    cur = next;
+  }
+  for (edge cur = degree(v) > 0 ? stop : nullptr; cur != nullptr;) {
+    edge next = degree(v) >= 2 ? cyclic_adj_succ(cur, v) : nullptr;
+    move_edge_end(*this, cur, v, x2);
+    cur = next;
+  }
+
+  update_constraints_after_split_node(v, x1, x2);
+  del_node(v);
+
+  edge e = new_edge(x1, x2, AUTO_ID);
+  make_directed(e, x1);
+  mark(e, kSplitMarker);
+  mark(x2, kSplitMarker);
+  return e;
+}
+
+node undi_graph::contract_edge(edge e) {
+  const node s = source(e), t = target(e);
+  // Merging a node with itself has no meaning: its constraints would be told
+  // twice and the node deleted twice.
+  if (s == t) error_handler(1, "undi_graph::contract_edge : edge is a loop");
+
+  node x = new_node(AUTO_ID);
+  mark(x, node_has_marker(t, kSplitMarker) ? markers(s) : markers(t));
+  node_rec(x).in_edges_valid = node_rec(s).in_edges_valid && node_rec(t).in_edges_valid;
+  node_rec(x).out_edges_valid = node_rec(s).out_edges_valid && node_rec(t).out_edges_valid;
+
+  // Every edge of `from` after e, in rotation order: twins of e go, the
+  // others move to x (which thus lists them in this order).
+  auto absorb = [&](node from, node other) {
+    for (edge cur = cyclic_adj_succ(e, from); cur != e;) {
+      edge next = cyclic_adj_succ(cur, from);
+      if (opposite(from, cur) == other)
+        del_edge(cur);
+      else
+        move_edge_end(*this, cur, from, x);
+      cur = next;
+    }
+  };
+  absorb(s, t);
+  absorb(t, s);
+
+  update_constraints_after_merge_nodes(s, t, x);
+  del_node(s);  // e goes with s
+  del_node(t);
+  return x;
+}
+
+list<node> undi_graph::contract_split_edges() {
+  list<int> split_ids;
+  for (edge e : edges())
+    if (edge_has_marker(e, kSplitMarker)) split_ids.append(id(e));
+
+  list<node> result;
+  for (int k : split_ids) {
+    // Contracting re-creates the edges around the contracted one under their
+    // old ids, so each is looked up again; one that was parallel to an edge
+    // contracted before has gone with it.
+    edge e = find_edge(k);
+    if (e == nullptr) continue;
+    const int keep = std::min(id(source(e)), id(target(e)));
+    node x = contract_edge(e);
+    assign_id(x, keep);
+    result.append(x);
+  }
+  return result;
+}
+
+edge undi_graph::weld_edges_at_node(node v) {
+  if (degree(v) != 2) error_handler(1, "undi_graph::weld_edges_at_node : no two degree node");
+  const edge e1 = first_adj_edge(v), e2 = last_adj_edge(v);
+  const node v1 = opposite(v, e1), v2 = opposite(v, e2);
+  // A loop and another edge are three edge ends at v; the welded edge would
+  // end at v itself and go with it. (Two loops are refused by new_edge.)
+  if ((v1 == v) != (v2 == v)) error_handler(1, "undi_graph::weld_edges_at_node : no two degree node");
+  const int k1 = id(e1), k2 = id(e2);
+  const node from = weld_start(*this, v, e1, v1, e2, v2);
+
+  edge e = new_edge(v1, e1, v2, e2, AUTO_ID, 0);
+  if (from != nullptr) make_directed(e, from);
+  for (int m : markers(e1)) mark(e, m);
+
+  update_constraints_after_merge_edges(e1, e2, e);
+  del_node(v);  // with e1 and e2
+  assign_id(e, std::min(k1, k2));
+  return e;
+}
+
+list<node> undi_graph::split_multiple_edges() {
+  list<node> result;
+  // seen_from[w] == v: an edge from v to w has been met in v's round. One map
+  // for all rounds keeps the work linear.
+  node_map<node> seen_from(platform_graph(), nullptr);
+  list<node> originals = all_nodes();
+  for (node v : originals) {
+    list<edge> around = adj_edges(v);
+    for (edge e : around) {
+      const node w = opposite(v, e);
+      if (seen_from[w] != v) {
+        seen_from[w] = v;
+        continue;
+      }
+      const int k = id(e);
+      node x = new_node(AUTO_ID);
+      edge f1 = new_edge(v, e, x, AUTO_ID, 0);
+      edge f2 = new_edge(w, e, x, AUTO_ID, 0);
+      mark(f1, markers(e));
+      mark(f2, markers(e));
+      if (start(e) == v) {
+        make_directed(f1, v);
+        make_directed(f2, x);
+      } else if (start(e) == w) {
+        make_directed(f1, x);
+        make_directed(f2, w);
+      }
+      update_constraints_after_split_edge(e, f1, f2);
+      del_edge(e);
+      assign_id(f1, k);
+      result.append(x);
+      mark(x, kMultipleEdgeMarker);
+    }
+  }
+  return result;
+}
+
+int undi_graph::reduce_degree(int bound) {
+  kit::node_pq pq(platform_graph());
+  for (node v : nodes())
+    if (degree(v) > bound) pq.insert(v, -degree(v));
+
+  int deleted = 0;
+  while (!pq.empty()) {
+    node v = pq.del_min();
+    // The platform's own order of v's edges, all of them, whether or not the
+    // platform graph is in directed mode (where its walk yields out-edges only).
+    edge f = nullptr;
+    int best = -1;
+    for (edge a : kit::graph::adj_range{&v->ring, v, false}) {
+      int d = degree(opposite(v, a));
+      if (f == nullptr || d > best) {
+        f = a;
+        best = d;
+      }
+    }
+    // Only a bound below 0 lets a node without edges in.
+    if (f == nullptr) continue;
+    node u = opposite(v, f);
+    del_edge(f);
+    ++deleted;
+    if (u != v && pq.member(u)) pq.del(u);
+    if (degree(v) > bound) pq.insert(v, -degree(v));
+    if (u != v && degree(u) > bound) pq.insert(u, -degree(u));
+  }
+  return deleted;
+}
+
+list<edge> replace_edge_of_undi_graph(undi_graph& G, edge e, list<int> node_ids, list<int> edge_ids) {
+  // A path needs both ends.
+  if (node_ids.size() < 2) error_handler(1, "replace_edge_of_undi_graph : invalid edge");
+  const int h = node_ids.front();
+  node u, z;
+  if (G.id(G.source(e)) == h) {
+    u = G.source(e);
+    z = G.target(e);
+  } else if (G.id(G.target(e)) == h) {
+    u = G.target(e);
+    z = G.source(e);
+  } else {
+    error_handler(1, "replace_edge_of_undi_graph : invalid edge");
+  }
+
+  list_item next_id = edge_ids.first();
+  auto take_edge_id = [&]() {
+    if (next_id == nullptr) return AUTO_ID;
+    int k = edge_ids[next_id];
+    next_id = edge_ids.succ(next_id);
+    return k;
+  };
+
+  list<edge> result;
+  node c = u;
+  edge q = e;
+  const list_item first = node_ids.first(), second = node_ids.succ(first), last = node_ids.last();
+  for (list_item it = second; it != nullptr; it = node_ids.succ(it)) {
+    node x = nullptr;
+    edge f;
+    if (it == last) {
+      f = G.new_edge(c, q, z, e, take_edge_id(), 0);
+    } else if (it == second) {
+      x = G.new_node(node_ids[it]);
+      f = G.new_edge(c, q, x, take_edge_id(), 0);
+    } else {
+      x = G.new_node(node_ids[it]);
+      f = G.new_edge(c, x, take_edge_id());
+    }
+    result.append(f);
+    q = f;
+    if (x != nullptr) c = x;
+  }
+  G.del_edge(e);
+  return result;
+}
+
+list<edge> undi_graph::replace_edge_with_path_of_graph(edge e, list<edge> p, undi_graph& G2) {
+  const char* const invalid = "undi_graph::replace_edge_with_path_of_graph : invalid path or edge";
+  if (p.empty()) error_handler(1, invalid);
+  const edge f1 = p.front(), fk = p.back();
+  auto is_end_of = [&](node a, edge f) {
+    int k = id(a);
+    return G2.id(G2.source(f)) == k || G2.id(G2.target(f)) == k;
+  };
+  node u;
+  if (is_end_of(source(e), f1))
+    u = source(e);
+  else if (is_end_of(target(e), f1))
+    u = target(e);
+  else
+    error_handler(1, invalid);
+  const node z = opposite(u, e);
+  if (!is_end_of(z, fk)) error_handler(1, invalid);
+
+  auto take_over = [&](edge g, edge f) {
+    if (G2.edge_is_directed(f)) make_directed(g, find_node(G2.id(G2.start(f))));
+    for (int m : G2.markers(f)) mark(g, m);
+  };
+
+  list<edge> result;
+  if (p.size() == 1) {
+    edge g = new_edge(u, e, z, e, G2.id(f1), 0);
+    take_over(g, f1);
+    result.append(g);
+  } else {
+    node c = u;
+    node c2 = G2.find_node(id(u));
+    for (list_item it : p.items()) {
+      const edge f = p[it];
+      const node y2 = G2.opposite(c2, f);
+      node x;
+      edge g;
+      if (it == p.first()) {
+        x = new_node(G2.id(y2));
+        g = new_edge(u, e, x, G2.id(f), 0);
+      } else if (it == p.last()) {
+        x = z;
+        g = new_edge(z, e, c, G2.id(f), 0);
+      } else {
+        x = new_node(G2.id(y2));
+        g = new_edge(c, x, G2.id(f));
+      }
+      result.append(g);
+      take_over(g, f);
+      c = x;
+      c2 = y2;
+    }
+  }
+  copy_constraints_of_path(p, G2);
+  del_edge(e);
+  return result;
+}
+
+int undi_graph::number_of_unmarked_nodes() const {
+  int n = 0;
+  for (node v : nodes())
+    if (node_rec(v).markers.empty()) ++n;
+  return n;
+}

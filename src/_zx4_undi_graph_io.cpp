@@ -1,0 +1,296 @@
+// The graph section text format of undi_graph, its printing modes and the
+// check of its adjacency records.
+
+#include <cstddef>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "_zx4_undi_graph.h"
+
+// ---------------------------------------------------------------- consistency check
+
+bool undi_graph::internal_consistency_check() const {
+  for (node v : nodes()) {
+    const list<edge>& rotation = node_rec(v).adj_edges;
+    for (list_item it : rotation.items()) {
+      edge e = rotation[it];
+      const struct_undi_edge_info& ei = edge_rec(e);
+      auto header = [&] {
+        std::cout << "\nINTERNAL ERROR: " << std::flush;
+        std::cout << "\n  edge e=" << static_cast<const void*>(e) << " with id=" << ei.id << std::flush;
+      };
+      if (ei.source != v && ei.target != v) {
+        header();
+        std::cout << "\n  should have node v=" << static_cast<const void*>(v) << " with id=" << node_rec(v).id
+                  << " as extremal node" << std::flush;
+        error_handler(1, "undi_graph::internal_consistency_check : edge with invalid source or target");
+      }
+      if (ei.source == v && ei.pos_in_source_adj_edges != it) {
+        header();
+        std::cout << "\n  should have position=" << static_cast<const void*>(it)
+                  << " instead of position=" << static_cast<const void*>(ei.pos_in_source_adj_edges)
+                  << " in its source adj_edge list" << std::flush;
+        error_handler(1,
+                      "undi_graph::internal_consistency_check : edge with invalid position in source list");
+      }
+      if (ei.target == v && ei.pos_in_target_adj_edges != it) {
+        header();
+        std::cout << "\n  should have position=" << static_cast<const void*>(it)
+                  << " instead of position=" << static_cast<const void*>(ei.pos_in_target_adj_edges)
+                  << " in its target adj_edge list" << std::flush;
+        error_handler(1,
+                      "undi_graph::internal_consistency_check : edge with invalid position in target list");
+      }
+    }
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- printing
+
+std::ostream& undi_graph::print(node v, std::ostream& os) const { return os << "(" << id(v) << ")"; }
+
+std::ostream& undi_graph::print(edge e, std::ostream& os) const { return os << "-" << id(e) << "-"; }
+
+std::ostream& undi_graph::print(node v) const { return print(v, std::cout); }
+
+std::ostream& undi_graph::print(edge e) const { return print(e, std::cout); }
+
+void undi_graph::print(int mode) const { print(mode, std::cout); }
+
+void undi_graph::print(int mode, std::ostream& os) const {
+  switch (mode) {
+    case 0:
+      os << std::endl;
+      for (node v : nodes()) {
+        print(v, os) << " : ";
+        for (edge e : nodes_and_edges().adj(v)) print(opposite(v, e), os) << " ";
+        os << std::endl;
+      }
+      break;
+    case 1:
+      os << std::endl;
+      for (edge e : edges()) {
+        if (edge_is_directed(e)) {
+          print(start(e), os);
+          print(e, os) << ">";
+          print(opposite(start(e), e), os);
+        } else {
+          print(source(e), os);
+          print(e, os);
+          print(target(e), os);
+        }
+        os << std::endl;
+      }
+      break;
+    case 4:
+      os << std::endl;
+      for (node v : nodes()) {
+        print(v, os) << " : ";
+        for (edge e : node_rec(v).adj_edges) {
+          node s = start(e);
+          if (s == nullptr) {
+            print(e, os);
+            print(opposite(v, e), os);
+          } else if (s == v) {
+            print(e, os) << ">";
+            print(opposite(v, e), os);
+          } else {
+            os << "<";
+            print(e, os);
+            print(s, os);
+          }
+          os << " ";
+        }
+        os << std::endl;
+      }
+      os << "\nconstraint list : ";
+      print_constraints(os);
+      os.flush();
+      // The closing line break goes to standard output whatever the stream.
+      std::cout << std::endl;
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------- writing
+
+bool undi_graph::append_section_to_fstream(std::ostream& os) const {
+  os << "\n<UNDISECTION>";
+  os << "\n\t<NODELIST>";
+  for (node v : nodes()) {
+    os << "\n\t\t<NODE>";
+    os << "\n\t\t\t" << id(v);
+    for (edge e : node_rec(v).adj_edges) {
+      node s = start(e);
+      // A loop has one place in the rotation and is written once.
+      const char* mark = s == nullptr ? "--" : (s == v ? "->" : "<-");
+      os << "\n\t\t\t<EDGE> " << id(e) << " " << mark;
+    }
+    os << "\n\t\t</NODE>";
+  }
+  os << "\n\t</NODELIST>";
+  os << "\n</UNDISECTION>";
+  return !os.fail();
+}
+
+bool undi_graph::write(const std::string& file_name) const {
+  std::ofstream out(file_name);
+  if (!out.is_open()) return false;
+  bool ok = append_section_to_fstream(out);
+  out.close();
+  return ok && !out.fail();
+}
+
+// ---------------------------------------------------------------- reading
+
+bool undi_graph::read(const std::string& file_name) {
+  std::ifstream in(file_name);
+  if (!in.is_open()) return false;
+  read_section_from_fstream(in);
+  return true;
+}
+
+namespace {
+
+const char* const kReader = "undi_graph::read_section_from_fstream : ";
+
+[[noreturn]] void reader_error(const char* reason) { error_handler(1, std::string(kReader) + reason); }
+
+std::string next_token(std::istream& is) {
+  std::string t;
+  if (!(is >> t)) reader_error("section ends too early");
+  return t;
+}
+
+// A whole token as a decimal int (optional sign, digits, nothing else, in
+// range); false otherwise.
+bool parse_int(const std::string& t, int& out) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+  if (i == t.size()) return false;
+  long long value = 0;
+  for (; i < t.size(); ++i) {
+    if (t[i] < '0' || t[i] > '9') return false;
+    value = value * 10 + (t[i] - '0');
+    if (value > 2147483648LL) return false;
+  }
+  if (negative) value = -value;
+  if (value > 2147483647LL || value < -2147483648LL) return false;
+  out = static_cast<int>(value);
+  return true;
+}
+
+// An edge id as it was met in the section.
+struct read_edge {
+  int id;
+  std::size_t first_node;   // index of the node entry that listed it first
+  std::size_t second_node;  // == first_node while it is met once (a loop)
+  bool met_twice = false;
+  node start = nullptr;
+  edge created = nullptr;
+  int rank = 0;  // place in the order of creation
+};
+
+struct read_node {
+  node v;
+  std::vector<std::size_t> edges;  // read_edge indices, in the order of the section
+};
+
+}  // namespace
+
+void undi_graph::read_section_from_fstream(std::istream& is) {
+  local_renew();
+
+  if (std::string t; !(is >> t) || t != "<UNDISECTION>")
+    error_handler(1, "draw_undi_graph::read_section_from_fstream : UNDISECTION not found");
+  if (std::string t; !(is >> t) || t != "<NODELIST>")
+    error_handler(1, "draw_undi_graph::read_section_from_fstream : NODELIST not found");
+
+  // Everything below is sized by the number of tokens, never by an id: ids are
+  // matched through a hashed map.
+  std::vector<read_node> nodes_read;
+  std::vector<read_edge> edges_read;  // in order of first appearance
+  std::unordered_map<int, std::size_t> edge_index;
+
+  std::string t = next_token(is);
+  while (t == "<NODE>") {
+    int node_id;
+    if (!parse_int(next_token(is), node_id)) reader_error("node id is not an int");
+    if (node_id == AUTO_ID) reader_error("node id -1 is reserved");
+    t = next_token(is);
+    // Ids below -1 and duplicates end in assign_id's own messages.
+    std::size_t ni = nodes_read.size();
+    nodes_read.push_back(read_node{new_node(node_id), {}});
+
+    while (t == "<EDGE>") {
+      int edge_id;
+      if (!parse_int(next_token(is), edge_id)) reader_error("edge id is not an int");
+      if (edge_id < -1) error_handler(1, "undi_graph::assign_id(edge) : illegal id.");
+      if (edge_id == AUTO_ID) reader_error("edge id -1 is reserved");
+      std::string mark = next_token(is);
+
+      auto [pos, fresh] = edge_index.try_emplace(edge_id, edges_read.size());
+      if (fresh) {
+        read_edge r;
+        r.id = edge_id;
+        r.first_node = r.second_node = ni;
+        edges_read.push_back(r);
+      } else {
+        read_edge& r = edges_read[pos->second];
+        if (r.met_twice) reader_error("edge id listed more than twice");
+        if (r.first_node == ni) reader_error("edge id listed twice at one node");
+        r.met_twice = true;
+        r.second_node = ni;
+      }
+      nodes_read[ni].edges.push_back(pos->second);
+      if (mark == "->") edges_read[pos->second].start = nodes_read[ni].v;
+      t = next_token(is);
+    }
+    // The token that closed the edges (normally "</NODE>") is not checked.
+    t = next_token(is);
+  }
+  // t closed the node list (normally "</NODELIST>"); one more token closes the
+  // section (normally "</UNDISECTION>"). Neither is checked.
+  next_token(is);
+
+  // Edges in order of first appearance, appended at both ends; the source is
+  // the first node, except where only the second node already has two edges.
+  // Every rotation is then laid out in the section's cyclic order from the
+  // edge created first at the node, which is where inserting each edge right
+  // after its nearest already created predecessor would leave it.
+  std::vector<int> created_at(nodes_read.size(), 0);
+  for (std::size_t k = 0; k < edges_read.size(); ++k) {
+    read_edge& r = edges_read[k];
+    r.rank = static_cast<int>(k);
+    node a = nodes_read[r.first_node].v;
+    node b = nodes_read[r.second_node].v;
+    if (!r.met_twice) {
+      r.created = new_edge(a, a, r.id);
+      ++created_at[r.first_node];
+    } else {
+      bool b_first = created_at[r.first_node] < 2 && created_at[r.second_node] >= 2;
+      r.created = b_first ? new_edge(b, a, r.id) : new_edge(a, b, r.id);
+      ++created_at[r.first_node];
+      ++created_at[r.second_node];
+    }
+    if (r.start != nullptr) make_directed(r.created, r.start);
+  }
+
+  std::vector<edge> order;
+  for (const read_node& rn : nodes_read) {
+    const std::vector<std::size_t>& L = rn.edges;
+    std::size_t first = 0;
+    for (std::size_t i = 1; i < L.size(); ++i)
+      if (edges_read[L[i]].rank < edges_read[L[first]].rank) first = i;
+    order.clear();
+    for (std::size_t k = 0; k < L.size(); ++k) order.push_back(edges_read[L[(first + k) % L.size()]].created);
+    install_rotation(rn.v, order);
+  }
+}

@@ -1,0 +1,335 @@
+// Maps and arrays on graphs, hashed maps, the node priority queue, the small
+// containers and the error handler.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "kit/containers.h"
+#include "kit/error.h"
+#include "kit/graph.h"
+#include "kit/list.h"
+#include "kit/maps.h"
+#include "kit/node_pq.h"
+
+namespace {
+
+using kit::edge;
+using kit::graph;
+using kit::node;
+
+std::string regex_escape(const std::string& s) {
+  std::string r;
+  for (char c : s) {
+    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) r += '\\';
+    r += c;
+  }
+  return r;
+}
+
+std::string fatal(const std::string& message) { return "LEDA ERROR HANDLER\t" + regex_escape(message); }
+
+struct throwing_handler {
+  static void raise(int code, const char* msg) { throw std::runtime_error(std::to_string(code) + ":" + msg); }
+  kit::error_handler_func previous;
+  throwing_handler() : previous(kit::set_error_handler(&raise)) {}
+  ~throwing_handler() { kit::set_error_handler(previous); }
+};
+
+// ---------------------------------------------------------------- maps and arrays
+
+TEST(KitMaps, NodeMapGrowsAndReadsItsDefault) {
+  graph G;
+  kit::node_map<int> m(G, 5);  // built before any node exists
+  std::vector<node> vs;
+  for (int i = 0; i < 100; ++i) vs.push_back(G.new_node());
+  const kit::node_map<int>& cm = m;
+  EXPECT_EQ(cm[vs[99]], 5);  // const read of an unwritten entry
+  m[vs[70]] = 1;
+  EXPECT_EQ(m[vs[70]], 1);
+  EXPECT_EQ(m[vs[3]], 5);  // non-const read of an unwritten entry
+  for (int i = 0; i < 300; ++i) vs.push_back(G.new_node());
+  m[vs.back()] = 2;  // growth keeps what was written
+  EXPECT_EQ(m[vs[70]], 1);
+  EXPECT_EQ(cm[vs[250]], 5);
+  m.init(G, 9);
+  EXPECT_EQ(m[vs[70]], 9);
+  kit::node_map<std::string> s(G);
+  EXPECT_EQ(s[vs[0]], "");
+}
+
+TEST(KitMaps, EdgeMapAndBoolMap) {
+  graph G;
+  node a = G.new_node(), b = G.new_node();
+  kit::edge_map<bool> seen(G, false);
+  std::vector<edge> es;
+  for (int i = 0; i < 40; ++i) es.push_back(G.new_edge(a, b));
+  bool& r = seen[es[7]];  // a real reference, not a proxy bit
+  r = true;
+  EXPECT_TRUE(seen[es[7]]);
+  EXPECT_FALSE(seen[es[8]]);
+  kit::edge_map<edge> rev(G, nullptr);
+  EXPECT_EQ(rev[es[39]], nullptr);
+  // Copies are independent.
+  kit::edge_map<bool> copy = seen;
+  copy[es[7]] = false;
+  EXPECT_TRUE(seen[es[7]]);
+}
+
+TEST(KitMaps, ArraysAreSizedOnTheCurrentGraph) {
+  graph G;
+  node a = G.new_node(), b = G.new_node();
+  edge e = G.new_edge(a, b);
+  kit::node_array<int> na(G, -1);
+  kit::edge_array<double> ea(G, 0.5);
+  kit::node_array<bool> flags(G, true);
+  EXPECT_EQ(na[a], -1);
+  EXPECT_EQ(na[b], -1);
+  EXPECT_EQ(ea[e], 0.5);
+  na[b] = 4;
+  EXPECT_EQ(na[b], 4);
+  EXPECT_TRUE(flags[a]);
+  flags[a] = false;
+  EXPECT_FALSE(flags[a]);
+  EXPECT_TRUE(flags[b]);
+  // Deleting an element does not disturb the others' entries.
+  G.del_node(a);
+  EXPECT_EQ(na[b], 4);
+  na.init(G, 0);
+  EXPECT_EQ(na[b], 0);
+}
+
+TEST(KitMapsDeathTest, ArrayRejectsElementsCreatedLater) {
+  graph G;
+  node a = G.new_node();
+  kit::node_array<int> na(G, 0);
+  kit::edge_array<int> ea(G, 0);
+  node b = G.new_node();
+  edge e = G.new_edge(a, b);
+  EXPECT_DEATH(na[b], fatal("node_array : node not in the array's graph (or created after it)"));
+  EXPECT_DEATH(ea[e], fatal("edge_array : edge not in the array's graph (or created after it)"));
+}
+
+TEST(KitHMap, DefaultWithoutCreating) {
+  kit::h_map<int, node> m(nullptr);
+  graph G;
+  node v = G.new_node();
+  EXPECT_EQ(m.get(3), nullptr);
+  EXPECT_FALSE(m.defined(3));
+  EXPECT_EQ(m.size(), 0u);
+  m[3] = v;
+  EXPECT_TRUE(m.defined(3));
+  EXPECT_EQ(m.get(3), v);
+  EXPECT_EQ(m[4], nullptr);  // the non-const operator creates the entry
+  EXPECT_TRUE(m.defined(4));
+  m.undefine(3);
+  EXPECT_FALSE(m.defined(3));
+  EXPECT_EQ(m.get(3), nullptr);
+  kit::h_map<std::string, int> d(-7);
+  const auto& cd = d;
+  EXPECT_EQ(cd["x"], -7);
+  EXPECT_FALSE(d.defined("x"));
+  EXPECT_EQ(d.default_value(), -7);
+}
+
+// ---------------------------------------------------------------- node priority queue
+
+TEST(KitNodePQ, DecreaseKeyAndTiesInInsertionOrder) {
+  graph G;
+  std::vector<node> v;
+  for (int i = 0; i < 6; ++i) v.push_back(G.new_node());
+  kit::node_pq pq(G);
+  pq.insert(v[3], 5);
+  pq.insert(v[0], 5);
+  pq.insert(v[1], 2);
+  pq.insert(v[5], 5);
+  pq.insert(v[2], 9);
+  pq.insert(v[4], 5);
+  EXPECT_EQ(pq.size(), 6);
+  EXPECT_EQ(pq.find_min(), v[1]);
+  pq.decrease_p(v[2], 2);  // ties with v[1], inserted later
+  EXPECT_EQ(pq.prio(v[2]), 2);
+  pq.del(v[5]);
+  EXPECT_FALSE(pq.member(v[5]));
+  std::vector<node> order;
+  while (!pq.empty()) order.push_back(pq.del_min());
+  EXPECT_EQ(order, (std::vector<node>{v[1], v[2], v[3], v[0], v[4]}));
+  pq.insert(v[5], 0);  // a node may come back after leaving
+  EXPECT_TRUE(pq.member(v[5]));
+  pq.clear();
+  EXPECT_TRUE(pq.empty());
+  EXPECT_FALSE(pq.member(v[5]));
+}
+
+// Random inserts, decreases, deletions and extractions against an ordered
+// set of (priority, insertion number, node index).
+TEST(KitNodePQ, MatchesAReferenceQueue) {
+  graph G;
+  std::vector<node> v;
+  for (int i = 0; i < 200; ++i) v.push_back(G.new_node());
+  std::uint64_t state = 99;
+  auto rnd = [&](int n) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(n));
+  };
+  kit::node_pq pq;
+  std::set<std::tuple<int, long long, int>> ref;
+  std::vector<std::tuple<int, long long, int>> key_of(200);
+  std::vector<bool> in(200, false);
+  long long seq = 0;
+  for (int step = 0; step < 5000; ++step) {
+    int i = rnd(200);
+    int op = rnd(4);
+    if (op == 0 && !in[static_cast<std::size_t>(i)]) {
+      int p = rnd(20);
+      pq.insert(v[static_cast<std::size_t>(i)], p);
+      key_of[static_cast<std::size_t>(i)] = {p, seq++, i};
+      ref.insert(key_of[static_cast<std::size_t>(i)]);
+      in[static_cast<std::size_t>(i)] = true;
+    } else if (op == 1 && in[static_cast<std::size_t>(i)]) {
+      auto k = key_of[static_cast<std::size_t>(i)];
+      int p = std::get<0>(k) - rnd(5);
+      pq.decrease_p(v[static_cast<std::size_t>(i)], p);
+      ref.erase(k);
+      std::get<0>(k) = p;
+      key_of[static_cast<std::size_t>(i)] = k;
+      ref.insert(k);
+    } else if (op == 2 && in[static_cast<std::size_t>(i)]) {
+      pq.del(v[static_cast<std::size_t>(i)]);
+      ref.erase(key_of[static_cast<std::size_t>(i)]);
+      in[static_cast<std::size_t>(i)] = false;
+    } else if (op == 3 && !ref.empty()) {
+      int expected = std::get<2>(*ref.begin());
+      ASSERT_EQ(pq.del_min(), v[static_cast<std::size_t>(expected)]) << "step " << step;
+      ref.erase(ref.begin());
+      in[static_cast<std::size_t>(expected)] = false;
+    }
+    ASSERT_EQ(pq.size(), static_cast<int>(ref.size()));
+    ASSERT_EQ(pq.member(v[static_cast<std::size_t>(i)]), in[static_cast<std::size_t>(i)]);
+  }
+}
+
+TEST(KitNodePQDeathTest, Misuse) {
+  graph G;
+  node a = G.new_node(), b = G.new_node();
+  kit::node_pq pq(G);
+  pq.insert(a, 3);
+  EXPECT_DEATH(pq.insert(a, 1), fatal("node_pq::insert : node already in queue"));
+  EXPECT_DEATH(pq.decrease_p(a, 4), fatal("node_pq::decrease_p : priority would rise"));
+  EXPECT_DEATH(pq.del(b), fatal("node_pq : node not in queue"));
+  pq.del_min();
+  EXPECT_DEATH(pq.del_min(), fatal("node_pq::find_min : queue is empty"));
+}
+
+// ---------------------------------------------------------------- small containers
+
+TEST(KitContainers, StackQueueArraySetMatrix) {
+  kit::stack<int> s;
+  s.push(1);
+  s.push(2);
+  EXPECT_EQ(s.top(), 2);
+  EXPECT_EQ(s.pop(), 2);
+  EXPECT_EQ(s.size(), 1);
+
+  kit::queue<int> q;
+  q.append(1);
+  q.push(2);
+  EXPECT_EQ(q.top(), 1);
+  EXPECT_EQ(q.pop(), 1);
+  EXPECT_EQ(q.pop(), 2);
+  EXPECT_TRUE(q.empty());
+
+  kit::array<int> a(-2, 2);
+  EXPECT_EQ(a.low(), -2);
+  EXPECT_EQ(a.high(), 2);
+  EXPECT_EQ(a.size(), 5);
+  a.init(7);
+  a[-2] = 1;
+  a[2] = 3;
+  int sum = 0;
+  for (int x : a) sum += x;
+  EXPECT_EQ(sum, 1 + 7 + 7 + 7 + 3);
+  kit::array<int> empty_range(3, 2);
+  EXPECT_EQ(empty_range.size(), 0);
+
+  kit::set<int> st;
+  st.insert(3);
+  st.insert(1);
+  st.insert(3);
+  EXPECT_EQ(st.size(), 2);
+  EXPECT_TRUE(st.member(1));
+  st.del(1);
+  EXPECT_FALSE(st.member(1));
+
+  graph G;
+  node u = G.new_node(), w = G.new_node();
+  kit::node_matrix<int> M(G, -1);
+  M(u, w) = 4;
+  const auto& cM = M;
+  EXPECT_EQ(cM(u, w), 4);
+  EXPECT_EQ(cM(w, u), -1);
+  EXPECT_EQ(M(w, w), -1);
+}
+
+TEST(KitContainersDeathTest, Misuse) {
+  kit::stack<int> s;
+  EXPECT_DEATH(s.pop(), fatal("stack::pop : stack is empty"));
+  kit::queue<int> q;
+  EXPECT_DEATH(q.pop(), fatal("queue::pop : queue is empty"));
+  kit::array<int> a(0, 3);
+  EXPECT_DEATH(a[4], fatal("array::operator[] : index out of range"));
+  EXPECT_DEATH(a[-1], fatal("array::operator[] : index out of range"));
+}
+
+// ---------------------------------------------------------------- error handler
+
+TEST(KitErrorDeathTest, DefaultHandlerPrintsAndAborts) {
+  EXPECT_DEATH(kit::error_handler(1, "foo::bar : some (odd) reason"),
+               "^LEDA ERROR HANDLER\t" + regex_escape("foo::bar : some (odd) reason") + "\n$");
+  EXPECT_DEATH(kit::error_handler(1, std::string("x::y : z")), fatal("x::y : z"));
+}
+
+TEST(KitErrorDeathTest, AHandlerThatReturnsStillEndsTheProcess) {
+  EXPECT_DEATH(
+      {
+        kit::set_error_handler(
+            [](int, const char* msg) { std::fprintf(stderr, "returning from %s\n", msg); });
+        kit::error_handler(1, "a::b : c");
+      },
+      "returning from a::b : c");
+}
+
+TEST(KitError, ThrowingHandlerReachesTheCaller) {
+  kit::error_handler_func before = kit::set_error_handler(nullptr);
+  EXPECT_EQ(before, &kit::default_error_handler);
+  {
+    throwing_handler guard;
+    kit::list<int> L;
+    try {
+      L.pop();
+      FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "1:list::pop : nil item");
+    }
+    // The list is still usable after the failed call.
+    L.append(1);
+    EXPECT_EQ(L.pop(), 1);
+    graph G;
+    node a = G.new_node();
+    kit::node_pq pq;
+    EXPECT_THROW(pq.del_min(), std::runtime_error);
+    pq.insert(a, 1);
+    EXPECT_THROW(pq.insert(a, 1), std::runtime_error);
+    EXPECT_EQ(pq.size(), 1);
+    EXPECT_EQ(pq.del_min(), a);
+  }
+  EXPECT_EQ(kit::set_error_handler(nullptr), &kit::default_error_handler);
+}
+
+}  // namespace

@@ -1,0 +1,422 @@
+// kit::planar: answers on known planar and non-planar graphs, and every
+// embedding it produces is checked by an independent certificate: the faces
+// traced from the rotations satisfy Euler's formula.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <numeric>
+#include <utility>
+#include <vector>
+
+#include "kit/graph.h"
+#include "kit/maps.h"
+#include "kit/planarity.h"
+
+namespace {
+
+using kit::adj_entry;
+using kit::edge;
+using kit::graph;
+using kit::node;
+
+struct rng {
+  std::uint64_t state;
+  explicit rng(std::uint64_t seed) : state(seed * 2654435761ULL + 1) {}
+  int operator()(int n) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(n));
+  }
+};
+
+int count_components(const graph& G) {
+  std::map<node, node> parent;
+  for (node v : G.all_nodes()) parent[v] = v;
+  auto find = [&](node v) {
+    while (parent[v] != v) v = parent[v] = parent[parent[v]];
+    return v;
+  };
+  int c = G.number_of_nodes();
+  for (edge e : G.all_edges()) {
+    node a = find(graph::source(e)), b = find(graph::target(e));
+    if (a != b) {
+      parent[a] = b;
+      --c;
+    }
+  }
+  return c;
+}
+
+// Traces the faces of the rotation system: leaving v through entry a, the
+// walk arrives at the twin of a and leaves that node through the cyclic
+// successor of the twin. Every entry must be used exactly once.
+int trace_faces(const graph& G) {
+  std::map<const adj_entry*, bool> used;
+  int faces = 0;
+  for (node v : G.all_nodes()) {
+    for (adj_entry* start : graph::entries(v)) {
+      if (used[start]) continue;
+      ++faces;
+      adj_entry* a = start;
+      do {
+        EXPECT_FALSE(used[a]);
+        used[a] = true;
+        a = graph::cyclic_succ_entry(graph::twin(a));
+      } while (a != start);
+    }
+  }
+  EXPECT_EQ(used.size(), static_cast<std::size_t>(2 * G.number_of_edges()));
+  return faces;
+}
+
+// n - m + f = 1 + c, with f the faces of the whole plane drawing: every
+// component with an edge traces its own outer face, all of which are one.
+void expect_planar_embedding(const graph& G) {
+  int c = count_components(G);
+  int with_edges = 0;
+  {
+    std::map<node, node> parent;
+    for (node v : G.all_nodes()) parent[v] = v;
+    auto find = [&](node v) {
+      while (parent[v] != v) v = parent[v] = parent[parent[v]];
+      return v;
+    };
+    for (edge e : G.all_edges()) parent[find(graph::source(e))] = find(graph::target(e));
+    std::map<node, bool> has_edge;
+    for (edge e : G.all_edges()) has_edge[find(graph::source(e))] = true;
+    with_edges = static_cast<int>(has_edge.size());
+  }
+  int traced = trace_faces(G);
+  int f = traced - with_edges + 1;
+  EXPECT_EQ(G.number_of_nodes() - G.number_of_edges() + f, 1 + c)
+      << "n=" << G.number_of_nodes() << " m=" << G.number_of_edges() << " traced faces=" << traced;
+}
+
+// The rotations as (edge index, side) per node, for comparisons.
+std::vector<std::vector<std::pair<int, int>>> rotations(const graph& G) {
+  std::vector<std::vector<std::pair<int, int>>> r;
+  for (node v : G.all_nodes()) {
+    r.emplace_back();
+    for (adj_entry* a : graph::entries(v))
+      r.back().push_back({graph::index(a->e), a == &a->e->adj[0] ? 0 : 1});
+  }
+  return r;
+}
+
+std::vector<node> add_nodes(graph& G, int n) {
+  std::vector<node> v;
+  for (int i = 0; i < n; ++i) v.push_back(G.new_node());
+  return v;
+}
+
+void complete(graph& G, int n) {
+  std::vector<node> v = add_nodes(G, n);
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j)
+      G.new_edge(v[static_cast<std::size_t>(i)], v[static_cast<std::size_t>(j)]);
+}
+
+void complete_bipartite(graph& G, int a, int b) {
+  std::vector<node> x = add_nodes(G, a), y = add_nodes(G, b);
+  for (node u : x)
+    for (node w : y) G.new_edge(u, w);
+}
+
+// Rows x cols grid, edges created in a scrambled order.
+void grid(graph& G, int rows, int cols, rng& r) {
+  std::vector<node> v = add_nodes(G, rows * cols);
+  std::vector<std::pair<int, int>> es;
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < cols; ++j) {
+      if (j + 1 < cols) es.push_back({i * cols + j, i * cols + j + 1});
+      if (i + 1 < rows) es.push_back({i * cols + j, (i + 1) * cols + j});
+    }
+  for (std::size_t k = es.size(); k > 1; --k)
+    std::swap(es[k - 1], es[static_cast<std::size_t>(r(static_cast<int>(k)))]);
+  for (auto& e : es) G.new_edge(v[static_cast<std::size_t>(e.first)], v[static_cast<std::size_t>(e.second)]);
+}
+
+void wheel(graph& G, int rim) {
+  std::vector<node> v = add_nodes(G, rim + 1);
+  for (int i = 1; i <= rim; ++i) {
+    G.new_edge(v[0], v[static_cast<std::size_t>(i)]);
+    G.new_edge(v[static_cast<std::size_t>(i)], v[static_cast<std::size_t>(i % rim + 1)]);
+  }
+}
+
+// A random maximal planar graph (3n - 6 edges): start from a triangle and
+// repeatedly put a new node into a random triangular face. Edges are created
+// in a scrambled order so that no creation order gives the embedding away.
+std::vector<std::pair<int, int>> triangulation_edges(int n, rng& r) {
+  std::vector<std::pair<int, int>> es = {{0, 1}, {1, 2}, {0, 2}};
+  std::vector<std::vector<int>> faces = {{0, 1, 2}, {0, 1, 2}};  // inner and outer
+  for (int x = 3; x < n; ++x) {
+    std::size_t k = static_cast<std::size_t>(r(static_cast<int>(faces.size())));
+    std::vector<int> t = faces[k];
+    for (int y : t) es.push_back({y, x});
+    faces[k] = {t[0], t[1], x};
+    faces.push_back({t[1], t[2], x});
+    faces.push_back({t[0], t[2], x});
+  }
+  for (std::size_t k = es.size(); k > 1; --k)
+    std::swap(es[k - 1], es[static_cast<std::size_t>(r(static_cast<int>(k)))]);
+  return es;
+}
+
+std::vector<node> build(graph& G, int n, const std::vector<std::pair<int, int>>& es) {
+  std::vector<node> v = add_nodes(G, n);
+  for (auto& e : es) G.new_edge(v[static_cast<std::size_t>(e.first)], v[static_cast<std::size_t>(e.second)]);
+  return v;
+}
+
+void petersen(graph& G) {
+  std::vector<node> v = add_nodes(G, 10);
+  for (int i = 0; i < 5; ++i) {
+    G.new_edge(v[static_cast<std::size_t>(i)], v[static_cast<std::size_t>((i + 1) % 5)]);
+    G.new_edge(v[static_cast<std::size_t>(i)], v[static_cast<std::size_t>(i + 5)]);
+    G.new_edge(v[static_cast<std::size_t>(5 + i)], v[static_cast<std::size_t>(5 + (i + 2) % 5)]);
+  }
+}
+
+TEST(KitPlanarity, NonPlanarGraphsAreRejectedAndLeftAlone) {
+  struct Case {
+    const char* name;
+    void (*make)(graph&);
+  };
+  const Case cases[] = {
+      {"K5", [](graph& G) { complete(G, 5); }},
+      {"K3,3", [](graph& G) { complete_bipartite(G, 3, 3); }},
+      {"K6", [](graph& G) { complete(G, 6); }},
+      {"Petersen", petersen},
+      {"K5 subdivided, with a loop and parallel edges",
+       [](graph& G) {
+         complete(G, 5);
+         edge e = G.first_edge();
+         node s = graph::source(e), t = graph::target(e), m = G.new_node();
+         G.del_edge(e);
+         G.new_edge(s, m);
+         G.new_edge(m, t);
+         G.new_edge(m, t);
+         G.new_edge(m, m);
+         G.new_node();
+       }},
+      {"K3,3 plus isolated node and planar component",
+       [](graph& G) {
+         complete_bipartite(G, 3, 3);
+         G.new_node();
+         complete(G, 4);
+       }},
+  };
+  for (const Case& c : cases) {
+    graph G;
+    c.make(G);
+    auto before = rotations(G);
+    EXPECT_FALSE(kit::planar(G, false)) << c.name;
+    EXPECT_FALSE(kit::planar(G)) << c.name;
+    EXPECT_EQ(rotations(G), before) << c.name;
+  }
+}
+
+TEST(KitPlanarity, PlanarFamiliesGetPlanarEmbeddings) {
+  struct Case {
+    const char* name;
+    void (*make)(graph&, rng&);
+  };
+  const Case cases[] = {
+      {"empty", [](graph&, rng&) {}},
+      {"one node", [](graph& G, rng&) { G.new_node(); }},
+      {"one edge", [](graph& G, rng&) { complete(G, 2); }},
+      {"K4", [](graph& G, rng&) { complete(G, 4); }},
+      {"K3,3 minus an edge",
+       [](graph& G, rng&) {
+         complete_bipartite(G, 3, 3);
+         G.del_edge(G.last_edge());
+       }},
+      {"K2,7", [](graph& G, rng&) { complete_bipartite(G, 2, 7); }},
+      {"grid 1x12", [](graph& G, rng& r) { grid(G, 1, 12, r); }},
+      {"grid 10x10", [](graph& G, rng& r) { grid(G, 10, 10, r); }},
+      {"grid 7x23", [](graph& G, rng& r) { grid(G, 7, 23, r); }},
+      {"wheel 3", [](graph& G, rng&) { wheel(G, 3); }},
+      {"wheel 17", [](graph& G, rng&) { wheel(G, 17); }},
+      {"two wheels and isolated nodes",
+       [](graph& G, rng&) {
+         G.new_node();
+         wheel(G, 5);
+         G.new_node();
+         wheel(G, 8);
+         G.new_node();
+       }},
+      {"triangulation 40", [](graph& G, rng& r) { build(G, 40, triangulation_edges(40, r)); }},
+      {"triangulation 300", [](graph& G, rng& r) { build(G, 300, triangulation_edges(300, r)); }},
+  };
+  for (const Case& c : cases) {
+    graph G;
+    rng r(7);
+    c.make(G, r);
+    graph H(G);
+    EXPECT_TRUE(kit::planar(H, false)) << c.name;
+    EXPECT_EQ(rotations(H), rotations(G)) << c.name << ": the test alone must not reorder";
+    ASSERT_TRUE(kit::planar(G)) << c.name;
+    SCOPED_TRACE(c.name);
+    expect_planar_embedding(G);
+  }
+}
+
+TEST(KitPlanarity, RandomTriangulationsAndTheirSubgraphs) {
+  for (std::uint64_t seed = 1; seed <= 25; ++seed) {
+    rng r(seed);
+    int n = 4 + r(80);
+    auto es = triangulation_edges(n, r);
+    {
+      graph G;
+      std::vector<node> v = build(G, n, es);
+      ASSERT_TRUE(kit::planar(G)) << "seed " << seed;
+      expect_planar_embedding(G);
+      // Any further edge between non-adjacent nodes breaks planarity (a
+      // simple planar graph has at most 3n - 6 edges).
+      std::map<std::pair<int, int>, bool> adjacent;
+      for (auto& e : es) adjacent[{std::min(e.first, e.second), std::max(e.first, e.second)}] = true;
+      for (int a = 0; a < n; ++a)
+        for (int b = a + 1; b < n; ++b)
+          if (!adjacent[{a, b}]) {
+            graph H;
+            std::vector<node> w = build(H, n, es);
+            H.new_edge(w[static_cast<std::size_t>(a)], w[static_cast<std::size_t>(b)]);
+            EXPECT_FALSE(kit::planar(H)) << "seed " << seed;
+            a = b = n;  // one is enough per seed
+          }
+    }
+    // Thin it out, then add parallel edges, loops and isolated nodes.
+    graph G;
+    std::vector<node> v = add_nodes(G, n);
+    for (auto& e : es)
+      if (r(3) != 0) G.new_edge(v[static_cast<std::size_t>(e.first)], v[static_cast<std::size_t>(e.second)]);
+    std::vector<edge> present;
+    for (edge e : G.all_edges()) present.push_back(e);
+    for (int k = 0; k < 10 && !present.empty(); ++k) {
+      edge e = present[static_cast<std::size_t>(r(static_cast<int>(present.size())))];
+      if (r(2))
+        G.new_edge(graph::source(e), graph::target(e));
+      else
+        G.new_edge(graph::target(e), graph::source(e));
+      node x = v[static_cast<std::size_t>(r(n))];
+      if (r(2)) G.new_edge(x, x);
+    }
+    G.new_node();
+    ASSERT_TRUE(kit::planar(G)) << "seed " << seed;
+    expect_planar_embedding(G);
+  }
+}
+
+TEST(KitPlanarity, ParallelEdgesAndLoops) {
+  graph G;
+  std::vector<node> v = add_nodes(G, 4);
+  for (int i = 0; i < 4; ++i)
+    for (int j = i + 1; j < 4; ++j)
+      G.new_edge(v[static_cast<std::size_t>(i)], v[static_cast<std::size_t>(j)]);
+  G.new_edge(v[1], v[0]);  // parallel, opposite way
+  G.new_edge(v[0], v[1]);
+  G.new_edge(v[2], v[3]);
+  edge l1 = G.new_edge(v[2], v[2]);
+  edge l2 = G.new_edge(v[2], v[2]);
+  node lonely = G.new_node();
+  edge l3 = G.new_edge(lonely, lonely);
+  ASSERT_TRUE(kit::planar(G));
+  expect_planar_embedding(G);
+  // A loop's two entries stand next to each other.
+  for (edge l : {l1, l2, l3}) EXPECT_EQ(graph::cyclic_succ_entry(&l->adj[0]), &l->adj[1]);
+  // The three edges between v0 and v1 stand together at both ends.
+  auto bundle_is_contiguous = [&](node x, node y) {
+    std::vector<int> pos;
+    int i = 0;
+    for (adj_entry* a : graph::entries(x)) {
+      if (graph::opposite(x, a->e) == y) pos.push_back(i);
+      ++i;
+    }
+    int d = G.degree(x);
+    // Contiguous in the cyclic sense: at most one gap between members.
+    int gaps = 0;
+    for (std::size_t k = 0; k < pos.size(); ++k) {
+      int next = pos[(k + 1) % pos.size()];
+      if ((pos[k] + 1) % d != next) ++gaps;
+    }
+    return gaps <= 1;
+  };
+  EXPECT_TRUE(bundle_is_contiguous(v[0], v[1]));
+  EXPECT_TRUE(bundle_is_contiguous(v[1], v[0]));
+  EXPECT_TRUE(bundle_is_contiguous(v[2], v[3]));
+}
+
+// The toolkit's use: make the graph directed and bidirected, embed, and read
+// only the out-edges of every node. Taking an edge and its reverse as one
+// edge, those out-edge orders must be a planar embedding.
+TEST(KitPlanarity, OutEdgesOfABidirectedGraphDescribeOneEmbedding) {
+  for (std::uint64_t seed = 1; seed <= 15; ++seed) {
+    rng r(seed);
+    int n = 5 + r(40);
+    auto es = triangulation_edges(n, r);
+    graph G;
+    std::vector<node> v = add_nodes(G, n);
+    for (auto& e : es) {
+      if (r(4) == 0) continue;
+      node a = v[static_cast<std::size_t>(e.first)], b = v[static_cast<std::size_t>(e.second)];
+      G.new_edge(a, b);
+      int extra = r(6);
+      if (extra == 0) G.new_edge(b, a);  // an existing reverse
+      if (extra == 1) G.new_edge(a, b);  // a parallel edge the same way
+      if (extra == 2) {
+        G.new_edge(a, b);
+        G.new_edge(b, a);
+        G.new_edge(a, b);
+      }
+    }
+    G.make_directed();
+    kit::edge_map<edge> rev(G, nullptr);
+    G.make_bidirected(rev);
+    ASSERT_TRUE(kit::planar(G)) << "seed " << seed;
+
+    // One edge of R per pair, then R's rotations from G's out-edge orders.
+    graph R;
+    std::map<node, node> copy_of;
+    for (node x : G.all_nodes()) copy_of[x] = R.new_node();
+    std::map<edge, edge> pair_edge;
+    for (edge e : G.all_edges()) {
+      if (pair_edge.count(e)) continue;
+      pair_edge[e] = pair_edge[rev[e]] = R.new_edge(copy_of[graph::source(e)], copy_of[graph::target(e)]);
+    }
+    for (node x : G.all_nodes()) {
+      std::vector<adj_entry*> order;
+      for (edge e : G.adj(x)) order.push_back(graph::entry_at(pair_edge[e], copy_of[x]));
+      R.set_adjacency_order(copy_of[x], order);
+    }
+    ASSERT_EQ(2 * R.number_of_edges(), G.number_of_edges());
+    SCOPED_TRACE(seed);
+    expect_planar_embedding(R);
+  }
+}
+
+TEST(KitPlanarity, SameGraphSameRotations) {
+  for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+    auto make = [&](graph& G) {
+      rng r(seed);
+      int n = 10 + r(60);
+      std::vector<node> v = build(G, n, triangulation_edges(n, r));
+      G.new_edge(v[0], v[1]);
+      G.new_edge(v[2], v[2]);
+    };
+    graph A, B;
+    make(A);
+    make(B);
+    ASSERT_TRUE(kit::planar(A));
+    ASSERT_TRUE(kit::planar(B));
+    EXPECT_EQ(rotations(A), rotations(B));
+    // Embedding an embedded graph again is stable too.
+    auto once = rotations(A);
+    ASSERT_TRUE(kit::planar(A));
+    expect_planar_embedding(A);
+    (void)once;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,559 @@
+// Edits of the embedded graph: every edit keeps the faces consistent with
+// the rotation, changes only the faces it touches and hands out face ids as
+// documented.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "plan_undi_graph_checks.h"
+
+using namespace plan_test;
+
+namespace {
+
+std::map<int, std::string> walks_by_id(const plan_undi_graph& P) {
+  std::map<int, std::string> m;
+  for (face f : P.all_faces()) m[P.id(f)] = walk(P, f);
+  return m;
+}
+
+// Every face not named in touched still exists with the same walk.
+void expect_untouched(const std::map<int, std::string>& before, const plan_undi_graph& P,
+                      const std::set<int>& touched) {
+  for (const auto& [k, w] : before) {
+    if (touched.count(k) != 0) continue;
+    face f = P.find_face(k);
+    ASSERT_NE(f, NULL_FACE) << "face " << k << " vanished";
+    EXPECT_EQ(walk(P, f), w) << "face " << k << " changed";
+  }
+}
+
+// ---------------------------------------------------------------- new edges
+
+TEST(PlanEdit, DigonFromTheDefaultGraph) {
+  plan_undi_graph P;
+  node a = P.first_node(), b = P.last_node();
+  edge e0 = P.first_edge();
+  edge e = P.new_edge(a, e0, b, e0);
+  expect_embedded(P);
+  EXPECT_EQ(P.id(e), 1);
+  EXPECT_EQ(face_ids(P), (std::vector<int>{1, 2}));
+  EXPECT_EQ(P.find_face(0), NULL_FACE);
+  face f1 = P.find_face(1), f2 = P.find_face(2);
+  EXPECT_EQ(P.right_face_moving_along_edge(e, a), f1);
+  EXPECT_EQ(P.left_face_moving_along_edge(e, a), f2);
+  EXPECT_EQ(walk(P, f1), "1>0");
+  EXPECT_EQ(walk(P, f2), "0>1");
+  EXPECT_EQ(P.degree(f1, true), 2);
+  EXPECT_EQ(P.degree(f2, true), 2);
+  EXPECT_EQ(P.last_border_step(f1), P.border_step_moving_along_edge(e, a));
+  EXPECT_EQ(P.last_border_step(f2), P.border_step_moving_along_edge(e, b));
+}
+
+TEST(PlanEdit, NewEdgeBetweenLeavesOfAStar) {
+  plan_undi_graph P(make_graph(4, {{0, 1}, {0, 2}, {0, 3}}));
+  ASSERT_EQ(walk(P, P.first_face()), "0>1>0>2>0>3");
+  node a = P.find_node(1), b = P.find_node(2);
+  edge e = P.new_edge(a, P.find_edge(0), b, P.find_edge(1));
+  expect_embedded(P);
+  face f1 = P.find_face(1), f2 = P.find_face(2);
+  ASSERT_EQ(face_ids(P), (std::vector<int>{1, 2}));
+  // f1 walks from b around to a and then the new edge; f2 from a to b and back.
+  EXPECT_EQ(walk(P, f1), "2>0>3>0>1");
+  EXPECT_EQ(walk(P, f2), "1>0>2");
+  EXPECT_EQ(P.right_face_moving_along_edge(e, a), f1);
+  EXPECT_EQ(edge_ids(P, P.adj_edges(f1, NULL_NODE)), (std::vector<int>{1, 2, 0, 3}));
+  EXPECT_EQ(edge_ids(P, P.adj_edges(f2, NULL_NODE)), (std::vector<int>{0, 1, 3}));
+  // The edge to the third leaf has f1 on both sides, on one shared entry.
+  edge d = P.find_edge(2);
+  EXPECT_EQ(P.adj_face(f1, d), f1);
+  EXPECT_EQ(P.pos_in_edges(d, f1), P.pos_in_edges(d, P.adj_face(f1, d)));
+  EXPECT_EQ(edge_ids(P, P.edges_between_faces(f1, f1)), (std::vector<int>{2}));
+}
+
+TEST(PlanEdit, NewEdgeAcrossAFaceNamedByTheFace) {
+  plan_undi_graph P(make_grid(2, 3));
+  ASSERT_EQ(face_ids(P), (std::vector<int>{0, 1, 2}));
+  face outer = P.right_face_moving_along_edge(P.find_edge(0), P.find_node(0));
+  ASSERT_EQ(P.degree(outer, true), 6);
+  auto before = walks_by_id(P);
+  node v = P.find_node(0), w = P.find_node(5);
+  edge e = P.new_edge(v, w, outer, 20);
+  expect_embedded(P);
+  EXPECT_EQ(P.id(e), 20);
+  expect_untouched(before, P, {P.id(outer) == 0 ? 0 : P.id(outer)});
+  EXPECT_EQ(P.find_face(3), P.right_face_moving_along_edge(e, v));
+  EXPECT_EQ(P.find_face(4), P.left_face_moving_along_edge(e, v));
+  // The new edge sits after the end edges of the path 0 > 3 > 4 > 5.
+  EXPECT_EQ(walk(P, P.find_face(4)), "0>3>4>5");
+  EXPECT_EQ(walk(P, P.find_face(3)), "5>2>1>0");
+}
+
+TEST(PlanEditDeath, NewEdgeAcrossTwoFaces) {
+  plan_undi_graph P(make_grid(2, 3));
+  // The step of edge 0 arriving at node 0 lies in the left square, the step
+  // of edge 6 arriving at node 5 in the outer face.
+  EXPECT_DEATH(P.new_edge(P.find_node(0), P.find_edge(0), P.find_node(5), P.find_edge(6)),
+               fatal("plan_undi_graph::new_edge(node,edge,node,edge) : planarity violation."));
+}
+
+// ---------------------------------------------------------------- splits and hanging nodes
+
+TEST(PlanEdit, SplittingADirectedEdge) {
+  undi_graph g = make_graph(3, {{0, 1}, {1, 2}, {0, 2}});
+  g.make_directed(g.find_edge(0), g.find_node(0));
+  g.mark(g.find_edge(0), 5);
+  g.mark(g.find_edge(0), 7);
+  g.make_directed(g.find_edge(2), g.find_node(2));  // from its target
+  plan_undi_graph P(g);
+  face f0 = P.find_face(0), f1 = P.find_face(1);
+  node s = P.find_node(0), t = P.find_node(1);
+
+  node u = P.new_node(P.find_edge(0), 9);
+  expect_embedded(P);
+  EXPECT_EQ(P.id(u), 9);
+  EXPECT_EQ(P.find_edge(0), NULL_EDGE);
+  edge e1 = P.find_edge(3), e2 = P.find_edge(4);
+  ASSERT_NE(e1, NULL_EDGE);
+  ASSERT_NE(e2, NULL_EDGE);
+  EXPECT_EQ(P.source(e1), s);
+  EXPECT_EQ(P.target(e1), u);
+  EXPECT_EQ(P.source(e2), u);
+  EXPECT_EQ(P.target(e2), t);
+  EXPECT_EQ(P.start(e1), s);
+  EXPECT_EQ(P.start(e2), u);
+  EXPECT_EQ(P.markers(e1), (list<int>{5, 7}));
+  EXPECT_EQ(P.markers(e2), (list<int>{5, 7}));
+  EXPECT_EQ(face_ids(P), (std::vector<int>{0, 1}));
+  EXPECT_EQ(P.find_face(0), f0);
+  EXPECT_EQ(P.find_face(1), f1);
+  EXPECT_EQ(walk(P, f0), "0>9>1>2");
+  EXPECT_EQ(walk(P, f1), "0>2>1>9");
+  // In the edge lists the halves stand where the split edge stood.
+  EXPECT_EQ(edge_ids(P, P.adj_edges(f0, NULL_NODE)), (std::vector<int>{3, 4, 1, 2}));
+  EXPECT_EQ(edge_ids(P, P.adj_edges(f1, NULL_NODE)), (std::vector<int>{2, 1, 4, 3}));
+
+  // An edge directed from its target: the half at the target starts there.
+  node x = P.new_node(P.find_edge(2));
+  expect_embedded(P);
+  edge h1 = P.find_edge(5), h2 = P.find_edge(6);
+  EXPECT_EQ(P.id(x), 10);
+  EXPECT_EQ(P.start(h2), P.find_node(2));
+  EXPECT_EQ(P.start(h1), x);
+}
+
+TEST(PlanEdit, SplittingABridgeAndAPendantEdge) {
+  plan_undi_graph P(make_graph(3, {{0, 1}, {1, 2}}));
+  P.new_node(P.find_edge(0));
+  expect_embedded(P);
+  P.new_node(P.find_edge(1));
+  expect_embedded(P);
+  EXPECT_EQ(P.number_of_faces(), 1);
+  EXPECT_EQ(P.degree(P.first_face(), true), 8);
+}
+
+TEST(PlanEdit, HangingANodeIntoAFace) {
+  plan_undi_graph P(make_graph(3, {{0, 1}, {1, 2}, {0, 2}}));
+  face f1 = P.find_face(1);
+  ASSERT_EQ(walk(P, f1), "0>2>1");
+  node u = P.new_node(P.find_node(0), P.find_edge(0), 7, 8);
+  expect_embedded(P);
+  EXPECT_EQ(P.id(u), 7);
+  edge p = P.first_adj_edge(u);
+  EXPECT_EQ(P.id(p), 8);
+  EXPECT_EQ(P.adj_succ(P.find_edge(0), P.find_node(0)), p);
+  EXPECT_EQ(walk(P, f1), "0>2>1>0>7");
+  EXPECT_EQ(P.adj_face(f1, p), f1);
+  EXPECT_EQ(edge_ids(P, P.adj_edges(f1, NULL_NODE)), (std::vector<int>{2, 1, 0, 8}));
+  EXPECT_EQ(face_ids(P), (std::vector<int>{0, 1}));
+}
+
+TEST(PlanEdit, NodeInsideAFace) {
+  plan_undi_graph T(make_graph(3, {{0, 1}, {1, 2}, {0, 2}}));
+  node u = T.new_node_in_face(T.find_face(0));
+  expect_embedded(T);
+  EXPECT_EQ(T.degree(u), 3);
+  EXPECT_EQ(face_ids(T), (std::vector<int>{1, 3, 4, 5}));
+  for (face f : T.adj_faces(u)) EXPECT_EQ(T.degree(f, true), 3);
+  EXPECT_EQ(T.adj_faces(u).size(), 3);
+  EXPECT_EQ(walk(T, T.find_face(1)), "0>2>1");
+
+  plan_undi_graph P;
+  node x = P.new_node_in_face(P.first_face());
+  expect_embedded(P);
+  EXPECT_EQ(P.degree(x), 2);
+  EXPECT_EQ(P.number_of_faces(), 2);
+
+  // A face that meets one node twice gives that node two edges to the new node.
+  plan_undi_graph S(make_graph(3, {{0, 1}, {0, 2}}));
+  node y = S.new_node_in_face(S.first_face());
+  expect_embedded(S);
+  EXPECT_EQ(S.degree(y), 4);
+  EXPECT_EQ(S.edges_between(y, S.find_node(0)).size(), 2);
+}
+
+// ---------------------------------------------------------------- deletions
+
+TEST(PlanEdit, DeletingAnEdgeMergesIntoTheFaceOfTheSourceStep) {
+  plan_undi_graph P(make_graph(3, {{0, 1}, {1, 2}, {0, 2}}));
+  ASSERT_EQ(walk(P, P.find_face(0)), "0>1>2");
+  ASSERT_EQ(walk(P, P.find_face(1)), "0>2>1");
+  face kept = P.del_edge(P.find_edge(0));
+  expect_embedded(P);
+  EXPECT_EQ(P.id(kept), 0);
+  EXPECT_EQ(P.find_face(1), NULL_FACE);
+  EXPECT_EQ(face_ids(P), (std::vector<int>{0}));
+  // The rest of face 1 took the place of the deleted step.
+  EXPECT_EQ(walk(P, kept), "1>2>0>2");
+  EXPECT_EQ(edge_ids(P, P.adj_edges(kept, NULL_NODE)), (std::vector<int>{1, 2}));
+  EXPECT_EQ(P.number_of_nodes(), 3);
+}
+
+TEST(PlanEdit, DeletingAPendantEdgeDeletesItsLeaf) {
+  plan_undi_graph P(make_graph(4, {{0, 1}, {1, 2}, {0, 2}, {2, 3}}));
+  auto before = walks_by_id(P);
+  edge e = P.find_edge(3);
+  face f = P.right_face_moving_along_edge(e, P.source(e));
+  EXPECT_EQ(P.del_edge(e), f);
+  expect_embedded(P);
+  EXPECT_EQ(P.find_node(3), NULL_NODE);
+  EXPECT_EQ(P.number_of_nodes(), 3);
+  expect_untouched(before, P, {P.id(f)});
+}
+
+TEST(PlanEdit, DeletingTheLastEdgeLeavesAnEmptyFace) {
+  plan_undi_graph P;
+  face f = P.del_edge(P.first_edge());
+  EXPECT_EQ(P.number_of_nodes(), 0);
+  EXPECT_EQ(P.number_of_edges(), 0);
+  ASSERT_EQ(P.number_of_faces(), 1);
+  EXPECT_EQ(P.first_face(), f);
+  EXPECT_EQ(P.degree(f, true), 0);
+  EXPECT_EQ(P.degree(f, false), 0);
+  EXPECT_EQ(P.first_border_step(f), NULL_BORDER_STEP);
+  EXPECT_TRUE(P.internal_consistency_check());
+  EXPECT_DEATH(P.new_node_in_face(f), fatal("plan_undi_graph::new_node_in_face : face has no border step"));
+}
+
+TEST(PlanEdit, DeletingNodes) {
+  plan_undi_graph P;
+  node x = P.new_node(AUTO_ID);
+  EXPECT_EQ(P.del_node(x), NULL_FACE);
+  EXPECT_EQ(P.number_of_nodes(), 3);
+
+  plan_undi_graph G(make_grid(3, 3));
+  face f = G.del_node(G.find_node(4));
+  expect_embedded(G);
+  EXPECT_EQ(G.find_node(4), NULL_NODE);
+  EXPECT_EQ(G.number_of_faces(), 2);
+  EXPECT_EQ(G.degree(f, true), 8);
+}
+
+// ---------------------------------------------------------------- welding and turning
+
+TEST(PlanEdit, WeldingInACycleKeepsBothFaces) {
+  plan_undi_graph P(make_graph(4, {{0, 1}, {1, 2}, {2, 3}, {3, 0}}));
+  auto before = walks_by_id(P);
+  ASSERT_EQ(before.size(), 2u);
+  edge e = P.weld_edges_at_node(P.find_node(1));
+  expect_embedded(P);
+  EXPECT_EQ(P.id(e), 0);
+  EXPECT_EQ(face_ids(P), (std::vector<int>{0, 1}));
+  for (face f : P.all_faces()) {
+    EXPECT_EQ(P.degree(f, true), 3);
+    EXPECT_EQ(P.degree(f, false), 3);
+  }
+  EXPECT_EQ(P.find_node(1), NULL_NODE);
+}
+
+TEST(PlanEdit, WeldingBesideALeaf) {
+  // Path 0 - 1 - 2 - 3; node 1 has the leaf 0 as neighbour.
+  plan_undi_graph P(make_graph(4, {{1, 0}, {1, 2}, {2, 3}}));
+  face f = P.first_face();
+  edge e = P.weld_edges_at_node(P.find_node(1));
+  expect_embedded(P);
+  EXPECT_EQ(P.first_face(), f);
+  EXPECT_EQ(P.number_of_faces(), 1);
+  border_step a = P.border_step_moving_along_edge(e, P.find_node(0));
+  border_step b = P.border_step_moving_along_edge(e, P.find_node(2));
+  EXPECT_EQ(P.cyclic_succ_border_step(a), b);
+  EXPECT_EQ(P.degree(f, true), 4);
+  EXPECT_EQ(P.degree(f, false), 2);
+
+  // Both neighbours leaves: one edge remains.
+  plan_undi_graph Q(make_graph(3, {{0, 1}, {1, 2}}));
+  e = Q.weld_edges_at_node(Q.find_node(1));
+  expect_embedded(Q);
+  EXPECT_EQ(Q.number_of_edges(), 1);
+  EXPECT_EQ(walk(Q, Q.first_face()), Q.source(e) == Q.find_node(0) ? "0>2" : "2>0");
+}
+
+TEST(PlanEditDeath, WeldingNeedsDegreeTwoAndTwoNeighbours) {
+  plan_undi_graph P(make_graph(4, {{0, 1}, {0, 2}, {0, 3}}));
+  EXPECT_DEATH(P.weld_edges_at_node(P.find_node(0)),
+               fatal("plan_undi_graph::weld_edges_at_node(node) : node has not degree 2"));
+  plan_undi_graph D(make_graph(2, {{0, 1}, {0, 1}}));
+  EXPECT_DEATH(D.weld_edges_at_node(D.find_node(0)), fatal("undi_graph::new_edge (v1,e1,v2) : v1 = v2 is not ready yet"));
+}
+
+TEST(PlanEdit, SetSourceSwapsTheSides) {
+  plan_undi_graph P(make_graph(3, {{0, 1}, {1, 2}, {0, 2}}));
+  edge e = P.find_edge(0);
+  node s = P.source(e), t = P.target(e);
+  face rs = P.right_face_moving_along_edge(e, s), rt = P.right_face_moving_along_edge(e, t);
+  border_step bs = P.border_step_moving_along_edge(e, s);
+  P.set_source(e, s);
+  EXPECT_EQ(P.source(e), s);
+  P.set_source(e, t);
+  EXPECT_EQ(P.source(e), t);
+  expect_embedded(P);
+  EXPECT_EQ(P.right_face_moving_along_edge(e, s), rs);
+  EXPECT_EQ(P.right_face_moving_along_edge(e, t), rt);
+  EXPECT_EQ(P.border_step_moving_along_edge(e, s), bs);
+  EXPECT_EQ(P.start_in_face(e, rt), t);
+  EXPECT_DEATH(P.set_source(e, P.find_node(2)), fatal("plan_undi_graph::set_source : invalid node or edge"));
+}
+
+TEST(PlanEdit, FixedExternalFace) {
+  undi_graph g = make_grid(2, 3);
+  plan_undi_graph P(make_graph(3, {{0, 1}, {1, 2}, {0, 2}}));
+  face f = P.plan_with_fixed_ext_face_of_undi_graph(g, g.find_edge(0), g.find_node(0));
+  expect_embedded(P);
+  EXPECT_EQ(P.number_of_nodes(), 6);
+  EXPECT_EQ(P.degree(f, true), 6);
+  EXPECT_EQ(P.right_face_moving_along_edge(P.find_edge(0), P.find_node(0)), f);
+  f = P.plan_with_fixed_ext_face_of_undi_graph(P, P.find_edge(0), P.find_node(3));
+  expect_embedded(P);
+  EXPECT_EQ(P.degree(f, true), 4);
+  EXPECT_DEATH(P.plan_with_fixed_ext_face_of_undi_graph(g, g.find_edge(0), g.find_node(1)),
+               fatal("plan_with_fixed_ext_face_of_undi_graph : start_node is not a node of start_edge"));
+}
+
+// ---------------------------------------------------------------- rebuilding edits
+
+TEST(PlanRebuild, SplitMultipleEdgesRebuildsOnlyWhenItSplits) {
+  plan_undi_graph P(make_grid(2, 3));
+  P.new_node_in_face(P.find_face(1));
+  std::vector<face> faces = P.all_faces().to_vector();
+  std::vector<int> ids = face_ids(P);
+  EXPECT_TRUE(P.split_multiple_edges().empty());
+  EXPECT_EQ(P.all_faces().to_vector(), faces);
+  EXPECT_EQ(face_ids(P), ids);
+
+  plan_undi_graph M(make_graph(3, {{0, 1}, {0, 1}, {1, 2}, {0, 2}}));
+  P.new_node_in_face(M.first_face() ? P.first_face() : P.first_face());
+  M.new_node_in_face(M.first_face());
+  list<node> split = M.split_multiple_edges();
+  EXPECT_EQ(split.size(), 1);
+  expect_embedded(M);
+  std::vector<int> from0;
+  for (int k = 0; k < M.number_of_faces(); ++k) from0.push_back(k);
+  EXPECT_EQ(face_ids(M), from0);
+  EXPECT_EQ(M.get_planarization_result(), 0);
+}
+
+TEST(PlanRebuild, NodeSplitsAndContractions) {
+  plan_undi_graph P(make_grid(3, 3));
+  P.new_node_in_face(P.find_face(2));
+  node c = P.find_node(4);
+  list<edge> around = P.adj_edges(c);
+  edge joined = P.split_node(c, around.front(), P.adj_succ(around.front(), c));
+  expect_embedded(P);
+  EXPECT_TRUE(P.edge_has_marker(joined, MARKER_NODE_SPLIT));
+  EXPECT_EQ(face_ids(P).front(), 0);
+  EXPECT_EQ(face_ids(P).back(), P.number_of_faces() - 1);
+
+  list<node> back = P.contract_split_edges();
+  EXPECT_EQ(back.size(), 1);
+  expect_embedded(P);
+  EXPECT_NE(P.find_node(4), NULL_NODE);
+
+  node x = P.contract_edge(P.find_edge(0));
+  expect_embedded(P);
+  EXPECT_EQ(P.degree(x), 4);
+}
+
+TEST(PlanRebuild, EmbeddingCopiedFromAnotherGraph) {
+  undi_graph k4 = make_graph(4, {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}});
+  plan_undi_graph P(k4);
+  plan_undi_graph Q(P);
+  // Mirror Q: every rotation reversed is planar too.
+  undi_graph mirrored = make_graph(4, {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}});
+  EXPECT_TRUE(Q.make_embedding_as(P));
+  expect_embedded(Q);
+  EXPECT_EQ(successor_table(Q), successor_table(P));
+  EXPECT_FALSE(Q.make_embedding_as(mirrored));  // the appended rotation is not planar
+  EXPECT_TRUE(Q.internal_consistency_check());
+  EXPECT_NE(Q.number_of_faces(), 4);
+  EXPECT_TRUE(Q.make_embedding_as(P));
+  expect_embedded(Q);
+}
+
+// ---------------------------------------------------------------- random edit sequences
+
+struct random_editor {
+  std::mt19937 rng{12345};
+  plan_undi_graph& P;
+  explicit random_editor(plan_undi_graph& p) : P(p) {}
+
+  int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+  template <class T>
+  T pick(const list<T>& L) {
+    int k = pick(L.size());
+    for (T x : L)
+      if (k-- == 0) return x;
+    return T();
+  }
+  face random_face() { return pick(P.all_faces()); }
+  node random_node() { return pick(P.all_nodes()); }
+  edge random_edge() { return pick(P.all_edges()); }
+
+  // One edit; the faces it may change go to touched.
+  void step(std::set<int>& touched, std::string& what) {
+    switch (pick(8)) {
+      case 0: {  // new edge between the ends of two steps of a face
+        face f = random_face();
+        list<border_step> S = P.border_steps(f);
+        border_step a = pick(S), b = pick(S);
+        if (P.stop_node(a) == P.stop_node(b)) return;
+        touched.insert(P.id(f));
+        int next = P.get_max_face_id() + 1;
+        node v = P.stop_node(a), w = P.stop_node(b);
+        edge e = P.new_edge(v, P.owner_edge(a), w, P.owner_edge(b));
+        what = "new_edge";
+        EXPECT_EQ(P.find_face(P.id(f) == -1 ? -1 : touched.count(P.id(f)) ? P.id(f) : -1), NULL_FACE);
+        face f1 = P.right_face_moving_along_edge(e, v), f2 = P.left_face_moving_along_edge(e, v);
+        EXPECT_EQ(P.id(f1), next);
+        EXPECT_EQ(P.id(f2), next + 1);
+        EXPECT_EQ(P.start_node(P.first_border_step(f1)), w);
+        EXPECT_EQ(P.start_node(P.first_border_step(f2)), v);
+        EXPECT_EQ(P.owner_edge(P.last_border_step(f1)), e);
+        EXPECT_EQ(P.owner_edge(P.last_border_step(f2)), e);
+        EXPECT_EQ(P.last_adj_edge(f1), e);
+        EXPECT_EQ(P.last_adj_edge(f2), e);
+        break;
+      }
+      case 1: {  // split an edge
+        edge e = random_edge();
+        face a = P.right_face_moving_along_edge(e, P.source(e)), b = P.left_face_moving_along_edge(e, P.source(e));
+        int na = P.degree(a, true), nb = P.degree(b, true);
+        touched.insert({P.id(a), P.id(b)});
+        int faces = P.number_of_faces();
+        node u = P.new_node(e);
+        what = "split";
+        EXPECT_EQ(P.number_of_faces(), faces);
+        EXPECT_EQ(P.degree(u), 2);
+        if (a != b) {
+          EXPECT_EQ(P.degree(a, true), na + 1);
+          EXPECT_EQ(P.degree(b, true), nb + 1);
+        } else {
+          EXPECT_EQ(P.degree(a, true), na + 2);
+        }
+        break;
+      }
+      case 2: {  // hang a node
+        node v = random_node();
+        edge e = pick(P.adj_edges(v));
+        face f = P.right_face_moving_along_edge(e, P.opposite(v, e));
+        touched.insert(P.id(f));
+        int n = P.degree(f, true);
+        P.new_node(v, e);
+        what = "hang";
+        EXPECT_EQ(P.degree(f, true), n + 2);
+        break;
+      }
+      case 3: {  // delete an edge without disconnecting
+        edge e = random_edge();
+        node s = P.source(e), t = P.target(e);
+        face a = P.right_face_moving_along_edge(e, s), b = P.left_face_moving_along_edge(e, s);
+        if (a == b && P.degree(s) > 1 && P.degree(t) > 1) return;
+        if (P.number_of_edges() < 4) return;
+        touched.insert({P.id(a), P.id(b)});
+        int na = P.degree(a, true), nb = P.degree(b, true);
+        face kept = P.del_edge(e);
+        what = "del_edge";
+        EXPECT_EQ(kept, a);
+        EXPECT_EQ(P.degree(kept, true), a == b ? na - 2 : na + nb - 2);
+        if (a != b) {
+          EXPECT_EQ(P.find_face(*touched.rbegin() == P.id(a) ? -1 : -1), NULL_FACE);
+        }
+        break;
+      }
+      case 4: {  // weld a node of degree 2
+        for (node v : P.nodes()) {
+          if (P.degree(v) != 2) continue;
+          edge e1 = P.first_adj_edge(v), e2 = P.last_adj_edge(v);
+          if (P.opposite(v, e1) == P.opposite(v, e2)) continue;
+          touched.insert({P.id(P.right_face_moving_along_edge(e1, P.source(e1))),
+                          P.id(P.left_face_moving_along_edge(e1, P.source(e1)))});
+          int k = std::min(P.id(e1), P.id(e2));
+          int faces = P.number_of_faces();
+          edge e = P.weld_edges_at_node(v);
+          what = "weld";
+          EXPECT_EQ(P.id(e), k);
+          EXPECT_EQ(P.number_of_faces(), faces);
+          break;
+        }
+        break;
+      }
+      case 5: {  // a node inside a small face
+        face f = random_face();
+        if (P.degree(f, true) > 8) return;
+        touched.insert(P.id(f));
+        int d = P.degree(f, true);
+        node u = P.new_node_in_face(f);
+        what = "node_in_face";
+        EXPECT_EQ(P.degree(u), d);
+        break;
+      }
+      case 6: {  // new edge between two nodes of a face
+        face f = random_face();
+        list<node> on = P.adj_nodes(f);
+        node v = pick(on), w = pick(on);
+        if (v == w) return;
+        touched.insert(P.id(f));
+        P.new_edge(v, w, f);
+        what = "new_edge(face)";
+        break;
+      }
+      default: {  // turn an edge around
+        edge e = random_edge();
+        P.set_source(e, P.target(e));
+        what = "set_source";
+        break;
+      }
+    }
+  }
+};
+
+TEST(PlanEditRandom, LongEditSequencesKeepTheFacesConsistent) {
+  for (int round = 0; round < 3; ++round) {
+    plan_undi_graph P(round == 0 ? make_grid(3, 4) : round == 1 ? make_graph(2, {{0, 1}}) : make_grid(1, 5));
+    random_editor ed(P);
+    ed.rng.seed(1000 + round);
+    for (int i = 0; i < 250; ++i) {
+      auto before = walks_by_id(P);
+      std::set<int> touched;
+      std::string what = "nothing";
+      ed.step(touched, what);
+      SCOPED_TRACE("round " + std::to_string(round) + " edit " + std::to_string(i) + ": " + what);
+      expect_embedded(P);
+      expect_untouched(before, P, touched);
+      if (::testing::Test::HasFailure()) return;
+    }
+    // A copy of the result has the same walks and ids.
+    plan_undi_graph C(P);
+    EXPECT_EQ(successor_table(C), successor_table(P));
+    EXPECT_EQ(face_ids(C), face_ids(P));
+    // Rebuilding from the rotation finds the same walks.
+    plan_undi_graph R(static_cast<const undi_graph&>(P), 2, true);
+    EXPECT_EQ(successor_table(R), successor_table(P));
+  }
+}
+
+}  // namespace

@@ -65,7 +65,8 @@ bend_network grid_network(int rows, int cols, unsigned seed) {
   std::iota(parent.begin(), parent.end(), 0);
   auto root = [&](int x) {
     while (parent[static_cast<std::size_t>(x)] != x)
-      x = parent[static_cast<std::size_t>(x)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(x)])];
+      x = parent[static_cast<std::size_t>(x)] =
+          parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(x)])];
     return x;
   };
   std::vector<std::pair<int, int>> rest;
@@ -120,8 +121,9 @@ bend_network grid_network(int rows, int cols, unsigned seed) {
   // Faces by the walking rule: the step along e from v to w is followed by
   // the step leaving w along the successor of e around w. A step arriving at
   // w stands for the angle at w that the face holds.
-  std::vector<int> face_of_step(static_cast<std::size_t>(2 * m), -1);  // 2e: from first end, 2e+1: from second
-  std::vector<std::vector<int>> arrivals;                               // per face, the node of each angle
+  std::vector<int> face_of_step(static_cast<std::size_t>(2 * m),
+                                -1);       // 2e: from first end, 2e+1: from second
+  std::vector<std::vector<int>> arrivals;  // per face, the node of each angle
   std::vector<double> area;
   for (int e0 = 0; e0 < m; ++e0)
     for (int side = 0; side < 2; ++side) {
@@ -129,9 +131,12 @@ bend_network grid_network(int rows, int cols, unsigned seed) {
       int f = static_cast<int>(arrivals.size());
       arrivals.emplace_back();
       double a2 = 0;
-      int e = e0, v = side == 0 ? edges[static_cast<std::size_t>(e0)].first : edges[static_cast<std::size_t>(e0)].second;
-      while (face_of_step[static_cast<std::size_t>(2 * e + (v == edges[static_cast<std::size_t>(e)].first ? 0 : 1))] < 0) {
-        face_of_step[static_cast<std::size_t>(2 * e + (v == edges[static_cast<std::size_t>(e)].first ? 0 : 1))] = f;
+      int e = e0, v = side == 0 ? edges[static_cast<std::size_t>(e0)].first
+                                : edges[static_cast<std::size_t>(e0)].second;
+      while (face_of_step[static_cast<std::size_t>(
+                 2 * e + (v == edges[static_cast<std::size_t>(e)].first ? 0 : 1))] < 0) {
+        face_of_step[static_cast<std::size_t>(2 * e +
+                                              (v == edges[static_cast<std::size_t>(e)].first ? 0 : 1))] = f;
         int w = other(e, v);
         a2 += static_cast<double>(v % cols) * -(w / cols) - static_cast<double>(w % cols) * -(v / cols);
         arrivals.back().push_back(w);
@@ -143,7 +148,8 @@ bend_network grid_network(int rows, int cols, unsigned seed) {
   const int faces = static_cast<int>(arrivals.size());
   int outer = 0;
   for (int f = 1; f < faces; ++f)
-    if (std::fabs(area[static_cast<std::size_t>(f)]) > std::fabs(area[static_cast<std::size_t>(outer)])) outer = f;
+    if (std::fabs(area[static_cast<std::size_t>(f)]) > std::fabs(area[static_cast<std::size_t>(outer)]))
+      outer = f;
 
   bend_network N;
   N.nodes = n + faces;
@@ -155,7 +161,8 @@ bend_network grid_network(int rows, int cols, unsigned seed) {
     for (int v : arrivals[static_cast<std::size_t>(f)]) N.arcs.push_back({v, n + f, 4, 1, 0});
   }
   for (int e = 0; e < m; ++e) {
-    int f = face_of_step[static_cast<std::size_t>(2 * e)], g = face_of_step[static_cast<std::size_t>(2 * e + 1)];
+    int f = face_of_step[static_cast<std::size_t>(2 * e)],
+        g = face_of_step[static_cast<std::size_t>(2 * e + 1)];
     if (f == g) continue;
     N.arcs.push_back({n + f, n + g, INT_MAX, 0, 1});
     N.arcs.push_back({n + g, n + f, INT_MAX, 0, 1});
@@ -236,7 +243,8 @@ struct reference {
   }
   long long need = 0;
   long long solve() {
-    boost::successive_shortest_path_nonnegative_weights(g, static_cast<std::size_t>(s), static_cast<std::size_t>(t));
+    boost::successive_shortest_path_nonnegative_weights(g, static_cast<std::size_t>(s),
+                                                        static_cast<std::size_t>(t));
     long long sent = 0;
     for (auto e : boost::make_iterator_range(boost::out_edges(static_cast<std::size_t>(s), g)))
       sent += get(boost::edge_capacity, g, e) - get(boost::edge_residual_capacity, g, e);

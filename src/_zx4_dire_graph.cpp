@@ -10,7 +10,8 @@
 dire_graph::dire_graph() { local_new(); }
 
 dire_graph::dire_graph(const undi_graph& g) {
-  if (!g.all_edges_are_directed()) error_handler(1, "dire_graph::dire_graph(undi_graph) : undirected edge found");
+  if (!g.all_edges_are_directed())
+    error_handler(1, "dire_graph::dire_graph(undi_graph) : undirected edge found");
   undi_graph::operator=(g);
   local_new();
   local_init();
@@ -19,7 +20,8 @@ dire_graph::dire_graph(const undi_graph& g) {
 dire_graph::dire_graph(const dire_graph& g) : undi_graph(g) { local_new(); }
 
 dire_graph& dire_graph::operator=(const undi_graph& g) {
-  if (!g.all_edges_are_directed()) error_handler(1, "dire_graph::dire_graph(undi_graph) : undirected edge found");
+  if (!g.all_edges_are_directed())
+    error_handler(1, "dire_graph::dire_graph(undi_graph) : undirected edge found");
   undi_graph::operator=(g);
   local_renew();
   local_init();
@@ -146,7 +148,8 @@ void dire_graph::find_longest_path(node s, const edge_array<int>& len, node_arra
                                    node_array<edge>& pred) {
   node_array<bool> reached(nodes_and_edges(), false);
   list<node> order;
-  if (topological_sort(s, reached, order)) error_handler(1, "dire_graph::find_longest_path : graph is not acyclic");
+  if (topological_sort(s, reached, order))
+    error_handler(1, "dire_graph::find_longest_path : graph is not acyclic");
   for (node v : nodes())
     if (!reached[v]) error_handler(1, "dire_graph::find_longest_path : a node is not reacheble");
   for (node v : order) {
@@ -260,7 +263,8 @@ bool dire_graph::is_acyclic() {
 
 // ---------------------------------------------------------------- alternating levels
 
-void dire_graph::alternating_levels(node s, node_array<int>& level, node_array<edge>& father, bool backward_first) {
+void dire_graph::alternating_levels(node s, node_array<int>& level, node_array<edge>& father,
+                                    bool backward_first) {
   const kit::graph& G = nodes_and_edges();
   for (node v : nodes()) {
     level[v] = INT_MAX;

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdint>
 #include <iostream>
 #include <utility>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
 
 // ---------------------------------------------------------------- life cycle
 
@@ -140,9 +137,11 @@ void flow_dire_graph::set_flow(edge e, int f) {
 }
 
 void flow_dire_graph::set_edge_info(edge e, int upper, int lower, int cost, int flow) {
-  if (flow < 0) error_handler(1, "flow_dire_graph::set_edge_info(edge,int,int,int,int) : flow must be non negative");
+  if (flow < 0)
+    error_handler(1, "flow_dire_graph::set_edge_info(edge,int,int,int,int) : flow must be non negative");
   if (lower < 0 || upper < lower)
-    error_handler(1, "flow_dire_graph::set_edge_info(edge,int,int,int,int) : upper/lower cap. not consistent");
+    error_handler(1,
+                  "flow_dire_graph::set_edge_info(edge,int,int,int,int) : upper/lower cap. not consistent");
   struct_flow_edge_info& r = (*edge_data_)[e];
   r.upper_capacity = upper;
   r.lower_capacity = lower;
@@ -227,37 +226,35 @@ namespace {
 
 // The residual network of one min_cost_flow call. Nodes are the network's
 // nodes by rank in node order; arcs live in reusable slots. Each node keeps its
-// leaving arcs in order of creation and the network keeps all arcs in order
-// of creation (its edge order), both as linked lists, so that deleting an
-// arc and making new ones at the end are O(1) and every scan sees the arcs in
-// the order in which they were made. Every arc has an id, counted from 0 in
-// order of creation, for the diagnostics.
+// leaving arcs in an array in order of creation, where a deleted arc leaves a
+// hole until the holes make up half of the array, which is then closed up; so
+// a search reads a node's arcs from consecutive memory, and deleting an arc
+// and making a new one at the end cost O(1) amortized. The network also keeps
+// all arcs in order of creation (its edge order) as a linked list. Every arc
+// has an id, counted from 0 in order of creation, for the diagnostics.
 class residual_network {
  public:
-  // What a search reads, kept together.
-  struct hot_arc {
+  // An entry of a node's array of leaving arcs; to < 0 marks a hole.
+  struct out_arc {
     int to;
-    int next_out;
-    int reduced_cost;
+    int residual_cost;
+    int arc;
   };
-  struct cold_arc {
-    int from;  // -1: free slot
-    int prev_out;
+  struct arc_record {
+    int from;   // -1: free slot
+    int index;  // in the array of from
     int prev_all;
     int next_all;
     int edge;  // position of the network edge in edge order
     int twin;
-    bool backward;
-    int residual_cost;
     int id;
+    bool backward;
   };
 
-  explicit residual_network(int n) : out_first_(static_cast<std::size_t>(n), -1), out_last_(static_cast<std::size_t>(n), -1) {}
+  explicit residual_network(int n)
+      : out_(static_cast<std::size_t>(n)), holes_(static_cast<std::size_t>(n), 0) {}
 
-  void reserve(std::size_t arcs) {
-    hot_.reserve(arcs);
-    cold_.reserve(arcs);
-  }
+  void reserve(std::size_t arcs) { arc_.reserve(arcs); }
 
   int new_arc(int from, int to, int edge, bool backward, int residual_cost) {
     int a;
@@ -265,32 +262,22 @@ class residual_network {
       a = free_.back();
       free_.pop_back();
     } else {
-      a = static_cast<int>(hot_.size());
-      hot_.push_back({});
-      cold_.push_back({});
+      a = static_cast<int>(arc_.size());
+      arc_.push_back({});
     }
-    hot_arc& h = hot_[static_cast<std::size_t>(a)];
-    cold_arc& c = cold_[static_cast<std::size_t>(a)];
-    h.to = to;
-    h.next_out = -1;
-    h.reduced_cost = 0;
-    c.from = from;
-    c.edge = edge;
-    c.twin = -1;
-    c.backward = backward;
-    c.residual_cost = residual_cost;
-    c.id = next_id_++;
-    int& last = out_last_[static_cast<std::size_t>(from)];
-    c.prev_out = last;
-    if (last >= 0)
-      hot_[static_cast<std::size_t>(last)].next_out = a;
-    else
-      out_first_[static_cast<std::size_t>(from)] = a;
-    last = a;
-    c.prev_all = last_all_;
-    c.next_all = -1;
+    std::vector<out_arc>& out = out_[static_cast<std::size_t>(from)];
+    arc_record& r = arc_[static_cast<std::size_t>(a)];
+    r.from = from;
+    r.index = static_cast<int>(out.size());
+    r.edge = edge;
+    r.twin = -1;
+    r.backward = backward;
+    r.id = next_id_++;
+    out.push_back({to, residual_cost, a});
+    r.prev_all = last_all_;
+    r.next_all = -1;
     if (last_all_ >= 0)
-      cold_[static_cast<std::size_t>(last_all_)].next_all = a;
+      arc_[static_cast<std::size_t>(last_all_)].next_all = a;
     else
       first_all_ = a;
     last_all_ = a;
@@ -298,167 +285,329 @@ class residual_network {
   }
 
   void del_arc(int a) {
-    hot_arc& h = hot_[static_cast<std::size_t>(a)];
-    cold_arc& c = cold_[static_cast<std::size_t>(a)];
-    auto from = static_cast<std::size_t>(c.from);
-    if (c.prev_out >= 0)
-      hot_[static_cast<std::size_t>(c.prev_out)].next_out = h.next_out;
+    arc_record& r = arc_[static_cast<std::size_t>(a)];
+    auto from = static_cast<std::size_t>(r.from);
+    std::vector<out_arc>& out = out_[from];
+    out[static_cast<std::size_t>(r.index)].to = -1;
+    if (r.prev_all >= 0)
+      arc_[static_cast<std::size_t>(r.prev_all)].next_all = r.next_all;
     else
-      out_first_[from] = h.next_out;
-    if (h.next_out >= 0)
-      cold_[static_cast<std::size_t>(h.next_out)].prev_out = c.prev_out;
+      first_all_ = r.next_all;
+    if (r.next_all >= 0)
+      arc_[static_cast<std::size_t>(r.next_all)].prev_all = r.prev_all;
     else
-      out_last_[from] = c.prev_out;
-    if (c.prev_all >= 0)
-      cold_[static_cast<std::size_t>(c.prev_all)].next_all = c.next_all;
-    else
-      first_all_ = c.next_all;
-    if (c.next_all >= 0)
-      cold_[static_cast<std::size_t>(c.next_all)].prev_all = c.prev_all;
-    else
-      last_all_ = c.prev_all;
-    c.from = -1;
+      last_all_ = r.prev_all;
+    r.from = -1;
     free_.push_back(a);
+    if (2 * ++holes_[from] > static_cast<int>(out.size())) close_up(from);
   }
 
-  int first_out(int v) const { return out_first_[static_cast<std::size_t>(v)]; }
+  const std::vector<out_arc>& out(int v) const { return out_[static_cast<std::size_t>(v)]; }
   int first_arc() const { return first_all_; }
-  int slots() const { return static_cast<int>(hot_.size()); }
-  hot_arc& hot(int a) { return hot_[static_cast<std::size_t>(a)]; }
-  cold_arc& cold(int a) { return cold_[static_cast<std::size_t>(a)]; }
-  const hot_arc* hot_data() const { return hot_.data(); }
+  const arc_record& arc(int a) const { return arc_[static_cast<std::size_t>(a)]; }
+  const out_arc& entry(int a) const {
+    const arc_record& r = arc(a);
+    return out_[static_cast<std::size_t>(r.from)][static_cast<std::size_t>(r.index)];
+  }
+  void set_twins(int a, int b) {
+    arc_[static_cast<std::size_t>(a)].twin = b;
+    arc_[static_cast<std::size_t>(b)].twin = a;
+  }
 
  private:
-  std::vector<hot_arc> hot_;
-  std::vector<cold_arc> cold_;
+  void close_up(std::size_t v) {
+    std::vector<out_arc>& out = out_[v];
+    std::size_t k = 0;
+    for (const out_arc& x : out) {
+      if (x.to < 0) continue;
+      arc_[static_cast<std::size_t>(x.arc)].index = static_cast<int>(k);
+      out[k++] = x;
+    }
+    out.resize(k);
+    holes_[v] = 0;
+  }
+
+  std::vector<std::vector<out_arc>> out_;
+  std::vector<int> holes_;
+  std::vector<arc_record> arc_;
   std::vector<int> free_;
-  std::vector<int> out_first_, out_last_;
   int first_all_ = -1;
   int last_all_ = -1;
   int next_id_ = 0;
 };
 
-// Dijkstra's method on the residual network with a 4-ary heap. Nodes leave the
-// heap by distance and, among equal distances, by rank in node order; nodes
-// never reached stay at INT_MAX (they could relax nothing). A node already
-// taken from the heap is not queued again.
-class residual_search {
+// residual cost + (pot_y - pot_x), the potentials holding whole numbers;
+// results beyond the int range stay at its ends (INT_MAX then means
+// unusable) instead of wrapping.
+inline int reduced_cost(int res, double pot_x, double pot_y) {
+  if (res == INT_MAX) return INT_MAX;
+  double r = (pot_y - pot_x) + res;
+  if (r >= 0 && r < 2147483647.0) return static_cast<int>(r);
+  return r < 0 ? (r <= -2147483648.0 ? INT_MIN : static_cast<int>(r)) : INT_MAX;
+}
+
+// The difference of the potentials as an int, for the diagnostics.
+inline int potential_difference(double pot_x, double pot_y) {
+  double d = pot_y - pot_x;
+  return d >= 2147483647.0 ? INT_MAX : d <= -2147483648.0 ? INT_MIN : static_cast<int>(d);
+}
+
+// Index of the lowest set bit of x != 0, and of the highest set bit of x != 0.
+inline unsigned lowest_bit(std::uint64_t x) {
+#if defined(__GNUC__) || defined(__clang__)
+  return static_cast<unsigned>(__builtin_ctzll(x));
+#else
+  unsigned i = 0;
+  while ((x & 1) == 0) x >>= 1, ++i;
+  return i;
+#endif
+}
+
+inline unsigned highest_bit(std::uint32_t x) {
+#if defined(__GNUC__) || defined(__clang__)
+  return 31u - static_cast<unsigned>(__builtin_clz(x));
+#else
+  unsigned i = 0;
+  while (x >>= 1) ++i;
+  return i;
+#endif
+}
+
+// A set of ranks 0..n-1 with the smallest taken first: a bit per rank under a
+// summary bit per word, per word of those, and so on, so that insertion and
+// taking the smallest cost a few word operations each.
+class rank_set {
  public:
-  explicit residual_search(int n)
-      : dist(static_cast<std::size_t>(n), INT_MAX),
-        pred(static_cast<std::size_t>(n), -1),
-        pos_(static_cast<std::size_t>(n), kUnseen) {
-    heap_.reserve(static_cast<std::size_t>(n));
+  explicit rank_set(int n) {
+    std::size_t size = static_cast<std::size_t>(std::max(n, 1));
+    do {
+      size = (size + 63) / 64;
+      level_.emplace_back(size, 0);
+    } while (size > 1);
   }
-
-  void run(residual_network& R, int s, const std::vector<int>& node_id) {
-    std::fill(dist.begin(), dist.end(), INT_MAX);
-    std::fill(pred.begin(), pred.end(), -1);
-    std::fill(pos_.begin(), pos_.end(), kUnseen);
-    heap_.clear();
-    dist[static_cast<std::size_t>(s)] = 0;
-    push(s);
-    const residual_network::hot_arc* arcs = R.hot_data();
-    while (!heap_.empty()) {
-      int u = pop();
-      int du = dist[static_cast<std::size_t>(u)];
-      for (int a = R.first_out(u); a >= 0; a = arcs[a].next_out) {
-        const residual_network::hot_arc& h = arcs[a];
-        int c;
-        if (dijkstra_detail::sum_overflows(du, h.reduced_cost, c)) {
-          dijkstra_detail::print_overflow_warning(std::cout, node_id[static_cast<std::size_t>(u)], du, R.cold(a).id,
-                                                  h.reduced_cost, c);
-          continue;
-        }
-        auto w = static_cast<std::size_t>(h.to);
-        if (c < dist[w]) {
-          dist[w] = c;
-          pred[w] = a;
-          if (pos_[w] == kUnseen)
-            push(h.to);
-          else if (pos_[w] >= 0)
-            up(static_cast<std::size_t>(pos_[w]), key(h.to));
-        }
-      }
+  bool empty() const { return level_.back()[0] == 0; }
+  void insert(int v) {
+    auto i = static_cast<std::size_t>(v);
+    for (auto& words : level_) {
+      std::uint64_t& w = words[i / 64];
+      bool was_empty = w == 0;
+      w |= std::uint64_t{1} << (i % 64);
+      if (!was_empty) return;
+      i /= 64;
     }
   }
-
-  std::vector<int> dist;
-  std::vector<int> pred;
-
- private:
-  static constexpr int kUnseen = -1;
-  static constexpr int kDone = -2;
-
-  // Distance first, then rank: one unsigned comparison.
-  std::uint64_t key(int v) const {
-    auto d = static_cast<std::uint32_t>(dist[static_cast<std::size_t>(v)]) ^ 0x80000000u;
-    return (static_cast<std::uint64_t>(d) << 32) | static_cast<std::uint32_t>(v);
-  }
-  void place(std::size_t i, std::uint64_t k) {
-    heap_[i] = k;
-    pos_[static_cast<std::size_t>(k & 0xffffffffu)] = static_cast<int>(i);
-  }
-  void push(int v) {
-    heap_.push_back(0);
-    up(heap_.size() - 1, key(v));
-  }
-  void up(std::size_t i, std::uint64_t k) {
-    while (i > 0) {
-      std::size_t p = (i - 1) / 4;
-      if (heap_[p] <= k) break;
-      place(i, heap_[p]);
-      i = p;
+  int pop_min() {
+    std::size_t i = 0;
+    for (std::size_t l = level_.size(); l-- > 0;) i = i * 64 + lowest_bit(level_[l][i]);
+    auto v = static_cast<int>(i);
+    for (auto& words : level_) {
+      std::uint64_t& w = words[i / 64];
+      w &= w - 1;  // the lowest bit is the one taken
+      if (w != 0) break;
+      i /= 64;
     }
-    place(i, k);
-  }
-  int pop() {
-    std::uint64_t top = heap_[0];
-    std::uint64_t k = heap_.back();
-    heap_.pop_back();
-    std::size_t n = heap_.size();
-    if (n > 0) {
-      std::size_t i = 0;
-      for (;;) {
-        std::size_t c = 4 * i + 1;
-        if (c >= n) break;
-        std::size_t best = c;
-        std::size_t end = std::min(c + 4, n);
-        for (std::size_t j = c + 1; j < end; ++j)
-          if (heap_[j] < heap_[best]) best = j;
-        if (heap_[best] >= k) break;
-        place(i, heap_[best]);
-        i = best;
-      }
-      place(i, k);
-    }
-    int v = static_cast<int>(top & 0xffffffffu);
-    pos_[static_cast<std::size_t>(v)] = kDone;
     return v;
   }
 
-  std::vector<std::uint64_t> heap_;
-  std::vector<int> pos_;
+ private:
+  std::vector<std::vector<std::uint64_t>> level_;  // level_[0]: a bit per rank
 };
 
-// res + (pot_y - pot_x) truncated toward zero; results beyond the int range
-// stay at its ends (INT_MAX then means unusable) instead of wrapping.
-int reduced_cost(int res, double pot_x, double pot_y, int& diff) {
-  double d = std::trunc(pot_y - pot_x);
-  d = std::max(static_cast<double>(INT_MIN), std::min(static_cast<double>(INT_MAX), d));
-  diff = static_cast<int>(d);
-  if (res == INT_MAX) return INT_MAX;
-  return clamp_to_int(static_cast<long long>(res) + diff);
+// Per node of the residual network, what a search reads and writes together.
+struct search_node {
+  double potential = 0.0;
+  int dist = INT_MAX;
+  int state = 0;  // 0 unseen, 1 queued, 2 done
+};
+
+// Dijkstra's method on the residual network, lengths being the reduced costs
+// under the node potentials. Nodes leave the queue by distance and, among
+// equal distances, by rank in node order; nodes never reached stay at INT_MAX
+// (they could relax nothing). Lengths are never negative, so distances leave
+// the queue in rising order: a radix heap keyed by distance holds the nodes
+// beyond the current distance, and a heap of ranks the nodes at it.
+//
+// The reduced cost of an arc is worked out when the search scans it; a
+// negative one stops the search (the caller reports it), and the overflow
+// warnings of the search are written only when none is met, so the output is
+// that of checking every arc before searching.
+class residual_search {
+ public:
+  explicit residual_search(int n)
+      : node(static_cast<std::size_t>(n)), pred(static_cast<std::size_t>(n)), at_current_(n) {}
+
+  // False when a negative reduced cost was met. With lower_potentials, every
+  // potential first falls by the distance the previous run gave its node.
+  bool run(const residual_network& R, int s, const std::vector<int>& node_id, bool lower_potentials) {
+    for (search_node& x : node) {
+      if (lower_potentials) x.potential -= static_cast<double>(x.dist);
+      x.dist = INT_MAX;
+      x.state = 0;
+    }
+    std::fill(pred.begin(), pred.end(), -1);
+    for (auto& b : bucket_) b.clear();
+    while (!at_current_.empty()) at_current_.pop_min();
+    warnings_.clear();
+    current_ = 0;
+    node[static_cast<std::size_t>(s)].dist = 0;
+    node[static_cast<std::size_t>(s)].state = 1;
+    push_current(s);
+    search_node* nodes = node.data();
+    int popped = 0;
+    for (;;) {
+      if (at_current_.empty() && !next_distance()) break;
+      int u = pop_current();
+      ++popped;
+      search_node& su = nodes[u];
+      su.state = 2;
+      const int du = su.dist;
+      const double pu = su.potential;
+      for (const residual_network::out_arc& h : R.out(u)) {
+        if (h.to < 0) continue;
+        search_node& w = nodes[h.to];
+        const int le = reduced_cost(h.residual_cost, pu, w.potential);
+        if (le < 0) return false;
+        // With du and le both at least 0 a sum wraps exactly when it passes
+        // INT_MAX, and an infinite length never improves a distance.
+        if (le == INT_MAX) continue;
+        unsigned sum = static_cast<unsigned>(du) + static_cast<unsigned>(le);
+        if (sum > static_cast<unsigned>(INT_MAX)) {
+          warnings_.push_back(
+              {node_id[static_cast<std::size_t>(u)], du, R.arc(h.arc).id, le, static_cast<int>(sum)});
+          continue;
+        }
+        const int c = static_cast<int>(sum);
+        if (c < w.dist) {
+          w.dist = c;
+          pred[static_cast<std::size_t>(h.to)] = h.arc;
+          if (w.state != 2) {
+            w.state = 1;
+            // An earlier entry of w, if any, goes stale.
+            if (sum == current_)
+              push_current(h.to);
+            else
+              bucket_[bucket_of(sum)].push_back({sum, h.to});
+          }
+        }
+      }
+    }
+    // Arcs the search did not scan still need their check.
+    if (popped < static_cast<int>(node.size()))
+      for (int v = 0; v < static_cast<int>(node.size()); ++v) {
+        if (nodes[v].state == 2) continue;
+        for (const residual_network::out_arc& h : R.out(v))
+          if (h.to >= 0 && reduced_cost(h.residual_cost, nodes[v].potential, nodes[h.to].potential) < 0)
+            return false;
+      }
+    for (const warning& x : warnings_)
+      dijkstra_detail::print_overflow_warning(std::cout, x.u_id, x.du, x.arc_id, x.le, x.c);
+    return true;
+  }
+
+  std::vector<search_node> node;
+  std::vector<int> pred;  // the arc into each node
+
+ private:
+  struct entry {
+    unsigned dist;
+    int v;
+  };
+  struct warning {
+    int u_id, du, arc_id, le, c;
+  };
+
+  // Bucket i > 0 holds distances whose highest bit differing from the current
+  // distance is bit i - 1.
+  unsigned bucket_of(unsigned d) const { return d == current_ ? 0u : highest_bit(d ^ current_) + 1; }
+
+  bool valid(const entry& x) const {
+    const search_node& sn = node[static_cast<std::size_t>(x.v)];
+    return sn.state == 1 && static_cast<unsigned>(sn.dist) == x.dist;
+  }
+
+  // Moves to the smallest distance still queued; false when none is left.
+  bool next_distance() {
+    for (unsigned i = 1; i < 33; ++i) {
+      std::vector<entry>& b = bucket_[i];
+      if (b.empty()) continue;
+      unsigned least = UINT_MAX;
+      for (const entry& x : b)
+        if (valid(x)) least = std::min(least, x.dist);
+      if (least == UINT_MAX) {
+        b.clear();
+        continue;
+      }
+      current_ = least;
+      std::vector<entry> moving;
+      moving.swap(b);
+      for (const entry& x : moving) {
+        if (!valid(x)) continue;
+        if (x.dist == current_)
+          push_current(x.v);
+        else
+          bucket_[bucket_of(x.dist)].push_back(x);
+      }
+      moving.clear();
+      b.swap(moving);  // keep the storage
+      return true;
+    }
+    return false;
+  }
+
+  void push_current(int v) { at_current_.insert(v); }
+  int pop_current() { return at_current_.pop_min(); }
+
+  std::vector<entry> bucket_[33];
+  rank_set at_current_;
+  unsigned current_ = 0;
+  std::vector<warning> warnings_;
+};
+
+// Writes the first arc of negative reduced cost, in the residual network's
+// edge order, and ends with the fatal error.
+[[noreturn]] void report_negative_reduced_cost(const residual_network& R,
+                                               const std::vector<search_node>& node,
+                                               const std::vector<int>& node_id) {
+  for (int a = R.first_arc(); a >= 0; a = R.arc(a).next_all) {
+    auto x = static_cast<std::size_t>(R.arc(a).from), y = static_cast<std::size_t>(R.entry(a).to);
+    int res = R.entry(a).residual_cost;
+    int red = reduced_cost(res, node[x].potential, node[y].potential);
+    if (red >= 0) continue;
+    int diff = potential_difference(node[x].potential, node[y].potential);
+    std::cout.precision(20);
+    std::cout << "\nCOST " << node_id[x] << "->" << node_id[y] << ":"
+              << "\nres_cost = " << res << "\npi[" << node_id[x] << "]    = " << node[x].potential << "\npi["
+              << node_id[y] << "]    = " << node[y].potential << "\ndiff. potentials = " << diff
+              << "\nred_cost = " << red << std::flush;
+    std::cout << "\nFAILED ALGORITHM!.." << std::flush;
+    break;
+  }
+  error_handler(1, "flow_dire_graph::min_cost_flow() : negative reduced cost");
 }
 
 }  // namespace
 
 bool flow_dire_graph::min_cost_flow() {
   disable_in_out_lists_refresh();
+  // The artificial edges exist only during this call, and list rebuilding is
+  // off only during it, also when a fatal error is turned into an exception
+  // by the installed handler.
+  struct artificial_edges {
+    flow_dire_graph& g;
+    std::vector<edge> edges;
+    bool done = false;
+    ~artificial_edges() {
+      if (done) return;
+      for (edge e : edges)
+        if (e != NULL_EDGE) g.del_edge(e);
+      g.enable_in_out_lists_refresh();
+    }
+  } artificial{*this, {}};
 
   for (edge e : edges())
     if (get_cost(e) < 0) error_handler(1, "flow_dire_graph::min_cost_flow(edge,int) : found a negative cost");
-  if (!balance_is_consistent()) error_handler(1, "flow_dire_graph::min_cost_flow(edge,int) : balance is not consistent");
+  if (!balance_is_consistent())
+    error_handler(1, "flow_dire_graph::min_cost_flow(edge,int) : balance is not consistent");
 
   // M exceeds the cost of every path over the network's own edges, so that
   // the artificial edges carry flow only where the network cannot.
@@ -471,20 +620,6 @@ bool flow_dire_graph::min_cost_flow() {
     ++m0;
   }
   const int M = static_cast<int>(std::min<long long>(largest * m0 + 1, INT_MAX - 1));
-
-  // The artificial edges exist only during this call, also when a fatal error
-  // is turned into an exception by the installed handler.
-  struct artificial_edges {
-    flow_dire_graph& g;
-    std::vector<edge> edges;
-    bool done = false;
-    ~artificial_edges() {
-      if (done) return;
-      for (edge e : edges)
-        if (e != NULL_EDGE) g.del_edge(e);
-      g.enable_in_out_lists_refresh();
-    }
-  } artificial{*this, {}};
 
   node z = first_node();
   if (z != NULL_NODE) {
@@ -505,15 +640,12 @@ bool flow_dire_graph::min_cost_flow() {
   const int n = number_of_nodes();
   const int m = number_of_edges();
   node_array<int> rank(nodes_and_edges(), -1);
-  std::vector<node> node_at;
   std::vector<int> node_id;
   std::vector<long long> excess;
-  node_at.reserve(static_cast<std::size_t>(n));
   node_id.reserve(static_cast<std::size_t>(n));
   excess.reserve(static_cast<std::size_t>(n));
   for (node v : nodes()) {
-    rank[v] = static_cast<int>(node_at.size());
-    node_at.push_back(v);
+    rank[v] = static_cast<int>(node_id.size());
     node_id.push_back(id(v));
     excess.push_back(get_balance(v));
   }
@@ -567,57 +699,22 @@ bool flow_dire_graph::min_cost_flow() {
   if (listed != 0) error_handler(1, "flow_dire_graph::min_cost_flow() : balance check error");
 
   residual_search search(n);
-  std::vector<double> potential(static_cast<std::size_t>(n), 0.0);
+  std::vector<search_node>& rn = search.node;
   std::size_t next_supply = 0, next_demand = 0;
   bool first_round = true;
-  long dbg_aug = 0;
   while (next_supply < supply.size()) {
-    if (next_demand >= demand.size()) error_handler(1, "flow_dire_graph::min_cost_flow() : balance check error");
-
-    // Reduced costs under the potentials of the previous search.
-    if (!first_round)
-      for (int v = 0; v < n; ++v)
-        potential[static_cast<std::size_t>(v)] -= static_cast<double>(search.dist[static_cast<std::size_t>(v)]);
-    first_round = false;
-    bool negative = false;
-    for (int a = 0, slots = R.slots(); a < slots; ++a) {
-      residual_network::cold_arc& c = R.cold(a);
-      if (c.from < 0) continue;
-      residual_network::hot_arc& h = R.hot(a);
-      int diff;
-      h.reduced_cost = reduced_cost(c.residual_cost, potential[static_cast<std::size_t>(c.from)],
-                                    potential[static_cast<std::size_t>(h.to)], diff);
-      negative |= h.reduced_cost < 0;
-    }
-    if (negative) {
-      for (int a = R.first_arc(); a >= 0; a = R.cold(a).next_all) {
-        residual_network::cold_arc& c = R.cold(a);
-        residual_network::hot_arc& h = R.hot(a);
-        if (h.reduced_cost >= 0) continue;
-        auto x = static_cast<std::size_t>(c.from), y = static_cast<std::size_t>(h.to);
-        int diff;
-        reduced_cost(c.residual_cost, potential[x], potential[y], diff);
-        std::cout.precision(20);
-        std::cout << "\nCOST " << node_id[x] << "->" << node_id[y] << ":"
-                  << "\nres_cost = " << c.residual_cost << "\npi[" << node_id[x] << "]    = " << potential[x]
-                  << "\npi[" << node_id[y] << "]    = " << potential[y] << "\ndiff. potentials = " << diff
-                  << "\nred_cost = " << h.reduced_cost << std::flush;
-        std::cout << "\nFAILED ALGORITHM!.." << std::flush;
-        error_handler(1, "flow_dire_graph::min_cost_flow() : negative reduced cost");
-      }
-    }
-
+    if (next_demand >= demand.size())
+      error_handler(1, "flow_dire_graph::min_cost_flow() : balance check error");
     int s = supply[next_supply];
     int t = demand[next_demand];
-    search.run(R, s, node_id);
-    ++dbg_aug;
-    if (search.dist[static_cast<std::size_t>(t)] == INT_MAX)
+    if (!search.run(R, s, node_id, !first_round)) report_negative_reduced_cost(R, rn, node_id);
+    first_round = false;
+    if (rn[static_cast<std::size_t>(t)].dist == INT_MAX)
       error_handler(1, "flow_dire_graph::min_cost_flow() : found an infinite distance");
 
     long long amount = INT_MAX;
     for (int v = t; v != s;) {
-      int a = search.pred[static_cast<std::size_t>(v)];
-      const residual_network::cold_arc& c = R.cold(a);
+      const residual_network::arc_record& c = R.arc(search.pred[static_cast<std::size_t>(v)]);
       auto p = static_cast<std::size_t>(c.edge);
       amount = std::min<long long>(amount, c.backward ? flow[p] : residual_cap[p] - flow[p]);
       v = c.from;
@@ -629,11 +726,11 @@ bool flow_dire_graph::min_cost_flow() {
 
     for (int v = t; v != s;) {
       int a = search.pred[static_cast<std::size_t>(v)];
-      const residual_network::cold_arc& c = R.cold(a);
-      int x = c.from;
-      int p = c.edge;
-      bool backward = c.backward;
-      int twin = c.twin;
+      const residual_network::arc_record& c = R.arc(a);
+      const int x = c.from;
+      const int p = c.edge;
+      const bool backward = c.backward;
+      const int twin = c.twin;
       auto q = static_cast<std::size_t>(p);
       flow[q] += backward ? -delta : delta;
       R.del_arc(a);
@@ -641,10 +738,7 @@ bool flow_dire_graph::min_cost_flow() {
       int fwd = -1, bwd = -1;
       if (flow[q] < residual_cap[q]) fwd = R.new_arc(from[q], to[q], p, false, cost[q]);
       if (flow[q] > 0) bwd = R.new_arc(to[q], from[q], p, true, -cost[q]);
-      if (fwd >= 0 && bwd >= 0) {
-        R.cold(fwd).twin = bwd;
-        R.cold(bwd).twin = fwd;
-      }
+      if (fwd >= 0 && bwd >= 0) R.set_twins(fwd, bwd);
       v = x;
     }
 
@@ -654,7 +748,6 @@ bool flow_dire_graph::min_cost_flow() {
     if (excess[static_cast<std::size_t>(t)] == 0) ++next_demand;
   }
 
-  if (getenv("FLOW_DEBUG")) fprintf(stderr, "n=%d m=%d augmentations=%ld\n", n, m, (long)dbg_aug);
   for (int p = 0; p < m; ++p) {
     struct_flow_edge_info& r = (*edge_data_)[edge_at[static_cast<std::size_t>(p)]];
     r.flow = flow[static_cast<std::size_t>(p)] + r.lower_capacity;

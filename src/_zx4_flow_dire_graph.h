@@ -48,7 +48,8 @@ class flow_dire_graph : public dire_graph {
   void forget_structures();
   void get_internal_flow_structures(std::shared_ptr<flow_node_map>& balances,
                                     std::shared_ptr<flow_edge_map>& edge_data) const;
-  void set_internal_flow_structures(std::shared_ptr<flow_node_map> balances, std::shared_ptr<flow_edge_map> edge_data);
+  void set_internal_flow_structures(std::shared_ptr<flow_node_map> balances,
+                                    std::shared_ptr<flow_edge_map> edge_data);
 
   void local_new();
   void local_del();

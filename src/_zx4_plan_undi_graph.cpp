@@ -47,7 +47,9 @@ void plan_undi_graph::local_renew() {
   local_new();
 }
 
-void plan_undi_graph::set_internal_structures(std::shared_ptr<plan_undi_graph_structures> s) { hold(std::move(s)); }
+void plan_undi_graph::set_internal_structures(std::shared_ptr<plan_undi_graph_structures> s) {
+  hold(std::move(s));
+}
 
 void plan_undi_graph::share_structures_of(plan_undi_graph& p) {
   if (&p == this) return;
@@ -128,12 +130,8 @@ bool plan_undi_graph::has_same_face_constraint() const {
 
 // ---- planarization hook ------------------------------------------------
 // Graphs that cannot keep their rotation (not planar, or carrying a same-face
-// constraint) are planarized here, and only here: this becomes
-// `return planarize(option);` once planarization with crossing nodes exists.
-int plan_undi_graph::planarize_for_faces(int /*option*/) {
-  error_handler(1, "plan_undi_graph::local_init : planarization not available");
-  return INT_MAX;
-}
+// constraint) are planarized here, and only here.
+int plan_undi_graph::planarize_for_faces(int option) { return planarize(option); }
 
 void plan_undi_graph::local_init(int option, bool err) {
   if (!is_connected()) error_handler(1, "plan_undi_graph::local_init : graph is not connected");
@@ -155,6 +153,8 @@ void plan_undi_graph::local_init(int option, bool err) {
 bool plan_undi_graph::build_faces() {
   const long long limit = 2LL * number_of_edges();
   long long added = 0;
+  const int expected_faces = number_of_edges() - number_of_nodes() + 2;
+  if (expected_faces > 0) p_->face_with_id.reserve(static_cast<std::size_t>(expected_faces));
   for (node v0 : nodes()) {
     for (edge e0 = undi_graph::first_adj_edge(v0); e0 != NULL_EDGE; e0 = undi_graph::adj_succ(e0, v0)) {
       if (right_face_moving_along_edge(e0, v0) != NULL_FACE) continue;
@@ -305,7 +305,8 @@ void plan_undi_graph::set_right_face_moving_along_edge(edge e, node v, edge e_re
   if (!node_belongs_to_edge(v, e))
     error_handler(1, "plan_undi_graph::set_right_face_moving_along_edge : invalid (edge,node) pair");
   if (!node_belongs_to_edge(v_ref, e_ref))
-    error_handler(1, "plan_undi_graph::set_right_face_moving_along_edge : invalid reference (edge,node) pair");
+    error_handler(1,
+                  "plan_undi_graph::set_right_face_moving_along_edge : invalid reference (edge,node) pair");
   border_step r = border_step_moving_along_edge(e_ref, v_ref);
   face f = r->owner_face;
   const struct_plan_edge_info& I = info(e);

@@ -319,4 +319,60 @@ class plan_undi_graph : public undi_graph {
   int planarize_for_faces(int option);
 
   std::shared_ptr<plan_undi_graph_structures> p_;
+
+ public:
+  // ---------------------------------------------------------------- visibility, upward embedding,
+  // generation, prints.
+  // Defined in _zx4_visibility.cpp (visibility_segment is in _zx4_visibility.h),
+  // _zx4_plan_undi_graph_upward.cpp and _zx4_plan_undi_graph_diag.cpp.
+
+  // result := the directed dual with one edge per pair of adjacent faces (that
+  // of the first edge met between them), from the face on the left of that
+  // edge (walked from its start) to the face on its right, reversed for e_st;
+  // undirected edges give undirected dual edges. face_node maps every face to
+  // its node of result. Without e_st the first edge is used. O(n + m) expected.
+  void make_dual_for_visibility(plan_undi_graph& result, edge e_st, kit::h_map<face, node>& face_node);
+  void make_dual_for_visibility(plan_undi_graph& result, kit::h_map<face, node>& face_node);
+  // Visibility representation of a biconnected st-oriented graph whose edge
+  // e_st runs from s to t (Tamassia-Tollis): node rows and edge columns from
+  // longest-path levels of the graph and of its directed dual; with compact
+  // the rows are recomputed from find_vertical_lengths. weights (null: 1 per
+  // edge) price a unit of vertical length. O(n + m) without compact, plus the
+  // minimum-cost flow with it.
+  void compute_visibility_representation(node_array<struct visibility_segment>& node_seg,
+                                         edge_array<struct visibility_segment>& edge_seg, edge e_st,
+                                         bool compact, edge_array<int>* weights);
+  // The same after st-orienting the graph from f's first border step (its
+  // edge from s to t); every edge's direction is restored afterwards.
+  void compute_visibility_representation(node_array<struct visibility_segment>& node_seg,
+                                         edge_array<struct visibility_segment>& edge_seg, face f,
+                                         bool compact, edge_array<int>* weights);
+  // Vertical lengths of a biconnected st-oriented graph: at least 1 per edge,
+  // exactly 1 on one longest s-t path, e_st as long as that path, equal sums
+  // on both sides of every face, least weighted total; by a minimum-cost flow
+  // on the faces. weights null: 1 per edge. O(flow on n + m).
+  void find_vertical_lengths(edge_array<int>& length, edge e_st, edge_array<int>* weights);
+
+  // Directs every edge so that the embedding is upward with ext as external
+  // face, choosing the large angles by a minimum-cost flow from the nodes to
+  // the faces (Bertolazzi-Di Battista-Liotta-Mannino); big(v) := the edge
+  // before the large angle of a source, after that of a sink, nil otherwise.
+  // k: INT_MAX prices every angle alike; below it the flow has fewest sources
+  // and sinks and, when positive, up to k nodes get one random change.
+  // O(flow on n + m).
+  void make_upward_embedding(face ext, node_array<edge>& big, int k);
+
+  // Replaces the graph by a random biconnected planar graph of n nodes (the
+  // triangle when n <= 3) grown by edge splits (probability prob_iv) and edge
+  // insertions inside faces (both ends below max_degree), printing its
+  // statistics; without keep_multiple parallel edges are thinned to one.
+  // O(n * (n + m)) plus n^2 failed tries per edge insertion pass.
+  void generate_biconnected(int n, double prob_iv, int max_degree, bool keep_multiple);
+
+  // Mode 0 and 1: the base graph's print; 2: every face on its line; 4: the
+  // base graph's mode 4 then mode 2; any other mode nothing. O(n + m).
+  using undi_graph::print;
+  void print(int mode, std::ostream& os) const;
+  void print(face f, std::ostream& os) const;
+  void print(const class separation_pair* p, std::ostream& os) const;
 };

@@ -40,7 +40,8 @@ edge plan_undi_graph::new_edge(node v, edge ev, node w, edge ew, int id) {
   border_step bw = border_step_moving_along_edge(ew, opposite(w, ew));
   face F = bv->owner_face;
   if (F == NULL_FACE) error_handler(1, "plan_undi_graph::new_edge : assertion fv != NULL_FACE failed");
-  if (bw->owner_face != F) error_handler(1, "plan_undi_graph::new_edge(node,edge,node,edge) : planarity violation.");
+  if (bw->owner_face != F)
+    error_handler(1, "plan_undi_graph::new_edge(node,edge,node,edge) : planarity violation.");
 
   // The edge first: when the base refuses it, no face has changed yet.
   edge e = undi_graph::new_edge(v, ev, w, ew, id, kit::after);
@@ -186,7 +187,8 @@ face plan_undi_graph::del_edge(edge e) {
     list_item at = walk.cyclic_pred(bs->pos_in_border_steps);
     std::vector<border_step> moved;
     moved.reserve(static_cast<std::size_t>(Ft->border_steps.size()));
-    for (border_step m = cyclic_succ_border_step(bt); m != bt; m = cyclic_succ_border_step(m)) moved.push_back(m);
+    for (border_step m = cyclic_succ_border_step(bt); m != bt; m = cyclic_succ_border_step(m))
+      moved.push_back(m);
     for (border_step m : moved) {
       struct_plan_edge_info& I = info(m->owner_edge);
       if (I.right_face_border_step == m)
@@ -287,7 +289,8 @@ edge plan_undi_graph::weld_edges_at_node(node v) {
 
 void plan_undi_graph::set_source(edge e, node v) {
   if (v == source(e)) return;
-  if (v == NULL_NODE || v != target(e)) error_handler(1, "plan_undi_graph::set_source : invalid node or edge");
+  if (v == NULL_NODE || v != target(e))
+    error_handler(1, "plan_undi_graph::set_source : invalid node or edge");
   undi_graph::set_source(e, v);
   struct_plan_edge_info& I = info(e);
   std::swap(I.left_face, I.right_face);
@@ -296,7 +299,7 @@ void plan_undi_graph::set_source(edge e, node v) {
 }
 
 face plan_undi_graph::plan_with_fixed_ext_face_of_undi_graph(const undi_graph& g, edge start_edge,
-                                                              node start_node) {
+                                                             node start_node) {
   if (!g.node_belongs_to_edge(start_node, start_edge))
     error_handler(1, "plan_with_fixed_ext_face_of_undi_graph : start_node is not a node of start_edge");
   const int edge_id = g.id(start_edge), node_id = g.id(start_node);

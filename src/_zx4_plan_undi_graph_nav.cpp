@@ -79,7 +79,9 @@ node plan_undi_graph::stop_in_face(edge e, face f) const {
 
 namespace {
 
-border_step step_at(const list<border_step>& L, list_item it) { return it == nullptr ? NULL_BORDER_STEP : L[it]; }
+border_step step_at(const list<border_step>& L, list_item it) {
+  return it == nullptr ? NULL_BORDER_STEP : L[it];
+}
 edge edge_at(const list<edge>& L, list_item it) { return it == nullptr ? NULL_EDGE : L[it]; }
 
 }  // namespace
@@ -166,9 +168,13 @@ edge plan_undi_graph::first_adj_edge(face f) const { return edge_at(f->edges, f-
 
 edge plan_undi_graph::last_adj_edge(face f) const { return edge_at(f->edges, f->edges.last()); }
 
-edge plan_undi_graph::adj_succ(edge e, face f) const { return edge_at(f->edges, f->edges.succ(pos_in_edges(e, f))); }
+edge plan_undi_graph::adj_succ(edge e, face f) const {
+  return edge_at(f->edges, f->edges.succ(pos_in_edges(e, f)));
+}
 
-edge plan_undi_graph::adj_pred(edge e, face f) const { return edge_at(f->edges, f->edges.pred(pos_in_edges(e, f))); }
+edge plan_undi_graph::adj_pred(edge e, face f) const {
+  return edge_at(f->edges, f->edges.pred(pos_in_edges(e, f)));
+}
 
 edge plan_undi_graph::cyclic_adj_succ(edge e, face f) const {
   return edge_at(f->edges, f->edges.cyclic_succ(pos_in_edges(e, f)));

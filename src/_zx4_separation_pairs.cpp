@@ -10,13 +10,22 @@ void delete_separation_pairs(list<separation_pair*>& L) {
   while (!L.empty()) delete L.pop();
 }
 
-std::unordered_map<face, int> rank_faces(const plan_undi_graph& g) {
-  std::unordered_map<face, int> rank;
-  rank.reserve(static_cast<std::size_t>(g.number_of_faces()));
+face_rank::face_rank(const plan_undi_graph& g) : g_(&g) {
+  int last = -1;
+  for (face f : g.all_faces()) {
+    if (g.id(f) <= last) {
+      by_id_ = false;
+      break;
+    }
+    last = g.id(f);
+  }
+  if (by_id_) return;
+  rank_.reserve(static_cast<std::size_t>(g.number_of_faces()));
   int r = 0;
-  for (face f : g.all_faces()) rank[f] = r++;
-  return rank;
+  for (face f : g.all_faces()) rank_[f] = r++;
 }
+
+int face_rank::operator()(face f) const { return by_id_ ? g_->id(f) : rank_.at(f); }
 
 namespace {
 
@@ -50,7 +59,7 @@ std::pair<node, node> unordered_key(node a, node b) {
 list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
   list<separation_pair*> result;
   separation_pair_guard guard(result);
-  const std::unordered_map<face, int> rank = rank_faces(g);
+  const face_rank rank(g);
 
   node_map<std::vector<face>> around(g.nodes_and_edges());
   node_map<bool> known(g.nodes_and_edges(), false);
@@ -80,7 +89,7 @@ list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
         on_b.push_back(u);
       }
     }
-    std::sort(partners.begin(), partners.end(), [&](face x, face y) { return rank.at(x) < rank.at(y); });
+    std::sort(partners.begin(), partners.end(), [&](face x, face y) { return rank(x) < rank(y); });
 
     for (face B : partners) {
       const std::vector<node>& S = shared[B];
@@ -115,7 +124,8 @@ list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
   return result;
 }
 
-separation_pair* find_separation_pair(const plan_undi_graph& g, int id1, int id2, const list<separation_pair*>& L) {
+separation_pair* find_separation_pair(const plan_undi_graph& g, int id1, int id2,
+                                      const list<separation_pair*>& L) {
   const node a = g.find_node(id1);
   const node b = g.find_node(id2);
   for (separation_pair* p : L)
@@ -123,9 +133,8 @@ separation_pair* find_separation_pair(const plan_undi_graph& g, int id1, int id2
   return nullptr;
 }
 
-bool separation_pair_test(const plan_undi_graph& g, node a, node b, const std::unordered_map<face, int>& rank,
-                          list<face>& faces) {
-  auto by_rank = [&](face x, face y) { return rank.at(x) < rank.at(y); };
+bool separation_pair_test(const plan_undi_graph& g, node a, node b, const face_rank& rank, list<face>& faces) {
+  auto by_rank = [&](face x, face y) { return rank(x) < rank(y); };
   std::vector<face> Fa = faces_at(g, a);
   std::vector<face> Fb = faces_at(g, b);
   std::sort(Fa.begin(), Fa.end(), by_rank);

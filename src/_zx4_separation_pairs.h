@@ -67,19 +67,29 @@ list<separation_pair*> find_separation_pairs(const plan_undi_graph& g);
 
 // The first pair of L whose nodes are g's nodes with ids id1 and id2, in
 // either order; null when there is none. O(|L|).
-separation_pair* find_separation_pair(const plan_undi_graph& g, int id1, int id2, const list<separation_pair*>& L);
+separation_pair* find_separation_pair(const plan_undi_graph& g, int id1, int id2,
+                                      const list<separation_pair*>& L);
 
-// Each face's place in g's face list. O(faces).
-std::unordered_map<face, int> rank_faces(const plan_undi_graph& g);
+// Each face's place in g's face list: the face ids themselves when the
+// list holds its faces in increasing id order (as the face edits and builds
+// leave it), else places counted in a table. O(faces) to make, O(1) to ask.
+class face_rank {
+ public:
+  explicit face_rank(const plan_undi_graph& g);
+  int operator()(face f) const;
+
+ private:
+  const plan_undi_graph* g_;
+  bool by_id_ = true;
+  std::unordered_map<face, int> rank_;
+};
 
 // Whether a and b of g form a separation pair on faces that are not the two
 // sides of one edge joining them; the faces that count are appended to
 // faces, each once, in the order in which they are found: for every face f1
 // at a in face-list order and every face f2 at b in face-list order, with
-// id(f1) > id(f2), b on f1 and a on f2. rank gives each face's place in the
-// face list (rank_faces). O(deg a * deg b * (deg a + deg b)).
-bool separation_pair_test(const plan_undi_graph& g, node a, node b, const std::unordered_map<face, int>& rank,
-                          list<face>& faces);
+// id(f1) > id(f2), b on f1 and a on f2. O(deg a * deg b * (deg a + deg b)).
+bool separation_pair_test(const plan_undi_graph& g, node a, node b, const face_rank& rank, list<face>& faces);
 
 // "(" v1 "," v2 ")  SHARED FACES: " then "f" id " " per face, "\n".
 void print(const plan_undi_graph& g, const separation_pair* p, std::ostream& os);

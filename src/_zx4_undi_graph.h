@@ -446,6 +446,32 @@ class undi_graph {
   // nodes. O(n^3 (n + m)) in the worst case of failed insertion tries.
   int generate_plan_biconnected(int n, double prob_iv, int max_degree, bool keep_multiple);
 
+  // ---------------------------------------------------------------- planarization
+  // (defined in _zx4_planarize.cpp; crossing_manager and the dual are in
+  // _zx4_planarize.h)
+
+  // Makes the connected graph planar: an edge that cannot be drawn without
+  // crossings is routed through the faces along a shortest path of the dual,
+  // and each crossing becomes a node with marker 3 and degree 4. Uncrossable
+  // edges are never crossed; the nodes of one same-face label end up on one
+  // face, those of an ordered same-face list on one face in list order. Node
+  // ids stay; each edge's id stays on one piece of the chain that replaces it;
+  // every created id exceeds every id held before. Option 0 grows a planar
+  // subgraph by planarity tests, option 1 takes a spanning tree and refuses
+  // uncrossable edges and same-face constraints. Returns the number of
+  // crossing nodes, or INT_MAX with the graph unchanged. Handles taken before
+  // are invalid afterwards. Incremental edge insertion over a greedy maximal
+  // planar subgraph (Boyer-Myrvold tests); O(m (n + m)) for the tests plus
+  // O(|region searched| + |faces split|) per inserted edge.
+  int planarize(int option = 0);
+  // The core on a prepared copy: U holds the uncrossable edges, C the gadget
+  // cycle edges (steer the planar subgraph, never kept). On success the graph
+  // is replaced by the planarized one; false leaves it unchanged. Cost as planarize.
+  bool planarize_incremental(list<edge> U, list<edge> C, int option);
+  // The chain in this graph of the edge with e's id (e an edge of g), walking
+  // straight through nodes with marker 3; from the end on the target side to
+  // the end on the source side; empty when no edge has that id. O(chain).
+  list<edge> edge_chain_with_marker(edge e, const undi_graph& g) const;
 
   // ---------------------------------------------------------------- graph section format and diagnostics
   // The "<UNDISECTION>" text form: every node with its id and, in rotation

@@ -136,7 +136,8 @@ bool undi_graph::dfs_lowpoints(node root, edge first, node_array<bool>& reached,
     father[root] = NULL_EDGE;
     order.append(root);
     num[root] = ++next_number;
-    list_item s = first != NULL_EDGE ? pos_of_edge_in_adj_edges_of_node(first, root) : node_rec(root).adj_edges.first();
+    list_item s =
+        first != NULL_EDGE ? pos_of_edge_in_adj_edges_of_node(first, root) : node_rec(root).adj_edges.first();
     stack.push_back({root, s, s});
   }
   while (!stack.empty()) {
@@ -458,7 +459,8 @@ void undi_graph::st_number(edge e, node s, node_array<int>& st) const {
         cursor = rot.first();
         fresh_scan = false;
       }
-      while (cursor != nullptr && (gone[rot[cursor]] || !fits_phase(phase, rot[cursor], v))) cursor = rot.succ(cursor);
+      while (cursor != nullptr && (gone[rot[cursor]] || !fits_phase(phase, rot[cursor], v)))
+        cursor = rot.succ(cursor);
       if (cursor == nullptr) {
         ++phase;
         fresh_scan = true;
@@ -632,7 +634,8 @@ void undi_graph::make_embedding_as(const undi_graph& G2) {
   std::size_t at = 0;
   for (node v : nodes()) {
     const auto d = static_cast<std::size_t>(degree(v));
-    order.assign(flat.begin() + static_cast<std::ptrdiff_t>(at), flat.begin() + static_cast<std::ptrdiff_t>(at + d));
+    order.assign(flat.begin() + static_cast<std::ptrdiff_t>(at),
+                 flat.begin() + static_cast<std::ptrdiff_t>(at + d));
     at += d;
     install_rotation(v, order);
     node_rec(v).in_edges_valid = false;
@@ -681,6 +684,21 @@ bool undi_graph::make_planar_embedding_simple() {
 }
 
 bool undi_graph::make_planar_embedding() {
+  // The copy below only gives parallel edges places of their own; a graph
+  // without them is embedded in place, at half the cost.
+  {
+    node_array<node> met_around(nodes_and_edges(), NULL_NODE);
+    bool multiple = false;
+    for (node v : nodes()) {
+      for (edge e : node_rec(v).adj_edges) {
+        const node w = opposite(v, e);
+        if (met_around[w] == v) multiple = true;
+        met_around[w] = v;
+      }
+      if (multiple) break;
+    }
+    if (!multiple) return make_planar_embedding_simple();
+  }
   // Every further parallel edge is subdivided so that each gets its own place
   // in the embedding; the subdivisions are welded back before the rotations
   // are copied home.
@@ -758,9 +776,11 @@ int undi_graph::generate_plan_biconnected(int n, double prob_iv, int max_degree,
         int i2 = random_int(0, static_cast<int>(k) - 1);
         while (i2 == i1) i2 = random_int(0, static_cast<int>(k) - 1);
         const node v1 = find_node(i1);
-        if (v1 == NULL_NODE) error_handler(1, "undi_graph::generate_plan_biconnected : fatal error, invalid node v1");
+        if (v1 == NULL_NODE)
+          error_handler(1, "undi_graph::generate_plan_biconnected : fatal error, invalid node v1");
         const node v2 = find_node(i2);
-        if (v2 == NULL_NODE) error_handler(1, "undi_graph::generate_plan_biconnected : fatal error, invalid node v2");
+        if (v2 == NULL_NODE)
+          error_handler(1, "undi_graph::generate_plan_biconnected : fatal error, invalid node v2");
         if (degree(v1) < max_degree && degree(v2) < max_degree) {
           const edge e = new_edge(v1, v2, AUTO_ID);
           if (make_planar_embedding()) break;
@@ -773,7 +793,8 @@ int undi_graph::generate_plan_biconnected(int n, double prob_iv, int max_degree,
     } else {
       // Node insertion: a new node on a random edge; the edge ids stay 0..m-1.
       const edge e = find_edge(random_int(0, number_of_edges() - 1));
-      if (e == NULL_EDGE) error_handler(1, "undi_graph::generate_plan_biconnected : fatal error, invalid edge e");
+      if (e == NULL_EDGE)
+        error_handler(1, "undi_graph::generate_plan_biconnected : fatal error, invalid edge e");
       const node u = source(e);
       const node w = target(e);
       const node x = new_node(AUTO_ID);

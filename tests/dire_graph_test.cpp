@@ -182,8 +182,8 @@ TEST(DireGraph, SourceAndSinkAreTheFirstInNodeOrder) {
 // ---------------------------------------------------------------- Dijkstra
 
 // Bellman-Ford over the same arcs; INT_MAX lengths never pass.
-std::vector<long long> bellman_ford(int n, const std::vector<std::pair<int, int>>& arcs, const std::vector<int>& len,
-                                    int s) {
+std::vector<long long> bellman_ford(int n, const std::vector<std::pair<int, int>>& arcs,
+                                    const std::vector<int>& len, int s) {
   const long long inf = LLONG_MAX;
   std::vector<long long> d(static_cast<std::size_t>(n), inf);
   d[static_cast<std::size_t>(s)] = 0;
@@ -191,7 +191,8 @@ std::vector<long long> bellman_ford(int n, const std::vector<std::pair<int, int>
     for (std::size_t i = 0; i < arcs.size(); ++i) {
       auto [a, b] = arcs[i];
       if (d[static_cast<std::size_t>(a)] == inf || len[i] == INT_MAX) continue;
-      d[static_cast<std::size_t>(b)] = std::min(d[static_cast<std::size_t>(b)], d[static_cast<std::size_t>(a)] + len[i]);
+      d[static_cast<std::size_t>(b)] =
+          std::min(d[static_cast<std::size_t>(b)], d[static_cast<std::size_t>(a)] + len[i]);
     }
   return d;
 }
@@ -417,7 +418,8 @@ TEST(DireGraph, TopologicalOrderIsCheckedEdgeByEdgeOnRandomDags) {
     std::vector<int> position(static_cast<std::size_t>(n), -1);
     int k = 0;
     for (node x : order) position[static_cast<std::size_t>(f.g.id(x))] = k++;
-    for (int i = 0; i < n; ++i) EXPECT_EQ(reached[f.v[static_cast<std::size_t>(i)]], position[static_cast<std::size_t>(i)] >= 0);
+    for (int i = 0; i < n; ++i)
+      EXPECT_EQ(reached[f.v[static_cast<std::size_t>(i)]], position[static_cast<std::size_t>(i)] >= 0);
     for (auto [a, b] : arcs)
       if (position[static_cast<std::size_t>(a)] >= 0) {
         ASSERT_GE(position[static_cast<std::size_t>(b)], 0);
@@ -531,7 +533,8 @@ TEST(DireGraph, IsAcyclicMatchesKahnOnRandomGraphs) {
 // ---------------------------------------------------------------- alternating levels
 
 // Fewest changes of direction by 0-1 breadth-first search over (node, direction).
-std::vector<int> brute_levels(int n, const std::vector<std::pair<int, int>>& arcs, int s, bool backward_first) {
+std::vector<int> brute_levels(int n, const std::vector<std::pair<int, int>>& arcs, int s,
+                              bool backward_first) {
   const int inf = INT_MAX;
   std::vector<int> d(static_cast<std::size_t>(2 * n), inf);
   std::deque<int> q;
@@ -560,7 +563,8 @@ std::vector<int> brute_levels(int n, const std::vector<std::pair<int, int>>& arc
   }
   std::vector<int> level(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i)
-    level[static_cast<std::size_t>(i)] = std::min(d[static_cast<std::size_t>(2 * i)], d[static_cast<std::size_t>(2 * i + 1)]);
+    level[static_cast<std::size_t>(i)] =
+        std::min(d[static_cast<std::size_t>(2 * i)], d[static_cast<std::size_t>(2 * i + 1)]);
   return level;
 }
 

@@ -54,8 +54,8 @@ snapshot take(const flow_dire_graph& g) {
     balances.push_back(g.get_balance(x));
   }
   for (edge a : g.edges())
-    edges.push_back({g.id(a), g.id(g.start(a)), g.id(g.stop(a)), g.get_upper_capacity(a), g.get_lower_capacity(a),
-                     g.get_cost(a)});
+    edges.push_back({g.id(a), g.id(g.start(a)), g.id(g.stop(a)), g.get_upper_capacity(a),
+                     g.get_lower_capacity(a), g.get_cost(a)});
   return {nodes, balances, edges};
 }
 
@@ -113,17 +113,25 @@ reference_result reference_min_cost_flow(const std::vector<int>& balance, const 
     std::vector<long long> d(static_cast<std::size_t>(n + 2), LLONG_MAX);
     std::vector<int> via(static_cast<std::size_t>(n + 2), -1);
     d[static_cast<std::size_t>(S)] = 0;
-    for (int round = 0; round < n + 2; ++round)
-      for (int x = 0; x < n + 2; ++x) {
-        if (d[static_cast<std::size_t>(x)] == LLONG_MAX) continue;
-        for (int k : out[static_cast<std::size_t>(x)]) {
-          const residual& a = r[static_cast<std::size_t>(k)];
-          if (a.cap > 0 && d[static_cast<std::size_t>(x)] + a.cost < d[static_cast<std::size_t>(a.to)]) {
-            d[static_cast<std::size_t>(a.to)] = d[static_cast<std::size_t>(x)] + a.cost;
-            via[static_cast<std::size_t>(a.to)] = k;
+    // Bellman-Ford with a queue of the nodes whose distance fell.
+    std::vector<int> queue{S};
+    std::vector<char> queued(static_cast<std::size_t>(n + 2), 0);
+    queued[static_cast<std::size_t>(S)] = 1;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+      int x = queue[head];
+      queued[static_cast<std::size_t>(x)] = 0;
+      for (int k : out[static_cast<std::size_t>(x)]) {
+        const residual& a = r[static_cast<std::size_t>(k)];
+        if (a.cap > 0 && d[static_cast<std::size_t>(x)] + a.cost < d[static_cast<std::size_t>(a.to)]) {
+          d[static_cast<std::size_t>(a.to)] = d[static_cast<std::size_t>(x)] + a.cost;
+          via[static_cast<std::size_t>(a.to)] = k;
+          if (!queued[static_cast<std::size_t>(a.to)]) {
+            queued[static_cast<std::size_t>(a.to)] = 1;
+            queue.push_back(a.to);
           }
         }
       }
+    }
     if (d[static_cast<std::size_t>(T)] == LLONG_MAX) break;
     long long amount = LLONG_MAX;
     for (int x = T; x != S; x = r[static_cast<std::size_t>(via[static_cast<std::size_t>(x)] ^ 1)].to)
@@ -210,8 +218,9 @@ literal_result literal_min_cost_flow(const std::vector<int>& balance, const std:
       for (node v : R.nodes()) pot[v] -= dist[v];
     first = false;
     for (edge q : R.edges()) {
-      red[q] = res_cost[q] == INT_MAX ? INT_MAX
-                                      : res_cost[q] + static_cast<int>(std::trunc(pot[R.stop(q)] - pot[R.start(q)]));
+      red[q] = res_cost[q] == INT_MAX
+                   ? INT_MAX
+                   : res_cost[q] + static_cast<int>(std::trunc(pot[R.stop(q)] - pot[R.start(q)]));
       EXPECT_GE(red[q], 0);
     }
     node s = supply.front(), t = demand.front();
@@ -295,10 +304,12 @@ TEST(FlowDireGraph, SettersRefuseInconsistentValues) {
   // The flow is tested before the capacities.
   EXPECT_DEATH(with_edge([](flow_dire_graph& g, edge e) { g.set_edge_info(e, 5, 6, 1, -1); }),
                fatal("flow_dire_graph::set_edge_info(edge,int,int,int,int) : flow must be non negative"));
-  EXPECT_DEATH(with_edge([](flow_dire_graph& g, edge e) { g.set_edge_info(e, 5, 6, 1, 0); }),
-               fatal("flow_dire_graph::set_edge_info(edge,int,int,int,int) : upper/lower cap. not consistent"));
-  EXPECT_DEATH(with_edge([](flow_dire_graph& g, edge e) { g.set_edge_info(e, 5, -1, 1, 0); }),
-               fatal("flow_dire_graph::set_edge_info(edge,int,int,int,int) : upper/lower cap. not consistent"));
+  EXPECT_DEATH(
+      with_edge([](flow_dire_graph& g, edge e) { g.set_edge_info(e, 5, 6, 1, 0); }),
+      fatal("flow_dire_graph::set_edge_info(edge,int,int,int,int) : upper/lower cap. not consistent"));
+  EXPECT_DEATH(
+      with_edge([](flow_dire_graph& g, edge e) { g.set_edge_info(e, 5, -1, 1, 0); }),
+      fatal("flow_dire_graph::set_edge_info(edge,int,int,int,int) : upper/lower cap. not consistent"));
   // Equal capacities are consistent.
   with_edge([](flow_dire_graph& g, edge e) {
     g.set_upper_capacity(e, 2);
@@ -403,7 +414,8 @@ TEST(FlowDireGraph, AssignmentsCopyOrResetTheFlowData) {
 
   undi_graph bad;
   bad.new_edge(bad.new_node(), bad.new_node());
-  EXPECT_DEATH({ flow_dire_graph x(bad); }, fatal("dire_graph::dire_graph(undi_graph) : undirected edge found"));
+  EXPECT_DEATH({ flow_dire_graph x(bad); },
+               fatal("dire_graph::dire_graph(undi_graph) : undirected edge found"));
 }
 
 TEST(FlowDireGraph, SharingAndStealingStructures) {
@@ -449,16 +461,46 @@ TEST(FlowDireGraph, MinCostFlowSmallCases) {
       // A path over the network as expensive as the largest cost times the
       // number of edges must not lose against the artificial edges.
       {"unit chain", {1, 0, -1}, {{0, 1, 1, 0, 1}, {1, 2, 1, 0, 1}}, true, {1, 1}, 2},
-      {"cheaper detour", {2, 0, -2}, {{0, 2, inf, 0, 5}, {0, 1, inf, 0, 1}, {1, 2, 1, 0, 1}}, true, {1, 1, 1}, 7},
-      {"infinite cost edge unused", {2, -2, 0}, {{0, 1, inf, 0, inf}, {0, 2, inf, 0, 1}, {1, 2, inf, 0, 1}}, false,
-       {0, 0, 0}, 0},
-      {"infinite cost edge avoided", {0, 2, 0, -2}, {{1, 3, inf, 0, inf}, {1, 2, inf, 0, 1}, {2, 3, inf, 0, 1}}, true,
-       {0, 2, 2}, 4},
+      {"cheaper detour",
+       {2, 0, -2},
+       {{0, 2, inf, 0, 5}, {0, 1, inf, 0, 1}, {1, 2, 1, 0, 1}},
+       true,
+       {1, 1, 1},
+       7},
+      {"infinite cost edge unused",
+       {2, -2, 0},
+       {{0, 1, inf, 0, inf}, {0, 2, inf, 0, 1}, {1, 2, inf, 0, 1}},
+       false,
+       {0, 0, 0},
+       0},
+      {"infinite cost edge avoided",
+       {0, 2, 0, -2},
+       {{1, 3, inf, 0, inf}, {1, 2, inf, 0, 1}, {2, 3, inf, 0, 1}},
+       true,
+       {0, 2, 2},
+       4},
       {"lower bound on a cycle", {0, 0}, {{0, 1, 5, 2, 1}, {1, 0, inf, 0, 1}}, true, {2, 2}, 4},
       {"lower bound alone", {0, 0}, {{0, 1, 5, 2, 1}}, false, {2}, 2},
-      {"lower bound shifts supply", {0, 3, -3}, {{0, 1, 5, 2, 0}, {1, 2, inf, 0, 1}, {1, 0, inf, 0, 3}}, true,
-       {2, 3, 2}, 9},
-      {"unbounded and huge balances", {1000000000, -1000000000}, {{0, 1, inf, 0, 2}}, true, {1000000000}, 2000000000},
+      {"lower bound shifts supply",
+       {0, 3, -3},
+       {{0, 1, 5, 2, 0}, {1, 2, inf, 0, 1}, {1, 0, inf, 0, 3}},
+       true,
+       {2, 3, 2},
+       9},
+      // Two routes of cost 3 meet at node 3; the search reaches node 2 (at 2)
+      // before node 1 (at 3), so the route over node 2 is taken.
+      {"equal-cost routes",
+       {1, 0, 0, 0, -1},
+       {{0, 1, 1, 0, 3}, {0, 2, 1, 0, 2}, {1, 3, 1, 0, 0}, {2, 3, 1, 0, 1}, {3, 4, 1, 0, 0}},
+       true,
+       {0, 1, 0, 1, 1},
+       3},
+      {"unbounded and huge balances",
+       {1000000000, -1000000000},
+       {{0, 1, inf, 0, 2}},
+       true,
+       {1000000000},
+       2000000000},
   };
   for (const case_row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -478,6 +520,9 @@ TEST(FlowDireGraph, MinCostFlowSmallCases) {
     int n = static_cast<int>(row.balance.size());
     EXPECT_EQ(f.g.get_max_edge_id(), max_edge_id + 2 * (n - 1));
     EXPECT_TRUE(f.g.get_internal_structures()->in_out_lists_refresh);
+    literal_result plain = literal_min_cost_flow(row.balance, row.arcs);
+    EXPECT_EQ(plain.result, row.result);
+    EXPECT_EQ(plain.flows, row.flows);
   }
 }
 
@@ -526,22 +571,25 @@ TEST(FlowDireGraph, MinCostFlowMatchesAnIndependentSolverOnRandomNetworks) {
     // The same network gives the same flows.
     network again(balance, arcs);
     again.g.min_cost_flow();
-    for (std::size_t i = 0; i < f.e.size(); ++i) EXPECT_EQ(again.g.get_flow(again.e[i]), f.g.get_flow(f.e[i]));
+    for (std::size_t i = 0; i < f.e.size(); ++i)
+      EXPECT_EQ(again.g.get_flow(again.e[i]), f.g.get_flow(f.e[i]));
   }
   EXPECT_GT(feasible, 100);
   EXPECT_GT(infeasible, 50);
 }
 
 TEST(FlowDireGraph, MinCostFlowChoosesTheSamePathsAsThePlainAugmentationLoop) {
-  // Few distinct costs make many flows of equal cost.
+  // Few distinct costs make many flows of equal cost; a wider range puts
+  // several distances into one bucket of the search's queue.
   std::mt19937 rng(77);
-  for (int round = 0; round < 250; ++round) {
-    int n = 2 + static_cast<int>(rng() % 8);
-    int m = static_cast<int>(rng() % 24);
+  for (int round = 0; round < 300; ++round) {
+    int n = round % 2 == 0 ? 2 + static_cast<int>(rng() % 8) : 5 + static_cast<int>(rng() % 25);
+    int m = round % 2 == 0 ? static_cast<int>(rng() % 24)
+                           : n + static_cast<int>(rng() % static_cast<unsigned>(3 * n));
     auto pick = [&](int k) { return static_cast<int>(rng() % static_cast<unsigned>(k)); };
     std::vector<arc_spec> arcs;
     for (int i = 0; i < m; ++i) {
-      arc_spec a{pick(n), pick(n), 1 + pick(4), 0, pick(3)};
+      arc_spec a{pick(n), pick(n), 1 + pick(4), 0, round % 2 == 0 ? pick(3) : pick(10)};
       if (pick(4) == 0) a.upper = INT_MAX;
       if (pick(6) == 0) a.lower = pick(2);
       arcs.push_back(a);
@@ -559,6 +607,42 @@ TEST(FlowDireGraph, MinCostFlowChoosesTheSamePathsAsThePlainAugmentationLoop) {
     std::vector<int> flows;
     for (edge a : f.e) flows.push_back(f.g.get_flow(a));
     EXPECT_EQ(flows, want.flows);
+  }
+}
+
+TEST(FlowDireGraph, MinCostFlowChoosesTheSamePathsOnLargerNetworksWithWideCosts) {
+  // Thousands of nodes and costs from 0 to 1000: distances of many sizes
+  // and long runs of equal distances.
+  std::mt19937 rng(31337);
+  for (int round = 0; round < 3; ++round) {
+    int n = round < 2 ? 300 : 5000;
+    int m = round < 2 ? 3 * n : 2 * n;
+    auto pick = [&](int k) { return static_cast<int>(rng() % static_cast<unsigned>(k)); };
+    std::vector<arc_spec> arcs;
+    for (int i = 0; i < m; ++i) {
+      int c = pick(3) == 0 ? 0 : pick(4) == 0 ? pick(1000) : pick(50);
+      arc_spec a{pick(n), pick(n), 1 + pick(5), 0, c};
+      if (pick(3) == 0) a.upper = INT_MAX;
+      arcs.push_back(a);
+    }
+    std::vector<int> balance(static_cast<std::size_t>(n), 0);
+    for (int k = 0; k < (n < 1000 ? 12 : 3); ++k) {
+      int amount = 1 + pick(6);
+      balance[static_cast<std::size_t>(pick(n))] += amount;
+      balance[static_cast<std::size_t>(pick(n))] -= amount;
+    }
+    SCOPED_TRACE("round " + std::to_string(round));
+    literal_result want = literal_min_cost_flow(balance, arcs);
+    network f(balance, arcs);
+    ASSERT_EQ(f.g.min_cost_flow(), want.result);
+    std::vector<int> flows;
+    for (edge a : f.e) flows.push_back(f.g.get_flow(a));
+    EXPECT_EQ(flows, want.flows);
+    reference_result ref = reference_min_cost_flow(balance, arcs);
+    EXPECT_EQ(want.result, ref.feasible);
+    if (ref.feasible) {
+      EXPECT_EQ(exact_cost(f.g), ref.cost);
+    }
   }
 }
 
@@ -618,6 +702,17 @@ TEST(FlowDireGraph, OverflowWarningsOfTheResidualSearchNameResidualIds) {
             "\ndistance[0] = 2147483646\nlength  [3] = 2147483646\nSUM c = -4");
   // A failure turned into an exception leaves no artificial edge behind.
   EXPECT_EQ(f.g.number_of_edges(), 1);
+  EXPECT_TRUE(f.g.get_internal_structures()->in_out_lists_refresh);
+}
+
+TEST(FlowDireGraph, AFailureTurnedIntoAnExceptionLeavesTheGraphAsItWas) {
+  network f({1, 0, -1}, {{0, 1, 3, 0, 1}, {1, 2, 3, 0, 1}});
+  f.g.set_cost(f.e[1], -1);
+  snapshot before = take(f.g);
+  kit::set_error_handler([](int, const char*) { throw 1; });
+  EXPECT_THROW(f.g.min_cost_flow(), int);
+  kit::set_error_handler(nullptr);
+  EXPECT_EQ(take(f.g), before);
   EXPECT_TRUE(f.g.get_internal_structures()->in_out_lists_refresh);
 }
 

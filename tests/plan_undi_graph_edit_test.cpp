@@ -82,11 +82,13 @@ TEST(PlanEdit, NewEdgeAcrossAFaceNamedByTheFace) {
   face outer = P.right_face_moving_along_edge(P.find_edge(0), P.find_node(0));
   ASSERT_EQ(P.degree(outer, true), 6);
   auto before = walks_by_id(P);
+  const int outer_id = P.id(outer);
   node v = P.find_node(0), w = P.find_node(5);
   edge e = P.new_edge(v, w, outer, 20);
   expect_embedded(P);
   EXPECT_EQ(P.id(e), 20);
-  expect_untouched(before, P, {P.id(outer) == 0 ? 0 : P.id(outer)});
+  EXPECT_EQ(P.find_face(outer_id), NULL_FACE);
+  expect_untouched(before, P, {outer_id});
   EXPECT_EQ(P.find_face(3), P.right_face_moving_along_edge(e, v));
   EXPECT_EQ(P.find_face(4), P.left_face_moving_along_edge(e, v));
   // The new edge sits after the end edges of the path 0 > 3 > 4 > 5.
@@ -100,6 +102,18 @@ TEST(PlanEditDeath, NewEdgeAcrossTwoFaces) {
   // of edge 6 arriving at node 5 in the outer face.
   EXPECT_DEATH(P.new_edge(P.find_node(0), P.find_edge(0), P.find_node(5), P.find_edge(6)),
                fatal("plan_undi_graph::new_edge(node,edge,node,edge) : planarity violation."));
+}
+
+TEST(PlanEditDeath, NewEdgeOverAStepThatItsEdgeDoesNotKnow) {
+  plan_undi_graph P;
+  node a = P.first_node(), b = P.last_node();
+  edge e0 = P.first_edge();
+  // A second step of e0 leaving a takes over the edge's right side; the
+  // first one stays in the walk with no edge pointing at it.
+  P.set_face_of_border_step(e0, a, P.first_face());
+  EXPECT_DEATH(P.new_edge(a, e0, b, e0), fatal("plan_undi_graph::new_edge : malformed face"));
+  EXPECT_DEATH(P.set_face_of_border_step(e0, P.new_node(), P.first_face()),
+               fatal("plan_undi_graph::set_face_of_border_step : invalid (edge,node) pair"));
 }
 
 // ---------------------------------------------------------------- splits and hanging nodes
@@ -167,7 +181,9 @@ TEST(PlanEdit, HangingANodeIntoAFace) {
   edge p = P.first_adj_edge(u);
   EXPECT_EQ(P.id(p), 8);
   EXPECT_EQ(P.adj_succ(P.find_edge(0), P.find_node(0)), p);
-  EXPECT_EQ(walk(P, f1), "0>2>1>0>7");
+  // The step back from the new node goes right before the step that left 0
+  // next, here the first of the list.
+  EXPECT_EQ(walk(P, f1), "7>0>2>1>0");
   EXPECT_EQ(P.adj_face(f1, p), f1);
   EXPECT_EQ(edge_ids(P, P.adj_edges(f1, NULL_NODE)), (std::vector<int>{2, 1, 0, 8}));
   EXPECT_EQ(face_ids(P), (std::vector<int>{0, 1}));
@@ -279,9 +295,10 @@ TEST(PlanEdit, WeldingBesideALeaf) {
   expect_embedded(P);
   EXPECT_EQ(P.first_face(), f);
   EXPECT_EQ(P.number_of_faces(), 1);
+  // The walk turns at the leaf: into it along the new edge and straight back.
   border_step a = P.border_step_moving_along_edge(e, P.find_node(0));
   border_step b = P.border_step_moving_along_edge(e, P.find_node(2));
-  EXPECT_EQ(P.cyclic_succ_border_step(a), b);
+  EXPECT_EQ(P.cyclic_succ_border_step(b), a);
   EXPECT_EQ(P.degree(f, true), 4);
   EXPECT_EQ(P.degree(f, false), 2);
 
@@ -290,7 +307,8 @@ TEST(PlanEdit, WeldingBesideALeaf) {
   e = Q.weld_edges_at_node(Q.find_node(1));
   expect_embedded(Q);
   EXPECT_EQ(Q.number_of_edges(), 1);
-  EXPECT_EQ(walk(Q, Q.first_face()), Q.source(e) == Q.find_node(0) ? "0>2" : "2>0");
+  EXPECT_EQ(Q.source(e), Q.find_node(0));
+  EXPECT_EQ(walk(Q, Q.first_face()), "2>0");
 }
 
 TEST(PlanEditDeath, WeldingNeedsDegreeTwoAndTwoNeighbours) {
@@ -298,7 +316,8 @@ TEST(PlanEditDeath, WeldingNeedsDegreeTwoAndTwoNeighbours) {
   EXPECT_DEATH(P.weld_edges_at_node(P.find_node(0)),
                fatal("plan_undi_graph::weld_edges_at_node(node) : node has not degree 2"));
   plan_undi_graph D(make_graph(2, {{0, 1}, {0, 1}}));
-  EXPECT_DEATH(D.weld_edges_at_node(D.find_node(0)), fatal("undi_graph::new_edge (v1,e1,v2) : v1 = v2 is not ready yet"));
+  EXPECT_DEATH(D.weld_edges_at_node(D.find_node(0)),
+               fatal("undi_graph::new_edge (v1,e1,v2) : v1 = v2 is not ready yet"));
 }
 
 TEST(PlanEdit, SetSourceSwapsTheSides) {
@@ -346,8 +365,7 @@ TEST(PlanRebuild, SplitMultipleEdgesRebuildsOnlyWhenItSplits) {
   EXPECT_EQ(face_ids(P), ids);
 
   plan_undi_graph M(make_graph(3, {{0, 1}, {0, 1}, {1, 2}, {0, 2}}));
-  P.new_node_in_face(M.first_face() ? P.first_face() : P.first_face());
-  M.new_node_in_face(M.first_face());
+  M.assign_id(M.first_face(), 10);
   list<node> split = M.split_multiple_edges();
   EXPECT_EQ(split.size(), 1);
   expect_embedded(M);
@@ -360,6 +378,7 @@ TEST(PlanRebuild, SplitMultipleEdgesRebuildsOnlyWhenItSplits) {
 TEST(PlanRebuild, NodeSplitsAndContractions) {
   plan_undi_graph P(make_grid(3, 3));
   P.new_node_in_face(P.find_face(2));
+  const int n = P.number_of_nodes();
   node c = P.find_node(4);
   list<edge> around = P.adj_edges(c);
   edge joined = P.split_node(c, around.front(), P.adj_succ(around.front(), c));
@@ -371,23 +390,23 @@ TEST(PlanRebuild, NodeSplitsAndContractions) {
   list<node> back = P.contract_split_edges();
   EXPECT_EQ(back.size(), 1);
   expect_embedded(P);
-  EXPECT_NE(P.find_node(4), NULL_NODE);
+  EXPECT_EQ(P.number_of_nodes(), n);
 
-  node x = P.contract_edge(P.find_edge(0));
+  edge e0 = P.find_edge(0);
+  const int d = P.degree(P.source(e0)) + P.degree(P.target(e0)) - 2;
+  node x = P.contract_edge(e0);
   expect_embedded(P);
-  EXPECT_EQ(P.degree(x), 4);
+  EXPECT_EQ(P.degree(x), d);
 }
 
 TEST(PlanRebuild, EmbeddingCopiedFromAnotherGraph) {
   undi_graph k4 = make_graph(4, {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}});
   plan_undi_graph P(k4);
   plan_undi_graph Q(P);
-  // Mirror Q: every rotation reversed is planar too.
-  undi_graph mirrored = make_graph(4, {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}});
   EXPECT_TRUE(Q.make_embedding_as(P));
   expect_embedded(Q);
   EXPECT_EQ(successor_table(Q), successor_table(P));
-  EXPECT_FALSE(Q.make_embedding_as(mirrored));  // the appended rotation is not planar
+  EXPECT_FALSE(Q.make_embedding_as(k4));  // the appended rotation is not planar
   EXPECT_TRUE(Q.internal_consistency_check());
   EXPECT_NE(Q.number_of_faces(), 4);
   EXPECT_TRUE(Q.make_embedding_as(P));
@@ -421,12 +440,13 @@ struct random_editor {
         list<border_step> S = P.border_steps(f);
         border_step a = pick(S), b = pick(S);
         if (P.stop_node(a) == P.stop_node(b)) return;
-        touched.insert(P.id(f));
+        const int old = P.id(f);
+        touched.insert(old);
         int next = P.get_max_face_id() + 1;
         node v = P.stop_node(a), w = P.stop_node(b);
         edge e = P.new_edge(v, P.owner_edge(a), w, P.owner_edge(b));
         what = "new_edge";
-        EXPECT_EQ(P.find_face(P.id(f) == -1 ? -1 : touched.count(P.id(f)) ? P.id(f) : -1), NULL_FACE);
+        EXPECT_EQ(P.find_face(old), NULL_FACE);
         face f1 = P.right_face_moving_along_edge(e, v), f2 = P.left_face_moving_along_edge(e, v);
         EXPECT_EQ(P.id(f1), next);
         EXPECT_EQ(P.id(f2), next + 1);
@@ -440,7 +460,8 @@ struct random_editor {
       }
       case 1: {  // split an edge
         edge e = random_edge();
-        face a = P.right_face_moving_along_edge(e, P.source(e)), b = P.left_face_moving_along_edge(e, P.source(e));
+        face a = P.right_face_moving_along_edge(e, P.source(e)),
+             b = P.left_face_moving_along_edge(e, P.source(e));
         int na = P.degree(a, true), nb = P.degree(b, true);
         touched.insert({P.id(a), P.id(b)});
         int faces = P.number_of_faces();
@@ -474,13 +495,14 @@ struct random_editor {
         if (a == b && P.degree(s) > 1 && P.degree(t) > 1) return;
         if (P.number_of_edges() < 4) return;
         touched.insert({P.id(a), P.id(b)});
+        const int gone = P.id(b);
         int na = P.degree(a, true), nb = P.degree(b, true);
         face kept = P.del_edge(e);
         what = "del_edge";
         EXPECT_EQ(kept, a);
         EXPECT_EQ(P.degree(kept, true), a == b ? na - 2 : na + nb - 2);
         if (a != b) {
-          EXPECT_EQ(P.find_face(*touched.rbegin() == P.id(a) ? -1 : -1), NULL_FACE);
+          EXPECT_EQ(P.find_face(gone), NULL_FACE);
         }
         break;
       }
@@ -532,6 +554,7 @@ struct random_editor {
 };
 
 TEST(PlanEditRandom, LongEditSequencesKeepTheFacesConsistent) {
+  std::map<std::string, int> done;
   for (int round = 0; round < 3; ++round) {
     plan_undi_graph P(round == 0 ? make_grid(3, 4) : round == 1 ? make_graph(2, {{0, 1}}) : make_grid(1, 5));
     random_editor ed(P);
@@ -541,6 +564,7 @@ TEST(PlanEditRandom, LongEditSequencesKeepTheFacesConsistent) {
       std::set<int> touched;
       std::string what = "nothing";
       ed.step(touched, what);
+      ++done[what];
       SCOPED_TRACE("round " + std::to_string(round) + " edit " + std::to_string(i) + ": " + what);
       expect_embedded(P);
       expect_untouched(before, P, touched);
@@ -554,6 +578,10 @@ TEST(PlanEditRandom, LongEditSequencesKeepTheFacesConsistent) {
     plan_undi_graph R(static_cast<const undi_graph&>(P), 2, true);
     EXPECT_EQ(successor_table(R), successor_table(P));
   }
+  // Every kind of edit ran many times.
+  for (const char* what :
+       {"new_edge", "split", "hang", "del_edge", "weld", "node_in_face", "new_edge(face)", "set_source"})
+    EXPECT_GE(done[what], 10) << what;
 }
 
 }  // namespace

@@ -112,7 +112,8 @@ TEST(PlanBuild, ParallelEdgesAndBridgesKeepTheModel) {
 }
 
 TEST(PlanBuildDeath, DisconnectedOrEmptyOrNeedingPlanarization) {
-  EXPECT_DEATH(plan_undi_graph P(make_graph(0, {})), fatal("plan_undi_graph::local_init : graph is not connected"));
+  EXPECT_DEATH(plan_undi_graph P(make_graph(0, {})),
+               fatal("plan_undi_graph::local_init : graph is not connected"));
   EXPECT_DEATH(plan_undi_graph P(make_graph(3, {{0, 1}})),
                fatal("plan_undi_graph::local_init : graph is not connected"));
   EXPECT_DEATH(
@@ -121,21 +122,29 @@ TEST(PlanBuildDeath, DisconnectedOrEmptyOrNeedingPlanarization) {
         P = make_graph(3, {{0, 1}});
       },
       fatal("plan_undi_graph::operator=(undi_graph) : not connected"));
-  // Graphs that planarization must handle stop at its single entry.
+}
+
+TEST(PlanBuild, GraphsThatCannotKeepTheirRotationArePlanarized) {
   std::vector<std::pair<int, int>> k5;
   for (int a = 0; a < 5; ++a)
     for (int b = a + 1; b < 5; ++b) k5.push_back({a, b});
-  EXPECT_DEATH(plan_undi_graph P(make_graph(5, k5)),
-               fatal("plan_undi_graph::local_init : planarization not available"));
-  EXPECT_DEATH(plan_undi_graph P(make_graph(5, k5), 1, false),
-               fatal("plan_undi_graph::local_init : planarization not available"));
-  EXPECT_DEATH(
-      {
-        undi_graph g = make_graph(3, {{0, 1}, {1, 2}, {0, 2}});
-        g.new_constraint_same_face_node(g.first_node(), 1);
-        plan_undi_graph P(g);
-      },
-      fatal("plan_undi_graph::local_init : planarization not available"));
+  plan_undi_graph P(make_graph(5, k5));
+  expect_embedded(P);
+  EXPECT_GE(P.number_of_crossings(), 1);
+  EXPECT_EQ(P.number_of_crossings(), P.nodes_with_marker(MARKER_CROSSING_NODE).size());
+  for (int k = 0; k < 5; ++k) EXPECT_NE(P.find_node(k), NULL_NODE);
+
+  // A same-face constraint is realised by planarization even on a planar graph.
+  undi_graph g = make_grid(3, 3);
+  g.new_constraint_same_face_node(g.find_node(0), 1);
+  g.new_constraint_same_face_node(g.find_node(4), 1);
+  plan_undi_graph Q(g);
+  expect_embedded(Q);
+  bool shared = false;
+  for (face f : Q.all_faces())
+    shared =
+        shared || (Q.node_belongs_to_face(Q.find_node(0), f) && Q.node_belongs_to_face(Q.find_node(4), f));
+  EXPECT_TRUE(shared);
 }
 
 TEST(PlanBuild, OtherOptionsKeepTheRotationWithoutPlanarizing) {
@@ -345,8 +354,9 @@ TEST(PlanPrimitives, StepInsertionBesideAReference) {
   EXPECT_DEATH(P.set_right_face_moving_along_edge(e, P.new_node(), e0, a, 0),
                fatal("plan_undi_graph::set_right_face_moving_along_edge : invalid (edge,node) pair"));
   node x = P.new_node();
-  EXPECT_DEATH(P.set_right_face_moving_along_edge(e, b, e0, x, 0),
-               fatal("plan_undi_graph::set_right_face_moving_along_edge : invalid reference (edge,node) pair"));
+  EXPECT_DEATH(
+      P.set_right_face_moving_along_edge(e, b, e0, x, 0),
+      fatal("plan_undi_graph::set_right_face_moving_along_edge : invalid reference (edge,node) pair"));
   P.reset_edge_info(e);
   EXPECT_EQ(P.right_face_moving_along_edge(e, a), NULL_FACE);
 }
@@ -492,7 +502,8 @@ TEST(PlanNavigation, EdgesOfAFace) {
   EXPECT_EQ(at1.size(), 2);
   EXPECT_DEATH(P.adj_edges(f, P.find_node(2)), fatal("plan_undi_graph::adj_edges : invalid node"));
   EXPECT_DEATH(P.adj_succ(P.find_edge(6), f), fatal("plan_undi_graph::pos_in_edges : invalid edge or face"));
-  EXPECT_DEATH(P.pos_in_edges(P.find_edge(6), f), fatal("plan_undi_graph::pos_in_edges : invalid edge or face"));
+  EXPECT_DEATH(P.pos_in_edges(P.find_edge(6), f),
+               fatal("plan_undi_graph::pos_in_edges : invalid edge or face"));
 }
 
 TEST(PlanNavigation, ListsCollectedFromFaces) {

@@ -69,14 +69,16 @@ TEST(RandomInt, SeedsOnlyOnceSoThatAProgramCanFixTheSequence) {
 }
 
 TEST(Factorial, Table) {
-  const int cases[][2] = {{0, 0}, {1, 1}, {2, 2}, {4, 24}, {10, 3628800}, {12, 479001600}, {-3, 1}, {13, INT_MAX}};
+  const int cases[][2] = {{0, 0},        {1, 1},          {2, 2},  {4, 24},
+                          {10, 3628800}, {12, 479001600}, {-3, 1}, {13, INT_MAX}};
   for (const auto& c : cases) EXPECT_EQ(factorial(c[0]), c[1]) << c[0];
 }
 
 TEST(AllPermutations, ThreeInLexicographicOrder) {
   kit::array<list<int>> p = all_permutations(3);
   ASSERT_EQ(p.size(), 6);
-  const std::vector<std::vector<int>> expected = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+  const std::vector<std::vector<int>> expected = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
+                                                  {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
   for (int k = 0; k < 6; ++k) EXPECT_EQ(contents(p[k]), expected[static_cast<std::size_t>(k)]) << k;
 }
 

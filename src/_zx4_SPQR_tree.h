@@ -1,0 +1,149 @@
+#pragma once
+// SPQR_tree: every planar embedding of a biconnected embedded graph at once.
+//
+// A rooted tree whose nodes stand for the pieces of the split decomposition:
+// an S node for a maximal cycle, a P node for a bundle of parallel edges, an
+// R node for a triconnected piece, each holding a skeleton whose reference
+// edge leads toward the root, and a Q node for every real edge (the root is
+// the Q node of the reference edge). An embedding of the whole graph is
+// chosen by a status per node: an R node keeps (0) or mirrors (1) its
+// skeleton, a P node orders its parallel edges by one permutation. From a
+// status per node the tree rebuilds the graph with that embedding, skeleton
+// by skeleton.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "_zx4_split_component.h"
+#include "_zx4_tree.h"
+
+// Node types.
+enum { S_NODE = 0, P_NODE = 1, Q_NODE = 2, R_NODE = 3 };
+
+// The most items a P node can order: 12! statuses still fit an int.
+inline constexpr int SPQR_MAX_P_ITEMS = 12;
+
+struct struct_SPQR_node_info {
+  explicit struct_SPQR_node_info(skeleton* s);
+  struct_SPQR_node_info(const struct_SPQR_node_info&) = delete;
+  struct_SPQR_node_info& operator=(const struct_SPQR_node_info&) = delete;
+
+  int node_type = Q_NODE;
+  skeleton* node_skeleton = nullptr;  // the tree owns it (owned_skeleton)
+  edge_map<edge> tree_edge_of;        // skeleton edge -> tree edge
+  kit::h_map<int, bool> R_status;
+  // The edge order of every P status asked for so far; the others are made
+  // from p_items on demand.
+  kit::h_map<int, list<edge>> P_status;
+  int highest_status = 0;
+
+  // P nodes: the items in walking order around the second pole, and the
+  // blocks of edges leaving the first and the second pole.
+  std::vector<edge> p_items;
+  list<edge> p_block1;
+  list<edge> p_block2;
+  node p_pole1 = NULL_NODE;
+  node p_pole2 = NULL_NODE;
+
+  std::unique_ptr<skeleton> owned_skeleton;
+};
+
+class SPQR_tree : public tree {
+ public:
+  // The tree of g, which must be biconnected (fatal otherwise) and must
+  // outlive the tree, with ref (the first edge when nil) as the reference
+  // edge of the root. With direction_blocks, P statuses permute the blocks
+  // of edges leaving either pole instead of single edges.
+  // O(split decomposition + size of all skeletons + P statuses asked for).
+  explicit SPQR_tree(plan_undi_graph& g, edge ref = NULL_EDGE, bool direction_blocks = false);
+  SPQR_tree(const SPQR_tree&) = delete;
+  SPQR_tree& operator=(const SPQR_tree&) = delete;
+  ~SPQR_tree();
+
+  void local_new();
+  void local_del();
+  void local_renew();
+  void local_init(plan_undi_graph& g, edge ref, bool direction_blocks);
+  void clear();
+
+  // ---------------------------------------------------------------- fields
+  static int node_type_of_component(int component_type);
+  // "S", "P", "Q" or "R"; empty for any other code.
+  static std::string node_type_name(int type);
+  int get_type_of_node(node v) const { return info(v)->node_type; }
+  void set_type_of_node(node v, int t) { info(v)->node_type = t; }
+  skeleton* get_skeleton_of_node(node v) const { return info(v)->node_skeleton; }
+  // The tree takes ownership of s (the node's former skeleton is deleted).
+  void set_skeleton_of_node(node v, skeleton* s);
+  bool get_direction_blocks() const { return direction_blocks_; }
+  void set_direction_blocks(bool b) { direction_blocks_ = b; }
+  edge get_tree_edge_of_skeleton_edge(edge e, node v) const { return info(v)->tree_edge_of[e]; }
+  void set_tree_edge_of_skeleton_edge(edge e, node v, edge te) { info(v)->tree_edge_of[e] = te; }
+  edge get_father_skeleton_edge(edge te) const { return father_skeleton_edge_[te]; }
+  void set_father_skeleton_edge(edge te, edge e) { father_skeleton_edge_[te] = e; }
+  int get_highest_status(node v) const { return info(v)->highest_status; }
+
+  // R status: true keeps the skeleton's rotation, false mirrors it; fatal
+  // unless v is an R node. O(1).
+  bool get_status_R_node_rotation(int status, node v) const;
+  // The skeleton edges (reference edge aside) of a P status in their order
+  // around the second pole; empty outside 0..highest; fatal unless v is a P
+  // node. O(items) the first time a status is asked for, O(copy) after.
+  list<edge> get_status_P_node_rotation(int status, node v);
+
+  int number_of_nodes_of_type(int type) const;  // O(n)
+  // Neither end is a Q node. O(1).
+  bool is_virtual_tree_edge(edge te) const;
+  // The Q node whose real edge has the id; nil when none. O(n).
+  node find_Q_node_of_edge_id(int id) const;
+  // A new son (next free ids) with a record holding s, which the tree owns. O(1).
+  node new_son_with_skeleton(node father, skeleton* s);
+  // The statuses of v for the current rooting. O(size of the skeleton).
+  void init_node_statuses(node v);
+
+  // Re-roots the tree at the Q node rv (fatal for another type): reference
+  // edges, father skeleton edges and every status follow; no tree node or
+  // edge is made or deleted. O(n + size of all skeletons).
+  void make_root(node rv);
+
+  // Merges the skeleton of v (S, P or R; fatal for Q) with the given status
+  // into G: into an empty G it builds the skeleton and sets ref_out and
+  // pole2_out; otherwise it replaces G's edge with the reference edge's id
+  // (false, nothing added, when there is none). M records the tree edge of
+  // every new edge. O(size of the skeleton + degrees at its poles).
+  bool merge_undi_graph_with_skeleton_of_node(undi_graph& G, node v, int status, edge& ref_out,
+                                              node& pole2_out, edge_map<edge>& M);
+  // The graph below w (breadth first, every S, P and R node merged with its
+  // status) built into G, which is expected empty; for a Q node its edge
+  // alone. Rebuilds the whole input graph from the root's son. O(size of the
+  // skeletons below w).
+  bool build_pertinent_graph_with_statuses(undi_graph& G, node w, const node_array<int>& status,
+                                           edge& ref_out, node& pole2_out, edge_map<edge>& M);
+  // With every status 0; the reference edge is dropped when it is virtual.
+  void build_pertinent_graph(undi_graph& G, node w);
+
+  // A path with fewest edges from the node with id_v1 to the node with id_v2
+  // of w's pertinent graph: its node ids (returned) and edge ids (edge_ids,
+  // emptied first). O(size of the pertinent graph).
+  list<int> find_shortest_path_into_pertinent_graph_of_node(node w, int id_v1, int id_v2,
+                                                            list<int>& edge_ids);
+  // The same path as edges of the input graph.
+  list<edge> find_shortest_path_into_pertinent_graph_of_node(node w, int id_v1, int id_v2);
+  // A path with fewest changes of direction (switches) in the directed
+  // pertinent graph, as edges of the input graph. O(size of the pertinent graph).
+  list<edge> find_minimum_switces_path_into_pertinent_graph_of_node(node w, int id_v1, int id_v2,
+                                                                    int& switches, bool dir);
+
+ private:
+  struct_SPQR_node_info* info(node v) const { return spqr_node_info_[v]; }
+  struct_SPQR_node_info* new_record(node v, skeleton* s);
+  void build_pertinent_graph_for_path(undi_graph& G, node w, int id_v1, int id_v2, const char* message,
+                                      node& A, node& B);
+
+  node_map<struct_SPQR_node_info*> spqr_node_info_;
+  std::vector<std::unique_ptr<struct_SPQR_node_info>> records_;
+  edge_map<edge> father_skeleton_edge_;
+  bool direction_blocks_ = false;
+  plan_undi_graph* input_ = nullptr;
+};

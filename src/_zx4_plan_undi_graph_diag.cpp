@@ -1,0 +1,131 @@
+// plan_undi_graph: random biconnected planar graphs and the text prints.
+
+#include <algorithm>
+#include <iostream>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "_zx4_plan_undi_graph.h"
+#include "_zx4_random.h"
+#include "_zx4_separation_pairs.h"
+
+namespace {
+
+// The faces around v, each once.
+void faces_around(const plan_undi_graph& g, node v, std::unordered_set<face>& out) {
+  out.clear();
+  for (edge e : g.adj_edges(v)) {
+    out.insert(g.right_face_moving_along_edge(e, v));
+    out.insert(g.left_face_moving_along_edge(e, v));
+  }
+}
+
+}  // namespace
+
+void plan_undi_graph::generate_biconnected(int n, double prob_iv, int max_degree, bool keep_multiple) {
+  if (!(prob_iv > 0 && prob_iv < 1))
+    error_handler(1, "plan_undi_graph::generate_biconnected : invalid value for prob_iv");
+  std::cout << "\nGENERATING GRAPH WITH " << n << " NODES\n" << std::flush;
+
+  {
+    undi_graph triangle;
+    const node a = triangle.new_node(AUTO_ID);
+    const node b = triangle.new_node(AUTO_ID);
+    const node c = triangle.new_node(AUTO_ID);
+    triangle.new_edge(a, b, AUTO_ID);
+    triangle.new_edge(b, c, AUTO_ID);
+    triangle.new_edge(a, c, AUTO_ID);
+    *this = triangle;
+  }
+
+  double node_insertions = 0;
+  double edge_insertions = 0;
+  bool stuck = false;
+  std::vector<node> by_number;
+  std::unordered_map<face, int> rank;
+  std::unordered_set<face> at_u, at_w;
+  std::vector<face> common;
+
+  while (node_insertions < n - 3) {
+    const int r = stuck ? 0 : random_int(1, 100);
+    if (r <= prob_iv * 100) {
+      const int m = number_of_edges();
+      edge e = first_edge();
+      for (int i = random_int(0, m - 1); i > 0; --i) e = succ_edge(e);
+      const int old_id = id(e);
+      const node u = new_node(e, AUTO_ID);
+      const edge h1 = first_adj_edge(u);
+      const edge h2 = adj_succ(h1, u);
+      assign_id(id(h1) > id(h2) ? h1 : h2, old_id);
+      update_max_edge_id();
+      node_insertions += 1;
+      continue;
+    }
+
+    // Nodes and faces stay as they are until an edge goes in, which ends the
+    // pass: numbering them once per pass keeps every try cheap.
+    const int N = number_of_nodes();
+    by_number.assign(static_cast<std::size_t>(N), NULL_NODE);
+    {
+      int i = 0;
+      for (node v : nodes()) by_number[static_cast<std::size_t>(i++)] = v;
+    }
+    rank.clear();
+    {
+      int i = 0;
+      for (face f : all_faces()) rank[f] = i++;
+    }
+    const long long limit = static_cast<long long>(N) * N;
+    long long failed = 0;
+    bool inserted = false;
+    while (failed <= limit && !inserted) {
+      const node u = by_number[static_cast<std::size_t>(random_int(0, N - 1))];
+      node w = u;
+      while (w == u) w = by_number[static_cast<std::size_t>(random_int(0, N - 1))];
+      if (degree(u) >= max_degree || degree(w) >= max_degree) {
+        ++failed;
+        continue;
+      }
+      faces_around(*this, u, at_u);
+      faces_around(*this, w, at_w);
+      common.clear();
+      for (face f : at_u)
+        if (at_w.count(f) != 0) common.push_back(f);
+      if (common.empty()) {
+        ++failed;
+        continue;
+      }
+      std::sort(common.begin(), common.end(), [&](face x, face y) { return rank.at(x) < rank.at(y); });
+      const face f = common[static_cast<std::size_t>(random_int(0, static_cast<int>(common.size()) - 1))];
+      new_edge(u, w, f, AUTO_ID);
+      edge_insertions += 1;
+      inserted = true;
+    }
+    if (failed >= limit) stuck = true;
+  }
+
+  if (!keep_multiple) {
+    node_map<node> met_from(nodes_and_edges(), NULL_NODE);
+    for (node v : all_nodes()) {
+      for (edge e : adj_edges(v)) {
+        const node w = opposite(v, e);
+        if (met_from[w] == v)
+          del_edge(e);
+        else
+          met_from[w] = v;
+      }
+    }
+  }
+
+  std::cout << "\nOPERATIONS insert node = " << node_insertions << std::flush;
+  std::cout << "\nOPERATIONS insert edge = " << edge_insertions << std::flush;
+  std::cout << "\ndensity = "
+            << static_cast<double>(number_of_edges()) / static_cast<double>(number_of_nodes()) << std::flush;
+}
+
+void plan_undi_graph::print(int mode, std::ostream& os) const { print_plan_graph(*this, mode, os); }
+
+void plan_undi_graph::print(face f, std::ostream& os) const { print_face(*this, f, os); }
+
+void plan_undi_graph::print(const separation_pair* p, std::ostream& os) const { ::print(*this, p, os); }

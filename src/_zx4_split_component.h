@@ -1,0 +1,188 @@
+#pragma once
+// split_component: one piece of the decomposition of a biconnected embedded
+// graph (the owner) along its separation pairs, and skeleton, a split
+// component with a reference edge.
+//
+// Ids tie the pieces together: a component node has the id of the owner node
+// it stands for, a real edge the id of the owner's edge, and the two edges of
+// a virtual pair share one id that no owner edge has. A virtual edge stands
+// for the part of the graph beyond its two ends; its twin, in the
+// neighbouring component, stands for this component's side.
+
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "_zx4_plan_undi_graph.h"
+#include "_zx4_separation_pairs.h"
+
+// Component types.
+enum { POLYGON = 0, MAXIMAL_BOND = 1, TRICONNECTED = 2, NOT_COMPLETE = 3 };
+// Edge kinds.
+enum { REAL = 0, VIRTUAL = 1 };
+
+class split_component;
+
+struct struct_split_component_edge_info {
+  int kind = REAL;
+  // REAL: the owner's edge with the same id; VIRTUAL: the twin virtual edge.
+  edge twin_edge = NULL_EDGE;
+  // VIRTUAL: the component that holds the twin; null for a REAL edge.
+  split_component* twin_owner = nullptr;
+};
+
+// The records a component owns; shared while two components share them.
+struct split_component_structures {
+  split_component_structures() = default;
+  split_component_structures(const split_component_structures&) = delete;
+  split_component_structures& operator=(const split_component_structures&) = delete;
+  ~split_component_structures() { delete_separation_pairs(separation_pairs); }
+
+  node_map<bool> present;                   // over the OWNER's nodes
+  list<separation_pair*> separation_pairs;  // owned records
+  node_map<node> twin_node;                 // component node -> owner node
+  edge_map<struct_split_component_edge_info> split_edge_info;
+};
+
+class split_component : public plan_undi_graph {
+ public:
+  // ---------------------------------------------------------------- life cycle
+  // The default embedded graph (two nodes, one edge) without owner.
+  split_component();
+  // A copy of g with its ids and faces, whose owner g becomes; every edge is
+  // REAL. Biconnectivity is not tested. O(n + m + separation pair search).
+  explicit split_component(const plan_undi_graph& g);
+  split_component(const split_component& sc);
+  ~split_component();
+  // Fatal unless pug is biconnected; then as the constructor.
+  split_component& operator=(const plan_undi_graph& pug);
+  // Same ids, faces, owner, type, pairs and edge records. The twins of the
+  // copied virtual edges still point at sc. O(n + m + pairs).
+  split_component& operator=(const split_component& sc);
+  void clear();
+  void share_structures_of(split_component& sc);
+  void forget_structures();
+  void get_internal_structures(plan_undi_graph*& owner, int& type,
+                               std::shared_ptr<split_component_structures>& s) const;
+  void set_internal_structures(plan_undi_graph* owner, int type,
+                               std::shared_ptr<split_component_structures> s);
+
+  void local_new();
+  void local_del();
+  void local_renew();
+  void local_init(const plan_undi_graph& g);
+
+  // ---------------------------------------------------------------- fields
+  plan_undi_graph* get_owner() const { return owner_; }
+  void set_owner(plan_undi_graph* g) { owner_ = g; }
+  int get_type() const { return type_; }
+  void set_type(int t) { type_ = t; }
+  bool is_present(node owner_node) const { return sc_->present[owner_node]; }
+  void set_present(node owner_node, bool b) { sc_->present[owner_node] = b; }
+  // A copy of the list; the records stay with the component.
+  list<separation_pair*> get_separation_pairs() const { return sc_->separation_pairs; }
+  // The component takes over the records of L; its former records that L
+  // does not hold are deleted. O(|old| + |L|).
+  void set_separation_pairs(const list<separation_pair*>& L);
+  bool has_separation_pair(const separation_pair* sp) const;
+  node get_twin_node(node v) const { return sc_->twin_node[v]; }
+  void set_twin_node(node v, node w) { sc_->twin_node[v] = w; }
+  int get_edge_kind(edge e) const { return sc_->split_edge_info[e].kind; }
+  void set_edge_kind(edge e, int k) { sc_->split_edge_info[e].kind = k; }
+  edge get_twin_edge(edge e) const { return sc_->split_edge_info[e].twin_edge; }
+  void set_twin_edge(edge e, edge t) { sc_->split_edge_info[e].twin_edge = t; }
+  split_component* get_twin_owner(edge e) const { return sc_->split_edge_info[e].twin_owner; }
+  void set_twin_owner(edge e, split_component* c) { sc_->split_edge_info[e].twin_owner = c; }
+  // The first edge in edge order whose twin_edge is t; null when none. O(m).
+  edge find_edge_with_twin(edge t) const;
+
+  // ---------------------------------------------------------------- decomposition
+  // Cuts off the split class of the pair that holds the first neighbour of
+  // sp's first node (in its rotation) other than its second node; both sides
+  // get a virtual edge with the given id (unused in both) in the place of
+  // the other side. false (nothing changed) for a MAXIMAL_BOND; fatal when sp
+  // is not one of this component's pairs. The pairs held before are tested
+  // again in each side. O(n + m + faces + old pairs * pair test).
+  bool split_on_separation_pair(separation_pair* sp, split_component*& part, int id);
+  // This polygon takes the path of the twin polygon in place of its virtual
+  // edge e (ids, directions, markers, kinds and twin links of the twin's path
+  // kept); the twin is deleted and the pointer set to null. false (nothing
+  // changed) unless both are POLYGONs and e's twin is in twin.
+  // O(|this| + |twin| + separation pair search).
+  bool merge_with_twin(split_component*& twin, edge e);
+  // Splits until every piece is a POLYGON, a MAXIMAL_BOND or TRICONNECTED,
+  // then merges adjacent polygons. The result lists the bonds and
+  // triconnected pieces in the order they were finished, then the maximal
+  // polygons. It may hold this component itself (cut down in place); every
+  // other member is new and belongs to the caller. This component is never
+  // deleted. Fatal unless the component is biconnected. Each split copies the
+  // component it cuts, so O(splits * (n + m + pairs)).
+  list<split_component*> decompose();
+  // Decomposes a copy without constraints, gives every piece the constraints
+  // of this component that fit it (same-face constraints aside), and empties
+  // this component. Every member of the result belongs to the caller.
+  list<split_component*> decompose_with_constraints();
+
+  // The embedded graph's print in mode (0, 1 graph, 2 faces, 4 both); with
+  // details, the type, the present owner nodes, twin nodes, edge kinds and
+  // separation pairs.
+  void print(int mode, bool details, std::ostream& os) const;
+  using undi_graph::print;
+
+  // The classification: POLYGON (more than 2 nodes, 2 faces), else
+  // MAXIMAL_BOND (2 nodes, more than 1 face), else TRICONNECTED (no pair),
+  // else NOT_COMPLETE. O(1).
+  int classify() const;
+
+ private:
+  struct split_side_view {
+    const std::vector<edge>* edges = nullptr;  // in edge order
+    const std::vector<node>* inner = nullptr;  // nodes other than the poles
+    edge block_end_u = NULL_EDGE;              // the virtual edge goes after these
+    edge block_end_v = NULL_EDGE;
+  };
+  // A new component of one side of a split with a virtual edge of the given
+  // id where the other side was; its faces are built, its pairs empty.
+  split_component* build_side(const split_side_view& side, node u, node v, int id, edge& virtual_edge) const;
+  int id_of(node v) const { return undi_graph::id(v); }
+  int id_of(edge e) const { return undi_graph::id(e); }
+  // New records on this component's nodes and faces with the ids of L's.
+  list<separation_pair*> pairs_by_id(const plan_undi_graph& from, const list<separation_pair*>& L) const;
+
+  plan_undi_graph* owner_ = nullptr;
+  int type_ = NOT_COMPLETE;
+  std::shared_ptr<split_component_structures> sc_;
+};
+
+class skeleton : public split_component {
+ public:
+  skeleton() = default;
+  // A copy of sc whose reference edge is the edge with the id of e.
+  skeleton(const split_component& sc, edge e);
+  // The reference edge of a copy is the copy's edge with the same id.
+  skeleton(const skeleton& s);
+  skeleton& operator=(const skeleton& s);
+  ~skeleton() = default;
+
+  void local_new() {}
+  void local_del() {}
+  void local_init(const split_component& sc, edge e);
+
+  edge reference_edge() const { return reference_edge_; }
+  void set_reference_edge(edge e) { reference_edge_ = e; }
+  // The end of the reference edge with the lower (higher) node id.
+  node first_pole() const;
+  node second_pole() const;
+
+  // Takes over sc's structures (sc is left an empty shell) with e, an edge
+  // of sc, as reference edge; the twins of its virtual edges now name this
+  // skeleton as their owner. O(m).
+  void steal_from(split_component& sc, edge e);
+
+  // The component's print, then the reference edge between its poles.
+  void print(int mode, bool details, std::ostream& os) const;
+  using undi_graph::print;
+
+ private:
+  edge reference_edge_ = NULL_EDGE;
+};

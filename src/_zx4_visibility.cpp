@@ -1,0 +1,232 @@
+// plan_undi_graph: the directed dual used for visibility, visibility
+// representations and their vertical compaction.
+
+#include "_zx4_visibility.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "_zx4_dire_graph.h"
+#include "_zx4_flow_dire_graph.h"
+
+namespace {
+
+bool holds_face(const plan_undi_graph& g, face f) {
+  if (f == NULL_FACE) return false;
+  for (face h : g.all_faces())
+    if (h == f) return true;
+  return false;
+}
+
+// Steps 2 to 6 of the visibility computation, for a graph already known to be
+// biconnected.
+void fill_visibility(plan_undi_graph& g, node_array<visibility_segment>& node_seg,
+                     edge_array<visibility_segment>& edge_seg, edge e_st, bool compact,
+                     edge_array<int>* weights) {
+  edge_array<int> unit;
+  if (weights == nullptr) {
+    unit.init(g.nodes_and_edges(), 1);
+    weights = &unit;
+  }
+
+  plan_undi_graph dual;
+  kit::h_map<face, node> face_node(NULL_NODE);
+  g.make_dual_for_visibility(dual, e_st, face_node);
+
+  node_array<int> level(g.nodes_and_edges(), 0);
+  g.longest_path_levels(level);
+  node_array<int> dual_level(dual.nodes_and_edges(), 0);
+  dual.longest_path_levels(dual_level);
+
+  // An edge's column is the level of the face on its left: the faces between
+  // the leftmost and the rightmost edge at a node lie under its row.
+  auto column = [&](edge e) {
+    return dual_level[face_node.get(g.left_face_moving_along_edge(e, g.start(e)))];
+  };
+
+  for (edge e : g.edges()) {
+    visibility_segment& s = edge_seg[e];
+    s.low = level[g.start(e)];
+    s.high = level[g.stop(e)];
+    s.fixed = column(e);
+  }
+  for (node v : g.nodes()) {
+    visibility_segment& s = node_seg[v];
+    s.fixed = level[v];
+    bool first = true;
+    for (edge e : g.adj_edges(v)) {
+      const int x = edge_seg[e].fixed;
+      if (first) {
+        s.low = s.high = x;
+        first = false;
+      } else {
+        s.low = std::min(s.low, x);
+        s.high = std::max(s.high, x);
+      }
+    }
+  }
+
+  if (!compact) return;
+
+  edge_array<int> length(g.nodes_and_edges(), 0);
+  g.find_vertical_lengths(length, e_st, weights);
+
+  dire_graph order_graph(g);
+  node_array<bool> reached(order_graph.nodes_and_edges(), false);
+  list<node> order;
+  order_graph.topological_sort(order_graph.find_node(g.id(g.start(e_st))), reached, order);
+
+  // The lengths agree on both sides of every face, so any entering edge
+  // gives the same row; the first one is taken.
+  node_array<int> y(g.nodes_and_edges(), 0);
+  for (node copy : order) {
+    const node v = g.find_node(order_graph.id(copy));
+    const edge first_in = g.first_in_edge(v);
+    const int row = first_in == NULL_EDGE ? 0 : y[g.start(first_in)] + length[first_in];
+    y[v] = row;
+    node_seg[v].fixed = row;
+    for (edge e : g.in_edges(v)) {
+      edge_seg[e].low = y[g.start(e)];
+      edge_seg[e].high = row;
+    }
+  }
+}
+
+}  // namespace
+
+void plan_undi_graph::make_dual_for_visibility(plan_undi_graph& result, edge e_st,
+                                               kit::h_map<face, node>& face_node) {
+  undi_graph dual;
+  const int faces = number_of_faces();
+  for (face f : all_faces()) face_node[f] = dual.new_node(AUTO_ID);
+  edge_map<node> edge_node(nodes_and_edges(), NULL_NODE);
+  for (edge e : edges()) edge_node[e] = dual.new_node(AUTO_ID);
+
+  // A face node's id is its place in the face list, so a pair of faces is
+  // one number; both orders are recorded.
+  std::unordered_set<long long> met;
+  auto key = [&](node a, node b) { return static_cast<long long>(dual.id(a)) * faces + dual.id(b); };
+  edge_map<bool> kept(nodes_and_edges(), false);
+
+  for (face f : all_faces()) {
+    const node fn = face_node[f];
+    const list<edge>& around = f->edges;
+    for (list_item it = around.last(); it != nullptr; it = around.pred(it)) {
+      const edge e = around[it];
+      const face g = adj_face(f, e);
+      if (g == f) continue;
+      const node en = edge_node[e];
+      const edge d = dual.new_edge(fn, en, AUTO_ID);
+      if (edge_is_directed(e)) {
+        dual.make_directed(d, left_face_moving_along_edge(e, start(e)) == f ? fn : en);
+        if (e == e_st) dual.reverse(d);
+      }
+      const node gn = face_node[g];
+      if (met.insert(key(fn, gn)).second) {
+        met.insert(key(gn, fn));
+        kept[e] = true;
+      }
+    }
+  }
+
+  for (edge e : edges()) {
+    if (kept[e])
+      dual.weld_edges_at_node(edge_node[e]);
+    else
+      dual.del_node(edge_node[e]);
+  }
+  result.steal_from(dual, 0, true);
+}
+
+void plan_undi_graph::make_dual_for_visibility(plan_undi_graph& result, kit::h_map<face, node>& face_node) {
+  make_dual_for_visibility(result, first_edge(), face_node);
+}
+
+void plan_undi_graph::compute_visibility_representation(node_array<visibility_segment>& node_seg,
+                                                        edge_array<visibility_segment>& edge_seg, edge e_st,
+                                                        bool compact, edge_array<int>* weights) {
+  if (!is_biconnected())
+    error_handler(1, "plan_undi_graph::compute_visibility_representation : graph is not biconnected");
+  fill_visibility(*this, node_seg, edge_seg, e_st, compact, weights);
+}
+
+void plan_undi_graph::compute_visibility_representation(node_array<visibility_segment>& node_seg,
+                                                        edge_array<visibility_segment>& edge_seg, face f,
+                                                        bool compact, edge_array<int>* weights) {
+  if (!is_biconnected()) error_handler(1, "plan_undi_graph::graph is not biconnected");
+  if (!holds_face(*this, f))
+    error_handler(1, "plan_undi_graph::compute_visibility_representation : invalid face");
+
+  // The caller's directions come back however the computation ends.
+  struct direction_restorer {
+    plan_undi_graph& g;
+    std::vector<std::pair<edge, node>> starts;
+    ~direction_restorer() {
+      for (const auto& [e, v] : starts) {
+        if (v == NULL_NODE)
+          g.make_undirected(e);
+        else
+          g.make_directed(e, v);
+      }
+    }
+  } restore{*this, {}};
+  restore.starts.reserve(static_cast<std::size_t>(number_of_edges()));
+  for (edge e : edges()) restore.starts.emplace_back(e, start(e));
+
+  const border_step b = first_border_step(f);
+  const edge e_st = owner_edge(b);
+  make_st_orientation(start_node(b), stop_node(b));
+  fill_visibility(*this, node_seg, edge_seg, e_st, compact, weights);
+}
+
+void plan_undi_graph::find_vertical_lengths(edge_array<int>& length, edge e_st, edge_array<int>* weights) {
+  if (number_of_nodes() == 2) {
+    for (edge e : edges()) length[e] = 1;
+    return;
+  }
+  edge_array<int> unit;
+  if (weights == nullptr) {
+    unit.init(nodes_and_edges(), 1);
+    weights = &unit;
+  }
+
+  // The longest s-t path; its edges keep length 1.
+  dire_graph paths(*this);
+  const node s = start(e_st);
+  const node t = stop(e_st);
+  const node ps = paths.find_node(id(s));
+  const node pt = paths.find_node(id(t));
+  edge_array<int> one(paths.nodes_and_edges(), 1);
+  node_array<int> dist(paths.nodes_and_edges(), 0);
+  node_array<edge> pred(paths.nodes_and_edges(), NULL_EDGE);
+  paths.find_longest_path(ps, one, dist, pred);
+  edge_array<bool> on_path(nodes_and_edges(), false);
+  int L = 0;
+  for (node v = pt; v != ps && L < number_of_nodes(); v = paths.start(pred[v])) {
+    if (pred[v] == NULL_EDGE)
+      error_handler(1, "plan_undi_graph::find_vertical_lengths : t not reached from s");
+    on_path[find_edge(paths.id(pred[v]))] = true;
+    ++L;
+  }
+
+  // One unit of flow crossing an edge from its left face to its right face
+  // is one unit of its length: conservation at a face makes the two sides of
+  // the face equally long.
+  flow_dire_graph net;
+  kit::h_map<face, node> face_node(NULL_NODE);
+  for (face f : all_faces()) face_node[f] = net.new_node(id(f));
+  net.set_balance(face_node.get(right_face_moving_along_edge(e_st, s)), L);
+  net.set_balance(face_node.get(left_face_moving_along_edge(e_st, s)), -L);
+  for (edge e : edges()) {
+    if (e == e_st) continue;
+    const node from = face_node.get(left_face_moving_along_edge(e, start(e)));
+    const node to = face_node.get(right_face_moving_along_edge(e, start(e)));
+    const edge arc = net.new_edge(from, to, id(e));
+    net.set_edge_info(arc, on_path[e] ? 1 : INT_MAX, 1, (*weights)[e], 0);
+  }
+  if (!net.min_cost_flow()) error_handler(1, "plan_undi_graph::find_vertical_lengths : no flow feasibility");
+
+  for (edge e : edges()) length[e] = e == e_st ? L : net.get_flow(net.find_edge(id(e)));
+}

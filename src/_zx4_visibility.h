@@ -1,0 +1,26 @@
+#pragma once
+// Visibility representations of embedded graphs: every node a horizontal
+// segment, every edge a vertical segment joining the segments of its ends.
+// The operations that compute them are members of plan_undi_graph
+// (make_dual_for_visibility, compute_visibility_representation,
+// find_vertical_lengths), defined in _zx4_visibility.cpp.
+//
+// Coordinates are small non-negative integer levels; y grows from the source
+// s towards the sink t.
+
+#include "_zx4_plan_undi_graph.h"
+
+// The segment of a node or of an edge, three ints in this order.
+struct visibility_segment {
+  // Node: x-min. Edge: y-min, the y of the edge's start.
+  int low = 0;
+  // Node: x-max. Edge: y-max, the y of the edge's stop.
+  int high = 0;
+  // Node: its y. Edge: its x.
+  int fixed = 0;
+};
+
+inline bool operator==(const visibility_segment& a, const visibility_segment& b) {
+  return a.low == b.low && a.high == b.high && a.fixed == b.fixed;
+}
+inline bool operator!=(const visibility_segment& a, const visibility_segment& b) { return !(a == b); }

@@ -1,0 +1,922 @@
+// Planarization with crossing nodes: chains and ids, planarity of the result
+// (faces counted from the rotation), uncrossable edges, same-face gadgets,
+// constraints along chains, the dual, and the embedded graph built through it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "_zx4_constraint_kinds.h"
+#include "_zx4_planarize.h"
+#include "plan_undi_graph_checks.h"
+
+using namespace plan_test;
+
+namespace {
+
+using edge_list = std::vector<std::pair<int, int>>;
+
+edge_list complete(int n) {
+  edge_list E;
+  for (int a = 0; a < n; ++a)
+    for (int b = a + 1; b < n; ++b) E.push_back({a, b});
+  return E;
+}
+
+edge_list k33() {
+  edge_list E;
+  for (int a = 0; a < 3; ++a)
+    for (int b = 3; b < 6; ++b) E.push_back({a, b});
+  return E;
+}
+
+// A random connected graph without loops or multiple edges: node i > 0 joins
+// a random earlier node, then random further pairs up to m edges.
+undi_graph random_connected(int n, int m, unsigned seed) {
+  std::mt19937 rng(seed);
+  edge_list E;
+  std::set<std::pair<int, int>> have;
+  for (int i = 1; i < n; ++i) {
+    int j = std::uniform_int_distribution<int>(0, i - 1)(rng);
+    E.push_back({j, i});
+    have.insert({j, i});
+  }
+  while (static_cast<int>(E.size()) < m) {
+    int a = std::uniform_int_distribution<int>(0, n - 1)(rng);
+    int b = std::uniform_int_distribution<int>(0, n - 1)(rng);
+    if (a == b) continue;
+    if (a > b) std::swap(a, b);
+    if (!have.insert({a, b}).second) continue;
+    E.push_back({a, b});
+  }
+  std::shuffle(E.begin(), E.end(), rng);
+  return make_graph(n, E);
+}
+
+bool is_planar(const undi_graph& g) {
+  undi_graph h(g);
+  return h.make_planar_embedding();
+}
+
+// Faces of the rotation system, counted by walking the darts with the
+// walking rule; independent of the embedded-graph class.
+int rotation_faces(const undi_graph& G) {
+  std::set<std::pair<edge, node>> seen;
+  int faces = 0;
+  for (edge e0 : G.edges())
+    for (node v0 : {G.source(e0), G.target(e0)}) {
+      if (seen.count({e0, v0})) continue;
+      ++faces;
+      edge e = e0;
+      node v = v0;
+      while (seen.insert({e, v}).second) {
+        node w = G.opposite(v, e);
+        e = G.cyclic_adj_succ(e, w);
+        v = w;
+      }
+    }
+  return faces;
+}
+
+void expect_planar_rotation(const undi_graph& G) {
+  ASSERT_TRUE(G.internal_consistency_check());
+  EXPECT_EQ(rotation_faces(G), G.number_of_edges() - G.number_of_nodes() + 2) << "rotation is not planar";
+}
+
+int max_node_id(const undi_graph& G) {
+  int m = -1;
+  for (node v : G.nodes()) m = std::max(m, G.id(v));
+  return m;
+}
+
+int max_edge_id(const undi_graph& G) {
+  int m = -1;
+  for (edge e : G.edges()) m = std::max(m, G.id(e));
+  return m;
+}
+
+std::vector<int> ids_of(const undi_graph& G, const list<edge>& L) {
+  std::vector<int> r;
+  for (edge e : L) r.push_back(G.id(e));
+  return r;
+}
+
+// Everything a successful planarization promises, checked against a copy S
+// of the graph as it was before and the returned count: the result is
+// planar; the old nodes are there, every new node is a crossing of degree 4
+// with a larger id; every old edge is a chain from its target to its source
+// through new crossing nodes, straight across each, oriented, marked and
+// directed like the old edge, one piece carrying the old id and the others
+// new larger ids; the chains use every edge exactly once.
+void expect_planarized(const undi_graph& S, const undi_graph& G, int count) {
+  ASSERT_NE(count, INT_MAX);
+  expect_planar_rotation(G);
+  const int old_node_max = max_node_id(S), old_edge_max = max_edge_id(S);
+  int crossing = 0;
+  for (node v : G.nodes()) {
+    if (S.find_node(G.id(v)) != NULL_NODE) continue;
+    ++crossing;
+    EXPECT_TRUE(G.node_has_marker(v, MARKER_CROSSING_NODE));
+    EXPECT_EQ(G.degree(v), 4);
+    EXPECT_GT(G.id(v), old_node_max);
+  }
+  EXPECT_EQ(crossing, count);
+  for (node v : S.nodes()) EXPECT_NE(G.find_node(S.id(v)), NULL_NODE) << "node " << S.id(v) << " lost";
+
+  std::set<edge> used;
+  for (edge e : S.edges()) {
+    const list<edge> L = G.edge_chain_with_marker(e, S);
+    ASSERT_FALSE(L.empty()) << "edge " << S.id(e) << " lost";
+    const std::vector<edge> P(L.begin(), L.end());
+    const node a = G.find_node(S.id(S.source(e))), b = G.find_node(S.id(S.target(e)));
+    EXPECT_EQ(G.target(P.front()), b) << "chain of " << S.id(e) << " does not start at the target";
+    EXPECT_EQ(G.source(P.back()), a) << "chain of " << S.id(e) << " does not end at the source";
+    int carrying = 0;
+    std::set<int> ids;
+    for (std::size_t i = 0; i < P.size(); ++i) {
+      const edge p = P[i];
+      EXPECT_TRUE(used.insert(p).second) << "edge " << G.id(p) << " in two chains";
+      EXPECT_TRUE(ids.insert(G.id(p)).second);
+      if (G.id(p) == S.id(e)) {
+        ++carrying;
+      } else {
+        EXPECT_GT(G.id(p), old_edge_max);
+      }
+      EXPECT_EQ(G.markers(p), S.markers(e));
+      if (!S.edge_is_directed(e)) {
+        EXPECT_FALSE(G.edge_is_directed(p));
+      } else if (S.start(e) == S.source(e)) {
+        EXPECT_EQ(G.start(p), G.source(p));
+      } else {
+        EXPECT_EQ(G.start(p), G.target(p));
+      }
+      if (i + 1 < P.size()) {
+        const node x = G.source(p);
+        ASSERT_EQ(x, G.target(P[i + 1])) << "chain of " << S.id(e) << " broken";
+        EXPECT_TRUE(G.node_has_marker(x, MARKER_CROSSING_NODE));
+        EXPECT_EQ(S.find_node(G.id(x)), NULL_NODE);
+        EXPECT_EQ(G.cyclic_adj_succ(G.cyclic_adj_succ(p, x), x), P[i + 1]) << "not straight across";
+      }
+    }
+    EXPECT_EQ(carrying, 1);
+    // The piece with the old id touches a node that is not a crossing.
+    const edge f = G.find_edge(S.id(e));
+    EXPECT_TRUE(!G.node_has_marker(G.source(f), MARKER_CROSSING_NODE) ||
+                !G.node_has_marker(G.target(f), MARKER_CROSSING_NODE));
+  }
+  EXPECT_EQ(static_cast<int>(used.size()), G.number_of_edges());
+}
+
+// Planarizes g with the option and checks the result; returns the count.
+int planarize_and_check(undi_graph& g, int option = 0) {
+  const undi_graph before(g);
+  const int count = g.planarize(option);
+  expect_planarized(before, g, count);
+  return count;
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- helpers for faces
+
+// The cyclic sequence of start nodes (ids) of every face of P.
+std::vector<std::vector<int>> face_node_cycles(const plan_undi_graph& P) {
+  std::vector<std::vector<int>> r;
+  for (face f : P.all_faces()) {
+    std::vector<int> c;
+    for (border_step s : P.border_steps(f)) c.push_back(P.id(P.start_node(s)));
+    r.push_back(c);
+  }
+  return r;
+}
+
+bool contains_all(const std::vector<int>& cycle, const std::vector<int>& ids) {
+  for (int x : ids)
+    if (std::find(cycle.begin(), cycle.end(), x) == cycle.end()) return false;
+  return true;
+}
+
+// Whether ids occur along the cycle in this cyclic order (as a subsequence of
+// some rotation of the cycle), in either direction.
+bool in_cyclic_order(std::vector<int> cycle, const std::vector<int>& ids) {
+  for (int dir = 0; dir < 2; ++dir) {
+    for (std::size_t r = 0; r < cycle.size(); ++r) {
+      std::size_t k = 0;
+      for (std::size_t i = 0; i < cycle.size() && k < ids.size(); ++i)
+        if (cycle[(r + i) % cycle.size()] == ids[k]) ++k;
+      if (k == ids.size()) return true;
+    }
+    std::reverse(cycle.begin(), cycle.end());
+  }
+  return false;
+}
+
+bool some_face_holds(const plan_undi_graph& P, const std::vector<int>& ids, bool ordered) {
+  for (const std::vector<int>& c : face_node_cycles(P))
+    if (ordered ? in_cyclic_order(c, ids) : contains_all(c, ids)) return true;
+  return false;
+}
+
+list<node> nodes_by_id(const undi_graph& g, const std::vector<int>& ids) {
+  list<node> L;
+  for (int i : ids) L.append(g.find_node(i));
+  return L;
+}
+
+std::map<int, std::vector<int>> rotations(const undi_graph& G) {
+  std::map<int, std::vector<int>> r;
+  for (node v : G.nodes()) r[G.id(v)] = ids_of(G, G.adj_edges(v));
+  return r;
+}
+
+// ---------------------------------------------------------------- the classic cases
+
+TEST(Planarize, K5AndK33GetExactlyOneCrossing) {
+  for (int which = 0; which < 2; ++which) {
+    undi_graph g = which == 0 ? make_graph(5, complete(5)) : make_graph(6, k33());
+    // Directions and markers must travel with the pieces.
+    int i = 0;
+    for (edge e : g.all_edges()) {
+      if (i % 3 == 1) g.make_directed(e, g.source(e));
+      if (i % 3 == 2) g.make_directed(e, g.target(e));
+      if (i % 2 == 0) g.mark(e, 7);
+      ++i;
+    }
+    EXPECT_EQ(planarize_and_check(g), 1) << (which == 0 ? "K5" : "K3,3");
+    const list<node> X = g.nodes_with_marker(MARKER_CROSSING_NODE);
+    ASSERT_EQ(X.size(), 1);
+    // Two chains of two pieces meet at the crossing; the others are single.
+    int long_chains = 0;
+    const undi_graph original = which == 0 ? make_graph(5, complete(5)) : make_graph(6, k33());
+    for (edge e : original.edges()) {
+      const int len = g.edge_chain_with_marker(e, original).size();
+      EXPECT_TRUE(len == 1 || len == 2);
+      if (len == 2) ++long_chains;
+    }
+    EXPECT_EQ(long_chains, 2);
+  }
+}
+
+TEST(Planarize, ParallelEdgesArePlanarizedLikeOthers) {
+  edge_list E = complete(5);
+  E.push_back({0, 1});
+  E.push_back({2, 4});
+  E.push_back({2, 4});
+  undi_graph g = make_graph(5, E);
+  EXPECT_GE(planarize_and_check(g), 1);
+  edge_list F = k33();
+  F.push_back({0, 3});
+  undi_graph h = make_graph(6, F);
+  EXPECT_GE(planarize_and_check(h), 1);
+}
+
+TEST(Planarize, EmbeddedGraphOfANonPlanarGraphIsPlanarized) {
+  const undi_graph g = make_graph(5, complete(5));
+  plan_undi_graph P(g);
+  expect_embedded(P);
+  EXPECT_EQ(P.get_planarization_result(), 1);
+  EXPECT_EQ(P.number_of_crossings(), 1);
+  EXPECT_EQ(P.number_of_nodes(), 6);
+  EXPECT_EQ(P.number_of_edges(), 12);
+  for (int id = 0; id < 5; ++id) EXPECT_NE(P.find_node(id), NULL_NODE);
+  for (int id = 0; id < 10; ++id) EXPECT_NE(P.find_edge(id), NULL_EDGE);
+  EXPECT_EQ(P.id(P.find_node_with_marker(MARKER_CROSSING_NODE)), 5);
+
+  plan_undi_graph Q;
+  Q = make_graph(6, k33());
+  expect_embedded(Q);
+  EXPECT_EQ(Q.get_planarization_result(), 1);
+  EXPECT_EQ(Q.number_of_crossings(), 1);
+
+  // Option 1 always planarizes.
+  plan_undi_graph R(g, 1, true);
+  expect_embedded(R);
+  EXPECT_GE(R.number_of_crossings(), 1);
+  EXPECT_EQ(R.get_planarization_result(), R.number_of_crossings());
+}
+
+TEST(Planarize, PlanarGraphGetsNoCrossingWithOptionZero) {
+  undi_graph g = make_grid(4, 5);
+  const undi_graph before(g);
+  EXPECT_EQ(planarize_and_check(g), 0);
+  EXPECT_EQ(g.number_of_nodes(), before.number_of_nodes());
+  EXPECT_EQ(g.number_of_edges(), before.number_of_edges());
+}
+
+TEST(Planarize, OptionOneRoutesBesideThePredecessorEdge) {
+  // A planar graph whose non-tree edges are routed next to the edges that
+  // precede them: the result is consistent whatever it crosses.
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    undi_graph g = random_connected(30, 45, seed);
+    planarize_and_check(g, 1);
+  }
+  undi_graph k = make_graph(5, complete(5));
+  EXPECT_GE(planarize_and_check(k, 1), 1);
+}
+
+TEST(Planarize, SameInputSameOutput) {
+  undi_graph a = random_connected(60, 150, 11);
+  undi_graph b(a);
+  EXPECT_EQ(a.planarize(0), b.planarize(0));
+  EXPECT_EQ(rotations(a), rotations(b));
+}
+
+TEST(Planarize, RandomNonPlanarGraphsGiveConsistentPlanarResults) {
+  struct run {
+    int n, m;
+    unsigned seed;
+  };
+  for (run r : {run{50, 120, 1}, run{50, 160, 2}, run{80, 200, 3}, run{120, 240, 4}, run{150, 300, 5},
+                run{200, 330, 6}, run{200, 420, 7}}) {
+    undi_graph g = random_connected(r.n, r.m, r.seed);
+    ASSERT_FALSE(is_planar(g)) << "seed " << r.seed;
+    EXPECT_GT(planarize_and_check(g), 0) << "seed " << r.seed;
+  }
+}
+
+TEST(Planarize, EmbeddedGraphsOfRandomGraphs) {
+  for (unsigned seed = 20; seed < 23; ++seed) {
+    const undi_graph g = random_connected(60, 150, seed);
+    plan_undi_graph P(g);
+    expect_embedded(P);
+    EXPECT_GT(P.number_of_crossings(), 0);
+    EXPECT_EQ(P.get_planarization_result(), P.number_of_crossings());
+  }
+}
+
+// ---------------------------------------------------------------- ids
+
+TEST(Planarize, CreatedIdsExceedEveryIdHeldBefore) {
+  // Ids with gaps and a high edge id at the end: the new ones still go above.
+  undi_graph g;
+  std::vector<node> v;
+  for (int i = 0; i < 5; ++i) v.push_back(g.new_node(10 * i + 3));
+  int id = 100;
+  for (auto [a, b] : complete(5)) g.new_edge(v[a], v[b], id -= 7);
+  const undi_graph before(g);
+  EXPECT_EQ(planarize_and_check(g), 1);
+  node x = g.find_node_with_marker(MARKER_CROSSING_NODE);
+  EXPECT_GT(g.id(x), 43);
+  for (edge e : g.edges())
+    if (before.find_edge(g.id(e)) == NULL_EDGE) {
+      EXPECT_GT(g.id(e), 93);
+    }
+}
+
+TEST(Planarize, EdgeChainOfAnUnknownIdIsEmpty) {
+  undi_graph g = make_graph(5, complete(5));
+  undi_graph other = make_graph(2, {{0, 1}});
+  other.assign_id(other.first_edge(), 77);
+  EXPECT_TRUE(g.edge_chain_with_marker(other.first_edge(), other).empty());
+}
+
+// ---------------------------------------------------------------- failures
+
+TEST(Planarize, FatalWithoutEdgesOrWithAnUnknownOption) {
+  undi_graph g = make_graph(1, {});
+  EXPECT_DEATH(g.planarize(0), fatal("undi_graph::planarize() number_of_edges < 1 not allowed"));
+  undi_graph k = make_graph(5, complete(5));
+  EXPECT_DEATH(k.planarize(2), fatal("undi_graph::planarize(): unknown planarization option"));
+}
+
+TEST(Planarize, OptionOneRefusesUncrossableEdgesAndLeavesTheGraph) {
+  undi_graph g = make_graph(5, complete(5));
+  g.new_constraint_uncrossable_edge(g.first_edge());
+  const auto rot = rotations(g);
+  EXPECT_EQ(g.planarize(1), INT_MAX);
+  EXPECT_EQ(rotations(g), rot);
+  EXPECT_EQ(g.number_of_constraints(), 1);
+
+  undi_graph h = make_grid(3, 3);
+  h.new_constraint_same_face_node(h.find_node(0), 1);
+  EXPECT_EQ(h.planarize(1), INT_MAX);
+  EXPECT_EQ(h.number_of_nodes(), 9);
+}
+
+TEST(Planarize, WalledOffEndsFailAndLeaveTheGraph) {
+  // K5 less one edge is a triangulation in which the missing edge's ends
+  // share no face; with every other edge uncrossable it cannot be placed.
+  undi_graph g = make_graph(5, complete(5));
+  for (edge e : g.all_edges())
+    if (g.id(e) != 0) g.new_constraint_uncrossable_edge(e);
+  const auto rot = rotations(g);
+  EXPECT_EQ(g.planarize(0), INT_MAX);
+  EXPECT_EQ(rotations(g), rot);
+  EXPECT_EQ(g.number_of_constraints(), 9);
+
+  // The embedded graph reports the failure, or dies when asked to.
+  plan_undi_graph P(g, 0, false);
+  EXPECT_EQ(P.get_planarization_result(), INT_MAX);
+  EXPECT_EQ(P.number_of_crossings(), INT_MAX);
+  EXPECT_DEATH(plan_undi_graph(g, 0, true), fatal("plan_undi_graph::local_init : embedding not found"));
+}
+
+TEST(Planarize, NonPlanarUncrossableEdgesFail) {
+  undi_graph g = make_graph(6, k33());
+  for (edge e : g.all_edges()) g.new_constraint_uncrossable_edge(e);
+  EXPECT_EQ(g.planarize(0), INT_MAX);
+  EXPECT_EQ(g.number_of_nodes(), 6);
+  EXPECT_EQ(g.number_of_edges(), 9);
+}
+
+// ---------------------------------------------------------------- uncrossable edges
+
+TEST(Planarize, UncrossableEdgesAreNeverCrossed) {
+  // Each edge of K5 in turn, then random forests of uncrossable tree edges
+  // (a forest never walls anything off).
+  for (int k = 0; k < 10; ++k) {
+    undi_graph g = make_graph(5, complete(5));
+    g.new_constraint_uncrossable_edge(g.find_edge(k));
+    const undi_graph before(g);
+    EXPECT_EQ(planarize_and_check(g), 1);
+    EXPECT_EQ(g.edge_chain_with_marker(before.find_edge(k), before).size(), 1);
+    ASSERT_EQ(g.number_of_constraints(), 1);
+    EXPECT_EQ(g.constraints_on_edge(g.find_edge(k)).size(), 1);
+  }
+  for (unsigned seed = 40; seed < 44; ++seed) {
+    undi_graph g = random_connected(70, 180, seed);
+    list<edge> tree, rest;
+    g.spanning_tree(tree, rest);
+    std::mt19937 rng(seed);
+    std::vector<int> marked;
+    for (edge e : tree)
+      if (rng() % 3 == 0) {
+        g.new_constraint_uncrossable_edge(e);
+        marked.push_back(g.id(e));
+      }
+    const undi_graph before(g);
+    EXPECT_GT(planarize_and_check(g), 0);
+    for (int id : marked) {
+      EXPECT_EQ(g.edge_chain_with_marker(before.find_edge(id), before).size(), 1)
+          << "edge " << id << " crossed";
+      EXPECT_EQ(g.constraints_on_edge(g.find_edge(id)).size(), 1);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- same-face gadgets
+
+TEST(Planarize, OrderedGadgetPrintsItsNodesAndVanishes) {
+  undi_graph g = make_grid(3, 3);
+  g.new_constraint_same_face_ordered_nodes(nodes_by_id(g, {0, 4, 8}));
+  const undi_graph before(g);
+  testing::internal::CaptureStdout();
+  const int count = g.planarize(0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nbuilding planarization gadget for nodes : 0 4 8 \n");
+  expect_planarized(before, g, count);
+  EXPECT_EQ(g.number_of_nodes(), 9 + count);
+  EXPECT_TRUE(g.nodes_with_marker(MARKER_GADGET_NODE).empty());
+  EXPECT_TRUE(g.edges_with_marker(MARKER_GADGET_EDGE).empty());
+  ASSERT_EQ(g.number_of_constraints(), 1);
+
+  // Unordered labels print nothing.
+  undi_graph h = make_grid(3, 3);
+  h.new_constraint_same_face_nodes(nodes_by_id(h, {0, 4, 8}), 5);
+  testing::internal::CaptureStdout();
+  h.planarize(0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(Planarize, SameFaceNodesEndUpOnOneFace) {
+  // Interior nodes of a grid share no face; planarization must cross grid
+  // edges to bring them together, even though the grid is planar.
+  struct label {
+    std::vector<int> ids;
+    int face_label;
+  };
+  const std::vector<std::vector<label>> cases = {
+      {{{6, 18}, 1}},
+      {{{6, 18, 8}, 2}},
+      {{{6, 18}, 1}, {{8, 16}, 3}},
+      {{{0, 12, 24}, 4}},
+  };
+  for (const auto& labels : cases) {
+    undi_graph g = make_grid(5, 5);
+    for (const label& l : labels) g.new_constraint_same_face_nodes(nodes_by_id(g, l.ids), l.face_label);
+    plan_undi_graph P(g);
+    expect_embedded(P);
+    EXPECT_GT(P.number_of_crossings(), 0);
+    for (const label& l : labels) EXPECT_TRUE(some_face_holds(P, l.ids, false));
+    EXPECT_EQ(P.number_of_constraints(), g.number_of_constraints());
+  }
+}
+
+TEST(Planarize, OrderedNodesEndUpOnOneFaceInTheirOrder) {
+  testing::internal::CaptureStdout();
+  for (const std::vector<int>& ids :
+       {std::vector<int>{6, 8, 18, 16}, {6, 18, 8, 16}, {0, 24, 4, 20, 12}, {7, 17}, {6, 12, 18}}) {
+    undi_graph g = make_grid(5, 5);
+    g.new_constraint_same_face_ordered_nodes(nodes_by_id(g, ids));
+    const undi_graph before(g);
+    plan_undi_graph P(g);
+    expect_embedded(P);
+    EXPECT_TRUE(some_face_holds(P, ids, true));
+    // The result's base graph keeps every promise of planarize.
+    undi_graph result(P);
+    expect_planarized(before, result, P.number_of_crossings());
+  }
+  for (unsigned seed = 60; seed < 64; ++seed) {
+    undi_graph g = random_connected(50, 110, seed);
+    std::mt19937 rng(seed);
+    std::vector<int> ids;
+    while (ids.size() < 5) {
+      int x = static_cast<int>(rng() % 50);
+      if (std::find(ids.begin(), ids.end(), x) == ids.end()) ids.push_back(x);
+    }
+    g.new_constraint_same_face_ordered_nodes(nodes_by_id(g, ids));
+    plan_undi_graph P(g);
+    expect_embedded(P);
+    EXPECT_TRUE(some_face_holds(P, ids, true)) << "seed " << seed;
+  }
+  testing::internal::GetCapturedStdout();
+}
+
+TEST(Planarize, OneNodeOrderedListIsHarmless) {
+  undi_graph g = make_graph(5, complete(5));
+  g.new_constraint_same_face_ordered_nodes(nodes_by_id(g, {2}));
+  const undi_graph before(g);
+  testing::internal::CaptureStdout();
+  const int count = g.planarize(0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nbuilding planarization gadget for nodes : 2 \n");
+  expect_planarized(before, g, count);
+}
+
+// ---------------------------------------------------------------- constraints along chains
+
+TEST(Planarize, EdgeConstraintsFollowTheChains) {
+  undi_graph g = make_graph(5, complete(5));
+  for (edge e : g.all_edges()) g.new_constraint_number_of_bends_on_edge(e, 0);
+  for (edge e : g.all_edges()) g.new_constraint_bend_direction_on_edge(e, g.target(e));
+  g.new_constraint_node_width(g.find_node(3), 12.5);
+  const undi_graph before(g);
+  const int count = g.planarize(0);
+  expect_planarized(before, g, count);
+  ASSERT_EQ(count, 1);
+  for (edge e : before.edges()) {
+    const list<edge> P = g.edge_chain_with_marker(e, before);
+    for (edge p : P) {
+      int bends = 0, dirs = 0;
+      for (constraint c : g.constraints_on_edge(p)) {
+        if (g.type_of_constraint(c) == NUMBER_OF_BENDS_ON_EDGE) {
+          ++bends;
+          EXPECT_EQ(static_cast<struct_constraint_number_of_bends_on_edge*>(c)->get_value(), 0);
+        }
+        if (g.type_of_constraint(c) == BEND_DIRECTION_ON_EDGE) {
+          ++dirs;
+          // Every piece is read from the side of the old start node.
+          EXPECT_EQ(static_cast<struct_constraint_bend_direction_on_edge*>(c)->get_start_node(), g.target(p));
+        }
+      }
+      EXPECT_EQ(bends, 1);
+      EXPECT_EQ(dirs, 1);
+      // An uncrossed edge keeps its constraints with their ids.
+      if (P.size() == 1) {
+        for (constraint c : before.constraints_on_edge(e)) {
+          EXPECT_NE(g.find_constraint(before.id(c)), NULL_CONSTRAINT);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(g.number_of_constraints(), 2 * 12 + 1);
+}
+
+TEST(Planarize, APlanarizedGraphCanBePlanarizedAgain) {
+  // Its old crossing nodes are ordinary ends the second time.
+  undi_graph g = make_graph(5, complete(5));
+  ASSERT_EQ(g.planarize(0), 1);
+  g.new_constraint_number_of_bends_on_edge(g.first_edge(), 1);
+  g.new_constraint_same_face_nodes(nodes_by_id(g, {0, 1, 2, 3, 4}), 9);
+  const undi_graph before(g);
+  const int count = g.planarize(0);
+  ASSERT_NE(count, INT_MAX);
+  expect_planar_rotation(g);
+  int fresh = 0;
+  for (node v : g.nodes())
+    if (before.find_node(g.id(v)) == NULL_NODE) {
+      ++fresh;
+      EXPECT_GT(g.id(v), max_node_id(before));
+    }
+  EXPECT_EQ(fresh, count);
+  for (node v : before.nodes()) EXPECT_NE(g.find_node(before.id(v)), NULL_NODE);
+  for (edge e : before.edges()) EXPECT_NE(g.find_edge(before.id(e)), NULL_EDGE);
+  EXPECT_EQ(g.nodes_with_marker(MARKER_CROSSING_NODE).size(), 1 + count);
+}
+
+// ---------------------------------------------------------------- crossing_manager
+
+struct manager_fixture : ::testing::Test {
+  // S: the path 0 - 1 - 2 - 3 (edges 0, 1, 2), T its embedded copy.
+  undi_graph S = make_graph(4, {{0, 1}, {1, 2}, {2, 3}});
+  plan_undi_graph T{S};
+  crossing_manager cm{&S, &T};
+  void SetUp() override {
+    for (edge t : T.edges()) cm.set_corresponding(S.find_edge(T.id(t)), t);
+    for (node v : S.nodes()) cm.set_corresponding_node(v, T.find_node(S.id(v)));
+  }
+};
+
+TEST_F(manager_fixture, SplitsKeepTheIdNextToAnOriginalNode) {
+  const edge s1 = S.find_edge(1);
+  node n;
+  face f1, f2;
+  edge e1, e2;
+  cm.split_edge(T.find_edge(1), n, f1, e1, f2, e2);
+  expect_embedded(T);
+  EXPECT_TRUE(T.node_has_marker(n, MARKER_CROSSING_NODE));
+  EXPECT_EQ(T.source(e1), T.find_node(1));
+  EXPECT_EQ(T.target(e2), T.find_node(2));
+  EXPECT_EQ(T.id(e1), 1);  // its other end is no crossing
+  EXPECT_EQ(cm.corresponding_edge_in_S(e1), s1);
+  EXPECT_EQ(cm.corresponding_edge_in_S(e2), s1);
+  EXPECT_EQ(cm.get_extremal_edge(s1, S.find_node(1)), e1);
+  EXPECT_EQ(cm.get_extremal_edge(s1, S.find_node(2)), e2);
+  EXPECT_EQ(f1, T.left_face_moving_along_edge(e1, n));
+  EXPECT_EQ(f2, T.left_face_moving_along_edge(e2, n));
+
+  // Splitting the half at the target: its source side is the crossing, so
+  // the old id goes to the new half at node 2.
+  const int e2_id = T.id(e2);
+  node m;
+  edge g1, g2;
+  cm.split_edge(e2, m, f1, g1, f2, g2);
+  expect_embedded(T);
+  EXPECT_EQ(T.id(g2), e2_id);
+  EXPECT_EQ(T.source(g1), n);
+  EXPECT_EQ(cm.get_extremal_edge(s1, S.find_node(2)), g2);
+  EXPECT_EQ(cm.get_extremal_edge(s1, S.find_node(1)), T.find_edge(1));
+}
+
+TEST_F(manager_fixture, ChainsOfSeveralEdgesAreOrientedBySource) {
+  const edge s0 = S.find_edge(0);
+  node n;
+  face f1, f2;
+  edge e1, e2;
+  cm.split_edge(T.find_edge(0), n, f1, e1, f2, e2);
+  list<edge> L;
+  L.append(e2);
+  L.append(e1);  // target end first: the manager turns it round
+  cm.set_corresponding(s0, L);
+  EXPECT_EQ(cm.get_extremal_edge(s0, S.find_node(0)), e1);
+  EXPECT_EQ(cm.get_extremal_edge(s0, S.find_node(1)), e2);
+  EXPECT_TRUE(cm.has_chain(s0));
+  EXPECT_DEATH(cm.set_corresponding(s0, list<edge>()),
+               fatal("crossing_manager::set_corresponding called with an empty list"));
+  EXPECT_DEATH(cm.get_extremal_edge(s0, S.find_node(3)),
+               fatal("crossing_manager::get_extremal_edge  n is not incident to e"));
+}
+
+TEST(CrossingManager, NextExtremalEdgeWalksBackToAPlacedEdge) {
+  // A star: centre 0 with edges 0, 1, 2 to 1, 2, 3, in that rotation; edge 1
+  // has no chain yet.
+  undi_graph S = make_graph(4, {{0, 1}, {0, 2}, {0, 3}});
+  plan_undi_graph T(S);
+  crossing_manager cm(&S, &T);
+  for (node v : S.nodes()) cm.set_corresponding_node(v, T.find_node(S.id(v)));
+  cm.set_corresponding(S.find_edge(0), T.find_edge(0));
+  cm.set_corresponding(S.find_edge(2), T.find_edge(2));
+  EXPECT_FALSE(cm.has_chain(S.find_edge(1)));
+  face f;
+  int id = -1;
+  cm.next_extremal_edge(S.find_edge(1), S.find_node(0), f, id);
+  EXPECT_EQ(id, 0);
+  EXPECT_EQ(f, T.left_face_moving_along_edge(T.find_edge(0), T.find_node(0)));
+  cm.next_extremal_edge(S.find_edge(0), S.find_node(0), f, id);
+  EXPECT_EQ(id, 2);  // cyclically before edge 0 comes edge 2
+}
+
+TEST_F(manager_fixture, DumpListsBothMaps) {
+  std::ostringstream os;
+  cm.print(os);
+  EXPECT_EQ(os.str(),
+            " ------------ crossing manager dump ------------\n---S to T:\n0 src: 0 trg: 0\n1 src: 1 trg: 1\n"
+            "2 src: 2 trg: 2\n---T to S:\n0   0\n1   1\n2   2\n---nodes from S to T:\n0   0\n1   1\n2   2\n3 "
+            "  3\n");
+  crossing_manager empty(&S, &T);
+  std::ostringstream es;
+  empty.print(es);
+  EXPECT_EQ(
+      es.str(),
+      " ------------ crossing manager dump ------------\n---S to T:\n0 src: -1 trg: -1\n1 src: -1 trg: -1\n"
+      "2 src: -1 trg: -1\n---T to S:\n0   no edge in S\n1   no edge in S\n2   no edge in S\n"
+      "---nodes from S to T:\n0   no edge in T\n1   no edge in T\n2   no edge in T\n3   no edge in T\n");
+}
+
+// ---------------------------------------------------------------- the dual
+
+// The dual made as literally as possible: for each edge in order, the
+// reference at each face is found by walking forward on the face.
+undi_graph literal_dual(const plan_undi_graph& P) {
+  undi_graph D;
+  std::map<face, node> node_of;
+  for (face f : P.all_faces()) node_of[f] = D.new_node(P.id(f));
+  std::map<edge, edge> dual_of;
+  auto reference = [&](edge e, face f) -> edge {
+    if (D.degree(node_of[f]) < 2) return NULL_EDGE;
+    border_step s = P.right_face_moving_along_edge(e, P.source(e)) == f
+                        ? P.border_step_moving_along_edge(e, P.source(e))
+                        : P.border_step_moving_along_edge(e, P.target(e));
+    for (;;) {
+      s = P.cyclic_succ_border_step(s);
+      auto it = dual_of.find(P.owner_edge(s));
+      if (it != dual_of.end()) return it->second;
+    }
+  };
+  for (edge e : P.edges()) {
+    face fr = P.right_face_moving_along_edge(e, P.source(e));
+    face fl = P.left_face_moving_along_edge(e, P.source(e));
+    if (fr == fl) continue;
+    edge xr = reference(e, fr), xl = reference(e, fl);
+    node a = node_of[fr], b = node_of[fl];
+    edge d;
+    if (xr && xl)
+      d = D.new_edge(a, xr, b, xl, P.id(e), kit::after);
+    else if (xl)
+      d = D.new_edge(b, xl, a, P.id(e), kit::after);
+    else if (xr)
+      d = D.new_edge(a, xr, b, P.id(e), kit::after);
+    else
+      d = D.new_edge(a, b, P.id(e));
+    dual_of[e] = d;
+  }
+  return D;
+}
+
+// A connected planar graph with bridges, pendant trees, multiple faces
+// sharing several edges: a grid with random edges removed (keeping it
+// connected) and random pendant paths.
+undi_graph random_planar(int rows, int cols, unsigned seed) {
+  std::mt19937 rng(seed);
+  undi_graph g = make_grid(rows, cols);
+  for (edge e : g.all_edges()) {
+    if (rng() % 3 != 0) continue;
+    undi_graph h(g);
+    h.del_edge(h.find_edge(g.id(e)));
+    if (h.is_connected()) g.del_edge(e);
+  }
+  const int n = g.number_of_nodes();
+  for (int i = 0; i < n / 4; ++i) {
+    node v = g.find_node(static_cast<int>(rng() % static_cast<unsigned>(n)));
+    node w = g.new_node();
+    g.new_edge(v, w);
+  }
+  return g;
+}
+
+TEST(Dual, FacesBecomeNodesAndEdgesWithTwoFacesBecomeEdges) {
+  // A square 0-1-2-3 with a pendant edge 1-4: two faces sharing four edges,
+  // and a bridge.
+  const undi_graph g = make_graph(5, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {1, 4}});
+  plan_undi_graph P(g);
+  plan_undi_graph D;
+  kit::h_map<face, node> f2n(NULL_NODE);
+  node_map<face> n2f;
+  edge_map<edge> e2d, d2e;
+  dual(P, D, f2n, n2f, e2d, d2e);
+  expect_embedded(D);
+  EXPECT_EQ(D.number_of_nodes(), 2);
+  EXPECT_EQ(D.number_of_edges(), 4);
+  for (face f : P.all_faces()) {
+    ASSERT_NE(f2n[f], NULL_NODE);
+    EXPECT_EQ(D.id(f2n[f]), P.id(f));
+    EXPECT_EQ(n2f[f2n[f]], f);
+  }
+  EXPECT_EQ(e2d[P.find_edge(4)], NULL_EDGE);
+  for (int id = 0; id < 4; ++id) {
+    edge d = e2d[P.find_edge(id)];
+    ASSERT_NE(d, NULL_EDGE);
+    EXPECT_EQ(D.id(d), id);
+    EXPECT_EQ(d2e[d], P.find_edge(id));
+  }
+  // Around each node the reverse of its face's walk, from the edge made first.
+  std::set<std::vector<int>> seen;
+  for (node x : D.nodes()) seen.insert(ids_of(D, D.adj_edges(x)));
+  EXPECT_EQ(seen, (std::set<std::vector<int>>{{0, 1, 2, 3}, {0, 3, 2, 1}}));
+}
+
+// Around the node of each face: the face's non-bridge edges in reverse walk
+// order, starting at the one earliest in edge order.
+void expect_reverse_walk_rotations(const plan_undi_graph& P, const plan_undi_graph& D) {
+  std::map<int, int> rank;
+  for (edge e : P.edges()) rank.emplace(P.id(e), static_cast<int>(rank.size()));
+  for (face f : P.all_faces()) {
+    std::vector<int> ids;
+    for (border_step s : P.border_steps(f)) {
+      edge e = P.owner_edge(s);
+      if (P.adj_face(f, e) != f) ids.push_back(P.id(e));
+    }
+    std::reverse(ids.begin(), ids.end());
+    if (!ids.empty()) {
+      auto first = std::min_element(ids.begin(), ids.end(), [&](int a, int b) { return rank[a] < rank[b]; });
+      std::rotate(ids.begin(), first, ids.end());
+    }
+    EXPECT_EQ(ids_of(D, D.adj_edges(D.find_node(P.id(f)))), ids) << "face " << P.id(f);
+  }
+}
+
+TEST(Dual, TreeHasOneDualNodeAndNoDualEdge) {
+  plan_undi_graph P(make_graph(4, {{0, 1}, {1, 2}, {1, 3}}));
+  plan_undi_graph D;
+  kit::h_map<face, node> f2n(NULL_NODE);
+  node_map<face> n2f;
+  edge_map<edge> e2d, d2e;
+  dual(P, D, f2n, n2f, e2d, d2e);
+  EXPECT_EQ(D.number_of_nodes(), 1);
+  EXPECT_EQ(D.number_of_edges(), 0);
+  EXPECT_EQ(n2f[f2n[P.first_face()]], P.first_face());
+  for (edge e : P.edges()) EXPECT_EQ(e2d[e], NULL_EDGE);
+}
+
+TEST(Dual, RotationsMatchTheWalkingConstruction) {
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    const plan_undi_graph P(random_planar(4 + seed % 3, 5, seed));
+    plan_undi_graph D;
+    kit::h_map<face, node> f2n(NULL_NODE);
+    node_map<face> n2f;
+    edge_map<edge> e2d, d2e;
+    dual(P, D, f2n, n2f, e2d, d2e);
+    expect_embedded(D);
+    const undi_graph L = literal_dual(P);
+    EXPECT_EQ(rotations(D), rotations(L)) << "seed " << seed;
+    expect_reverse_walk_rotations(P, D);
+    // The dual's faces stand for the original nodes that lie on a cycle.
+    EXPECT_EQ(D.number_of_nodes(), P.number_of_faces());
+  }
+}
+
+// The route as the dual search graph gives it: the dual, less the
+// uncrossable edges' dual edges, plus two end nodes, searched breadth first.
+bool explicit_route(const plan_undi_graph& T, node Ts, node Tt, const std::set<int>& U,
+                    std::vector<int>& face_ids, std::vector<int>& crossed_ids) {
+  plan_undi_graph D;
+  kit::h_map<face, node> f2n(NULL_NODE);
+  node_map<face> n2f;
+  edge_map<edge> e2d, d2e;
+  dual(T, D, f2n, n2f, e2d, d2e);
+  undi_graph W(D);
+  for (int id : U)
+    if (W.find_edge(id) != NULL_EDGE) W.del_edge(W.find_edge(id));
+  list<node> a, b;
+  for (face f : T.adj_faces(Ts)) a.append(W.find_node(T.id(f)));
+  for (face f : T.adj_faces(Tt)) b.append(W.find_node(T.id(f)));
+  node ns = W.new_node(a), nt = W.new_node(b);
+  list<node> pn;
+  list<edge> pe;
+  if (W.find_shortest_path(ns, nt, pn, pe) == INT_MAX) return false;
+  pn.pop();
+  pn.pop_back();
+  pe.pop();
+  pe.pop_back();
+  for (node x : pn) face_ids.push_back(W.id(x));
+  for (edge x : pe) crossed_ids.push_back(W.id(x));
+  return true;
+}
+
+TEST(Dual, RouteWithoutTheDualEqualsTheSearchInTheDual) {
+  int routes = 0, blocked = 0;
+  for (unsigned seed = 1; seed <= 10; ++seed) {
+    const plan_undi_graph T(random_planar(5, 6, 100 + seed));
+    std::mt19937 rng(seed);
+    std::set<int> U;
+    edge_map<bool> unc(T.nodes_and_edges(), false);
+    for (edge e : T.edges())
+      if (rng() % (seed % 3 + 2) == 0) {
+        U.insert(T.id(e));
+        unc[e] = true;
+      }
+    const list<node> all = T.all_nodes();
+    const std::vector<node> V(all.begin(), all.end());
+    for (int k = 0; k < 15; ++k) {
+      node Ts = V[rng() % V.size()], Tt = V[rng() % V.size()];
+      if (Ts == Tt) continue;
+      std::vector<int> ef, ec;
+      const bool found = explicit_route(T, Ts, Tt, U, ef, ec);
+      list<face> faces;
+      list<edge> crossed;
+      ASSERT_EQ(dual_route(T, T.adj_faces(Ts), T.adj_faces(Tt), unc, faces, crossed), found);
+      if (!found) {
+        ++blocked;
+        continue;
+      }
+      ++routes;
+      std::vector<int> rf, rc;
+      for (face f : faces) rf.push_back(T.id(f));
+      for (edge e : crossed) rc.push_back(T.id(e));
+      EXPECT_EQ(rf, ef);
+      EXPECT_EQ(rc, ec);
+    }
+  }
+  EXPECT_GT(routes, 50);
+  EXPECT_GT(blocked, 0);
+}
+
+}  // namespace

@@ -1,0 +1,322 @@
+// Separation pairs of embedded graphs, the random biconnected generator, and
+// the embedded graph's prints.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "_zx4_random.h"
+#include "_zx4_separation_pairs.h"
+#include "plan_undi_graph_checks.h"
+
+using namespace plan_test;
+
+namespace {
+
+// Owns the records of a list for the length of a test.
+struct pair_list {
+  list<separation_pair*> L;
+  ~pair_list() { delete_separation_pairs(L); }
+};
+
+std::string generate(plan_undi_graph& P, unsigned seed, int n, double prob_iv, int max_degree,
+                     bool keep_multiple) {
+  random_int(0, 0);  // let the generator seed itself first, then fix the sequence
+  std::srand(seed);
+  testing::internal::CaptureStdout();
+  P.generate_biconnected(n, prob_iv, max_degree, keep_multiple);
+  return testing::internal::GetCapturedStdout();
+}
+
+std::pair<int, int> key(int a, int b) { return a < b ? std::make_pair(a, b) : std::make_pair(b, a); }
+
+// Whether the graph without the nodes in gone (ids) is connected.
+bool connected_without(const plan_undi_graph& P, const std::set<int>& gone) {
+  std::map<int, std::vector<int>> adj;
+  int start = -1, count = 0;
+  for (node v : P.nodes()) {
+    if (gone.count(P.id(v)) != 0) continue;
+    ++count;
+    if (start < 0) start = P.id(v);
+    adj[P.id(v)];
+  }
+  for (edge e : P.edges()) {
+    int a = P.id(P.source(e)), b = P.id(P.target(e));
+    if (gone.count(a) != 0 || gone.count(b) != 0) continue;
+    adj[a].push_back(b);
+    adj[b].push_back(a);
+  }
+  if (count == 0) return true;
+  std::set<int> seen{start};
+  std::vector<int> todo{start};
+  while (!todo.empty()) {
+    int v = todo.back();
+    todo.pop_back();
+    for (int w : adj[v])
+      if (seen.insert(w).second) todo.push_back(w);
+  }
+  return static_cast<int>(seen.size()) == count;
+}
+
+bool biconnected_brute_force(const plan_undi_graph& P) {
+  if (!connected_without(P, {})) return false;
+  for (node v : P.nodes())
+    if (!connected_without(P, {P.id(v)})) return false;
+  return true;
+}
+
+std::vector<int> face_ids_of(const plan_undi_graph& P, const separation_pair* p) {
+  std::vector<int> r;
+  for (face f : p->shared_faces()) r.push_back(P.id(f));
+  return r;
+}
+
+// ---------------------------------------------------------------- separation pairs
+
+TEST(SeparationPairs, TriangleHasNone) {
+  plan_undi_graph P(make_graph(3, {{0, 1}, {1, 2}, {2, 0}}));
+  pair_list R{find_separation_pairs(P)};
+  EXPECT_TRUE(R.L.empty());
+}
+
+TEST(SeparationPairs, SquareHasItsTwoDiagonals) {
+  plan_undi_graph P(make_graph(4, {{0, 1}, {1, 2}, {2, 3}, {3, 0}}));
+  ASSERT_EQ(P.number_of_faces(), 2);
+  pair_list R{find_separation_pairs(P)};
+  ASSERT_EQ(R.L.size(), 2);
+  std::set<std::pair<int, int>> found;
+  for (separation_pair* p : R.L) {
+    found.insert(key(P.id(p->v1()), P.id(p->v2())));
+    EXPECT_EQ(face_ids_of(P, p), (std::vector<int>{0, 1}));
+  }
+  EXPECT_EQ(found, (std::set<std::pair<int, int>>{{0, 2}, {1, 3}}));
+  // The first pair is the one whose first node comes first on face 0's walk.
+  list<node> walk0 = P.adj_nodes(P.find_face(0));
+  EXPECT_EQ(R.L.head()->v1(), walk0.head());
+}
+
+TEST(SeparationPairs, PairOnSeveralFacePairsIsListedOnceWithEveryFace) {
+  // 0 and 1 joined by the three paths 0-2-1, 0-3-1, 0-4-1: three faces, each
+  // holding both.
+  plan_undi_graph P(make_graph(5, {{0, 2}, {2, 1}, {0, 3}, {3, 1}, {0, 4}, {4, 1}}));
+  ASSERT_EQ(P.number_of_faces(), 3);
+  pair_list R{find_separation_pairs(P)};
+  ASSERT_EQ(R.L.size(), 1);
+  separation_pair* p = R.L.head();
+  EXPECT_EQ(key(P.id(p->v1()), P.id(p->v2())), std::make_pair(0, 1));
+  std::vector<int> in_list_order;
+  for (face f : P.all_faces()) in_list_order.push_back(P.id(f));
+  EXPECT_EQ(face_ids_of(P, p), in_list_order);
+
+  EXPECT_EQ(find_separation_pair(P, 1, 0, R.L), p);
+  EXPECT_EQ(find_separation_pair(P, 0, 1, R.L), p);
+  EXPECT_EQ(find_separation_pair(P, 0, 2, R.L), nullptr);
+}
+
+TEST(SeparationPairs, ParallelEdgesJoinOnlyTheirOwnTwoFaces) {
+  // 0 and 1 joined by two parallel edges and the path 0-2-1: the faces on
+  // either side of one parallel edge are joined, the other pair of faces
+  // through 0 and 1 is not.
+  plan_undi_graph P(make_graph(3, {{0, 1}, {0, 1}, {0, 2}, {2, 1}}));
+  ASSERT_TRUE(P.internal_consistency_check());
+  ASSERT_EQ(P.number_of_faces(), 3);
+  pair_list R{find_separation_pairs(P)};
+  ASSERT_EQ(R.L.size(), 1);
+  separation_pair* p = R.L.head();
+  EXPECT_EQ(key(P.id(p->v1()), P.id(p->v2())), std::make_pair(0, 1));
+  // Its two faces are the ones on either side of the path 0-2-1.
+  std::vector<int> faces = face_ids_of(P, p);
+  ASSERT_EQ(faces.size(), 2u);
+  std::set<int> between;
+  for (edge e : P.edges_between_faces(P.find_face(faces[0]), P.find_face(faces[1]))) between.insert(P.id(e));
+  EXPECT_EQ(between, (std::set<int>{2, 3}));
+}
+
+TEST(SeparationPairs, SimpleBiconnectedGraphsAgreeWithBruteForce) {
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u}) {
+    plan_undi_graph P;
+    generate(P, seed, 6 + static_cast<int>(seed), 0.3 + 0.05 * (seed % 5), 5, false);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    pair_list R{find_separation_pairs(P)};
+    std::set<std::pair<int, int>> found;
+    for (separation_pair* p : R.L) {
+      EXPECT_TRUE(found.insert(key(P.id(p->v1()), P.id(p->v2()))).second) << "pair listed twice";
+      std::vector<int> faces = face_ids_of(P, p);
+      EXPECT_GE(faces.size(), 2u);
+      EXPECT_EQ(std::set<int>(faces.begin(), faces.end()).size(), faces.size()) << "face listed twice";
+      for (int f : faces) {
+        EXPECT_TRUE(P.node_belongs_to_face(p->v1(), P.find_face(f)));
+        EXPECT_TRUE(P.node_belongs_to_face(p->v2(), P.find_face(f)));
+      }
+    }
+    std::set<std::pair<int, int>> expected;
+    for (node u : P.nodes())
+      for (node w : P.nodes())
+        if (P.id(u) < P.id(w) && !connected_without(P, {P.id(u), P.id(w)}))
+          expected.insert({P.id(u), P.id(w)});
+    EXPECT_EQ(found, expected);
+  }
+}
+
+TEST(SeparationPairs, RecordAccessors) {
+  plan_undi_graph P(make_graph(4, {{0, 1}, {1, 2}, {2, 3}, {3, 0}}));
+  separation_pair p;
+  EXPECT_EQ(p.v1(), NULL_NODE);
+  EXPECT_TRUE(p.shared_faces().empty());
+  p.set_v1(P.find_node(0));
+  p.set_v2(P.find_node(2));
+  list<face> L;
+  L.append(P.find_face(1));
+  L.append(P.find_face(0));
+  p.set_shared_faces(L);
+  L.append(P.find_face(1));  // the pair holds its own list
+  EXPECT_EQ(face_ids_of(P, &p), (std::vector<int>{1, 0}));
+  list<face> one;
+  one.append(P.find_face(0));
+  p.set_shared_faces(one);
+  EXPECT_EQ(face_ids_of(P, &p), (std::vector<int>{0}));
+  std::ostringstream os;
+  P.print(&p, os);
+  EXPECT_EQ(os.str(), "(0,2)  SHARED FACES: f0 \n");
+}
+
+// ---------------------------------------------------------------- generator
+
+TEST(GenerateBiconnected, GraphsAreBiconnectedPlanarAndSimple) {
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    for (double prob : {0.2, 0.5, 0.8}) {
+      plan_undi_graph P;
+      generate(P, seed, 10, prob, 5, false);
+      SCOPED_TRACE("seed " + std::to_string(seed) + " prob " + std::to_string(prob));
+      expect_embedded(P);  // every walk closed, Euler's formula on the faces
+      EXPECT_EQ(P.number_of_nodes(), 10);
+      EXPECT_EQ(P.number_of_faces(), P.number_of_edges() - P.number_of_nodes() + 2);
+      EXPECT_TRUE(biconnected_brute_force(P));
+      std::set<std::pair<int, int>> ends;
+      for (edge e : P.edges()) {
+        EXPECT_NE(P.source(e), P.target(e));
+        EXPECT_TRUE(ends.insert(key(P.id(P.source(e)), P.id(P.target(e)))).second) << "parallel edge";
+        EXPECT_FALSE(P.edge_is_directed(e));
+      }
+    }
+  }
+}
+
+TEST(GenerateBiconnected, KeepingMultipleEdgesKeepsIdsDenseAndCountsRight) {
+  for (unsigned seed : {11u, 12u, 13u}) {
+    plan_undi_graph P;
+    const std::string out = generate(P, seed, 12, 0.3, 8, true);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    expect_embedded(P);
+    EXPECT_TRUE(biconnected_brute_force(P));
+    const int n = P.number_of_nodes(), m = P.number_of_edges();
+    ASSERT_EQ(n, 12);
+    std::set<int> node_ids, edge_ids;
+    for (node v : P.nodes()) node_ids.insert(P.id(v));
+    for (edge e : P.edges()) edge_ids.insert(P.id(e));
+    EXPECT_EQ(*node_ids.rbegin(), n - 1);
+    EXPECT_EQ(*edge_ids.rbegin(), m - 1);
+    EXPECT_EQ(static_cast<int>(edge_ids.size()), m);
+    EXPECT_EQ(P.get_max_edge_id(), m - 1);
+    // Every node insertion adds one edge, every edge insertion one.
+    std::ostringstream expected;
+    expected << "\nGENERATING GRAPH WITH 12 NODES\n"
+             << "\nOPERATIONS insert node = " << 9.0 << "\nOPERATIONS insert edge = " << double(m - n)
+             << "\ndensity = " << double(m) / double(n);
+    EXPECT_EQ(out, expected.str());
+  }
+}
+
+TEST(GenerateBiconnected, SameSeedSameGraph) {
+  plan_undi_graph P, Q;
+  generate(P, 99, 15, 0.4, 6, false);
+  generate(Q, 99, 15, 0.4, 6, false);
+  std::ostringstream a, b;
+  P.print(4, a);
+  Q.print(4, b);
+  EXPECT_EQ(a.str(), b.str());
+  EXPECT_EQ(successor_table(P), successor_table(Q));
+}
+
+TEST(GenerateBiconnected, DegreeBoundTwoGivesACycle) {
+  plan_undi_graph P;
+  const std::string out = generate(P, 5, 8, 0.5, 2, true);
+  ASSERT_EQ(P.number_of_nodes(), 8);
+  ASSERT_EQ(P.number_of_edges(), 8);
+  for (node v : P.nodes()) EXPECT_EQ(P.degree(v), 2);
+  EXPECT_EQ(P.number_of_faces(), 2);
+  EXPECT_NE(out.find("\nOPERATIONS insert edge = 0\n"), std::string::npos);
+}
+
+TEST(GenerateBiconnected, ThreeNodesOrFewerIsTheTriangle) {
+  for (int n : {-1, 0, 3}) {
+    plan_undi_graph P(make_grid(3, 3));
+    const std::string out = generate(P, 1, n, 0.5, 4, false);
+    expect_embedded(P);
+    EXPECT_EQ(P.number_of_nodes(), 3);
+    EXPECT_EQ(P.number_of_edges(), 3);
+    EXPECT_EQ(P.number_of_faces(), 2);
+    EXPECT_EQ(out, "\nGENERATING GRAPH WITH " + std::to_string(n) +
+                       " NODES\n\nOPERATIONS insert node = 0\nOPERATIONS insert edge = 0\ndensity = 1");
+  }
+}
+
+TEST(GenerateBiconnectedDeathTest, ProbabilityMustBeStrictlyBetweenZeroAndOne) {
+  for (double prob : {0.0, 1.0, -0.5, 1.5}) {
+    plan_undi_graph P;
+    EXPECT_DEATH(P.generate_biconnected(10, prob, 4, false),
+                 fatal("plan_undi_graph::generate_biconnected : invalid value for prob_iv"));
+  }
+}
+
+// ---------------------------------------------------------------- prints
+
+TEST(PlanPrint, ModesForwardOrPrintFaces) {
+  plan_undi_graph P(make_graph(3, {{0, 1}, {1, 2}, {2, 0}}));
+  P.make_directed(P.find_edge(0), P.find_node(0));
+  for (int mode : {0, 1}) {
+    std::ostringstream a, b;
+    P.print(mode, a);
+    P.undi_graph::print(mode, b);
+    EXPECT_EQ(a.str(), b.str()) << "mode " << mode;
+  }
+  for (int mode : {3, 5, -1}) {
+    std::ostringstream a;
+    P.print(mode, a);
+    EXPECT_EQ(a.str(), "") << "mode " << mode;
+  }
+  std::ostringstream faces;
+  P.print(2, faces);
+  std::ostringstream each;
+  for (face f : P.all_faces()) {
+    P.print(f, each);
+    each << "\n";
+  }
+  EXPECT_EQ(faces.str(), each.str());
+  std::ostringstream four, base;
+  P.print(4, four);
+  P.undi_graph::print(4, base);
+  EXPECT_EQ(four.str(), base.str() + faces.str());
+}
+
+TEST(PlanPrint, FaceMarksDirectedEdgesByWhereTheStepStarts) {
+  // Triangle 0-1-2 with edge 0 directed 0 -> 1 and edge 1 directed 2 -> 1.
+  plan_undi_graph P(make_graph(3, {{0, 1}, {1, 2}, {2, 0}}));
+  P.make_directed(P.find_edge(0), P.find_node(0));
+  P.make_directed(P.find_edge(1), P.find_node(2));
+  ASSERT_EQ(walk(P, P.find_face(0)), "0>1>2");
+  std::ostringstream f0, f1;
+  P.print(P.find_face(0), f0);
+  P.print(P.find_face(1), f1);
+  EXPECT_EQ(f0.str(), "<0> : (0)-0->(1)<-1-(2)-2-");
+  EXPECT_EQ(f1.str(), "<1> : (0)-2-(2)-1->(1)<-0-");
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+#pragma once
+// Helpers of the split component and SPQR tree suites: graph builders, a
+// seeded random biconnected embedded graph, and independent certificates of
+// a split decomposition.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "_zx4_random.h"
+#include "_zx4_split_component.h"
+
+namespace spqr_test {
+
+inline std::string fatal(const std::string& msg) {
+  static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+  return "LEDA ERROR HANDLER\t" + std::regex_replace(msg, special, R"(\$&)");
+}
+
+// n nodes with ids 0..n-1 and the edges in order with ids 0, 1, ...; the
+// embedded graph keeps this rotation when it is planar.
+inline undi_graph make_graph(int n, const std::vector<std::pair<int, int>>& edges) {
+  undi_graph g;
+  std::vector<node> v;
+  for (int i = 0; i < n; ++i) v.push_back(g.new_node(i));
+  int id = 0;
+  for (auto [a, b] : edges) g.new_edge(v[a], v[b], id++);
+  return g;
+}
+
+inline undi_graph make_cycle(int n) {
+  std::vector<std::pair<int, int>> e;
+  for (int i = 0; i < n; ++i) e.push_back({i, (i + 1) % n});
+  return make_graph(n, e);
+}
+
+// A wheel: hub 0 joined to the cycle 1..n.
+inline undi_graph make_wheel(int n) {
+  std::vector<std::pair<int, int>> e;
+  for (int i = 1; i <= n; ++i) e.push_back({i, i % n + 1});
+  for (int i = 1; i <= n; ++i) e.push_back({0, i});
+  return make_graph(n + 1, e);
+}
+
+inline undi_graph make_grid(int rows, int cols) {
+  std::vector<std::pair<int, int>> e;
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < cols; ++j) {
+      if (i + 1 < rows) e.push_back({i * cols + j, (i + 1) * cols + j});
+      if (j + 1 < cols) e.push_back({i * cols + j, i * cols + j + 1});
+    }
+  return make_graph(rows * cols, e);
+}
+
+// Seeds the toolkit's generator: the first draw seeds it from the clock,
+// a later srand fixes the sequence.
+inline void seed_random(unsigned seed) {
+  random_int(0, 0);
+  std::srand(seed);
+}
+
+// A random biconnected embedded graph of n nodes (n >= 3), grown from a
+// triangle: with probability split_percent a random edge is split by a node,
+// otherwise two nodes of the face beside a random edge that are not
+// consecutive on it are joined across that face. Parallel edges arise only
+// when allow_parallel is set (two consecutive nodes are then joined too).
+inline plan_undi_graph random_biconnected(int n, int split_percent, unsigned seed,
+                                          bool allow_parallel = false) {
+  seed_random(seed);
+  plan_undi_graph P(make_cycle(3));
+  std::vector<edge> E;
+  for (edge e : P.edges()) E.push_back(e);
+  int guard = 0;
+  while (P.number_of_nodes() < n && ++guard < 100 * n + 1000) {
+    const int k = random_int(0, static_cast<int>(E.size()) - 1);
+    const edge e = E[static_cast<std::size_t>(k)];
+    if (random_int(1, 100) <= split_percent) {
+      const node x = P.new_node(e, AUTO_ID);
+      const edge h1 = P.first_adj_edge(x);
+      const edge h2 = P.adj_succ(h1, x);
+      E[static_cast<std::size_t>(k)] = h1;
+      E.push_back(h2);
+      continue;
+    }
+    const face f = random_int(0, 1) == 0 ? P.right_face_moving_along_edge(e, P.source(e))
+                                         : P.left_face_moving_along_edge(e, P.source(e));
+    std::vector<node> walk;
+    for (border_step s : P.border_steps(f)) walk.push_back(P.start_node(s));
+    const int len = static_cast<int>(walk.size());
+    if (len < 3 && !allow_parallel) continue;
+    const int i = random_int(0, len - 1);
+    int j = random_int(0, len - 1);
+    if (i == j) continue;
+    const int gap = (j - i + len) % len;
+    if (!allow_parallel && (gap == 1 || gap == len - 1)) continue;
+    E.push_back(P.new_edge(walk[static_cast<std::size_t>(i)], walk[static_cast<std::size_t>(j)], f, AUTO_ID));
+  }
+  return P;
+}
+
+// Whether g stays connected after removing a and b (nil: none).
+inline bool connected_without(const undi_graph& g, node a, node b) {
+  std::set<node> seen;
+  std::vector<node> stack;
+  for (node v : g.nodes())
+    if (v != a && v != b) {
+      stack.push_back(v);
+      seen.insert(v);
+      break;
+    }
+  while (!stack.empty()) {
+    node v = stack.back();
+    stack.pop_back();
+    for (edge e : g.adj_edges(v)) {
+      node w = g.opposite(v, e);
+      if (w != a && w != b && seen.insert(w).second) stack.push_back(w);
+    }
+  }
+  int rest = g.number_of_nodes() - (a ? 1 : 0) - (b ? 1 : 0);
+  return static_cast<int>(seen.size()) == rest;
+}
+
+// Triconnected in the sense of the decomposition: simple, at least 4 nodes,
+// no separation pair (brute force).
+inline bool is_triconnected(const undi_graph& g) {
+  if (g.number_of_nodes() < 4) return false;
+  for (edge e : g.edges())
+    if (g.is_multiple_edge(e)) return false;
+  std::vector<node> V;
+  for (node v : g.nodes()) V.push_back(v);
+  for (std::size_t i = 0; i < V.size(); ++i)
+    for (std::size_t j = i + 1; j < V.size(); ++j)
+      if (!connected_without(g, V[i], V[j])) return false;
+  return true;
+}
+
+// Checks the pieces of a split decomposition of G against what they must be:
+// every piece a cycle, a bundle of at least three parallel edges or a
+// triconnected graph (the one-edge graph being its own piece); every virtual
+// id in exactly two pieces whose twin links point at each other; the pieces
+// and virtual pairs forming a tree in which no two polygons and no two bonds
+// are neighbours; and the real edges of all pieces being G's edges, each
+// once, between nodes with the same ids.
+inline void expect_split_certificate(const plan_undi_graph& G, const list<split_component*>& R) {
+  std::map<int, std::vector<std::pair<split_component*, edge>>> virtual_ids;
+  std::map<int, int> real_count;
+  std::set<int> node_ids;
+  int pieces = 0;
+  for (split_component* c : R) {
+    ++pieces;
+    SCOPED_TRACE("piece " + std::to_string(pieces));
+    ASSERT_TRUE(c->internal_consistency_check());
+    EXPECT_EQ(c->number_of_faces(), c->number_of_edges() - c->number_of_nodes() + 2);
+    EXPECT_EQ(c->get_owner(), &G);
+    const int n = c->number_of_nodes();
+    const int m = c->number_of_edges();
+    switch (c->get_type()) {
+      case POLYGON:
+        EXPECT_GE(n, 3);
+        EXPECT_EQ(m, n);
+        for (node v : c->nodes()) EXPECT_EQ(c->degree(v), 2);
+        EXPECT_TRUE(c->is_connected());
+        break;
+      case MAXIMAL_BOND:
+        EXPECT_EQ(n, 2);
+        EXPECT_GE(m, 3);
+        break;
+      case TRICONNECTED:
+        if (!(n == 2 && m == 1 && R.size() == 1)) {
+          EXPECT_TRUE(is_triconnected(*c)) << "n=" << n << " m=" << m;
+        }
+        break;
+      default:
+        ADD_FAILURE() << "type " << c->get_type();
+    }
+    EXPECT_TRUE(c->get_separation_pairs().empty() || c->get_type() != TRICONNECTED);
+    for (node v : c->nodes()) {
+      node t = c->get_twin_node(v);
+      ASSERT_NE(t, NULL_NODE);
+      EXPECT_EQ(G.id(t), c->id(v));
+      EXPECT_TRUE(c->is_present(t));
+      node_ids.insert(c->id(v));
+    }
+    int present = 0;
+    for (node v : G.nodes()) present += c->is_present(v) ? 1 : 0;
+    EXPECT_EQ(present, n);
+    for (edge e : c->edges()) {
+      if (c->get_edge_kind(e) == REAL) {
+        edge t = c->get_twin_edge(e);
+        ASSERT_NE(t, NULL_EDGE);
+        EXPECT_EQ(G.id(t), c->id(e));
+        std::set<int> ends{c->id(c->source(e)), c->id(c->target(e))};
+        std::set<int> gends{G.id(G.source(t)), G.id(G.target(t))};
+        EXPECT_EQ(ends, gends);
+        EXPECT_EQ(c->get_twin_owner(e), nullptr);
+        ++real_count[c->id(e)];
+      } else {
+        virtual_ids[c->id(e)].push_back({c, e});
+        EXPECT_EQ(G.find_edge(c->id(e)), NULL_EDGE) << "a virtual id that the input uses";
+      }
+    }
+  }
+  // Real edges: G's, each once.
+  EXPECT_EQ(static_cast<int>(real_count.size()), G.number_of_edges());
+  for (edge e : G.edges()) EXPECT_EQ(real_count[G.id(e)], 1) << "edge " << G.id(e);
+  std::set<int> gnodes;
+  for (node v : G.nodes()) gnodes.insert(G.id(v));
+  EXPECT_EQ(node_ids, gnodes);
+  // Virtual pairs: two twins each, linked both ways; they make a tree.
+  std::map<split_component*, std::set<split_component*>> adj;
+  for (auto& [vid, uses] : virtual_ids) {
+    ASSERT_EQ(uses.size(), 2u) << "virtual id " << vid;
+    auto [c1, e1] = uses[0];
+    auto [c2, e2] = uses[1];
+    EXPECT_NE(c1, c2);
+    EXPECT_EQ(c1->get_twin_owner(e1), c2);
+    EXPECT_EQ(c1->get_twin_edge(e1), e2);
+    EXPECT_EQ(c2->get_twin_owner(e2), c1);
+    EXPECT_EQ(c2->get_twin_edge(e2), e1);
+    std::set<int> ends1{c1->id(c1->source(e1)), c1->id(c1->target(e1))};
+    std::set<int> ends2{c2->id(c2->source(e2)), c2->id(c2->target(e2))};
+    EXPECT_EQ(ends1, ends2);
+    EXPECT_FALSE(c1->get_type() == POLYGON && c2->get_type() == POLYGON) << "adjacent polygons";
+    EXPECT_FALSE(c1->get_type() == MAXIMAL_BOND && c2->get_type() == MAXIMAL_BOND) << "adjacent bonds";
+    adj[c1].insert(c2);
+    adj[c2].insert(c1);
+  }
+  EXPECT_EQ(static_cast<int>(virtual_ids.size()), pieces - 1);
+  if (pieces > 0) {
+    std::set<split_component*> seen{R.front()};
+    std::vector<split_component*> stack{R.front()};
+    while (!stack.empty()) {
+      split_component* c = stack.back();
+      stack.pop_back();
+      for (split_component* d : adj[c])
+        if (seen.insert(d).second) stack.push_back(d);
+    }
+    EXPECT_EQ(static_cast<int>(seen.size()), pieces);
+  }
+}
+
+// The ids of G's edges at v that the edge e of piece c stands for, in the
+// order G's rotation gives them: e's own id for a real edge; for a virtual
+// edge, the edges at v of the twin piece after the twin in its rotation,
+// each expanded in turn.
+inline std::vector<int> expand_at(const split_component* c, edge e, int v_id) {
+  if (c->get_edge_kind(e) == REAL) return {c->id(e)};
+  const split_component* d = c->get_twin_owner(e);
+  const edge t = c->get_twin_edge(e);
+  const node v = d->find_node(v_id);
+  std::vector<int> out;
+  for (edge x = d->cyclic_adj_succ(t, v); x != t; x = d->cyclic_adj_succ(x, v)) {
+    std::vector<int> part = expand_at(d, x, v_id);
+    out.insert(out.end(), part.begin(), part.end());
+  }
+  return out;
+}
+
+// Equal up to a cyclic shift.
+inline bool same_cycle(const std::vector<int>& a, const std::vector<int>& b) {
+  if (a.size() != b.size()) return false;
+  if (a.empty()) return true;
+  for (std::size_t s = 0; s < b.size(); ++s) {
+    if (b[s] != a[0]) continue;
+    bool ok = true;
+    for (std::size_t i = 0; i < a.size() && ok; ++i) ok = a[i] == b[(s + i) % b.size()];
+    if (ok) return true;
+  }
+  return false;
+}
+
+// The pieces keep G's embedding: around every node of every piece, with each
+// virtual edge replaced by what it stands for, the edges come in G's cyclic
+// order.
+inline void expect_embedding_kept(const plan_undi_graph& G, const list<split_component*>& R) {
+  for (const split_component* c : R) {
+    for (node v : c->nodes()) {
+      std::vector<int> got;
+      for (edge e : c->adj_edges(v)) {
+        std::vector<int> part = expand_at(c, e, c->id(v));
+        got.insert(got.end(), part.begin(), part.end());
+      }
+      std::vector<int> want;
+      for (edge e : G.adj_edges(G.find_node(c->id(v)))) want.push_back(G.id(e));
+      EXPECT_TRUE(same_cycle(got, want)) << "node " << c->id(v);
+    }
+  }
+}
+
+// Owns the pieces of a decomposition.
+struct pieces {
+  list<split_component*> R;
+  std::vector<std::unique_ptr<split_component>> owned;
+  explicit pieces(const list<split_component*>& L, const split_component* not_owned = nullptr) : R(L) {
+    for (split_component* c : L)
+      if (c != not_owned) owned.emplace_back(c);
+  }
+};
+
+inline std::vector<int> types(const list<split_component*>& R) {
+  std::vector<int> t;
+  for (split_component* c : R) t.push_back(c->get_type());
+  return t;
+}
+
+}  // namespace spqr_test

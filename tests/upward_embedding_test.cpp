@@ -1,0 +1,229 @@
+// Upward embeddings: the orientation and large angles are checked against the
+// characterisation of upward planar embeddings (acyclic, bimodal, and every
+// face with as many large angles as its switches demand).
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "_zx4_random.h"
+#include "plan_undi_graph_checks.h"
+
+using namespace plan_test;
+
+namespace {
+
+void random_graph(plan_undi_graph& P, unsigned seed, int n, double prob_iv, bool keep_multiple) {
+  random_int(0, 0);  // let the generator seed itself first, then fix the sequence
+  std::srand(seed);
+  testing::internal::CaptureStdout();
+  P.generate_biconnected(n, prob_iv, 6, keep_multiple);
+  testing::internal::GetCapturedStdout();
+}
+
+bool acyclic(const plan_undi_graph& P) {
+  std::map<node, int> indeg;
+  for (edge e : P.edges()) ++indeg[P.stop(e)];
+  std::vector<node> ready;
+  for (node v : P.nodes())
+    if (indeg[v] == 0) ready.push_back(v);
+  int done = 0;
+  while (!ready.empty()) {
+    node v = ready.back();
+    ready.pop_back();
+    ++done;
+    for (edge e : P.adj_edges(v))
+      if (P.start(e) == v && --indeg[P.stop(e)] == 0) ready.push_back(P.stop(e));
+  }
+  return done == P.number_of_nodes();
+}
+
+struct upward_summary {
+  int sources = 0;
+  int sinks = 0;
+};
+
+// Checks the orientation and big against the characterisation and returns
+// the number of sources and sinks.
+upward_summary expect_upward(const plan_undi_graph& P, face ext, const node_array<edge>& big) {
+  upward_summary r;
+  EXPECT_TRUE(P.internal_consistency_check());
+  for (edge e : P.edges()) EXPECT_TRUE(P.edge_is_directed(e)) << "edge " << P.id(e);
+  EXPECT_TRUE(acyclic(P));
+
+  // The corner at the start of step b lies between the edge of the step
+  // before it and b's edge; it is a switch when both leave or both enter.
+  auto switch_corner = [&](border_step b) {
+    edge c = P.owner_edge(P.cyclic_pred_border_step(b));
+    edge x = P.owner_edge(b);
+    node v = P.start_node(b);
+    return (P.start(c) == v) == (P.start(x) == v);
+  };
+
+  // Large corners, from big: at a source the corner after big, at a sink the
+  // corner before it.
+  std::map<border_step, bool> large;
+  for (node v : P.nodes()) {
+    int in = 0, out = 0;
+    for (edge e : P.adj_edges(v)) (P.start(e) == v ? out : in)++;
+    const bool source = in == 0, sink = out == 0;
+    if (!source && !sink) {
+      EXPECT_EQ(big[v], NULL_EDGE) << "node " << P.id(v);
+      // Bimodal: the entering edges form one run around v.
+      int changes = 0;
+      for (edge e : P.adj_edges(v))
+        if ((P.start(e) == v) != (P.start(P.cyclic_adj_succ(e, v)) == v)) ++changes;
+      EXPECT_EQ(changes, 2) << "node " << P.id(v) << " is not bimodal";
+      continue;
+    }
+    source ? ++r.sources : ++r.sinks;
+    const bool at_v = big[v] != NULL_EDGE && P.node_belongs_to_edge(v, big[v]);
+    EXPECT_TRUE(at_v) << "big of extremal node " << P.id(v);
+    if (!at_v) continue;
+    edge leaving = source ? P.cyclic_adj_succ(big[v], v) : big[v];
+    large[P.border_step_moving_along_edge(leaving, v)] = true;
+  }
+
+  // Every inner face with 2k switches has k - 1 large angles, the external
+  // face k + 1.
+  for (face f : P.all_faces()) {
+    int switches = 0, larges = 0;
+    for (border_step b : P.border_steps(f)) {
+      if (switch_corner(b)) ++switches;
+      if (large.count(b) != 0) {
+        ++larges;
+        EXPECT_TRUE(switch_corner(b)) << "large angle at a non-switch corner";
+      }
+    }
+    EXPECT_EQ(switches % 2, 0);
+    EXPECT_EQ(larges, switches / 2 + (f == ext ? 1 : -1))
+        << "face " << P.id(f) << (f == ext ? " (external)" : "");
+  }
+  return r;
+}
+
+TEST(UpwardEmbedding, EveryFaceOfRandomGraphsAsExternalFace) {
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+    plan_undi_graph P;
+    random_graph(P, seed, 9 + static_cast<int>(seed), 0.45, seed % 2 == 1);
+    for (int k : {INT_MAX, 0, 3}) {
+      for (face f0 : P.all_faces()) {
+        plan_undi_graph Q(P);
+        face ext = Q.corresponding_face(f0, P);
+        node_array<edge> big(Q.nodes_and_edges(), NULL_EDGE);
+        Q.make_upward_embedding(ext, big, k);
+        SCOPED_TRACE("seed " + std::to_string(seed) + " k " + std::to_string(k) + " face " +
+                     std::to_string(Q.id(ext)));
+        upward_summary s = expect_upward(Q, ext, big);
+        if (k != INT_MAX) {
+          // Biconnected: fewest large angles is one source and one sink.
+          EXPECT_EQ(s.sources, 1);
+          EXPECT_EQ(s.sinks, 1);
+        }
+      }
+    }
+  }
+}
+
+TEST(UpwardEmbedding, GridAndTreeAndSingleEdge) {
+  std::vector<undi_graph> graphs{make_grid(3, 4), make_graph(6, {{0, 1}, {0, 2}, {0, 3}, {1, 4}, {1, 5}}),
+                                 make_graph(2, {{0, 1}}),
+                                 // two triangles sharing node 0
+                                 make_graph(5, {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {3, 4}, {4, 0}})};
+  for (const undi_graph& g : graphs) {
+    plan_undi_graph P(g);
+    for (face f0 : P.all_faces()) {
+      for (int k : {INT_MAX, 0, 5}) {
+        plan_undi_graph Q(P);
+        face ext = Q.corresponding_face(f0, P);
+        node_array<edge> big(Q.nodes_and_edges(), NULL_EDGE);
+        Q.make_upward_embedding(ext, big, k);
+        SCOPED_TRACE("nodes " + std::to_string(Q.number_of_nodes()) + " face " + std::to_string(Q.id(ext)));
+        expect_upward(Q, ext, big);
+        // A node of degree 1 is extremal, its large angle beside its edge.
+        for (node v : Q.nodes())
+          EXPECT_TRUE(Q.degree(v) != 1 || big[v] == Q.first_adj_edge(v)) << "node " << Q.id(v);
+      }
+    }
+  }
+}
+
+TEST(UpwardEmbedding, InputDirectionsAreIgnored) {
+  plan_undi_graph P;
+  random_graph(P, 41, 12, 0.4, false);
+  plan_undi_graph Q(P);
+  // Q's edges directed every which way before the call.
+  int i = 0;
+  for (edge e : Q.edges()) Q.make_directed(e, (i++ % 3 == 0) ? Q.source(e) : Q.target(e));
+  for (plan_undi_graph* G : {&P, &Q}) {
+    node_array<edge> big(G->nodes_and_edges(), NULL_EDGE);
+    G->make_upward_embedding(G->first_face(), big, INT_MAX);
+    expect_upward(*G, G->first_face(), big);
+  }
+  for (edge e : P.edges()) {
+    edge f = Q.corresponding_edge(e, P);
+    EXPECT_EQ(Q.id(Q.start(f)), P.id(P.start(e))) << "edge " << P.id(e);
+  }
+}
+
+TEST(UpwardEmbedding, RandomChangesOnlyWhereANodeMeetsAFaceTwice) {
+  // A path 0-1-2-3-4: one face that meets every inner node twice.
+  plan_undi_graph P(make_graph(5, {{0, 1}, {1, 2}, {2, 3}, {3, 4}}));
+  for (int k : {0, 1, 2, 3, 4}) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+      random_int(0, 0);
+      std::srand(seed);
+      plan_undi_graph Q(P);
+      node_array<edge> big(Q.nodes_and_edges(), NULL_EDGE);
+      Q.make_upward_embedding(Q.first_face(), big, k);
+      upward_summary s = expect_upward(Q, Q.first_face(), big);
+      // The ends are extremal anyway; each change makes the next inner node
+      // in node order a source or a sink, at most k of them.
+      const int changed = std::min(k, 3);
+      EXPECT_EQ(s.sources + s.sinks, 2 + changed) << "k " << k;
+      for (int id = 1; id <= 3; ++id)
+        EXPECT_EQ(big[Q.find_node(id)] != NULL_EDGE, id <= changed) << "k " << k;
+    }
+  }
+}
+
+TEST(UpwardEmbedding, BiconnectedGraphsGetNoRandomChanges) {
+  // Faces of a biconnected graph are simple cycles: no node meets one twice,
+  // so a positive k changes nothing.
+  plan_undi_graph P;
+  random_graph(P, 51, 12, 0.5, false);
+  plan_undi_graph Q(P);
+  node_array<edge> b0(P.nodes_and_edges(), NULL_EDGE), b1(Q.nodes_and_edges(), NULL_EDGE);
+  P.make_upward_embedding(P.first_face(), b0, 0);
+  Q.make_upward_embedding(Q.first_face(), b1, 100);
+  for (edge e : P.edges()) EXPECT_EQ(Q.id(Q.start(Q.corresponding_edge(e, P))), P.id(P.start(e)));
+}
+
+TEST(UpwardEmbedding, SameSeedSameOrientation) {
+  plan_undi_graph P(make_graph(7, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {3, 0}}));
+  std::vector<int> starts[2];
+  for (int run = 0; run < 2; ++run) {
+    random_int(0, 0);
+    std::srand(77);
+    plan_undi_graph Q(P);
+    node_array<edge> big(Q.nodes_and_edges(), NULL_EDGE);
+    Q.make_upward_embedding(Q.first_face(), big, 10);
+    for (edge e : Q.edges()) starts[run].push_back(Q.id(Q.start(e)));
+  }
+  EXPECT_EQ(starts[0], starts[1]);
+}
+
+TEST(UpwardEmbeddingDeathTest, ExternalFaceMustBeOfThisGraph) {
+  plan_undi_graph P(make_grid(2, 3)), Q(make_grid(2, 3));
+  node_array<edge> big(P.nodes_and_edges(), NULL_EDGE);
+  EXPECT_DEATH(P.make_upward_embedding(Q.first_face(), big, 0),
+               fatal("plan_undi_graph::make_upward_embedding : invalid external face"));
+  EXPECT_DEATH(P.make_upward_embedding(NULL_FACE, big, 0),
+               fatal("plan_undi_graph::make_upward_embedding : invalid external face"));
+}
+
+}  // namespace

@@ -12,7 +12,10 @@
 // of cost 1 and unbounded capacity between the two faces of every edge.
 // Euler's formula makes supplies and demands balance. Boost gets the same
 // network with the lower capacities moved into the balances and a super source
-// and sink.
+// and sink. Both solvers find a shortest path per augmentation over the whole
+// network, so the time grows about quadratically: the largest size runs for
+// the better part of an hour per solver (select sizes with
+// --benchmark_filter, e.g. --benchmark_filter=1e[34]).
 
 #include <benchmark/benchmark.h>
 
@@ -289,8 +292,9 @@ class ratio_reporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration) continue;
+      // "solver/size" without the decorations the library adds.
       std::string name = run.benchmark_name();
-      name = name.substr(0, name.find("/real_time"));
+      name = name.substr(0, name.find('/', name.find('/') + 1));
       seconds[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
       auto c = run.counters.find("cost");
       if (c != run.counters.end()) cost[name] = c->second;
@@ -317,14 +321,15 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   ratio_reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n%-6s %12s %12s %12s %10s %10s\n", "nodes", "ours [ms]", "boost [ms]", "ours/boost", "cost",
-              "boost cost");
+  std::printf("\n%-12s %14s %14s %12s %12s %12s %10s %10s\n", "graph nodes", "network nodes", "network arcs",
+              "ours [ms]", "boost [ms]", "ours/boost", "cost", "boost cost");
   for (const size_row& r : sizes) {
     std::string a = std::string("min_cost_flow/") + r.label, b = std::string("boost_ssp/") + r.label;
     if (!reporter.seconds.count(a) || !reporter.seconds.count(b)) continue;
-    std::printf("%-6s %12.2f %12.2f %12.3f %10.0f %10.0f\n", r.label, reporter.seconds[a] * 1e3,
-                reporter.seconds[b] * 1e3, reporter.seconds[a] / reporter.seconds[b], reporter.cost[a],
-                reporter.cost[b]);
+    const bend_network& N = network_of(r);
+    std::printf("%-12d %14d %14zu %12.1f %12.1f %12.3f %10.0f %10.0f\n", r.rows * r.cols, N.nodes,
+                N.arcs.size(), reporter.seconds[a] * 1e3, reporter.seconds[b] * 1e3,
+                reporter.seconds[a] / reporter.seconds[b], reporter.cost[a], reporter.cost[b]);
   }
   benchmark::Shutdown();
   return 0;

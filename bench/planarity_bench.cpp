@@ -3,7 +3,9 @@
 // (embed = false) and with the embedding written back (embed = true).
 //
 // Edges are created in a shuffled order, so the starting rotations say
-// nothing about an embedding. Every iteration works on a fresh copy of the
+// nothing about an embedding. A fan (one node joined to every node of a path,
+// edges in path order) is measured beside them: its depth-first tree is the
+// path, and every back edge ends at the root. Every iteration works on a fresh copy of the
 // built graph (the copy is not timed), so that an embedding written by one
 // iteration does not make the next one easier.
 
@@ -55,8 +57,17 @@ edge_list triangulation_edges(int n, std::mt19937& rng) {
   return l;
 }
 
-void build(kit::graph& G, int n, edge_list l, std::mt19937& rng) {
-  std::shuffle(l.begin(), l.end(), rng);
+edge_list fan_edges(int n) {
+  edge_list l;
+  for (int i = 1; i < n; ++i) {
+    l.push_back({0, i});
+    if (i + 1 < n) l.push_back({i, i + 1});
+  }
+  return l;
+}
+
+void build(kit::graph& G, int n, edge_list l, std::mt19937* shuffle) {
+  if (shuffle) std::shuffle(l.begin(), l.end(), *shuffle);
   std::vector<kit::node> V;
   V.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) V.push_back(G.new_node());
@@ -84,7 +95,7 @@ void grid(benchmark::State& state, bool embed) {
   const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(state.range(0)))));
   std::mt19937 rng(1);
   kit::graph G;
-  build(G, side * side, grid_edges(side), rng);
+  build(G, side * side, grid_edges(side), &rng);
   run(state, G, embed);
 }
 
@@ -92,8 +103,15 @@ void triangulation(benchmark::State& state, bool embed) {
   const int n = static_cast<int>(state.range(0));
   std::mt19937 rng(2);
   kit::graph G;
-  build(G, n, triangulation_edges(n, rng), rng);
+  build(G, n, triangulation_edges(n, rng), &rng);
   run(state, G, embed);
+}
+
+void BM_Planar_Fan_Embed(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  kit::graph G;
+  build(G, n, fan_edges(n), nullptr);
+  run(state, G, true);
 }
 
 void BM_Planar_Grid_Embed(benchmark::State& s) { grid(s, true); }
@@ -107,6 +125,7 @@ BENCHMARK(BM_Planar_Grid_Embed) KGL_SIZES;
 BENCHMARK(BM_Planar_Grid_TestOnly) KGL_SIZES;
 BENCHMARK(BM_Planar_Triangulation_Embed) KGL_SIZES;
 BENCHMARK(BM_Planar_Triangulation_TestOnly) KGL_SIZES;
+BENCHMARK(BM_Planar_Fan_Embed) KGL_SIZES;
 
 }  // namespace
 

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -17,7 +19,180 @@
 
 namespace kit {
 
+namespace detail {
+
+// Keys that are hashed by their bits: integers, enumerations and pointers.
+template <class K>
+inline constexpr bool bit_key = std::is_integral_v<K> || std::is_enum_v<K> || std::is_pointer_v<K>;
+
+template <class K>
+std::uint64_t key_bits(K k) {
+  if constexpr (std::is_pointer_v<K>)
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(k));
+  else if constexpr (std::is_enum_v<K>)
+    return static_cast<std::uint64_t>(static_cast<std::underlying_type_t<K>>(k));
+  else
+    return static_cast<std::uint64_t>(k);
+}
+
+// Table sizes: primes, each about twice the one before.
+inline constexpr std::uint64_t probe_table_sizes[] = {
+    17,        37,        67,        131,       257,        521,        1031,       2053,
+    4099,      8209,      16411,     32771,     65537,      131101,     262147,     524309,
+    1048583,   2097169,   4194319,   8388617,   16777259,   33554467,   67108879,   134217757,
+    268435459, 536870923, 1073741827, 2147483659ull, 4294967311ull, 8589934609ull, 17179869209ull,
+    34359738421ull, 68719476767ull, 137438953481ull, 274877906951ull, 549755813911ull, 1099511627791ull};
+
+// Open addressing with linear probing and backward-shift deletion (no
+// tombstones), for bit keys and plain values: one array of slots, no
+// allocation per entry, at most half full.
+//
+// A key's home slot is twice its bits modulo the (prime) table size. Runs of
+// consecutive keys, the common case for ids, thus land in every other slot
+// in key order: walks over them stay sequential in memory, and a search for
+// an absent key that falls among them stops at the next gap instead of
+// scanning the whole run. The prime size spreads keys of any stride.
+template <class K, class V>
+class probe_table {
+ public:
+  probe_table() = default;
+  probe_table(const probe_table&) = default;
+  probe_table& operator=(const probe_table&) = default;
+  probe_table(probe_table&& o) noexcept : slots_(std::move(o.slots_)), size_(std::exchange(o.size_, 0)) {
+    o.slots_.clear();
+  }
+  probe_table& operator=(probe_table&& o) noexcept {
+    if (this != &o) {
+      slots_ = std::move(o.slots_);
+      size_ = std::exchange(o.size_, 0);
+      o.slots_.clear();
+    }
+    return *this;
+  }
+
+  V* find(K k) {
+    if (slots_.empty()) return nullptr;
+    for (std::size_t i = home(k);; i = next(i)) {
+      slot& s = slots_[i];
+      if (!s.used) return nullptr;
+      if (s.key == k) return &s.value;
+    }
+  }
+  const V* find(K k) const { return const_cast<probe_table*>(this)->find(k); }
+  // The entry of k, made with value def when there is none.
+  V& find_or_add(K k, const V& def) {
+    if (slots_.empty()) rehash(0);
+    for (std::size_t i = home(k);; i = next(i)) {
+      slot& s = slots_[i];
+      if (s.used) {
+        if (s.key == k) return s.value;
+        continue;
+      }
+      if (2 * (size_ + 1) > slots_.size()) {
+        rehash(size_ + 1);
+        return find_or_add(k, def);
+      }
+      s.key = k;
+      s.value = def;
+      s.used = true;
+      ++size_;
+      return s.value;
+    }
+  }
+  void erase(K k) {
+    if (slots_.empty()) return;
+    std::size_t i = home(k);
+    for (;; i = next(i)) {
+      if (!slots_[i].used) return;
+      if (slots_[i].key == k) break;
+    }
+    // Every later entry of the run whose home does not lie cyclically in
+    // (i, j] moves back into the hole, so that no search stops early there.
+    for (std::size_t j = next(i); slots_[j].used; j = next(j)) {
+      std::size_t h = home(slots_[j].key);
+      bool stays = i <= j ? (i < h && h <= j) : (i < h || h <= j);
+      if (stays) continue;
+      slots_[i] = slots_[j];
+      i = j;
+    }
+    slots_[i].used = false;
+    --size_;
+  }
+  void clear() {
+    for (slot& s : slots_) s.used = false;
+    size_ = 0;
+  }
+  std::size_t size() const { return size_; }
+  void reserve(std::size_t n) {
+    if (2 * n > slots_.size()) rehash(n);
+  }
+
+ private:
+  struct slot {
+    K key;
+    bool used;
+    V value;
+  };
+
+  std::size_t home(K k) const { return static_cast<std::size_t>((key_bits(k) << 1) % slots_.size()); }
+  std::size_t next(std::size_t i) const { return i + 1 == slots_.size() ? 0 : i + 1; }
+
+  // Moves to the smallest size that holds n entries at most half full.
+  void rehash(std::size_t n) {
+    std::size_t want = 0;
+    for (std::uint64_t p : probe_table_sizes) {
+      if (p / 2 >= n && p > slots_.size()) {
+        want = static_cast<std::size_t>(p);
+        break;
+      }
+    }
+    if (want == 0) error_handler(1, "h_map : too many entries");
+    std::vector<slot> old(want, slot{K{}, false, V{}});
+    old.swap(slots_);
+    for (const slot& s : old) {
+      if (!s.used) continue;
+      std::size_t i = home(s.key);
+      while (slots_[i].used) i = next(i);
+      slots_[i] = s;
+    }
+  }
+
+  std::vector<slot> slots_;
+  std::size_t size_ = 0;
+};
+
+// Any other key, or a value that is not plain data: the standard hash map.
+template <class K, class V, class Hash>
+class node_table {
+ public:
+  V* find(const K& k) {
+    auto it = m_.find(k);
+    return it == m_.end() ? nullptr : &it->second;
+  }
+  const V* find(const K& k) const {
+    auto it = m_.find(k);
+    return it == m_.end() ? nullptr : &it->second;
+  }
+  V& find_or_add(const K& k, const V& def) { return m_.try_emplace(k, def).first->second; }
+  void erase(const K& k) { m_.erase(k); }
+  void clear() { m_.clear(); }
+  std::size_t size() const { return m_.size(); }
+  void reserve(std::size_t n) { m_.reserve(n); }
+
+ private:
+  std::unordered_map<K, V, Hash> m_;
+};
+
+template <class K, class V, class Hash>
+using h_map_table =
+    std::conditional_t<bit_key<K> && std::is_same_v<Hash, std::hash<K>> && std::is_trivially_copyable_v<V> &&
+                           std::is_default_constructible_v<V>,
+                       probe_table<K, V>, node_table<K, V, Hash>>;
+
+}  // namespace detail
+
 // Hashed map from K to V; reading a key never written gives the default.
+// A reference to an entry stays valid until the next entry is made.
 template <class K, class V, class Hash = std::hash<K>>
 class h_map {
  public:
@@ -25,22 +200,22 @@ class h_map {
   explicit h_map(const V& def) : def_(def) {}
 
   // Reading through the non-const operator creates the entry (with the default).
-  V& operator[](const K& k) { return m_.try_emplace(k, def_).first->second; }
+  V& operator[](const K& k) { return t_.find_or_add(k, def_); }
   // Reading without creating an entry.
   const V& get(const K& k) const {
-    auto it = m_.find(k);
-    return it == m_.end() ? def_ : it->second;
+    const V* v = t_.find(k);
+    return v == nullptr ? def_ : *v;
   }
   const V& operator[](const K& k) const { return get(k); }
-  bool defined(const K& k) const { return m_.find(k) != m_.end(); }
-  void undefine(const K& k) { m_.erase(k); }
-  void clear() { m_.clear(); }
-  std::size_t size() const { return m_.size(); }
-  void reserve(std::size_t n) { m_.reserve(n); }
+  bool defined(const K& k) const { return t_.find(k) != nullptr; }
+  void undefine(const K& k) { t_.erase(k); }
+  void clear() { t_.clear(); }
+  std::size_t size() const { return t_.size(); }
+  void reserve(std::size_t n) { t_.reserve(n); }
   const V& default_value() const { return def_; }
 
  private:
-  std::unordered_map<K, V, Hash> m_;
+  detail::h_map_table<K, V, Hash> t_;
   V def_{};
 };
 

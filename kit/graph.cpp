@@ -1,5 +1,7 @@
 #include "kit/graph.h"
 
+#include "kit/containers.h"
+
 #include <algorithm>
 #include <deque>
 #include <unordered_map>
@@ -9,26 +11,53 @@ namespace kit {
 
 graph::graph(const graph& g) { *this = g; }
 
+namespace {
+
+// The copy of each element of the source graph, by the source's index: a
+// plain array while the indices are dense, a hashed map once deletions have
+// left most indices unused (the array would be sized by the graph's history).
+template <class H>
+class copy_table {
+ public:
+  copy_table(int index_bound, int count)
+      : dense_(static_cast<std::size_t>(index_bound) <= 2 * static_cast<std::size_t>(count) + 64) {
+    if (dense_)
+      array_.assign(static_cast<std::size_t>(index_bound), nullptr);
+    else
+      map_.reserve(static_cast<std::size_t>(count));
+  }
+  H& operator[](int i) { return dense_ ? array_[static_cast<std::size_t>(i)] : map_[i]; }
+
+ private:
+  bool dense_;
+  std::vector<H> array_;
+  h_map<int, H> map_{nullptr};
+};
+
+}  // namespace
+
 graph& graph::operator=(const graph& g) {
   if (this == &g) return *this;
+  copy_table<node> copy_of(g.next_node_index_, g.n_nodes_);
+  copy_table<edge> edge_copy(g.next_edge_index_, g.n_edges_);
   clear();
   directed_ = g.directed_;
-  std::unordered_map<node, node> copy_of;
-  copy_of.reserve(static_cast<std::size_t>(g.n_nodes_));
-  for (node v : g.all_nodes()) copy_of[v] = new_node();
-  std::unordered_map<edge, edge> edge_copy;
-  edge_copy.reserve(static_cast<std::size_t>(g.n_edges_));
-  for (edge e : g.all_edges()) edge_copy[e] = new_edge(copy_of[source(e)], copy_of[target(e)]);
-  // Same adjacency order at every node.
-  std::vector<adj_entry*> order;
+  // Edges are made unlinked and then threaded into every ring in the
+  // original's order, so no ring is built twice. Should an allocation fail
+  // halfway, the graph is left empty rather than with unlinked edges.
+  try {
+    for (node v : g.all_nodes()) copy_of[v->index] = new_node();
+    for (edge e : g.all_edges()) edge_copy[e->index] = make_edge(copy_of[source(e)->index], copy_of[target(e)->index]);
+  } catch (...) {
+    clear();
+    throw;
+  }
   for (node v : g.all_nodes()) {
-    order.clear();
-    node cv = copy_of[v];
+    node cv = copy_of[v->index];
     for (const adj_entry* a = v->ring.next; a != &v->ring; a = a->next) {
-      edge ce = edge_copy[a->e];
-      order.push_back(&ce->adj[a == &a->e->adj[0] ? 0 : 1]);
+      edge ce = edge_copy[a->e->index];
+      link_entry_before(&cv->ring, &ce->adj[a == &a->e->adj[0] ? 0 : 1], cv);
     }
-    set_adjacency_order(cv, order);
   }
   return *this;
 }
@@ -49,7 +78,7 @@ void graph::unlink_entry(adj_entry* a) {
 
 node graph::new_node() {
   if (next_node_index_ == 0x7fffffff) error_handler(1, "graph::new_node : too many nodes");
-  node v = new node_struct(next_node_index_++);
+  node v = detail::pool_new<node_struct>(next_node_index_++);
   v->prev = last_node_;
   if (last_node_)
     last_node_->next = v;
@@ -63,7 +92,7 @@ node graph::new_node() {
 edge graph::make_edge(node v, node w) {
   if (v == nullptr || w == nullptr) error_handler(1, "graph::new_edge : nil node");
   if (next_edge_index_ == 0x7fffffff) error_handler(1, "graph::new_edge : too many edges");
-  edge e = new edge_struct(next_edge_index_++, v, w);
+  edge e = detail::pool_new<edge_struct>(next_edge_index_++, v, w);
   e->prev = last_edge_;
   if (last_edge_)
     last_edge_->next = e;
@@ -118,7 +147,7 @@ void graph::del_edge(edge e) {
   else
     last_edge_ = e->prev;
   --n_edges_;
-  delete e;
+  detail::pool_delete(e);
 }
 
 void graph::del_node(node v) {
@@ -133,20 +162,20 @@ void graph::del_node(node v) {
   else
     last_node_ = v->prev;
   --n_nodes_;
-  delete v;
+  detail::pool_delete(v);
 }
 
 void graph::clear() {
   edge e = first_edge_;
   while (e) {
     edge n = e->next;
-    delete e;
+    detail::pool_delete(e);
     e = n;
   }
   node v = first_node_;
   while (v) {
     node n = v->next;
-    delete v;
+    detail::pool_delete(v);
     v = n;
   }
   first_node_ = last_node_ = nullptr;

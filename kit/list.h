@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "kit/error.h"
+#include "kit/pool.h"
 
 namespace kit {
 
@@ -200,16 +201,16 @@ class list {
   const T& head() const { return front(); }
   const T& tail() const { return back(); }
 
-  list_item append(const T& x) { return link_before(&head_, new cell(x)); }
-  list_item append(T&& x) { return link_before(&head_, new cell(std::move(x))); }
+  list_item append(const T& x) { return link_before(&head_, detail::pool_new<cell>(x)); }
+  list_item append(T&& x) { return link_before(&head_, detail::pool_new<cell>(std::move(x))); }
   list_item push_back(const T& x) { return append(x); }
-  list_item push(const T& x) { return link_before(head_.next, new cell(x)); }
+  list_item push(const T& x) { return link_before(head_.next, detail::pool_new<cell>(x)); }
   list_item push_front(const T& x) { return push(x); }
 
   // Inserts x right after (dir == after) or right before (dir == before) item it.
   list_item insert(const T& x, list_item it, int dir = after) {
     check(it, "insert");
-    return link_before(dir == after ? it->next : it, new cell(x));
+    return link_before(dir == after ? it->next : it, detail::pool_new<cell>(x));
   }
   list_item insert_after(const T& x, list_item it) { return insert(x, it, after); }
   list_item insert_before(const T& x, list_item it) { return insert(x, it, before); }
@@ -219,7 +220,7 @@ class list {
     it->prev->next = it->next;
     it->next->prev = it->prev;
     --size_;
-    delete as_cell(it);
+    detail::pool_delete(as_cell(it));
   }
   void del_item(list_item it) { erase(it); }
   void del(list_item it) { erase(it); }
@@ -257,7 +258,7 @@ class list {
     list_link* l = head_.next;
     while (l != &head_) {
       list_link* n = l->next;
-      delete as_cell(l);
+      detail::pool_delete(as_cell(l));
       l = n;
     }
     head_.prev = head_.next = &head_;

@@ -18,8 +18,8 @@ namespace kit {
 // bidirected by graph::make_bidirected the out-edges alone describe the same
 // embedding. A loop's two entries stand next to each other, before the other
 // entries of its node. Deterministic for a given graph (node, edge and
-// adjacency order). Boyer-Myrvold planarity test (via Boost.Graph), O(n + m)
-// expected.
+// adjacency order). Boyer-Myrvold planarity test (Boost.Graph's, with the
+// walkdown replaced in planarity.cpp to drop two repeated walks), O(n + m).
 bool planar(graph& g, bool embed = true);
 
 }  // namespace kit

@@ -226,15 +226,19 @@ namespace {
 
 // The residual network of one min_cost_flow call. Nodes are the network's
 // nodes by rank in node order; arcs live in reusable slots. Each node keeps its
-// leaving arcs in an array in order of creation, where a deleted arc leaves a
-// hole until the holes make up half of the array, which is then closed up; so
-// a search reads a node's arcs from consecutive memory, and deleting an arc
-// and making a new one at the end cost O(1) amortized. The network also keeps
-// all arcs in order of creation (its edge order) as a linked list. Every arc
-// has an id, counted from 0 in order of creation, for the diagnostics.
+// leaving arcs in order of creation in a stretch of one shared array, the
+// stretches lying in rank order: a search, which takes nodes mostly in rank
+// order, reads the array nearly from front to back. A deleted arc leaves a
+// hole; a node's stretch is closed up when it is full and half holes, moved to
+// the end of the array with twice the room when it is full with few holes,
+// and the whole array is laid out afresh once the space left behind by moves
+// would make up a quarter of it. So deleting an arc and making a new one at the end
+// cost O(1) amortized. The network also keeps all arcs in order of creation
+// (its edge order) as a linked list. Every arc has an id, counted from 0 in
+// order of creation, for the diagnostics.
 class residual_network {
  public:
-  // An entry of a node's array of leaving arcs; to < 0 marks a hole.
+  // An entry of a node's stretch of leaving arcs; to < 0 marks a hole.
   struct out_arc {
     int to;
     int residual_cost;
@@ -242,7 +246,7 @@ class residual_network {
   };
   struct arc_record {
     int from;   // -1: free slot
-    int index;  // in the array of from
+    int index;  // in the stretch of from
     int prev_all;
     int next_all;
     int edge;  // position of the network edge in edge order
@@ -251,8 +255,17 @@ class residual_network {
     bool backward;
   };
 
-  explicit residual_network(int n)
-      : out_(static_cast<std::size_t>(n)), holes_(static_cast<std::size_t>(n), 0) {}
+  // Room for the given number of leaving arcs per node to start with.
+  explicit residual_network(const std::vector<int>& expected) : stretch_(expected.size()) {
+    std::size_t total = 0;
+    for (int k : expected) total += room_for(k);
+    store_.resize(total);
+    std::size_t begin = 0;
+    for (std::size_t v = 0; v < expected.size(); ++v) {
+      stretch_[v] = {begin, 0, room_for(expected[v]), 0};
+      begin += stretch_[v].room;
+    }
+  }
 
   void reserve(std::size_t arcs) { arc_.reserve(arcs); }
 
@@ -265,15 +278,17 @@ class residual_network {
       a = static_cast<int>(arc_.size());
       arc_.push_back({});
     }
-    std::vector<out_arc>& out = out_[static_cast<std::size_t>(from)];
+    auto v = static_cast<std::size_t>(from);
+    if (stretch_[v].size == stretch_[v].room) make_room(v);
+    stretch& st = stretch_[v];
     arc_record& r = arc_[static_cast<std::size_t>(a)];
     r.from = from;
-    r.index = static_cast<int>(out.size());
+    r.index = static_cast<int>(st.size);
     r.edge = edge;
     r.twin = -1;
     r.backward = backward;
     r.id = next_id_++;
-    out.push_back({to, residual_cost, a});
+    store_[st.begin + st.size++] = {to, residual_cost, a};
     r.prev_all = last_all_;
     r.next_all = -1;
     if (last_all_ >= 0)
@@ -286,9 +301,9 @@ class residual_network {
 
   void del_arc(int a) {
     arc_record& r = arc_[static_cast<std::size_t>(a)];
-    auto from = static_cast<std::size_t>(r.from);
-    std::vector<out_arc>& out = out_[from];
-    out[static_cast<std::size_t>(r.index)].to = -1;
+    stretch& st = stretch_[static_cast<std::size_t>(r.from)];
+    store_[st.begin + static_cast<std::size_t>(r.index)].to = -1;
+    ++st.holes;
     if (r.prev_all >= 0)
       arc_[static_cast<std::size_t>(r.prev_all)].next_all = r.next_all;
     else
@@ -299,15 +314,21 @@ class residual_network {
       last_all_ = r.prev_all;
     r.from = -1;
     free_.push_back(a);
-    if (2 * ++holes_[from] > static_cast<int>(out.size())) close_up(from);
   }
 
-  const std::vector<out_arc>& out(int v) const { return out_[static_cast<std::size_t>(v)]; }
+  // The leaving arcs of v, holes included.
+  const out_arc* out_begin(int v) const {
+    return store_.data() + stretch_[static_cast<std::size_t>(v)].begin;
+  }
+  const out_arc* out_end(int v) const {
+    const stretch& st = stretch_[static_cast<std::size_t>(v)];
+    return store_.data() + st.begin + st.size;
+  }
   int first_arc() const { return first_all_; }
   const arc_record& arc(int a) const { return arc_[static_cast<std::size_t>(a)]; }
   const out_arc& entry(int a) const {
     const arc_record& r = arc(a);
-    return out_[static_cast<std::size_t>(r.from)][static_cast<std::size_t>(r.index)];
+    return store_[stretch_[static_cast<std::size_t>(r.from)].begin + static_cast<std::size_t>(r.index)];
   }
   void set_twins(int a, int b) {
     arc_[static_cast<std::size_t>(a)].twin = b;
@@ -315,20 +336,73 @@ class residual_network {
   }
 
  private:
-  void close_up(std::size_t v) {
-    std::vector<out_arc>& out = out_[v];
-    std::size_t k = 0;
-    for (const out_arc& x : out) {
-      if (x.to < 0) continue;
-      arc_[static_cast<std::size_t>(x.arc)].index = static_cast<int>(k);
-      out[k++] = x;
-    }
-    out.resize(k);
-    holes_[v] = 0;
+  struct stretch {
+    std::size_t begin, size, room, holes;
+  };
+
+  static std::size_t room_for(int k) {
+    return static_cast<std::size_t>(k) + static_cast<std::size_t>(k) / 2 + 2;
   }
 
-  std::vector<std::vector<out_arc>> out_;
-  std::vector<int> holes_;
+  // Copies the arcs of v (holes left out) to dst, renumbering them.
+  void copy_stretch(std::size_t v, out_arc* dst) {
+    stretch& st = stretch_[v];
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < st.size; ++i) {
+      out_arc x = store_[st.begin + i];
+      if (x.to < 0) continue;
+      arc_[static_cast<std::size_t>(x.arc)].index = static_cast<int>(k);
+      dst[k++] = x;
+    }
+    st.size = k;
+    st.holes = 0;
+  }
+
+  void make_room(std::size_t v) {
+    stretch& st = stretch_[v];
+    if (2 * st.holes >= st.size && st.holes > 0) {
+      copy_stretch(v, store_.data() + st.begin);  // closing up in place never overtakes the reading
+      return;
+    }
+    if (4 * (moved_away_ + st.room) > store_.size()) {
+      lay_out_afresh(v);
+      return;
+    }
+    // Move to the end with twice the room.
+    std::size_t room = 2 * st.room + 2;
+    std::size_t begin = store_.size();
+    store_.resize(begin + room);
+    moved_away_ += st.room;
+    copy_stretch(v, store_.data() + begin);
+    st.begin = begin;
+    st.room = room;
+  }
+
+  // Every stretch anew in rank order, holes closed, each with room to grow;
+  // v gets twice its room.
+  void lay_out_afresh(std::size_t grow) {
+    std::size_t total = 0;
+    for (std::size_t v = 0; v < stretch_.size(); ++v) {
+      std::size_t live = stretch_[v].size - stretch_[v].holes;
+      total += v == grow ? 2 * stretch_[v].room + 2 : room_for(static_cast<int>(live));
+    }
+    std::vector<out_arc> fresh(total);
+    std::size_t begin = 0;
+    for (std::size_t v = 0; v < stretch_.size(); ++v) {
+      std::size_t live = stretch_[v].size - stretch_[v].holes;
+      std::size_t room = v == grow ? 2 * stretch_[v].room + 2 : room_for(static_cast<int>(live));
+      copy_stretch(v, fresh.data() + begin);
+      stretch_[v].begin = begin;
+      stretch_[v].room = room;
+      begin += room;
+    }
+    store_.swap(fresh);
+    moved_away_ = 0;
+  }
+
+  std::vector<out_arc> store_;
+  std::vector<stretch> stretch_;
+  std::size_t moved_away_ = 0;  // room left behind by moved stretches
   std::vector<arc_record> arc_;
   std::vector<int> free_;
   int first_all_ = -1;
@@ -350,6 +424,15 @@ inline int reduced_cost(int res, double pot_x, double pot_y) {
 inline int potential_difference(double pot_x, double pot_y) {
   double d = pot_y - pot_x;
   return d >= 2147483647.0 ? INT_MAX : d <= -2147483648.0 ? INT_MIN : static_cast<int>(d);
+}
+
+// A hint to fetch what p points to into the cache.
+inline void prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(p);
+#else
+  (void)p;
+#endif
 }
 
 // Index of the lowest set bit of x != 0, and of the highest set bit of x != 0.
@@ -395,6 +478,11 @@ class rank_set {
       if (!was_empty) return;
       i /= 64;
     }
+  }
+  int peek_min() const {
+    std::size_t i = 0;
+    for (std::size_t l = level_.size(); l-- > 0;) i = i * 64 + lowest_bit(level_[l][i]);
+    return static_cast<int>(i);
   }
   int pop_min() {
     std::size_t i = 0;
@@ -444,7 +532,6 @@ class residual_search {
       x.dist = INT_MAX;
       x.state = 0;
     }
-    std::fill(pred.begin(), pred.end(), -1);
     for (auto& b : bucket_) b.clear();
     while (!at_current_.empty()) at_current_.pop_min();
     warnings_.clear();
@@ -462,7 +549,16 @@ class residual_search {
       su.state = 2;
       const int du = su.dist;
       const double pu = su.potential;
-      for (const residual_network::out_arc& h : R.out(u)) {
+      // The node taken next is most likely the smallest rank at this distance.
+      if (!at_current_.empty()) {
+        int next = at_current_.peek_min();
+        prefetch(R.out_begin(next));
+        prefetch(&nodes[next]);
+      }
+      const residual_network::out_arc* h_end = R.out_end(u);
+      for (const residual_network::out_arc* h_it = R.out_begin(u); h_it != h_end; ++h_it) {
+        const residual_network::out_arc& h = *h_it;
+        if (h_it + 2 < h_end && h_it[2].to >= 0) prefetch(&nodes[h_it[2].to]);
         if (h.to < 0) continue;
         search_node& w = nodes[h.to];
         const int le = reduced_cost(h.residual_cost, pu, w.potential);
@@ -495,8 +591,8 @@ class residual_search {
     if (popped < static_cast<int>(node.size()))
       for (int v = 0; v < static_cast<int>(node.size()); ++v) {
         if (nodes[v].state == 2) continue;
-        for (const residual_network::out_arc& h : R.out(v))
-          if (h.to >= 0 && reduced_cost(h.residual_cost, nodes[v].potential, nodes[h.to].potential) < 0)
+        for (const residual_network::out_arc *h = R.out_begin(v), *h_end = R.out_end(v); h != h_end; ++h)
+          if (h->to >= 0 && reduced_cost(h->residual_cost, nodes[v].potential, nodes[h->to].potential) < 0)
             return false;
       }
     for (const warning& x : warnings_)
@@ -505,7 +601,7 @@ class residual_search {
   }
 
   std::vector<search_node> node;
-  std::vector<int> pred;  // the arc into each node
+  std::vector<int> pred;  // the arc into each reached node but the start (stale elsewhere)
 
  private:
   struct entry {
@@ -681,7 +777,11 @@ bool flow_dire_graph::min_cost_flow() {
     }
   }
 
-  residual_network R(n);
+  std::vector<int> leaving(static_cast<std::size_t>(n), 0);
+  for (int p = 0; p < m; ++p)
+    if (residual_cap[static_cast<std::size_t>(p)] >= 1)
+      ++leaving[static_cast<std::size_t>(from[static_cast<std::size_t>(p)])];
+  residual_network R(leaving);
   R.reserve(static_cast<std::size_t>(m) + static_cast<std::size_t>(m) / 2 + 16);
   for (int p = 0; p < m; ++p) {
     auto q = static_cast<std::size_t>(p);

@@ -82,21 +82,31 @@ class flow_dire_graph : public dire_graph {
   int in_flow(node v);
   int out_flow(node v);
   int net_out_flow(node v);
+  // The balances sum to 0 (summed exactly). O(n).
   bool balance_is_consistent() const;
+  // lower <= flow <= upper. O(1).
   bool edge_flow_is_feasible(edge e) const;
+  // Out-flow minus in-flow equals the balance (summed exactly). O(degree).
   bool node_flow_is_conserved(node v);
+  // Every edge feasible (edges first, in edge order), then every node conserved. O(n + m).
   bool is_feasible_flow();
   bool check_balance_and_flow();
 
   // A flow of minimum total cost meeting every balance and capacity, by
-  // successive shortest augmenting paths (Edmonds-Karp / Tomizawa node
-  // potentials, Dijkstra on reduced costs) on a residual graph updated in
-  // place. The first node is joined to every other by two artificial edges of
-  // a cost above that of any path of the network, which exist only during the
-  // call. True when the network's own edges carry all balances; false when
-  // some flow had to take an artificial edge: no feasible flow exists, and the
-  // flows left on the network's edges do not meet every balance.
-  // O(A (n + m) log n) for A augmentations, A at most the total positive excess.
+  // successive shortest augmenting paths with node potentials (Edmonds-Karp,
+  // Tomizawa: Dijkstra's method on reduced costs) on a residual graph updated
+  // in place. The first node is joined to every other by two artificial edges
+  // of cost M = max(1, largest finite cost) * edges + 1, above the cost of any
+  // path over the network's own edges; they exist only during the call.
+  // Augmentations run from the first node with supply left to the first node
+  // with demand left, in node order; among equally short paths the search
+  // takes nodes of equal distance in node order. True when the network's own
+  // edges carry all balances; false when some flow had to take an artificial
+  // edge: no feasible flow exists, and the flows left on the network's edges
+  // do not meet every balance. Costs are meant to keep M times a few within
+  // the int range; Dijkstra's overflow warnings appear on standard output
+  // otherwise. O(A (m + n log C)) for A augmentations (at most the total
+  // positive excess) and distances up to C.
   bool min_cost_flow();
 
  private:

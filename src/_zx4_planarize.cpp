@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <deque>
 #include <iostream>
 #include <unordered_map>
 #include <unordered_set>
@@ -287,27 +286,20 @@ class route_finder {
   bool find(const plan_undi_graph& T, const list<face>& from, const list<face>& to,
             const edge_map<bool>& uncrossable, list<face>& faces, list<edge>& crossed) {
     // A search from a node joined to `from` reaches the node joined to `to`
-    // from the first face of `to` that it takes from its queue, so the search
-    // stops there. Around a face it meets the dual edges in the order the
-    // dual has them: the reverse of the walk, starting at the edge made
-    // first, which is the non-bridge edge earliest in T's edge order (the
-    // platform numbers edges in creation order).
+    // from the first face of `to` that it takes from its queue, which is the
+    // first one it puts there: the search stops as soon as it meets one.
+    // Around a face it meets the dual edges in the order the dual has them:
+    // the reverse of the walk, starting at the edge made first, which is the
+    // non-bridge edge earliest in T's edge order (the platform numbers edges
+    // in creation order).
     ++stamp_;
     fit(T.get_max_face_id());
     for (face f : to) goal_[slot(T, f)] = stamp_;
     queue_.clear();
-    for (face f : from) visit(T, f, NULL_FACE, NULL_EDGE);
+    for (face f : from)
+      if (visit(T, f, NULL_FACE, NULL_EDGE)) return trace(T, f, faces, crossed);
     for (std::size_t head = 0; head < queue_.size(); ++head) {
       const face f = queue_[head];
-      if (goal_[slot(T, f)] == stamp_) {
-        for (face g = f; g != NULL_FACE;) {
-          const std::size_t k = slot(T, g);
-          faces.push(g);
-          if (via_[k] != NULL_EDGE) crossed.push(via_[k]);
-          g = father_[k];
-        }
-        return true;
-      }
       around_.clear();
       std::size_t first = 0;
       int first_index = INT_MAX;
@@ -325,7 +317,8 @@ class route_finder {
       const std::size_t k = around_.size();
       for (std::size_t j = 0; j < k; ++j) {
         const std::pair<edge, face>& a = around_[(first + k - j) % k];
-        if (!uncrossable[a.first]) visit(T, a.second, f, a.first);
+        if (!uncrossable[a.first] && visit(T, a.second, f, a.first))
+          return trace(T, a.second, faces, crossed);
       }
     }
     return false;
@@ -341,13 +334,24 @@ class route_finder {
     father_.resize(n, NULL_FACE);
     via_.resize(n, NULL_EDGE);
   }
-  void visit(const plan_undi_graph& T, face g, face father, edge via) {
+  // Reaches g unless it was reached before; true when g ends the search.
+  bool visit(const plan_undi_graph& T, face g, face father, edge via) {
     const std::size_t k = slot(T, g);
-    if (seen_[k] == stamp_) return;
+    if (seen_[k] == stamp_) return false;
     seen_[k] = stamp_;
     father_[k] = father;
     via_[k] = via;
     queue_.push_back(g);
+    return goal_[k] == stamp_;
+  }
+  bool trace(const plan_undi_graph& T, face f, list<face>& faces, list<edge>& crossed) const {
+    for (face g = f; g != NULL_FACE;) {
+      const std::size_t k = slot(T, g);
+      faces.push(g);
+      if (via_[k] != NULL_EDGE) crossed.push(via_[k]);
+      g = father_[k];
+    }
+    return true;
   }
 
   long long stamp_ = 0;
@@ -495,7 +499,8 @@ bool insert_edge(insertion_context& c, edge e) {
   return true;
 }
 
-// A copy in E of the R edge r: same ends (by id), id, direction and markers.
+// A copy in E of the R edge r: the same ends (by id) and id; finish_readd
+// then gives it r's direction and markers.
 edge readd(undi_graph& E, const undi_graph& R, edge r) {
   return E.new_edge(E.find_node(R.id(R.source(r))), E.find_node(R.id(R.target(r))), R.id(r));
 }

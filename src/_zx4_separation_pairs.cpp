@@ -10,22 +10,26 @@ void delete_separation_pairs(list<separation_pair*>& L) {
   while (!L.empty()) delete L.pop();
 }
 
-face_rank::face_rank(const plan_undi_graph& g) : g_(&g) {
+void face_rank::make() const {
+  made_ = true;
   int last = -1;
-  for (face f : g.all_faces()) {
-    if (g.id(f) <= last) {
+  for (face f : g_->all_faces()) {
+    if (g_->id(f) <= last) {
       by_id_ = false;
       break;
     }
-    last = g.id(f);
+    last = g_->id(f);
   }
   if (by_id_) return;
-  rank_.reserve(static_cast<std::size_t>(g.number_of_faces()));
+  rank_.reserve(static_cast<std::size_t>(g_->number_of_faces()));
   int r = 0;
-  for (face f : g.all_faces()) rank_[f] = r++;
+  for (face f : g_->all_faces()) rank_[f] = r++;
 }
 
-int face_rank::operator()(face f) const { return by_id_ ? g_->id(f) : rank_.at(f); }
+int face_rank::operator()(face f) const {
+  if (!made_) make();
+  return by_id_ ? g_->id(f) : rank_.at(f);
+}
 
 namespace {
 
@@ -133,7 +137,8 @@ separation_pair* find_separation_pair(const plan_undi_graph& g, int id1, int id2
   return nullptr;
 }
 
-bool separation_pair_test(const plan_undi_graph& g, node a, node b, const face_rank& rank, list<face>& faces) {
+bool separation_pair_test(const plan_undi_graph& g, node a, node b, const face_rank& rank,
+                          list<face>& faces) {
   auto by_rank = [&](face x, face y) { return rank(x) < rank(y); };
   std::vector<face> Fa = faces_at(g, a);
   std::vector<face> Fb = faces_at(g, b);

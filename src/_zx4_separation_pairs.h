@@ -72,16 +72,19 @@ separation_pair* find_separation_pair(const plan_undi_graph& g, int id1, int id2
 
 // Each face's place in g's face list: the face ids themselves when the
 // list holds its faces in increasing id order (as the face edits and builds
-// leave it), else places counted in a table. O(faces) to make, O(1) to ask.
+// leave it), else places counted in a table. Made at the first question:
+// O(faces) then, O(1) after.
 class face_rank {
  public:
-  explicit face_rank(const plan_undi_graph& g);
+  explicit face_rank(const plan_undi_graph& g) : g_(&g) {}
   int operator()(face f) const;
 
  private:
+  void make() const;
   const plan_undi_graph* g_;
-  bool by_id_ = true;
-  std::unordered_map<face, int> rank_;
+  mutable bool made_ = false;
+  mutable bool by_id_ = true;
+  mutable std::unordered_map<face, int> rank_;
 };
 
 // Whether a and b of g form a separation pair on faces that are not the two

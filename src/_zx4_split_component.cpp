@@ -215,8 +215,8 @@ split_component* split_component::build_side(const split_side_view& side, node u
     P.mark(c, markers(y));
     P.sc_->split_edge_info[c] = sc_->split_edge_info[y];
   }
-  virtual_edge = P.undi_graph::new_edge(copy_n[u], copy_e[side.block_end_u], copy_n[v], copy_e[side.block_end_v], id,
-                                        kit::after);
+  virtual_edge = P.undi_graph::new_edge(copy_n[u], copy_e[side.block_end_u], copy_n[v],
+                                        copy_e[side.block_end_v], id, kit::after);
   if (!P.build_faces())
     error_handler(1, "split_component::split_on_separation_pair (sp): a side of the split is not embedded");
   for (constraint k : all_constraints()) P.copy_constraint(k);
@@ -251,7 +251,7 @@ bool split_component::split_on_separation_pair(separation_pair* sp, split_compon
     E_inner.push_back(w);
     for (std::size_t k = 0; k < E_inner.size(); ++k) {
       const node x = E_inner[k];
-      for (edge e = first_adj_edge(x); e != NULL_EDGE; e = adj_succ(e, x)) {
+      for (edge e : G.adj(x)) {  // the kit's ring: the same edges, without the rotation's bookkeeping
         if (in_E[e]) continue;
         in_E[e] = true;
         E.push_back(e);
@@ -263,16 +263,6 @@ bool split_component::split_on_separation_pair(separation_pair* sp, split_compon
       }
     }
   }
-  auto by_index_e = [](edge a, edge b) { return kit::graph::index(a) < kit::graph::index(b); };
-  auto by_index_n = [](node a, node b) { return kit::graph::index(a) < kit::graph::index(b); };
-  std::sort(E.begin(), E.end(), by_index_e);
-  std::sort(E_inner.begin(), E_inner.end(), by_index_n);
-  std::vector<edge> R;
-  std::vector<node> R_inner;
-  for (edge e : edges())
-    if (!in_E[e]) R.push_back(e);
-  for (node x : nodes())
-    if (!in_N[x]) R_inner.push_back(x);
 
   // E's edges form one block around u and one around v.
   edge bs_u = NULL_EDGE, be_u = NULL_EDGE, bs_v = NULL_EDGE, be_v = NULL_EDGE;
@@ -304,7 +294,21 @@ bool split_component::split_on_separation_pair(separation_pair* sp, split_compon
   // smaller side plus a walk over the component. When E is the larger side,
   // it is cut down here and the structures of the two objects are swapped
   // at the end: this component always keeps R and the part always gets E.
-  const bool keep_E_here = E.size() > R.size();
+  const bool keep_E_here = static_cast<int>(E.size()) > number_of_edges() - static_cast<int>(E.size());
+  // The side that leaves this object's structures, in this component's edge
+  // and node orders (the kit's indices follow them).
+  std::vector<edge> R;
+  std::vector<node> R_inner;
+  if (keep_E_here) {
+    for (edge e : edges())
+      if (!in_E[e]) R.push_back(e);
+    for (node x : nodes())
+      if (!in_N[x]) R_inner.push_back(x);
+  } else {
+    std::sort(E.begin(), E.end(), [](edge a, edge b) { return kit::graph::index(a) < kit::graph::index(b); });
+    std::sort(E_inner.begin(), E_inner.end(),
+              [](node a, node b) { return kit::graph::index(a) < kit::graph::index(b); });
+  }
   const std::vector<edge>& removed = keep_E_here ? R : E;
   const std::vector<node>& removed_inner = keep_E_here ? R_inner : E_inner;
   split_side_view fresh;
@@ -327,7 +331,7 @@ bool split_component::split_on_separation_pair(separation_pair* sp, split_compon
     portion(f_after, border_step_moving_along_edge(bs_v, v), portion_after);    // v to u through E
     portion(f_before, border_step_moving_along_edge(bs_u, u), portion_before);  // u to v through E
   } else {
-    portion(f_after, border_step_moving_along_edge(cyclic_adj_succ(be_u, u), u), portion_after);  // u to v
+    portion(f_after, border_step_moving_along_edge(cyclic_adj_succ(be_u, u), u), portion_after);    // u to v
     portion(f_before, border_step_moving_along_edge(cyclic_adj_succ(be_v, v), v), portion_before);  // v to u
   }
   std::vector<face> inner_faces;

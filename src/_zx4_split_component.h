@@ -102,7 +102,10 @@ class split_component : public plan_undi_graph {
   // get a virtual edge with the given id (unused in both) in the place of
   // the other side. false (nothing changed) for a MAXIMAL_BOND; fatal when sp
   // is not one of this component's pairs. The pairs held before are tested
-  // again in each side. O(n + m + faces + old pairs * pair test).
+  // again in each side where a face at one of their nodes changed. The
+  // smaller side is built anew and the larger one cut down in place:
+  // O(smaller side * its degrees + faces beside the cut + a walk over the
+  // component and its pair list).
   bool split_on_separation_pair(separation_pair* sp, split_component*& part, int id);
   // This polygon takes the path of the twin polygon in place of its virtual
   // edge e (ids, directions, markers, kinds and twin links of the twin's path
@@ -115,8 +118,9 @@ class split_component : public plan_undi_graph {
   // triconnected pieces in the order they were finished, then the maximal
   // polygons. It may hold this component itself (cut down in place); every
   // other member is new and belongs to the caller. This component is never
-  // deleted. Fatal unless the component is biconnected. Each split copies the
-  // component it cuts, so O(splits * (n + m + pairs)).
+  // deleted. Fatal unless the component is biconnected. One split per
+  // virtual pair, each as above: O(n * (n + m + pairs)) in the worst case,
+  // the walks over the component being the light part.
   list<split_component*> decompose();
   // Decomposes a copy without constraints, gives every piece the constraints
   // of this component that fit it (same-face constraints aside), and empties

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
+#include <map>
 #include <cstdio>
 #include <set>
 #include <stdexcept>
@@ -136,6 +138,114 @@ TEST(KitHMap, DefaultWithoutCreating) {
   EXPECT_EQ(cd["x"], -7);
   EXPECT_FALSE(d.defined("x"));
   EXPECT_EQ(d.default_value(), -7);
+}
+
+// Random edits of an h_map against std::map, with a full comparison over the
+// key universe after every step that changes the map.
+template <class K, class V, class Value>
+void h_map_matches_a_reference(const std::vector<K>& universe, std::uint32_t seed, int steps, const V& def,
+                               Value value_of) {
+  kit::h_map<K, V> m(def);
+  std::map<K, V> ref;
+  std::uint32_t x = seed;
+  auto r = [&x] {
+    x = x * 1664525u + 1013904223u;
+    return x >> 8;
+  };
+  auto compare = [&] {
+    ASSERT_EQ(m.size(), ref.size());
+    const auto& cm = m;
+    for (const K& k : universe) {
+      auto it = ref.find(k);
+      ASSERT_EQ(m.defined(k), it != ref.end());
+      ASSERT_EQ(cm[k], it == ref.end() ? def : it->second);
+    }
+  };
+  for (int s = 0; s < steps; ++s) {
+    const K& k = universe[r() % universe.size()];
+    unsigned op = r() % 20;
+    if (op < 10) {
+      V v = value_of(s);
+      m[k] = v;
+      ref[k] = v;
+    } else if (op < 16) {
+      m.undefine(k);
+      ref.erase(k);
+    } else if (op < 18) {
+      EXPECT_EQ(m[k], ref.try_emplace(k, def).first->second);  // creates the entry
+    } else if (op == 18) {
+      m.reserve(r() % 64);
+    } else if (r() % 8 == 0) {
+      m.clear();
+      ref.clear();
+    }
+    compare();
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+TEST(KitHMap, IntKeysMatchAReference) {
+  // Keys r + t * M with M a multiple of the first table sizes share their
+  // home slot while the table is small; each family r sits at the last slot
+  // of one size and r = 0 at the first, so runs wrap around the table end
+  // and deletions have to shift entries back across it.
+  const int M = 17 * 37 * 67 * 131;
+  std::vector<int> colliding;
+  for (int r0 : {0, 8, 18, 33, 65})
+    for (int t = -4; t <= 4; ++t) colliding.push_back(r0 + t * M);
+  std::vector<int> dense;
+  for (int i = -50; i < 250; ++i) dense.push_back(i);
+  std::vector<int> mixed = colliding;
+  mixed.insert(mixed.end(), dense.begin(), dense.end());
+  for (int k : {INT_MIN, INT_MIN + 1, INT_MAX, INT_MAX - 1, 1 << 30}) mixed.push_back(k);
+  int c = 0;
+  for (const auto* u : {&colliding, &dense, &mixed}) {
+    SCOPED_TRACE(c);
+    h_map_matches_a_reference<int, long long>(*u, 11u + static_cast<std::uint32_t>(c++), 1500, -1,
+                                              [](int s) { return 1000LL * s + 7; });
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST(KitHMap, PointerBoolAndListValuedMaps) {
+  graph G;
+  std::vector<node> nodes{nullptr};
+  for (int i = 0; i < 120; ++i) nodes.push_back(G.new_node());
+  h_map_matches_a_reference<node, int>(nodes, 5u, 1200, 0, [](int s) { return s + 1; });
+  std::vector<std::int64_t> wide;
+  for (std::int64_t i = 0; i < 100; ++i) wide.push_back(i * (std::int64_t{1} << 40) - 3);
+  h_map_matches_a_reference<std::int64_t, bool>(wide, 6u, 1200, false, [](int s) { return s % 3 != 0; });
+  // Values that are not plain data keep their own storage.
+  std::vector<int> keys{-3, 0, 1, 2, 1000};
+  h_map_matches_a_reference<int, std::vector<int>>(keys, 7u, 300, std::vector<int>{9},
+                                                   [](int s) { return std::vector<int>(3, s); });
+}
+
+TEST(KitHMap, ReserveAndClearKeepTheContentsRight) {
+  kit::h_map<int, int> m(-1);
+  m.reserve(1000);
+  for (int i = 0; i < 1000; ++i) m[i * 3] = i;
+  EXPECT_EQ(m.size(), 1000u);
+  m.reserve(10);  // never shrinks
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(m.get(i * 3), i);
+  EXPECT_EQ(m.get(1), -1);
+  m.clear();
+  EXPECT_EQ(m.size(), 0u);
+  EXPECT_FALSE(m.defined(0));
+  EXPECT_EQ(m.get(3), -1);
+  m[3] = 4;
+  EXPECT_EQ(m.get(3), 4);
+  kit::h_map<int, int> copy = m;
+  copy[3] = 5;
+  EXPECT_EQ(m.get(3), 4);
+  EXPECT_EQ(copy.get(3), 5);
+  kit::h_map<int, int> moved = std::move(copy);
+  EXPECT_EQ(moved.get(3), 5);
+  EXPECT_EQ(moved.size(), 1u);
+  copy[1] = 2;  // a moved-from map is empty and usable
+  EXPECT_EQ(copy.size(), 1u);
+  EXPECT_EQ(copy.get(1), 2);
+  EXPECT_FALSE(copy.defined(3));
 }
 
 // ---------------------------------------------------------------- node priority queue

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "kit/graph.h"
@@ -65,6 +68,24 @@ std::vector<edge> edge_order(const graph& G) {
   std::vector<edge> r;
   for (edge e : G.all_edges()) r.push_back(e);
   return r;
+}
+
+// A graph by positions in node and edge order: every edge's ends and every
+// ring as (edge, side), so that a graph and its copy can be compared.
+using shape_t = std::pair<std::vector<std::pair<int, int>>, std::vector<std::vector<std::pair<int, int>>>>;
+
+shape_t shape_of(const graph& g) {
+  std::map<node, int> np;
+  std::map<edge, int> ep;
+  for (node v : g.all_nodes()) np.emplace(v, static_cast<int>(np.size()));
+  for (edge e : g.all_edges()) ep.emplace(e, static_cast<int>(ep.size()));
+  shape_t s;
+  for (edge e : g.all_edges()) s.first.emplace_back(np[graph::source(e)], np[graph::target(e)]);
+  for (node v : g.all_nodes()) {
+    s.second.emplace_back();
+    for (adj_entry* a : graph::entries(v)) s.second.back().emplace_back(ep[a->e], a == &a->e->adj[0] ? 0 : 1);
+  }
+  return s;
 }
 
 // Structural invariants: list links both ways, counts, ring links both ways,
@@ -516,6 +537,72 @@ TEST(KitGraph, RandomEditsMatchAShadowModel) {
       for (node v : nodes) ASSERT_EQ(ring(v), rings[v]);
       expect_sound(G);
     }
+  }
+}
+
+// Node and edge records come from per-thread block pools; a graph made in
+// one thread is copied, edited and freed in others that then end.
+TEST(KitGraph, GraphsOutliveTheThreadsThatMadeThem) {
+  auto build = [](graph& g, int n, int stride) {
+    std::vector<node> v;
+    for (int i = 0; i < n; ++i) v.push_back(g.new_node());
+    for (int i = 0; i < n; ++i) {
+      g.new_edge(v[static_cast<std::size_t>(i)], v[static_cast<std::size_t>((i + 1) % n)]);
+      g.new_edge(v[static_cast<std::size_t>(i)], v[static_cast<std::size_t>((i * stride + 3) % n)]);
+    }
+    for (int i = 0; i < n; i += 5) g.del_node(v[static_cast<std::size_t>(i)]);
+  };
+  auto G = std::make_unique<graph>();
+  std::thread maker([&] { build(*G, 300, 7); });
+  maker.join();
+  expect_sound(*G);
+  shape_t original = shape_of(*G);
+  graph H(*G);
+  std::thread freer([&] {
+    G.reset();
+    graph K;  // made and freed here too, from the blocks just freed
+    build(K, 200, 11);
+  });
+  freer.join();
+  EXPECT_EQ(shape_of(H), original);
+  expect_sound(H);
+  // The copy goes on working on blocks whose threads have ended.
+  std::vector<node> hv = node_order(H);
+  for (std::size_t i = 0; i + 1 < hv.size(); i += 3) H.new_edge(hv[i], hv[i + 1]);
+  for (std::size_t i = 0; i < hv.size(); i += 4) H.del_node(hv[i]);
+  graph J(H);
+  EXPECT_EQ(shape_of(J), shape_of(H));
+  expect_sound(J);
+}
+
+TEST(KitGraph, CopyAfterFewOrManyDeletions) {
+  // Few deletions leave the indices dense; many leave most of them unused.
+  for (int keep_every : {1, 2, 10}) {
+    SCOPED_TRACE(keep_every);
+    graph G;
+    std::vector<node> v;
+    for (int i = 0; i < 400; ++i) v.push_back(G.new_node());
+    for (int i = 0; i < 400; ++i) {
+      node a = v[static_cast<std::size_t>(i)];
+      G.new_edge(a, v[static_cast<std::size_t>((i * 13 + 5) % 400)]);
+      if (i % 7 == 0) G.new_edge(a, a);
+      if (i % 11 == 0) G.new_edge(v[static_cast<std::size_t>((i + 1) % 400)], a);
+    }
+    for (int i = 0; i < 400; ++i)
+      if (i % keep_every != 0) G.del_node(v[static_cast<std::size_t>(i)]);
+    // Reorder one ring so that it differs from the order of creation.
+    node f = G.first_node();
+    std::vector<adj_entry*> r = ring(f);
+    std::reverse(r.begin(), r.end());
+    G.set_adjacency_order(f, r);
+    graph H(G);
+    EXPECT_EQ(shape_of(H), shape_of(G));
+    expect_sound(H);
+    graph K;
+    K.new_edge(K.new_node(), K.new_node());
+    K = G;  // over a graph with elements of its own
+    EXPECT_EQ(shape_of(K), shape_of(G));
+    expect_sound(K);
   }
 }
 

@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <cstdint>
+#include <set>
+#include <stdexcept>
 #include <string>
+#include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -272,6 +278,168 @@ TEST(KitListDeathTest, NilItemsAndEmptyListsAreFatal) {
   EXPECT_DEATH(L.insert(1, nullptr), fatal("list::insert : nil item"));
   EXPECT_DEATH(L.succ(nullptr), fatal("list::succ : nil item"));
   EXPECT_DEATH(L.cyclic_pred(nullptr), fatal("list::cyclic_pred : nil item"));
+}
+
+// ---------------------------------------------------------------- cell storage across threads
+
+// Element types whose cells fall into different block sizes, one too large
+// and one too aligned for the block pools.
+template <std::size_t Pad, std::size_t Align = alignof(int)>
+struct alignas(Align) padded {
+  int id = 0;
+  char pad[Pad] = {};
+  padded() = default;
+  explicit padded(int i) : id(i) { pad[Pad - 1] = static_cast<char>(i); }
+  bool operator==(const padded& o) const { return id == o.id && pad[Pad - 1] == o.pad[Pad - 1]; }
+};
+
+template <class T>
+T make_value(int i) {
+  if constexpr (std::is_same_v<T, int>)
+    return i;
+  else if constexpr (std::is_same_v<T, std::string>)
+    return "value number " + std::to_string(i) + " long enough to leave the small-string buffer";
+  else
+    return T(i);
+}
+
+// A few lists of one element type with a vector shadow each.
+template <class T>
+struct shadowed_lists {
+  std::vector<list<T>> lists = std::vector<list<T>>(5);
+  std::vector<std::vector<T>> shadow = std::vector<std::vector<T>>(5);
+
+  static list_item nth(const list<T>& L, std::size_t k) {
+    list_item it = L.first();
+    while (k-- > 0) it = L.succ(it);
+    return it;
+  }
+
+  // Random edits; r is the caller's deterministic generator.
+  template <class R>
+  void churn(R& r, int steps, int& next_value) {
+    for (int s = 0; s < steps; ++s) {
+      std::size_t i = r() % lists.size();
+      list<T>& L = lists[i];
+      std::vector<T>& S = shadow[i];
+      unsigned op = r() % 10;
+      if (op < 4 || S.empty()) {
+        T x = make_value<T>(next_value++);
+        if (S.empty() || op % 2 == 0) {
+          L.append(x);
+          S.push_back(x);
+        } else {
+          std::size_t k = r() % S.size();
+          L.insert(x, nth(L, k), kit::before);
+          S.insert(S.begin() + static_cast<std::ptrdiff_t>(k), x);
+        }
+      } else if (op < 7) {
+        std::size_t k = r() % S.size();
+        L.erase(nth(L, k));
+        S.erase(S.begin() + static_cast<std::ptrdiff_t>(k));
+      } else if (op == 7) {
+        std::size_t j = r() % lists.size();
+        lists[j] = L;
+        shadow[j] = S;
+      } else if (op == 8) {
+        std::size_t j = r() % lists.size();
+        if (j != i) {
+          L.conc(lists[j]);
+          S.insert(S.end(), shadow[j].begin(), shadow[j].end());
+          shadow[j].clear();
+        }
+      } else if (S.size() > 40) {
+        L.clear();
+        S.clear();
+      }
+    }
+  }
+
+  // Contents match, and no cell is shared by two live elements.
+  void check(std::set<const void*>& cells) const {
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+      ASSERT_EQ(lists[i].to_vector(), shadow[i]);
+      for (list_item it : lists[i].items()) ASSERT_TRUE(cells.insert(it).second);
+    }
+  }
+};
+
+struct all_kinds {
+  shadowed_lists<int> a;
+  shadowed_lists<std::string> b;
+  shadowed_lists<padded<180>> c;
+  shadowed_lists<padded<400>> too_large;
+  shadowed_lists<padded<20, 64>> too_aligned;
+  int next_value = 0;
+
+  void churn(std::uint32_t seed, int steps) {
+    std::uint32_t x = seed;
+    auto r = [&x] {
+      x = x * 1664525u + 1013904223u;
+      return x >> 8;
+    };
+    a.churn(r, steps, next_value);
+    b.churn(r, steps, next_value);
+    c.churn(r, steps, next_value);
+    too_large.churn(r, steps / 4, next_value);
+    too_aligned.churn(r, steps / 4, next_value);
+  }
+  void check() const {
+    std::set<const void*> cells;
+    a.check(cells);
+    b.check(cells);
+    c.check(cells);
+    too_large.check(cells);
+    too_aligned.check(cells);
+  }
+};
+
+TEST(KitList, CellsMadeAndFreedInDifferentThreads) {
+  // Lists are handed from thread to thread (one at a time, as the library is
+  // used); each thread edits cells that others made, frees them and ends.
+  // Cells of ended threads must stay valid and never be handed out twice.
+  auto kinds = std::make_unique<all_kinds>();
+  for (std::uint32_t round = 0; round < 6; ++round) {
+    std::thread worker([&] { kinds->churn(round + 1, 600); });
+    worker.join();
+    kinds->check();
+    kinds->churn(100 + round, 300);  // the main thread reuses what the worker freed
+    kinds->check();
+  }
+  std::thread last([&] { kinds.reset(); });  // everything freed by a thread that then ends
+  last.join();
+  all_kinds again;  // and made anew from what that thread left
+  again.churn(7, 400);
+  again.check();
+}
+
+TEST(KitList, ThrowingElementCopyLeavesTheListIntact) {
+  struct fragile {
+    int v;
+    static bool& fail() {
+      static bool f = false;
+      return f;
+    }
+    explicit fragile(int x) : v(x) {}
+    fragile(const fragile& o) : v(o.v) {
+      if (fail()) throw std::runtime_error("copy");
+    }
+    fragile& operator=(const fragile&) = default;
+  };
+  list<fragile> L;
+  L.append(fragile(1));
+  list_item first = L.first();
+  fragile::fail() = true;
+  EXPECT_THROW(L.append(fragile(2)), std::runtime_error);
+  EXPECT_THROW(L.insert(fragile(3), first, kit::before), std::runtime_error);
+  EXPECT_THROW({ list<fragile> copy(L); }, std::runtime_error);
+  fragile::fail() = false;
+  ASSERT_EQ(L.size(), 1);
+  EXPECT_EQ(L.first(), first);
+  EXPECT_EQ(L.last(), first);
+  L.append(fragile(4));
+  EXPECT_EQ(L.back().v, 4);
+  EXPECT_EQ(L.front().v, 1);
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 // traced from the rotations satisfy Euler's formula.
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <algorithm>
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/boyer_myrvold_planar_test.hpp>
 #include <cstdint>
 #include <map>
 #include <numeric>
@@ -417,6 +421,86 @@ TEST(KitPlanarity, SameGraphSameRotations) {
     expect_planar_embedding(A);
     (void)once;
   }
+}
+
+// Boost's own test, unchanged, on the simple graph underneath G: an
+// independent answer for the non-planar cases, which kit::planar detects in
+// a different place.
+bool reference_planar(const graph& G) {
+  using bgraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS>;
+  std::map<node, int> id;
+  for (node v : G.all_nodes()) id.emplace(v, static_cast<int>(id.size()));
+  std::map<std::pair<int, int>, bool> seen;
+  bgraph bg(id.size());
+  for (edge e : G.all_edges()) {
+    int s = id[graph::source(e)], t = id[graph::target(e)];
+    if (s == t || seen[{std::min(s, t), std::max(s, t)}]) continue;
+    seen[{std::min(s, t), std::max(s, t)}] = true;
+    boost::add_edge(static_cast<std::size_t>(s), static_cast<std::size_t>(t), bg);
+  }
+  return boost::boyer_myrvold_planarity_test(bg);
+}
+
+TEST(KitPlanarity, AgreesWithTheReferenceNearTheThreshold) {
+  int planar_seen = 0, non_planar_seen = 0;
+  for (std::uint64_t seed = 1; seed <= 240; ++seed) {
+    rng r(seed);
+    int n = 5 + r(45);
+    graph G;
+    std::vector<node> v = add_nodes(G, n);
+    if (seed % 2) {
+      // A thinned triangulation with a few random edges on top.
+      for (auto& e : triangulation_edges(n, r))
+        if (r(5) != 0)
+          G.new_edge(v[static_cast<std::size_t>(e.first)], v[static_cast<std::size_t>(e.second)]);
+      for (int k = r(4); k > 0; --k)
+        G.new_edge(v[static_cast<std::size_t>(r(n))], v[static_cast<std::size_t>(r(n))]);
+    } else {
+      // Sparse random graphs, loops and parallel edges included.
+      for (int k = n + r(n); k > 0; --k)
+        G.new_edge(v[static_cast<std::size_t>(r(n))], v[static_cast<std::size_t>(r(n))]);
+    }
+    const bool expected = reference_planar(G);
+    (expected ? planar_seen : non_planar_seen)++;
+    graph H(G);
+    EXPECT_EQ(kit::planar(H, false), expected) << "seed " << seed;
+    EXPECT_EQ(kit::planar(G), expected) << "seed " << seed;
+    if (expected) {
+      SCOPED_TRACE(seed);
+      expect_planar_embedding(G);
+    }
+  }
+  EXPECT_GT(planar_seen, 40);
+  EXPECT_GT(non_planar_seen, 40);
+}
+
+// The embedding must not be read back by recursion as deep as a node's
+// degree: a star whose centre has 12000 edges is embedded on a thread with a
+// 512 KiB stack.
+TEST(KitPlanarity, HighDegreeNeedsNoDeepStack) {
+  struct job {
+    graph G;
+    bool planar = false;
+  } j;
+  node centre = j.G.new_node();
+  for (int i = 0; i < 12000; ++i) j.G.new_edge(centre, j.G.new_node());
+  pthread_attr_t attr;
+  ASSERT_EQ(pthread_attr_init(&attr), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attr, 512 * 1024), 0);
+  pthread_t t;
+  ASSERT_EQ(pthread_create(
+                &t, &attr,
+                [](void* p) -> void* {
+                  auto* jp = static_cast<job*>(p);
+                  jp->planar = kit::planar(jp->G);
+                  return nullptr;
+                },
+                &j),
+            0);
+  pthread_join(t, nullptr);
+  pthread_attr_destroy(&attr);
+  ASSERT_TRUE(j.planar);
+  expect_planar_embedding(j.G);
 }
 
 }  // namespace

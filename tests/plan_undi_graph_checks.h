@@ -6,20 +6,17 @@
 
 #include <algorithm>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "_zx4_plan_undi_graph.h"
+#include "test_support.h"
 
 namespace plan_test {
 
-inline std::string fatal(const std::string& msg) {
-  static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
-  return "LEDA ERROR HANDLER\t" + std::regex_replace(msg, special, R"(\$&)");
-}
+using ::fatal;
 
 // n nodes with ids 0..n-1 and the edges in order (ids 0, 1, ...), each
 // appended at both ends, so a node's rotation is the order its edges are listed.

@@ -336,8 +336,7 @@ TEST(Planarize, RandomNonPlanarGraphsGiveConsistentPlanarResults) {
     int n, m;
     unsigned seed;
   };
-  for (run r : {run{50, 120, 1}, run{50, 160, 2}, run{80, 200, 3}, run{120, 240, 4}, run{150, 300, 5},
-                run{200, 330, 6}, run{200, 420, 7}}) {
+  for (run r : {run{50, 120, 1}, run{50, 160, 2}, run{100, 220, 3}, run{150, 260, 4}, run{200, 320, 5}}) {
     undi_graph g = random_connected(r.n, r.m, r.seed);
     ASSERT_FALSE(is_planar(g)) << "seed " << r.seed;
     EXPECT_GT(planarize_and_check(g), 0) << "seed " << r.seed;

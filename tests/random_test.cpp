@@ -1,20 +1,15 @@
 #include "_zx4_random.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string death_message(const std::string& m) {
-  static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
-  return "LEDA ERROR HANDLER\t" + std::regex_replace(m, special, R"(\$&)");
-}
 
 std::vector<int> contents(const list<int>& l) { return l.to_vector(); }
 
@@ -108,7 +103,7 @@ TEST(AllPermutations, DegenerateCounts) {
 }
 
 TEST(AllPermutationsDeathTest, CountBeyondTheIntRangeIsFatal) {
-  EXPECT_DEATH(all_permutations(13), death_message("all_permutations : too many permutations"));
+  EXPECT_DEATH(all_permutations(13), fatal("all_permutations : too many permutations"));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -15,13 +14,11 @@
 
 #include "_zx4_random.h"
 #include "_zx4_split_component.h"
+#include "test_support.h"
 
 namespace spqr_test {
 
-inline std::string fatal(const std::string& msg) {
-  static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
-  return "LEDA ERROR HANDLER\t" + std::regex_replace(msg, special, R"(\$&)");
-}
+using ::fatal;
 
 // n nodes with ids 0..n-1 and the edges in order with ids 0, 1, ...; the
 // embedded graph keeps this rotation when it is planar.

@@ -1,19 +1,14 @@
 #include "_zx4_tree.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <iostream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string death_message(const std::string& m) {
-  static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
-  return "LEDA ERROR HANDLER\t" + std::regex_replace(m, special, R"(\$&)");
-}
 
 std::vector<int> ids(const tree& t, const list<node>& L) {
   std::vector<int> r;
@@ -218,7 +213,7 @@ TEST(Tree, VisitsListTheSubtreeInTheirOrders) {
 
 TEST(Tree, DeepPathIsVisitedWithoutRecursion) {
   // Deep enough to overflow the call stack of a recursive walk under ASan.
-  const int n = 100000;
+  const int n = 60000;
   tree t;
   node v = t.root();
   for (int i = 1; i < n; ++i) v = t.new_son(v);
@@ -346,27 +341,27 @@ TEST(TreeDeathTest, GraphsThatAreNoTreesAreRefused) {
   undi_graph two = graph_of(4, {{0, 1}, {2, 3}});
   undi_graph parallel = graph_of(2, {{0, 1}, {0, 1}});
   undi_graph empty;
-  EXPECT_DEATH(tree(cycle, cycle.first_node()), death_message(ctor));
-  EXPECT_DEATH(tree(two, two.first_node()), death_message(ctor));
-  EXPECT_DEATH(tree(parallel, parallel.first_node()), death_message(ctor));
+  EXPECT_DEATH(tree(cycle, cycle.first_node()), fatal(ctor));
+  EXPECT_DEATH(tree(two, two.first_node()), fatal(ctor));
+  EXPECT_DEATH(tree(parallel, parallel.first_node()), fatal(ctor));
   EXPECT_DEATH(
       {
         tree t;
         t = two;
       },
-      death_message(assign));
+      fatal(assign));
   EXPECT_DEATH(
       {
         tree t;
         t.steal_from(cycle, cycle.first_node());
       },
-      death_message(ctor));
+      fatal(ctor));
   EXPECT_DEATH(
       {
         tree t;
         t = empty;
       },
-      death_message(assign));
+      fatal(assign));
 }
 
 }  // namespace

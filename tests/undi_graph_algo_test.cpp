@@ -8,7 +8,6 @@
 #include <map>
 #include <numeric>
 #include <random>
-#include <regex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -18,15 +17,11 @@
 #include "_zx4_dire_graph.h"
 #include "_zx4_random.h"
 #include "_zx4_undi_graph.h"
+#include "test_support.h"
 
 namespace {
 
 using edge_list = std::vector<std::pair<int, int>>;
-
-std::string death_message(const std::string& m) {
-  static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
-  return "LEDA ERROR HANDLER\t" + std::regex_replace(m, special, R"(\$&)");
-}
 
 std::vector<node> build(undi_graph& G, int n, const edge_list& edges) {
   std::vector<node> V;
@@ -489,11 +484,10 @@ TEST(SpanningTreeDeathTest, ListsMustBeEmpty) {
   list<edge> spanned, unspanned;
   spanned.append(G.first_edge());
   EXPECT_DEATH(G.spanning_tree(spanned, unspanned),
-               death_message("undi_graph::spanning_tree() spanned_edges list not empty"));
+               fatal("undi_graph::spanning_tree() spanned_edges list not empty"));
   list<edge> s2, u2;
   u2.append(G.first_edge());
-  EXPECT_DEATH(G.spanning_tree(s2, u2),
-               death_message("undi_graph::spanning_tree() unspanned_edges list not empty"));
+  EXPECT_DEATH(G.spanning_tree(s2, u2), fatal("undi_graph::spanning_tree() unspanned_edges list not empty"));
 }
 
 TEST(Lowpoints, AgreeWithTheirDefinitionOnRandomConnectedGraphs) {
@@ -743,7 +737,7 @@ TEST(StNumberDeathTest, CutVertexIsFatal) {
   auto V = build(G, 5, {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 4}, {4, 2}});
   node_array<int> st(G.nodes_and_edges(), 0);
   EXPECT_DEATH(G.st_number(G.first_edge(), V[0], st),
-               death_message("undi_graph::st_number : graph is not biconnected."));
+               fatal("undi_graph::st_number : graph is not biconnected."));
 }
 
 TEST(StOrientation, DirectsEveryEdgeIntoAnStDigraph) {
@@ -1091,27 +1085,27 @@ TEST(EmbeddingAsDeathTest, MissingCounterparts) {
     undi_graph G = base(), H = base();
     H.del_node(H.last_node());
     EXPECT_DEATH(G.make_embedding_as(H),
-                 death_message("undi_graph::make_embedding_as : corresponding node not found"));
+                 fatal("undi_graph::make_embedding_as : corresponding node not found"));
   }
   {
     undi_graph G = base(), H = base();
     H.new_edge(H.first_node(), H.last_node());
     EXPECT_DEATH(G.make_embedding_as(H),
-                 death_message("undi_graph::make_embedding_as : corresponding edge not found"));
+                 fatal("undi_graph::make_embedding_as : corresponding edge not found"));
   }
   {
     // H lacks an edge that G has: no stale place may stay behind.
     undi_graph G = base(), H = base();
     H.del_edge(H.last_edge());
     EXPECT_DEATH(G.make_embedding_as(H),
-                 death_message("undi_graph::make_embedding_as : corresponding edge not found"));
+                 fatal("undi_graph::make_embedding_as : corresponding edge not found"));
   }
   {
     undi_graph G = base();
     undi_graph H;
     build(H, 3, {{0, 1}, {0, 2}});
     EXPECT_DEATH(G.make_embedding_as(H),
-                 death_message("undi_graph::make_embedding_as : no source or target node of edge"));
+                 fatal("undi_graph::make_embedding_as : no source or target node of edge"));
   }
 }
 
@@ -1186,7 +1180,7 @@ TEST(GeneratePlanBiconnectedDeathTest, ProbabilityMustLieStrictlyInside) {
   for (double p : {0.0, 1.0, -0.5, 1.5}) {
     undi_graph G;
     EXPECT_DEATH(G.generate_plan_biconnected(10, p, 5, false),
-                 death_message("undi_graph::generate_plan_biconnected : invalid value for prob_iv"));
+                 fatal("undi_graph::generate_plan_biconnected : invalid value for prob_iv"));
   }
 }
 

@@ -16,21 +16,11 @@
 #include <vector>
 
 #include "_zx4_undi_graph.h"
+#include "test_support.h"
 
 namespace {
 
 // ---------------------------------------------------------------- helpers
-
-std::string regex_escape(const std::string& s) {
-  std::string r;
-  for (char c : s) {
-    if (std::string(".[]{}()\\*+?|^$").find(c) != std::string::npos) r += '\\';
-    r += c;
-  }
-  return r;
-}
-
-std::string fatal(const std::string& message) { return "LEDA ERROR HANDLER\t" + regex_escape(message); }
 
 struct fatal_error : std::runtime_error {
   using std::runtime_error::runtime_error;

@@ -4,19 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "_zx4_undi_graph.h"
+#include "test_support.h"
 
 namespace {
-
-std::string fatal(const std::string& msg) {
-  static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
-  return "LEDA ERROR HANDLER\t" + std::regex_replace(msg, special, R"(\$&)");
-}
 
 std::vector<int> ids(const undi_graph& g, const list<edge>& L) {
   std::vector<int> r;

@@ -35,13 +35,15 @@ std::uint64_t key_bits(K k) {
     return static_cast<std::uint64_t>(k);
 }
 
-// Table sizes: primes, each about twice the one before.
-inline constexpr std::uint64_t probe_table_sizes[] = {
-    17,        37,        67,        131,       257,        521,        1031,       2053,
-    4099,      8209,      16411,     32771,     65537,      131101,     262147,     524309,
-    1048583,   2097169,   4194319,   8388617,   16777259,   33554467,   67108879,   134217757,
-    268435459, 536870923, 1073741827, 2147483659ull, 4294967311ull, 8589934609ull, 17179869209ull,
-    34359738421ull, 68719476767ull, 137438953481ull, 274877906951ull, 549755813911ull, 1099511627791ull};
+// The smallest prime not below n (n >= 2), by trial division: O(sqrt n),
+// small beside the rehash that asks for it.
+inline std::size_t prime_at_least(std::size_t n) {
+  for (;; ++n) {
+    bool prime = n % 2 != 0 || n == 2;
+    for (std::size_t d = 3; prime && d <= n / d; d += 2) prime = n % d != 0;
+    if (prime) return n;
+  }
+}
 
 // Open addressing with linear probing and backward-shift deletion (no
 // tombstones), for bit keys and plain values: one array of slots, no
@@ -89,7 +91,7 @@ class probe_table {
         continue;
       }
       if (2 * (size_ + 1) > slots_.size()) {
-        rehash(size_ + 1);
+        rehash(slots_.size());  // doubles
         return find_or_add(k, def);
       }
       s.key = k;
@@ -137,17 +139,9 @@ class probe_table {
   std::size_t home(K k) const { return static_cast<std::size_t>((key_bits(k) << 1) % slots_.size()); }
   std::size_t next(std::size_t i) const { return i + 1 == slots_.size() ? 0 : i + 1; }
 
-  // Moves to the smallest size that holds n entries at most half full.
+  // Moves to a prime size that holds n entries at most half full.
   void rehash(std::size_t n) {
-    std::size_t want = 0;
-    for (std::uint64_t p : probe_table_sizes) {
-      if (p / 2 >= n && p > slots_.size()) {
-        want = static_cast<std::size_t>(p);
-        break;
-      }
-    }
-    if (want == 0) error_handler(1, "h_map : too many entries");
-    std::vector<slot> old(want, slot{K{}, false, V{}});
+    std::vector<slot> old(prime_at_least(std::max<std::size_t>(2 * n, 17)), slot{K{}, false, V{}});
     old.swap(slots_);
     for (const slot& s : old) {
       if (!s.used) continue;

@@ -47,7 +47,8 @@ graph& graph::operator=(const graph& g) {
   // halfway, the graph is left empty rather than with unlinked edges.
   try {
     for (node v : g.all_nodes()) copy_of[v->index] = new_node();
-    for (edge e : g.all_edges()) edge_copy[e->index] = make_edge(copy_of[source(e)->index], copy_of[target(e)->index]);
+    for (edge e : g.all_edges())
+      edge_copy[e->index] = make_edge(copy_of[source(e)->index], copy_of[target(e)->index]);
   } catch (...) {
     clear();
     throw;

@@ -93,8 +93,8 @@ inline constexpr bool pooled_type =
 // Blocks are laid out back to back from a chunk aligned for any type, so a
 // size that is a multiple of both alignments keeps every block aligned.
 template <class T>
-inline constexpr std::size_t pool_block_size =
-    (sizeof(T) + alignof(pool_block) - 1) / alignof(pool_block) * alignof(pool_block);
+inline constexpr std::size_t pool_block_size = (sizeof(T) + alignof(pool_block) - 1) / alignof(pool_block) *
+                                               alignof(pool_block);
 
 // Creates a T in a pooled block (exception-neutral: the block goes back when
 // the constructor throws).

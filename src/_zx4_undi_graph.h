@@ -522,4 +522,3 @@ class undi_graph {
 
 // Replaces edge e of G by a path through new nodes with the given ids.
 list<edge> replace_edge_of_undi_graph(undi_graph& G, edge e, list<int> node_ids, list<int> edge_ids);
-

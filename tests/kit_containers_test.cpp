@@ -5,8 +5,8 @@
 
 #include <climits>
 #include <cstdint>
-#include <map>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -141,10 +141,10 @@ TEST(KitHMap, DefaultWithoutCreating) {
 }
 
 // Random edits of an h_map against std::map, with a full comparison over the
-// key universe after every step that changes the map.
+// key universe after every step; reserve() is called with the given amounts.
 template <class K, class V, class Value>
 void h_map_matches_a_reference(const std::vector<K>& universe, std::uint32_t seed, int steps, const V& def,
-                               Value value_of) {
+                               Value value_of, const std::vector<std::size_t>& reserves = {0, 10, 50}) {
   kit::h_map<K, V> m(def);
   std::map<K, V> ref;
   std::uint32_t x = seed;
@@ -174,7 +174,7 @@ void h_map_matches_a_reference(const std::vector<K>& universe, std::uint32_t see
     } else if (op < 18) {
       EXPECT_EQ(m[k], ref.try_emplace(k, def).first->second);  // creates the entry
     } else if (op == 18) {
-      m.reserve(r() % 64);
+      m.reserve(reserves[r() % reserves.size()]);
     } else if (r() % 8 == 0) {
       m.clear();
       ref.clear();
@@ -185,13 +185,23 @@ void h_map_matches_a_reference(const std::vector<K>& universe, std::uint32_t see
 }
 
 TEST(KitHMap, IntKeysMatchAReference) {
-  // Keys r + t * M with M a multiple of the first table sizes share their
-  // home slot while the table is small; each family r sits at the last slot
-  // of one size and r = 0 at the first, so runs wrap around the table end
-  // and deletions have to shift entries back across it.
-  const int M = 17 * 37 * 67 * 131;
+  // The first table sizes: 17, then a prime at least twice the one before.
+  std::vector<int> sizes{17};
+  while (sizes.size() < 4) sizes.push_back(static_cast<int>(kit::detail::prime_at_least(2 * sizes.back())));
+  // Keys r + t * M, M the product of those sizes, share their home slot
+  // while the table is small; one family per size sits at that size's last
+  // slot and r = 0 at the first, so runs wrap around the table end and
+  // deletions have to shift entries back across it.
+  int M = 1;
+  for (int z : sizes) M *= z;
+  std::vector<int> family_starts{0};
+  std::vector<std::size_t> reserves;  // each leads to one of those sizes
+  for (int z : sizes) {
+    family_starts.push_back((z - 1) / 2);
+    reserves.push_back(static_cast<std::size_t>((z - 1) / 2));
+  }
   std::vector<int> colliding;
-  for (int r0 : {0, 8, 18, 33, 65})
+  for (int r0 : family_starts)
     for (int t = -4; t <= 4; ++t) colliding.push_back(r0 + t * M);
   std::vector<int> dense;
   for (int i = -50; i < 250; ++i) dense.push_back(i);
@@ -201,8 +211,8 @@ TEST(KitHMap, IntKeysMatchAReference) {
   int c = 0;
   for (const auto* u : {&colliding, &dense, &mixed}) {
     SCOPED_TRACE(c);
-    h_map_matches_a_reference<int, long long>(*u, 11u + static_cast<std::uint32_t>(c++), 1500, -1,
-                                              [](int s) { return 1000LL * s + 7; });
+    h_map_matches_a_reference<int, long long>(
+        *u, 11u + static_cast<std::uint32_t>(c++), 1500, -1, [](int s) { return 1000LL * s + 7; }, reserves);
     if (HasFatalFailure()) return;
   }
 }

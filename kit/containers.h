@@ -186,7 +186,8 @@ using h_map_table =
 }  // namespace detail
 
 // Hashed map from K to V; reading a key never written gives the default.
-// A reference to an entry stays valid until the next entry is made.
+// A reference to an entry stays valid until the next entry is made or
+// removed. Entries cannot be walked, so no order of theirs shows.
 template <class K, class V, class Hash = std::hash<K>>
 class h_map {
  public:

@@ -5,7 +5,8 @@
 // element is in the list, whatever else is inserted or erased; records can
 // store items and erase or step from them in O(1). Items are untyped so that
 // records can hold them without naming the element type; passing an item of
-// one list to another list is a caller error.
+// one list to another list is a caller error. Cells come from the kit's
+// block pools (kit/pool.h).
 
 #include <algorithm>
 #include <cstddef>

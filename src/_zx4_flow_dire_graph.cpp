@@ -235,7 +235,9 @@ namespace {
 // would make up a quarter of it. So deleting an arc and making a new one at the end
 // cost O(1) amortized. The network also keeps all arcs in order of creation
 // (its edge order) as a linked list. Every arc has an id, counted from 0 in
-// order of creation, for the diagnostics.
+// order of creation, for the diagnostics. An arc of infinite residual cost is
+// recorded (it takes an id and a place in the edge order) but stands in no
+// stretch, since no search can pass it.
 class residual_network {
  public:
   // An entry of a node's stretch of leaving arcs; to < 0 marks a hole.
@@ -245,8 +247,10 @@ class residual_network {
     int arc;
   };
   struct arc_record {
-    int from;   // -1: free slot
-    int index;  // in the stretch of from
+    int from;  // -1: free slot
+    int to;
+    int residual_cost;
+    int index;  // in the stretch of from; -1 for an arc of infinite cost, which no search can use
     int prev_all;
     int next_all;
     int edge;  // position of the network edge in edge order
@@ -278,17 +282,22 @@ class residual_network {
       a = static_cast<int>(arc_.size());
       arc_.push_back({});
     }
-    auto v = static_cast<std::size_t>(from);
-    if (stretch_[v].size == stretch_[v].room) make_room(v);
-    stretch& st = stretch_[v];
     arc_record& r = arc_[static_cast<std::size_t>(a)];
     r.from = from;
-    r.index = static_cast<int>(st.size);
+    r.to = to;
+    r.residual_cost = residual_cost;
+    r.index = -1;
     r.edge = edge;
     r.twin = -1;
     r.backward = backward;
     r.id = next_id_++;
-    store_[st.begin + st.size++] = {to, residual_cost, a};
+    if (residual_cost != INT_MAX) {
+      auto v = static_cast<std::size_t>(from);
+      if (stretch_[v].size == stretch_[v].room) make_room(v);
+      stretch& st = stretch_[v];
+      r.index = static_cast<int>(st.size);
+      store_[st.begin + st.size++] = {to, residual_cost, a};
+    }
     r.prev_all = last_all_;
     r.next_all = -1;
     if (last_all_ >= 0)
@@ -301,9 +310,11 @@ class residual_network {
 
   void del_arc(int a) {
     arc_record& r = arc_[static_cast<std::size_t>(a)];
-    stretch& st = stretch_[static_cast<std::size_t>(r.from)];
-    store_[st.begin + static_cast<std::size_t>(r.index)].to = -1;
-    ++st.holes;
+    if (r.index >= 0) {
+      stretch& st = stretch_[static_cast<std::size_t>(r.from)];
+      store_[st.begin + static_cast<std::size_t>(r.index)].to = -1;
+      ++st.holes;
+    }
     if (r.prev_all >= 0)
       arc_[static_cast<std::size_t>(r.prev_all)].next_all = r.next_all;
     else
@@ -326,10 +337,6 @@ class residual_network {
   }
   int first_arc() const { return first_all_; }
   const arc_record& arc(int a) const { return arc_[static_cast<std::size_t>(a)]; }
-  const out_arc& entry(int a) const {
-    const arc_record& r = arc(a);
-    return store_[stretch_[static_cast<std::size_t>(r.from)].begin + static_cast<std::size_t>(r.index)];
-  }
   void set_twins(int a, int b) {
     arc_[static_cast<std::size_t>(a)].twin = b;
     arc_[static_cast<std::size_t>(b)].twin = a;
@@ -479,19 +486,21 @@ class rank_set {
       i /= 64;
     }
   }
-  int peek_min() const {
-    std::size_t i = 0;
-    for (std::size_t l = level_.size(); l-- > 0;) i = i * 64 + lowest_bit(level_[l][i]);
-    return static_cast<int>(i);
-  }
+  // After pop_min: the next rank in the word of the one taken, -1 when none;
+  // what pop_min takes next unless smaller ranks come in meanwhile.
+  int likely_next() const { return likely_next_; }
   int pop_min() {
     std::size_t i = 0;
     for (std::size_t l = level_.size(); l-- > 0;) i = i * 64 + lowest_bit(level_[l][i]);
     auto v = static_cast<int>(i);
+    likely_next_ = -1;
     for (auto& words : level_) {
       std::uint64_t& w = words[i / 64];
       w &= w - 1;  // the lowest bit is the one taken
-      if (w != 0) break;
+      if (w != 0) {
+        if (&words == &level_[0]) likely_next_ = static_cast<int>(i / 64 * 64 + lowest_bit(w));
+        break;
+      }
       i /= 64;
     }
     return v;
@@ -499,6 +508,7 @@ class rank_set {
 
  private:
   std::vector<std::vector<std::uint64_t>> level_;  // level_[0]: a bit per rank
+  int likely_next_ = -1;
 };
 
 // Per node of the residual network, what a search reads and writes together.
@@ -549,23 +559,23 @@ class residual_search {
       su.state = 2;
       const int du = su.dist;
       const double pu = su.potential;
-      // The node taken next is most likely the smallest rank at this distance.
-      if (!at_current_.empty()) {
-        int next = at_current_.peek_min();
+      // Fetching early what the next node will read hides some memory latency.
+      if (int next = at_current_.likely_next(); next >= 0) {
         prefetch(R.out_begin(next));
         prefetch(&nodes[next]);
       }
       const residual_network::out_arc* h_end = R.out_end(u);
       for (const residual_network::out_arc* h_it = R.out_begin(u); h_it != h_end; ++h_it) {
         const residual_network::out_arc& h = *h_it;
-        if (h_it + 2 < h_end && h_it[2].to >= 0) prefetch(&nodes[h_it[2].to]);
         if (h.to < 0) continue;
         search_node& w = nodes[h.to];
-        const int le = reduced_cost(h.residual_cost, pu, w.potential);
-        if (le < 0) return false;
-        // With du and le both at least 0 a sum wraps exactly when it passes
-        // INT_MAX, and an infinite length never improves a distance.
-        if (le == INT_MAX) continue;
+        // The reduced cost (the arcs here have finite residual costs); one at
+        // INT_MAX or beyond is infinite and never improves a distance.
+        const double r = (w.potential - pu) + h.residual_cost;
+        if (r < 0) return false;
+        if (r >= 2147483647.0) continue;
+        const int le = static_cast<int>(r);
+        // With du and le both at least 0 a sum wraps exactly when it passes INT_MAX.
         unsigned sum = static_cast<unsigned>(du) + static_cast<unsigned>(le);
         if (sum > static_cast<unsigned>(INT_MAX)) {
           warnings_.push_back(
@@ -665,8 +675,8 @@ class residual_search {
                                                const std::vector<search_node>& node,
                                                const std::vector<int>& node_id) {
   for (int a = R.first_arc(); a >= 0; a = R.arc(a).next_all) {
-    auto x = static_cast<std::size_t>(R.arc(a).from), y = static_cast<std::size_t>(R.entry(a).to);
-    int res = R.entry(a).residual_cost;
+    auto x = static_cast<std::size_t>(R.arc(a).from), y = static_cast<std::size_t>(R.arc(a).to);
+    int res = R.arc(a).residual_cost;
     int red = reduced_cost(res, node[x].potential, node[y].potential);
     if (red >= 0) continue;
     int diff = potential_difference(node[x].potential, node[y].potential);

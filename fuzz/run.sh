@@ -14,7 +14,8 @@ build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 CXX=${CXX_FUZZ:-clang++}
 AR=${AR_FUZZ:-ar}
 mkdir -p "$build/objects" "$build/corpus"
-flags="-std=c++17 -g -O1 -fno-omit-frame-pointer -fno-sanitize-recover=undefined -I$root -I$root/src"
+flags="-std=c++17 -g -O1 -fno-omit-frame-pointer -fno-sanitize-recover=undefined -I$root"
+for dir in "$root"/src/*/; do flags="$flags -I$dir"; done
 jobs=$(nproc 2>/dev/null || echo 2)
 
 # Compiles the given sources (instrumented for the fuzzer, in parallel,
@@ -43,9 +44,9 @@ link() {
 # pulls in only what is referenced. Should those reach further, the whole
 # library goes into the archive.
 rm -f "$build/libkgl_fuzz.a"
-compile "$root"/kit/*.cpp "$root"/src/_zx4_constraint*.cpp "$root"/src/_zx4_undi_graph*.cpp
+compile "$root"/kit/*.cpp "$root"/src/model/_zx4_constraint*.cpp "$root"/src/model/_zx4_undi_graph*.cpp
 if ! link 2>/dev/null; then
-  compile "$root"/kit/*.cpp "$root"/src/*.cpp
+  compile "$root"/kit/*.cpp "$root"/src/*/*.cpp
   link
 fi
 

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <fstream>
 #include <iostream>
+#include <istream>
+#include <locale>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -149,23 +151,91 @@ bool undi_graph::write(const std::string& file_name) const {
 
 // ---------------------------------------------------------------- reading
 
-bool undi_graph::read(const std::string& file_name) {
-  std::ifstream in(file_name);
-  if (!in.is_open()) return false;
-  read_section_from_fstream(in);
-  return true;
-}
-
 namespace {
 
 const char* const kReader = "undi_graph::read_section_from_fstream : ";
 
-[[noreturn]] void reader_error(const char* reason) { error_handler(1, std::string(kReader) + reason); }
+[[noreturn]] void reader_error(const std::string& reason) { error_handler(1, kReader + reason); }
 
-std::string next_token(std::istream& is) {
-  std::string t;
-  if (!(is >> t)) reader_error("section ends too early");
-  return t;
+// The words of a section, read straight from the stream's buffer. White space
+// is skipped, then a word runs up to the next white space, as the stream's
+// string input gives it, except that a word also ends after a '>' and before
+// a '<': tags written without white space between them, or glued to an id or
+// a mark, still come apart. The stream stays right after the last word read,
+// so that whatever follows the section is left unread.
+class section_words {
+ public:
+  explicit section_words(std::istream& is) : is_(is), ct_(std::use_facet<std::ctype<char>>(is.getloc())) {}
+
+  // The next word into w; false at the end of the stream.
+  bool next(std::string& w) {
+    w.clear();
+    std::istream::sentry ok(is_, true);
+    if (!ok) return false;
+    std::streambuf* sb = is_.rdbuf();
+    traits::int_type c = skip_space(sb);
+    while (!is_end(c) && !is_space(c)) {
+      char ch = traits::to_char_type(c);
+      if (ch == '<' && !w.empty()) break;
+      w.push_back(ch);
+      c = sb->snextc();
+      if (ch == '>') break;
+    }
+    if (is_end(c)) is_.setstate(std::ios::eofbit);
+    if (w.empty()) is_.setstate(std::ios::failbit);
+    return !w.empty();
+  }
+
+  // The next word; fatal at the end of the stream.
+  std::string next() {
+    std::string w;
+    if (!next(w)) reader_error("section ends too early");
+    return w;
+  }
+
+  // Skips white space; true when nothing else is left.
+  bool only_white_space_left() {
+    std::istream::sentry ok(is_, true);
+    if (!ok) return is_.eof();
+    return is_end(skip_space(is_.rdbuf()));
+  }
+
+ private:
+  using traits = std::char_traits<char>;
+  static bool is_end(traits::int_type c) { return traits::eq_int_type(c, traits::eof()); }
+  bool is_space(traits::int_type c) const { return ct_.is(std::ctype_base::space, traits::to_char_type(c)); }
+  traits::int_type skip_space(std::streambuf* sb) const {
+    traits::int_type c = sb->sgetc();
+    while (!is_end(c) && is_space(c)) c = sb->snextc();
+    return c;
+  }
+
+  std::istream& is_;
+  const std::ctype<char>& ct_;
+};
+
+// A tag: '<', an optional '/', a name of letters, digits and '_', then '>'.
+bool is_tag(const std::string& w) {
+  std::size_t name = w.size() > 1 && w[1] == '/' ? 2 : 1;
+  if (w.size() < name + 2 || w.front() != '<' || w.back() != '>') return false;
+  for (std::size_t i = name; i + 1 < w.size(); ++i) {
+    char c = w[i];
+    bool word_char = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (!word_char) return false;
+  }
+  return true;
+}
+
+// A closing word may be any word that does not start like a tag, or a closing
+// tag other than those of the enclosing levels. An opening tag or an enclosing
+// level's closing tag shows that the closing word is missing, and a word that
+// starts like a tag but is none shows a cut: taking either as the closing
+// word would end the section early and leave the rest of it unread.
+void check_closing_word(const std::string& w, const char* own, const std::string& what) {
+  static const char* const closing_tags[] = {"</NODE>", "</NODELIST>", "</UNDISECTION>"};
+  bool misplaced = w[0] == '<' && (!is_tag(w) || w[1] != '/');
+  for (const char* tag : closing_tags) misplaced = misplaced || (w == tag && w != own);
+  if (misplaced) reader_error("found " + w + " where " + what + " should end");
 }
 
 // A whole token as a decimal int (optional sign, digits, nothing else, in
@@ -205,12 +275,31 @@ struct read_node {
 
 }  // namespace
 
-void undi_graph::read_section_from_fstream(std::istream& is) {
-  local_renew();
+bool undi_graph::read(const std::string& file_name) {
+  std::ifstream in(file_name);
+  if (!in.is_open()) return false;
+  // The section is the whole file: text after it would be lost unseen.
+  undi_graph fresh;
+  fresh.read_section_from_fstream(in);
+  if (!section_words(in).only_white_space_left())
+    error_handler(1, "undi_graph::read : text after the section end");
+  share_structures_of(fresh);
+  fresh.forget_structures();
+  return true;
+}
 
-  if (std::string t; !(is >> t) || t != "<UNDISECTION>")
+void undi_graph::read_section_from_fstream(std::istream& is) {
+  // The section is built in a graph of its own whose structures this graph
+  // takes over only once all of it has been read: when a fatal error comes
+  // back as an exception, this graph is still what it was.
+  undi_graph fresh;
+  undi_graph& g = fresh;
+  section_words words(is);
+
+  std::string t;
+  if (!words.next(t) || t != "<UNDISECTION>")
     error_handler(1, "draw_undi_graph::read_section_from_fstream : UNDISECTION not found");
-  if (std::string t; !(is >> t) || t != "<NODELIST>")
+  if (!words.next(t) || t != "<NODELIST>")
     error_handler(1, "draw_undi_graph::read_section_from_fstream : NODELIST not found");
 
   // Everything below is sized by the number of tokens, never by an id: ids are
@@ -219,25 +308,29 @@ void undi_graph::read_section_from_fstream(std::istream& is) {
   std::vector<read_edge> edges_read;  // in order of first appearance
   std::unordered_map<int, std::size_t> edge_index;
 
-  std::string t = next_token(is);
+  t = words.next();
   while (t == "<NODE>") {
     int node_id;
-    if (!parse_int(next_token(is), node_id)) reader_error("node id is not an int");
+    if (!parse_int(words.next(), node_id)) reader_error("node id is not an int");
     if (node_id == AUTO_ID) reader_error("node id -1 is reserved");
-    t = next_token(is);
+    t = words.next();
     // Ids below -1 and duplicates end in assign_id's own messages.
     std::size_t ni = nodes_read.size();
-    nodes_read.push_back(read_node{new_node(node_id), {}});
+    nodes_read.push_back(read_node{g.new_node(node_id), {}});
 
     while (t == "<EDGE>") {
       int edge_id;
-      if (!parse_int(next_token(is), edge_id)) reader_error("edge id is not an int");
+      if (!parse_int(words.next(), edge_id)) reader_error("edge id is not an int");
       if (edge_id < -1) error_handler(1, "undi_graph::assign_id(edge) : illegal id.");
       if (edge_id == AUTO_ID) reader_error("edge id -1 is reserved");
-      std::string mark = next_token(is);
+      std::string mark = words.next();
+      // Any word but a tag is a mark; a tag here means the mark is missing.
+      if (is_tag(mark))
+        reader_error("found " + mark + " where the direction mark of edge " + std::to_string(edge_id) +
+                     " should be");
 
-      auto [pos, fresh] = edge_index.try_emplace(edge_id, edges_read.size());
-      if (fresh) {
+      auto [pos, fresh_id] = edge_index.try_emplace(edge_id, edges_read.size());
+      if (fresh_id) {
         read_edge r;
         r.id = edge_id;
         r.first_node = r.second_node = ni;
@@ -251,14 +344,16 @@ void undi_graph::read_section_from_fstream(std::istream& is) {
       }
       nodes_read[ni].edges.push_back(pos->second);
       if (mark == "->") edges_read[pos->second].start = nodes_read[ni].v;
-      t = next_token(is);
+      t = words.next();
     }
-    // The token that closed the edges (normally "</NODE>") is not checked.
-    t = next_token(is);
+    // t closes the node (normally "</NODE>").
+    check_closing_word(t, "</NODE>", "node " + std::to_string(node_id));
+    t = words.next();
   }
-  // t closed the node list (normally "</NODELIST>"); one more token closes the
-  // section (normally "</UNDISECTION>"). Neither is checked.
-  next_token(is);
+  // t closes the node list (normally "</NODELIST>"), one more token the
+  // section (normally "</UNDISECTION>").
+  check_closing_word(t, "</NODELIST>", "the node list");
+  check_closing_word(words.next(), "</UNDISECTION>", "the section");
 
   // Edges in order of first appearance, appended at both ends; the source is
   // the first node, except where only the second node already has two edges.
@@ -272,15 +367,15 @@ void undi_graph::read_section_from_fstream(std::istream& is) {
     node a = nodes_read[r.first_node].v;
     node b = nodes_read[r.second_node].v;
     if (!r.met_twice) {
-      r.created = new_edge(a, a, r.id);
+      r.created = g.new_edge(a, a, r.id);
       ++created_at[r.first_node];
     } else {
       bool b_first = created_at[r.first_node] < 2 && created_at[r.second_node] >= 2;
-      r.created = b_first ? new_edge(b, a, r.id) : new_edge(a, b, r.id);
+      r.created = b_first ? g.new_edge(b, a, r.id) : g.new_edge(a, b, r.id);
       ++created_at[r.first_node];
       ++created_at[r.second_node];
     }
-    if (r.start != nullptr) make_directed(r.created, r.start);
+    if (r.start != nullptr) g.make_directed(r.created, r.start);
   }
 
   std::vector<edge> order;
@@ -291,6 +386,11 @@ void undi_graph::read_section_from_fstream(std::istream& is) {
       if (edges_read[L[i]].rank < edges_read[L[first]].rank) first = i;
     order.clear();
     for (std::size_t k = 0; k < L.size(); ++k) order.push_back(edges_read[L[(first + k) % L.size()]].created);
-    install_rotation(rn.v, order);
+    g.install_rotation(rn.v, order);
   }
+
+  // Nothing can fail from here on. Taking over the structures drops this
+  // graph's own, with its constraints, as renewing them would.
+  share_structures_of(fresh);
+  fresh.forget_structures();
 }

@@ -141,6 +141,61 @@ void expect_read_back_equal(const undi_graph& g, undi_graph& h) {
   }
 }
 
+// Every node in node order as "id(" its rotation ")", each edge as its id and
+// its mark at that node ("->" leaving, "<-" entering, "--" undirected).
+std::string describe(const undi_graph& g) {
+  std::string r;
+  for (node v : g.nodes()) {
+    if (!r.empty()) r += " ";
+    r += std::to_string(g.id(v)) + "(";
+    bool first = true;
+    for (edge e : g.adj_edges(v)) {
+      if (!first) r += " ";
+      first = false;
+      node s = g.start(e);
+      r += std::to_string(g.id(e)) + (s == nullptr ? "--" : s == v ? "->" : "<-");
+    }
+    r += ")";
+  }
+  return r;
+}
+
+const void* h(const void* p) { return p; }
+
+// Everything observable of g, handles included, as text: equal texts mean an
+// untouched graph.
+std::string full_state(undi_graph& g) {
+  std::ostringstream os;
+  os << "max ids " << g.get_max_node_id() << " " << g.get_max_edge_id() << " " << g.get_max_constraint_id();
+  for (node v : g.nodes()) {
+    os << "\nnode " << h(v) << " id " << g.id(v) << " found " << h(g.find_node(g.id(v))) << " markers";
+    for (int m : g.markers(v)) os << " " << m;
+    os << " rotation";
+    for (edge e : g.adj_edges(v)) os << " " << h(e);
+    os << " platform";
+    for (edge e : g.nodes_and_edges().adj(v)) os << " " << h(e);
+    os << " in";
+    for (edge e : g.in_edges(v)) os << " " << h(e);
+    os << " out";
+    for (edge e : g.out_edges(v)) os << " " << h(e);
+    os << " constraints";
+    for (constraint c : g.constraints_on_node(v)) os << " " << h(c);
+  }
+  for (edge e : g.edges()) {
+    os << "\nedge " << h(e) << " id " << g.id(e) << " found " << h(g.find_edge(g.id(e))) << " ends "
+       << h(g.source(e)) << " " << h(g.target(e)) << " start " << h(g.start(e)) << " markers";
+    for (int m : g.markers(e)) os << " " << m;
+    os << " constraints";
+    for (constraint c : g.constraints_on_edge(e)) os << " " << h(c);
+  }
+  os << "\nconstraints";
+  for (constraint c : g.all_constraints())
+    os << " " << h(c) << ":" << g.id(c) << ":" << h(g.find_constraint(g.id(c)));
+  os << "\n";
+  g.print_constraints(os);
+  return os.str();
+}
+
 // ---------------------------------------------------------------- graphs of the round-trip table
 
 struct named_graph {
@@ -553,17 +608,6 @@ TEST(UndiSectionRead, LargeHubMetInReverse) {
   EXPECT_EQ(h.in_degree(h.find_node(n)), n);
 }
 
-TEST(UndiSectionRead, EmptiedBeforeAFatalError) {
-  throwing_handler guard;
-  undi_graph g;
-  random_graph(g, 9, 5, 8);
-  EXPECT_THROW(read_from(g, "<NODELIST>"), fatal_error);
-  EXPECT_EQ(g.number_of_nodes(), 0);
-  EXPECT_EQ(g.number_of_edges(), 0);
-  EXPECT_EQ(g.get_max_node_id(), -1);
-  EXPECT_EQ(g.get_max_edge_id(), -1);
-}
-
 // ---------------------------------------------------------------- malformed sections
 
 struct bad_section {
@@ -654,6 +698,316 @@ TEST(UndiSectionRead, MalformedSectionsThrowThroughAThrowingHandler) {
       EXPECT_EQ(std::string(e.what()), b.message);
     }
   }
+}
+
+// ---------------------------------------------------------------- glued tags, missing tags, stray words
+
+// Nodes, edges, loops, directions both ways, markers, constraints of every
+// kind and ids with gaps.
+void graph_worth_keeping(undi_graph& g) {
+  graph_with_every_constraint_kind(g);
+  node a = g.find_node(0), c = g.find_node(2);
+  node d = g.new_node(17);
+  edge l = g.new_edge(d, d, 30);
+  g.make_directed(l, d);
+  edge ad = g.new_edge(a, g.first_adj_edge(a), d, 31, 0);
+  g.make_directed(ad, d);
+  g.mark(ad, 5);
+  g.mark(ad, 6);
+  g.mark(d, 2);
+  g.new_edge(c, g.last_adj_edge(c), d, 40, 1);
+  g.new_constraint_same_face_node(d, 3);
+  g.new_constraint_uncrossable_edge(l, 60);
+}
+
+// A section as text, and either the graph read from it (describe()) with the
+// rest of the stream after the section, or the exact fatal message.
+struct section_case {
+  const char* what;
+  std::string text;
+  std::string graph;  // empty: the read fails
+  std::string rest;
+  std::string message;
+};
+
+std::vector<section_case> section_cases() {
+  const std::string end = "</NODELIST> </UNDISECTION>";
+  return {
+      // Tags meeting without white space come apart and read as written.
+      {"node end glued to the next node",
+       kHead + "<NODE> 0 <EDGE> 5 <- </NODE><NODE> 1 <EDGE> 5 -> </NODE> " + end, "0(5<-) 1(5->)", "", ""},
+      {"no white space next to any tag",
+       "<UNDISECTION><NODELIST><NODE>0<EDGE>5 --<EDGE>6 <-</NODE><NODE>1<EDGE>6 -><EDGE>5 --</NODE>"
+       "</NODELIST></UNDISECTION>",
+       "0(5-- 6<-) 1(5-- 6->)", "", ""},
+      {"marks glued to the tags around them",
+       kHead + "<NODE> 0 <EDGE> 5 --<EDGE> 7 -></NODE> <NODE> 1 <EDGE> 7 <-<EDGE> 5 --</NODE> " + end,
+       "0(5-- 7->) 1(5-- 7<-)", "", ""},
+      {"mark <- glued to its edge id",
+       kHead + "<NODE> 0 <EDGE> 5<- </NODE> <NODE> 1 <EDGE> 5 -> </NODE> " + end, "0(5<-) 1(5->)", "", ""},
+      {"mark -> glued to its edge id", kHead + "<NODE> 0 <EDGE> 5-> </NODE> " + end, "", "",
+       kReader + "edge id is not an int"},
+      {"node list end glued to the section end", kHead + "<NODE> 3 </NODE></NODELIST></UNDISECTION>", "3()",
+       "", ""},
+      {"section end glued to the next section",
+       kHead + "<NODE> 3 </NODE> </NODELIST></UNDISECTION><DRAWSECTION> 1", "3()", "<DRAWSECTION> 1", ""},
+      {"text after the section stays in the stream",
+       kHead + "<NODE> 3 </NODE> " + end + "\n  </UNDISECTION> x", "3()", "\n  </UNDISECTION> x", ""},
+      // Closing words may be any word, glued or not, unless it is a tag.
+      {"other closing words glued to tags", kHead + "<NODE> 1 x<NODE> 2 y</NODELIST> z", "1() 2()", "", ""},
+      {"closing tags of other names", kHead + "<NODE> 1 </EDGE> </LIST> </SECTION> more", "1()", " more", ""},
+      {"word glued after a node end", kHead + "<NODE> 1 </NODE>x <NODE> 2 </NODE> " + end, "", "",
+       kReader + "found <NODE> where the section should end"},
+      // Missing tags and stray words end the reading loudly.
+      {"node end missing before the next node",
+       kHead + "<NODE> 1 <EDGE> 5 -- <NODE> 2 <EDGE> 5 -- </NODE> " + end, "", "",
+       kReader + "found <NODE> where node 1 should end"},
+      {"node end missing before the node list end", kHead + "<NODE> 1 " + end, "", "",
+       kReader + "found </NODELIST> where node 1 should end"},
+      {"node end missing before the section end", kHead + "<NODE> 7 </UNDISECTION>", "", "",
+       kReader + "found </UNDISECTION> where node 7 should end"},
+      {"node list end missing", kHead + "<NODE> 1 </NODE> </UNDISECTION>", "", "",
+       kReader + "found </UNDISECTION> where the node list should end"},
+      {"node list end missing in an empty section", kHead + "</UNDISECTION>", "", "",
+       kReader + "found </UNDISECTION> where the node list should end"},
+      {"node list opened twice", kHead + "<NODE> 1 </NODE> <NODELIST>", "", "",
+       kReader + "found <NODELIST> where the node list should end"},
+      {"section end missing before the next section", kHead + "<NODE> 1 </NODE> </NODELIST> <DRAWSECTION>",
+       "", "", kReader + "found <DRAWSECTION> where the section should end"},
+      {"node list closed twice", kHead + "<NODE> 1 </NODE> </NODELIST> </NODELIST> </UNDISECTION>", "", "",
+       kReader + "found </NODELIST> where the section should end"},
+      {"word before the edges of a node", kHead + "<NODE> 1 junk <EDGE> 5 -- </NODE> " + end, "", "",
+       kReader + "found <EDGE> where the node list should end"},
+      {"word after an edge", kHead + "<NODE> 1 <EDGE> 5 -> junk </NODE> <NODE> 2 <EDGE> 5 -- </NODE> " + end,
+       "", "", kReader + "found </NODE> where the node list should end"},
+      {"word between two nodes", kHead + "<NODE> 1 </NODE> junk <NODE> 2 </NODE> " + end, "", "",
+       kReader + "found <NODE> where the section should end"},
+      {"edge tag missing", kHead + "<NODE> 1 <EDGE> 5 -- 6 -- </NODE> " + end, "", "",
+       kReader + "found </NODE> where the section should end"},
+      {"mark missing before the node end", kHead + "<NODE> 1 <EDGE> 5 </NODE> " + end, "", "",
+       kReader + "found </NODE> where the direction mark of edge 5 should be"},
+      {"mark missing before the next edge", kHead + "<NODE> 1 <EDGE> 5 <EDGE> 6 -- </NODE> " + end, "", "",
+       kReader + "found <EDGE> where the direction mark of edge 5 should be"},
+      {"node id glued to a word", kHead + "<NODE> 1x </NODE> " + end, "", "",
+       kReader + "node id is not an int"},
+      {"section cut inside an edge tag", kHead + "<NODE> 1 <EDG", "", "",
+       kReader + "found <EDG where node 1 should end"},
+      {"section cut inside the last tag", kHead + "<NODE> 1 </NODE> </NODELIST> </UNDI", "", "",
+       kReader + "found </UNDI where the section should end"},
+      {"section cut inside a node end", kHead + "<NODE> 1 </NODE", "", "",
+       kReader + "found </NODE where node 1 should end"},
+      {"closing word that starts like a tag", kHead + "<NODE> 1 </NODE> <end </UNDISECTION>", "", "",
+       kReader + "found <end where the node list should end"},
+  };
+}
+
+std::string rest_of(std::istream& is) {
+  is.clear();
+  return std::string(std::istreambuf_iterator<char>(is), std::istreambuf_iterator<char>());
+}
+
+TEST(UndiSectionRead, GluedMissingAndStrayTags) {
+  throwing_handler guard;
+  for (const section_case& c : section_cases()) {
+    SCOPED_TRACE(c.what);
+    undi_graph g;
+    g.new_node(40);
+    std::istringstream is(c.text);
+    try {
+      g.read_section_from_fstream(is);
+      EXPECT_TRUE(c.message.empty()) << "no fatal error";
+      EXPECT_EQ(describe(g), c.graph);
+      EXPECT_EQ(rest_of(is), c.rest);
+      EXPECT_TRUE(g.internal_consistency_check());
+    } catch (const fatal_error& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+      EXPECT_EQ(describe(g), "40()");
+    }
+  }
+}
+
+// Without any white space next to a tag, every section of the round-trip
+// table reads as written.
+TEST(UndiSectionRead, SectionsWithoutWhiteSpaceAroundTagsReadTheSame) {
+  for (const named_graph& t : round_trip_graphs()) {
+    SCOPED_TRACE(t.name);
+    undi_graph g;
+    t.build(g);
+    std::string text = section_of(g), glued;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      bool blank = text[i] == ' ' || text[i] == '\n' || text[i] == '\t';
+      bool next_to_tag =
+          (i + 1 < text.size() && text[i + 1] == '<') || (!glued.empty() && glued.back() == '>');
+      if (!(blank && next_to_tag)) glued += text[i];
+    }
+    ASSERT_EQ(glued.find("> "), std::string::npos);
+    undi_graph h;
+    std::istringstream is(glued + "<NEXT>");
+    h.read_section_from_fstream(is);
+    expect_read_back_equal(g, h);
+    EXPECT_EQ(rest_of(is), "<NEXT>");
+  }
+}
+
+// Every section cut short fails, wherever the cut falls, and leaves the graph
+// that was to be replaced as it was.
+TEST(UndiSectionRead, EverySectionCutShortFails) {
+  throwing_handler guard;
+  undi_graph source;
+  random_graph(source, 4, 6, 12);
+  const std::string text = section_of(source);
+  undi_graph g;
+  graph_worth_keeping(g);
+  const std::string before = full_state(g);
+  for (std::size_t cut = 0; cut < text.size(); ++cut) {
+    SCOPED_TRACE(text.substr(0, cut));
+    EXPECT_THROW(read_from(g, text.substr(0, cut)), fatal_error);
+    ASSERT_EQ(full_state(g), before);
+  }
+  read_from(g, text);
+  expect_read_back_equal(source, g);
+}
+
+TEST(UndiSectionReadDeathTest, GluedMissingAndStrayTagsEndInTheirMessage) {
+  for (const section_case& c : section_cases()) {
+    if (c.message.empty()) continue;
+    SCOPED_TRACE(c.what);
+    EXPECT_DEATH(
+        {
+          undi_graph g;
+          read_from(g, c.text);
+        },
+        fatal(c.message));
+  }
+}
+
+// ---------------------------------------------------------------- a failed read changes nothing
+
+TEST(UndiSectionRead, FailedReadLeavesTheGraphAsItWas) {
+  throwing_handler guard;
+  undi_graph g;
+  graph_worth_keeping(g);
+  ASSERT_TRUE(g.internal_consistency_check());
+  const std::string before = full_state(g);
+  const std::string section_before = section_of(g);
+
+  std::vector<std::string> broken;
+  for (const bad_section& b : bad_sections()) broken.push_back(b.text);
+  for (const section_case& c : section_cases())
+    if (!c.message.empty()) broken.push_back(c.text);
+  // Sections that fail late: after every node and edge has been created.
+  broken.push_back(kHead + "<NODE> 0 <EDGE> 1 -- </NODE> <NODE> 1 <EDGE> 1 -> </NODE> </NODELIST> <X>");
+  broken.push_back(section_of(g).substr(0, section_before.size() - 3));
+
+  for (const std::string& text : broken) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW(read_from(g, text), fatal_error);
+    EXPECT_EQ(full_state(g), before);
+    EXPECT_TRUE(g.internal_consistency_check());
+  }
+
+  // The constraints still belong to this graph: deleting their elements
+  // reaches them, and a copy carries them.
+  undi_graph copy(g);
+  EXPECT_EQ(section_of(copy), section_before);
+  EXPECT_EQ(copy.number_of_constraints(), g.number_of_constraints());
+  int constraints = g.number_of_constraints();
+  ASSERT_FALSE(g.constraints_on_edge(g.find_edge(30)).empty());
+  g.del_node(g.find_node(17));
+  EXPECT_LT(g.number_of_constraints(), constraints);
+  EXPECT_TRUE(g.internal_consistency_check());
+}
+
+TEST(UndiSectionRead, SuccessfulReadReplacesTheGraphFully) {
+  undi_graph source;
+  random_graph(source, 21, 12, 30);
+  const std::string text = section_of(source);
+  std::string path = ::testing::TempDir() + "undi_graph_io_test_replace.txt";
+  {
+    std::ofstream out(path);
+    out << text << "\n\n";  // white space after the section is fine
+  }
+  for (bool from_file : {false, true}) {
+    SCOPED_TRACE(from_file ? "from a file" : "from a stream");
+    undi_graph g;
+    graph_worth_keeping(g);
+    g.new_node(5000);
+    g.new_edge(g.find_node(5000), g.find_node(0), 6000);
+    g.disable_in_out_lists_refresh();
+    if (from_file) {
+      ASSERT_TRUE(g.read(path));
+    } else {
+      read_from(g, text);
+    }
+    expect_read_back_equal(source, g);  // max ids, no markers, no constraints
+    EXPECT_EQ(g.find_node(5000), nullptr);
+    EXPECT_EQ(g.find_edge(6000), nullptr);
+    EXPECT_EQ(g.find_constraint(60), nullptr);
+  }
+  std::remove(path.c_str());
+}
+
+// A section file must hold the section and nothing else.
+TEST(UndiSectionFile, FileReadToItsEndOrNotAtAll) {
+  throwing_handler guard;
+  const std::string section =
+      kHead + "<NODE> 1 <EDGE> 4 -> </NODE> <NODE> 2 <EDGE> 4 <- </NODE> " + "</NODELIST> </UNDISECTION>";
+  struct file_case {
+    const char* what;
+    std::string text;
+    std::string message;  // empty: read
+  };
+  const std::vector<file_case> cases = {
+      {"the section alone", section, ""},
+      {"white space after the section", section + " \n\t\r\n", ""},
+      {"a word after the section", section + "\nx", "undi_graph::read : text after the section end"},
+      {"a second section", section + section, "undi_graph::read : text after the section end"},
+      {"a word glued to the section end", section + "x", "undi_graph::read : text after the section end"},
+      {"a closing tag too many", section + " </UNDISECTION>",
+       "undi_graph::read : text after the section end"},
+      {"a node after the node list", kHead + "<NODE> 1 </NODE> </NODELIST> end <NODE> 2 </NODE>",
+       "undi_graph::read : text after the section end"},
+      {"cut after a tag", section.substr(0, section.rfind(" </UNDISECTION>")),
+       kReader + "section ends too early"},
+      {"cut inside a tag", section.substr(0, section.size() - 20),
+       kReader + "found </NODE where the node list should end"},
+      {"empty", "", "draw_undi_graph::read_section_from_fstream : UNDISECTION not found"},
+  };
+  std::string path = ::testing::TempDir() + "undi_graph_io_test_file_case.txt";
+  for (const file_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << c.text;
+    }
+    undi_graph g;
+    graph_worth_keeping(g);
+    const std::string before = full_state(g);
+    try {
+      EXPECT_TRUE(g.read(path));
+      EXPECT_TRUE(c.message.empty()) << "no fatal error";
+      EXPECT_EQ(describe(g), "1(4->) 2(4<-)");
+    } catch (const fatal_error& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+      EXPECT_EQ(full_state(g), before);
+    }
+  }
+  std::remove(path.c_str());
+}
+
+TEST(UndiSectionFileDeathTest, TextAfterTheSectionEndsInItsMessage) {
+  std::string path = ::testing::TempDir() + "undi_graph_io_test_trailing.txt";
+  {
+    std::ofstream out(path);
+    out << kHead << "</NODELIST> </UNDISECTION> </UNDISECTION>";
+  }
+  EXPECT_DEATH(
+      {
+        undi_graph g;
+        g.read(path);
+      },
+      fatal("undi_graph::read : text after the section end"));
+  std::remove(path.c_str());
 }
 
 // ---------------------------------------------------------------- printing

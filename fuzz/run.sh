@@ -2,7 +2,7 @@
 # Builds the libFuzzer target for the graph section reader with clang++ and
 # runs it for a bounded time (default 60 s) on the seed corpus.
 #
-#   fuzz/run.sh [seconds]
+#   fuzz/run.sh [seconds]        (FUZZ_JOBS: parallel compiles, default all cores)
 #
 # New inputs go to a scratch corpus in the build directory; fuzz/corpus/ is
 # only read. Crash inputs are left in the build directory.
@@ -16,7 +16,7 @@ AR=${AR_FUZZ:-ar}
 mkdir -p "$build/objects" "$build/corpus"
 flags="-std=c++17 -g -O1 -fno-omit-frame-pointer -fno-sanitize-recover=undefined -I$root"
 for dir in "$root"/src/*/; do flags="$flags -I$dir"; done
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Compiles the given sources (instrumented for the fuzzer, in parallel,
 # skipping up-to-date objects) and adds them to the archive.

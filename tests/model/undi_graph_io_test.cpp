@@ -753,6 +753,11 @@ std::vector<section_case> section_cases() {
        kHead + "<NODE> 3 </NODE> </NODELIST></UNDISECTION><DRAWSECTION> 1", "3()", "<DRAWSECTION> 1", ""},
       {"text after the section stays in the stream",
        kHead + "<NODE> 3 </NODE> " + end + "\n  </UNDISECTION> x", "3()", "\n  </UNDISECTION> x", ""},
+      // Ids only name elements: the largest ones size nothing.
+      {"ids at the top of the int range",
+       kHead + "<NODE> 2147483647 <EDGE> 2147483647 -> <EDGE> 0 -- </NODE> <NODE> 0 <EDGE> 0 -- " +
+           "<EDGE> 2147483647 <- </NODE> " + end,
+       "2147483647(2147483647-> 0--) 0(2147483647<- 0--)", "", ""},
       // Closing words may be any word, glued or not, unless it is a tag.
       {"other closing words glued to tags", kHead + "<NODE> 1 x<NODE> 2 y</NODELIST> z", "1() 2()", "", ""},
       {"closing tags of other names", kHead + "<NODE> 1 </EDGE> </LIST> </SECTION> more", "1()", " more", ""},

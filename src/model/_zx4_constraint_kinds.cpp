@@ -84,12 +84,7 @@ struct_constraint_uncrossable_edge::~struct_constraint_uncrossable_edge() {
   if (e_ != nullptr) detach_from_edge(e_);
 }
 
-void struct_constraint_uncrossable_edge::set_edge(edge e) {
-  if (e == e_) return;
-  if (e != nullptr) attach_to_edge(e);
-  if (e_ != nullptr) detach_from_edge(e_);
-  e_ = e;
-}
+void struct_constraint_uncrossable_edge::set_edge(edge e) { reattach(e_, e); }
 
 bool struct_constraint_uncrossable_edge::update_after_del_edge(edge e) { return e == e_; }
 
@@ -164,12 +159,7 @@ struct_constraint_number_of_bends_on_edge::~struct_constraint_number_of_bends_on
   if (e_ != nullptr) detach_from_edge(e_);
 }
 
-void struct_constraint_number_of_bends_on_edge::set_edge(edge e) {
-  if (e == e_) return;
-  if (e != nullptr) attach_to_edge(e);
-  if (e_ != nullptr) detach_from_edge(e_);
-  e_ = e;
-}
+void struct_constraint_number_of_bends_on_edge::set_edge(edge e) { reattach(e_, e); }
 
 bool struct_constraint_number_of_bends_on_edge::update_after_del_edge(edge e) { return e == e_; }
 
@@ -257,19 +247,9 @@ struct_constraint_bend_direction_on_edge::~struct_constraint_bend_direction_on_e
   if (start_ != nullptr) detach_from_node(start_);
 }
 
-void struct_constraint_bend_direction_on_edge::set_edge(edge e) {
-  if (e == e_) return;
-  if (e != nullptr) attach_to_edge(e);
-  if (e_ != nullptr) detach_from_edge(e_);
-  e_ = e;
-}
+void struct_constraint_bend_direction_on_edge::set_edge(edge e) { reattach(e_, e); }
 
-void struct_constraint_bend_direction_on_edge::set_start_node(node v) {
-  if (v == start_) return;
-  if (v != nullptr) attach_to_node(v);
-  if (start_ != nullptr) detach_from_node(start_);
-  start_ = v;
-}
+void struct_constraint_bend_direction_on_edge::set_start_node(node v) { reattach(start_, v); }
 
 bool struct_constraint_bend_direction_on_edge::update_after_del_edge(edge e) { return e == e_; }
 
@@ -373,12 +353,7 @@ struct_constraint_same_face_nodes::~struct_constraint_same_face_nodes() {
   if (v_ != nullptr) detach_from_node(v_);
 }
 
-void struct_constraint_same_face_nodes::set_node(node v) {
-  if (v == v_) return;
-  if (v != nullptr) attach_to_node(v);
-  if (v_ != nullptr) detach_from_node(v_);
-  v_ = v;
-}
+void struct_constraint_same_face_nodes::set_node(node v) { reattach(v_, v); }
 
 bool struct_constraint_same_face_nodes::update_after_del_edge(edge e) {
   say_edge(*get_owner(), e);
@@ -562,12 +537,7 @@ struct_constraint_node_width::~struct_constraint_node_width() {
   if (v_ != nullptr) detach_from_node(v_);
 }
 
-void struct_constraint_node_width::set_node(node v) {
-  if (v == v_) return;
-  if (v != nullptr) attach_to_node(v);
-  if (v_ != nullptr) detach_from_node(v_);
-  v_ = v;
-}
+void struct_constraint_node_width::set_node(node v) { reattach(v_, v); }
 
 bool struct_constraint_node_width::update_after_del_edge(edge e) {
   say_edge(*get_owner(), e);
@@ -629,12 +599,7 @@ struct_constraint_node_height::~struct_constraint_node_height() {
   if (v_ != nullptr) detach_from_node(v_);
 }
 
-void struct_constraint_node_height::set_node(node v) {
-  if (v == v_) return;
-  if (v != nullptr) attach_to_node(v);
-  if (v_ != nullptr) detach_from_node(v_);
-  v_ = v;
-}
+void struct_constraint_node_height::set_node(node v) { reattach(v_, v); }
 
 bool struct_constraint_node_height::update_after_del_edge(edge e) {
   say_edge(*get_owner(), e);
@@ -704,19 +669,9 @@ struct_constraint_angle_sweep::~struct_constraint_angle_sweep() {
   if (v_ != nullptr) detach_from_node(v_);
 }
 
-void struct_constraint_angle_sweep::set_node(node v) {
-  if (v == v_) return;
-  if (v != nullptr) attach_to_node(v);
-  if (v_ != nullptr) detach_from_node(v_);
-  v_ = v;
-}
+void struct_constraint_angle_sweep::set_node(node v) { reattach(v_, v); }
 
-void struct_constraint_angle_sweep::set_edge(edge e) {
-  if (e == e_) return;
-  if (e != nullptr) attach_to_edge(e);
-  if (e_ != nullptr) detach_from_edge(e_);
-  e_ = e;
-}
+void struct_constraint_angle_sweep::set_edge(edge e) { reattach(e_, e); }
 
 bool struct_constraint_angle_sweep::update_after_del_edge(edge e) { return e == e_; }
 
@@ -812,19 +767,9 @@ struct_constraint_edge_attachment_wrt_previous_corner::
   if (v_ != nullptr) detach_from_node(v_);
 }
 
-void struct_constraint_edge_attachment_wrt_previous_corner::set_node(node v) {
-  if (v == v_) return;
-  if (v != nullptr) attach_to_node(v);
-  if (v_ != nullptr) detach_from_node(v_);
-  v_ = v;
-}
+void struct_constraint_edge_attachment_wrt_previous_corner::set_node(node v) { reattach(v_, v); }
 
-void struct_constraint_edge_attachment_wrt_previous_corner::set_edge(edge e) {
-  if (e == e_) return;
-  if (e != nullptr) attach_to_edge(e);
-  if (e_ != nullptr) detach_from_edge(e_);
-  e_ = e;
-}
+void struct_constraint_edge_attachment_wrt_previous_corner::set_edge(edge e) { reattach(e_, e); }
 
 bool struct_constraint_edge_attachment_wrt_previous_corner::update_after_del_edge(edge e) { return e == e_; }
 

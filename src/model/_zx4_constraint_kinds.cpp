@@ -71,6 +71,14 @@ halves halves_of(const undi_graph& g, edge e1, edge e2) {
   return {m, g.opposite(m, e1), g.opposite(m, e2)};
 }
 
+// Puts x in the place of entry it of a cyclic order, without removing it:
+// directly after the entry before it, or, for the first entry, at the end of
+// the list.
+list_item put_in_place_of(list<node>& L, list_item it, node x) {
+  list_item pred = L.pred(it);
+  return pred != nullptr ? L.insert(x, pred, kit::after) : L.append(x);
+}
+
 // The first two lines of every printed form. The kinds whose labels are
 // wider pad the number's label with a tab.
 const char* const kNumber = "\n constraint number : ";
@@ -478,18 +486,10 @@ bool struct_constraint_same_face_ordered_nodes::update_after_split_edge(edge, ed
 bool struct_constraint_same_face_ordered_nodes::update_after_split_node(node v, node v1, node v2) {
   list_item it = nodes_.search(v);
   if (it == nullptr) return false;
-  // v2 then v1 take v's place in the cyclic order; a first entry's place is
-  // the end of the list.
+  // v2 then v1 take v's place in the cyclic order.
   attach_to_node(v1);
   attach_to_node(v2);
-  list_item pred = nodes_.pred(it);
-  if (pred != nullptr) {
-    list_item a = nodes_.insert(v2, pred, kit::after);
-    nodes_.insert(v1, a, kit::after);
-  } else {
-    nodes_.append(v2);
-    nodes_.append(v1);
-  }
+  nodes_.insert(v1, put_in_place_of(nodes_, it, v2), kit::after);
   nodes_.erase(it);
   detach_from_node(v);
   return false;
@@ -515,11 +515,7 @@ bool struct_constraint_same_face_ordered_nodes::update_after_merge_nodes(node v1
     }
   }
   attach_to_node(v);
-  list_item pred = nodes_.pred(first);
-  if (pred != nullptr)
-    nodes_.insert(v, pred, kit::after);
-  else
-    nodes_.append(v);
+  put_in_place_of(nodes_, first, v);
   nodes_.erase(i1);
   if (i2 != nullptr) nodes_.erase(i2);
   detach_from_node(v1);
@@ -688,6 +684,11 @@ std::ostream& struct_constraint_min_tieing::print(std::ostream& os) {
 
 namespace {
 
+// The kinds at an edge's end refuse a node that is no end of the edge.
+void refuse_unless_end(const undi_graph& g, node v, edge e, const char* message) {
+  if (v == nullptr || !g.node_belongs_to_edge(v, e)) error_handler(1, message);
+}
+
 constraint with_id(undi_graph& g, constraint c, int id) {
   g.assign_id(c, id);
   return c;
@@ -722,8 +723,8 @@ constraint undi_graph::new_constraint_number_of_bends_on_edge(edge e, int b, int
 }
 
 constraint undi_graph::new_constraint_bend_direction_on_edge(edge e, node v, int id) {
-  if (v == nullptr || !node_belongs_to_edge(v, e))
-    error_handler(1, "undi_graph::new_constraint_bend_direction_on_edge(e,v,id) : invalid pair edge, node");
+  refuse_unless_end(*this, v, e,
+                    "undi_graph::new_constraint_bend_direction_on_edge(e,v,id) : invalid pair edge, node");
   return with_id(*this, new struct_constraint_bend_direction_on_edge(e, v, this), id);
 }
 
@@ -752,16 +753,15 @@ constraint undi_graph::new_constraint_node_height(node v, double height, int id)
 }
 
 constraint undi_graph::new_constraint_angle_sweep(node v, edge e, int alpha, int id) {
-  if (v == nullptr || !node_belongs_to_edge(v, e))
-    error_handler(1, "undi_graph::new_constraint_angle_sweep(v,e,alpha,id) : invalid pair node,edge");
+  refuse_unless_end(*this, v, e,
+                    "undi_graph::new_constraint_angle_sweep(v,e,alpha,id) : invalid pair node,edge");
   return with_id(*this, new struct_constraint_angle_sweep(v, e, alpha, this), id);
 }
 
 constraint undi_graph::new_constraint_edge_attachment_wrt_previous_corner(node v, edge e, int value, int id) {
-  if (v == nullptr || !node_belongs_to_edge(v, e))
-    error_handler(1,
-                  "undi_graph::new_constraint_edge_attachment_wrt_previous_corner(v,e,value,id) : invalid "
-                  "pair node,edge");
+  refuse_unless_end(*this, v, e,
+                    "undi_graph::new_constraint_edge_attachment_wrt_previous_corner(v,e,value,id) : invalid "
+                    "pair node,edge");
   return with_id(*this, new struct_constraint_edge_attachment_wrt_previous_corner(v, e, value, this), id);
 }
 

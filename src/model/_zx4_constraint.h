@@ -52,6 +52,12 @@ struct struct_constraint {
   void detach_from_node(node v);
   void detach_from_edge(edge e);
   void detach_from_owner();
+  // Moves the attachment along with a field that names an element: the
+  // constraint joins the list of the new element and leaves that of the one
+  // the field held (either may be nil). Joining comes first, so a failed
+  // attachment leaves the field and both lists as they were.
+  void reattach(node& held, node v);
+  void reattach(edge& held, edge e);
 
  private:
   int id = -1;

@@ -568,6 +568,74 @@ TEST(ConstraintTranslationDeathTest, RefusesInconsistentArguments) {
   }
 }
 
+// ------------------------------------------------------------ setters
+
+// Every setter that names an element moves the constraint from the old
+// element's list to the new one's; naming the held element again adds no
+// second entry, and deleting the moved constraint leaves every list empty.
+TEST(ConstraintSetters, MoveTheAttachment) {
+  struct setter_case {
+    const char* what;
+    std::function<constraint(world&)> make;
+    std::function<void(world&, constraint)> move;
+    std::string after;
+  };
+  const std::vector<setter_case> cases = {
+      {"uncrossable edge", [](world& w) { return w.g.new_constraint_uncrossable_edge(w.e, 7); },
+       [](world& w, constraint c) { static_cast<struct_constraint_uncrossable_edge*>(c)->set_edge(w.f); },
+       "#7 uncrossable e23"},
+      {"number of bends", [](world& w) { return w.g.new_constraint_number_of_bends_on_edge(w.e, 1, 7); },
+       [](world& w, constraint c) {
+         static_cast<struct_constraint_number_of_bends_on_edge*>(c)->set_edge(w.e2);
+       },
+       "#7 bends e22 =1"},
+      {"bend direction", [](world& w) { return w.g.new_constraint_bend_direction_on_edge(w.e, w.b, 7); },
+       [](world& w, constraint c) {
+         auto* k = static_cast<struct_constraint_bend_direction_on_edge*>(c);
+         k->set_edge(w.e1);
+         k->set_start_node(w.m);
+       },
+       "#7 bend_dir e21 from n11"},
+      {"same face", [](world& w) { return w.g.new_constraint_same_face_node(w.a, 2, 7); },
+       [](world& w, constraint c) { static_cast<struct_constraint_same_face_nodes*>(c)->set_node(w.x); },
+       "#7 face n13 label 2"},
+      {"node width", [](world& w) { return w.g.new_constraint_node_width(w.a, 2, 7); },
+       [](world& w, constraint c) { static_cast<struct_constraint_node_width*>(c)->set_node(w.y); },
+       "#7 width n14 =2"},
+      {"node height", [](world& w) { return w.g.new_constraint_node_height(w.a, 3, 7); },
+       [](world& w, constraint c) { static_cast<struct_constraint_node_height*>(c)->set_node(w.m); },
+       "#7 height n11 =3"},
+      {"angle sweep", [](world& w) { return w.g.new_constraint_angle_sweep(w.a, w.e, 1, 7); },
+       [](world& w, constraint c) {
+         auto* k = static_cast<struct_constraint_angle_sweep*>(c);
+         k->set_edge(w.e2);
+         k->set_node(w.m);
+       },
+       "#7 angle n11 e22 =1"},
+      {"edge attachment",
+       [](world& w) { return w.g.new_constraint_edge_attachment_wrt_previous_corner(w.b, w.e, 4, 7); },
+       [](world& w, constraint c) {
+         auto* k = static_cast<struct_constraint_edge_attachment_wrt_previous_corner*>(c);
+         k->set_node(w.x);
+         k->set_edge(w.f);
+       },
+       "#7 attach n13 e23 =4"},
+  };
+  for (const setter_case& sc : cases) {
+    SCOPED_TRACE(sc.what);
+    world w;
+    constraint c = sc.make(w);
+    sc.move(w, c);
+    EXPECT_EQ(describe_all(w.g), std::vector<std::string>{sc.after});
+    expect_attachments_consistent(w.g);
+    sc.move(w, c);
+    expect_attachments_consistent(w.g);
+    w.g.del_constraint(c);
+    for (node v : w.g.nodes()) EXPECT_TRUE(w.g.constraint_list_of_node(v).empty()) << w.g.id(v);
+    for (edge e : w.g.edges()) EXPECT_TRUE(w.g.constraint_list_of_edge(e).empty()) << w.g.id(e);
+  }
+}
+
 // ------------------------------------------------------------ creation
 
 TEST(ConstraintCreation, AttachesAndNumbers) {

@@ -22,7 +22,8 @@ inline unsigned highest_bit(std::uint64_t x) {
 #endif
 }
 
-long long magnitude(long long x) { return x < 0 ? -x : x; }
+// |x| <= bound, for any x (LLONG_MIN included) and bound >= 0.
+bool within(long long x, long long bound) { return x <= bound && x >= -bound; }
 
 // a + b for a, b >= 0, kept at LLONG_MAX instead of wrapping.
 long long saturating_sum(long long a, long long b) { return a > LLONG_MAX - b ? LLONG_MAX : a + b; }
@@ -273,7 +274,7 @@ long long total_cost(const std::vector<arc>& arcs, const std::vector<long long>&
   // 2^31 arcs, so a 128-bit sum never wraps; without one, doubles decide
   // only when the exact sum would leave the range.
 #if defined(__SIZEOF_INT128__)
-  __extension__ using wide = __int128;
+  __extension__ typedef __int128 wide;
   wide sum = 0;
   for (std::size_t a = 0; a < arcs.size(); ++a) sum += static_cast<wide>(arcs[a].cost) * flow[a];
   if (sum > LLONG_MAX) return LLONG_MAX;
@@ -306,15 +307,15 @@ solution solve(int nodes, const std::vector<arc>& arcs, const std::vector<long l
   long long total = 0;
   std::size_t unbounded_negative = 0;
   for (long long b : balance) {
-    if (magnitude(b) > max_value) return out;
-    total = saturating_sum(total, magnitude(b));
+    if (!within(b, max_value)) return out;
+    total = saturating_sum(total, b < 0 ? -b : b);
   }
   for (const arc& a : arcs) {
     if (a.tail < 0 || a.tail >= nodes || a.head < 0 || a.head >= nodes) return out;
-    if (magnitude(a.lower) > max_value || a.lower > a.upper) return out;
-    if (a.upper != unbounded && magnitude(a.upper) > max_value) return out;
-    if (magnitude(a.cost) > max_value || magnitude(a.cost) > cost_bound) return out;
-    total = saturating_sum(total, magnitude(a.lower));
+    if (!within(a.lower, max_value) || a.lower > a.upper) return out;
+    if (a.upper != unbounded && !within(a.upper, max_value)) return out;
+    if (!within(a.cost, std::min(max_value, cost_bound))) return out;
+    total = saturating_sum(total, a.lower < 0 ? -a.lower : a.lower);
     if (a.upper != unbounded) total = saturating_sum(total, a.upper - a.lower);
     if (a.upper == unbounded && a.cost < 0 && a.tail != a.head) ++unbounded_negative;
   }

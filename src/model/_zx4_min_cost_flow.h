@@ -56,13 +56,14 @@ struct solution {
   long long cost = 0;
 };
 
-// A minimum-cost flow, by successive shortest paths (Edmonds-Karp, Tomizawa)
-// in the primal-dual form: Dijkstra's method on reduced costs from one node
-// with excess, stopping at the first node with a deficit that it settles;
-// then only the settled nodes' potentials move, and all shortest paths of
-// that search that the residual capacities allow carry flow at once. A radix
-// heap holds the search's distances. Excess nodes are served in index order;
-// the result is deterministic.
+// A minimum-cost flow, by successive shortest paths with node potentials
+// (Edmonds-Karp, Tomizawa): Dijkstra's method on reduced costs from one node
+// with excess, stopping at the first node with a deficit that it settles
+// (distance D); only the settled nodes' potentials move, each by its
+// distance less D, which keeps every reduced cost non-negative; then the
+// path found carries what it can. A radix heap holds the search's distances,
+// and a search touches only what it settles and those nodes' arcs. Excess
+// nodes are served in index order; the result is deterministic.
 //
 // - Lower bounds are moved into the balances up front.
 // - A loop (tail = head) carries its lower bound, or its upper one when its
@@ -83,9 +84,9 @@ struct solution {
 // plus one, times one more than the number of unbounded arcs of negative
 // cost, at most 2^61.
 //
-// O(A (m + n log(n C))) for A augmenting searches (at most the total supply
-// after lower bounds and saturation) and costs up to C in magnitude; a search
-// touches only the part of the network it settles and that part's arcs.
+// O(A (m + n log(n C))) for A augmentations (at most the total supply after
+// lower bounds and saturation; each ends an excess, a deficit or the room on
+// an arc) and costs up to C in magnitude.
 solution solve(int nodes, const std::vector<arc>& arcs, const std::vector<long long>& balance);
 
 // ---------------------------------------------------------------- path by path

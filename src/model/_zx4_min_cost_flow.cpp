@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -294,73 +295,93 @@ long long total_cost(const std::vector<arc>& arcs, const std::vector<long long>&
 #endif
 }
 
+// The bound B on unbounded arcs of negative cost (see the header), or -1
+// when a number is beyond what solve takes.
+long long checked_lift(int nodes, const std::vector<arc>& arcs, const std::vector<long long>& balance) {
+  if (nodes < 0 || balance.size() != static_cast<std::size_t>(nodes)) return -1;
+  const long long cost_bound = (1LL << 60) / std::max(nodes, 1);
+  const long long sum_bound = 1LL << 61;
+  // The sum of all |balances|, lower bounds and finite capacities covers the
+  // total supply and every finite capacity.
+  long long total = 0;
+  long long unbounded_negative = 0;
+  for (long long b : balance) {
+    if (!within(b, max_value)) return -1;
+    total = saturating_sum(total, b < 0 ? -b : b);
+  }
+  for (const arc& a : arcs) {
+    if (a.tail < 0 || a.tail >= nodes || a.head < 0 || a.head >= nodes) return -1;
+    if (!within(a.lower, max_value) || a.lower > a.upper) return -1;
+    if (a.upper != unbounded && !within(a.upper, max_value)) return -1;
+    if (!within(a.cost, cost_bound)) return -1;
+    total = saturating_sum(total, a.lower < 0 ? -a.lower : a.lower);
+    if (a.upper != unbounded) total = saturating_sum(total, a.upper - a.lower);
+    if (a.upper == unbounded && a.cost < 0 && a.tail != a.head) ++unbounded_negative;
+  }
+  if (total > sum_bound) return -1;
+  const long long lift = total + 1;
+  if (unbounded_negative > 0 && lift > sum_bound / (unbounded_negative + 1)) return -1;
+  return lift;
+}
+
+// Where the solver starts: lower bounds moved into the balances, arcs of
+// negative cost saturated; the solver works on the amounts above the lower
+// bounds.
+struct start_state {
+  std::vector<long long> excess;
+  std::vector<long long> capacity;  // upper - lower; kHuge or the lift when unbounded
+  std::vector<long long> flow;      // above the lower bound
+  bool endless_loop = false;        // a loop of unbounded capacity and negative cost
+};
+
+start_state saturated_start(const std::vector<arc>& arcs, const std::vector<long long>& balance,
+                            long long lift) {
+  const std::size_t m = arcs.size();
+  start_state st;
+  st.excess = balance;
+  st.capacity.resize(m);
+  st.flow.assign(m, 0);
+  for (std::size_t a = 0; a < m; ++a) {
+    const arc& x = arcs[a];
+    const bool open = x.upper == unbounded;
+    if (x.tail == x.head) {
+      if (x.cost < 0 && open) st.endless_loop = true;
+      st.capacity[a] = open ? 0 : x.upper - x.lower;
+      st.flow[a] = x.cost < 0 ? st.capacity[a] : 0;
+      continue;
+    }
+    st.capacity[a] = open ? (x.cost < 0 ? lift : kHuge) : x.upper - x.lower;
+    if (x.cost < 0) st.flow[a] = st.capacity[a];
+    const long long moved = x.lower + st.flow[a];
+    st.excess[static_cast<std::size_t>(x.tail)] -= moved;
+    st.excess[static_cast<std::size_t>(x.head)] += moved;
+  }
+  return st;
+}
+
 }  // namespace
 
 solution solve(int nodes, const std::vector<arc>& arcs, const std::vector<long long>& balance) {
   solution out;
   out.status = outcome::invalid;
-  if (nodes < 0 || balance.size() != static_cast<std::size_t>(nodes)) return out;
-  const long long cost_bound = (1LL << 60) / std::max(nodes, 1);
-  const long long sum_bound = 1LL << 61;
-
-  // Check the numbers, and add up what bounds every amount of flow.
-  long long total = 0;
-  std::size_t unbounded_negative = 0;
-  for (long long b : balance) {
-    if (!within(b, max_value)) return out;
-    total = saturating_sum(total, b < 0 ? -b : b);
-  }
-  for (const arc& a : arcs) {
-    if (a.tail < 0 || a.tail >= nodes || a.head < 0 || a.head >= nodes) return out;
-    if (!within(a.lower, max_value) || a.lower > a.upper) return out;
-    if (a.upper != unbounded && !within(a.upper, max_value)) return out;
-    if (!within(a.cost, std::min(max_value, cost_bound))) return out;
-    total = saturating_sum(total, a.lower < 0 ? -a.lower : a.lower);
-    if (a.upper != unbounded) total = saturating_sum(total, a.upper - a.lower);
-    if (a.upper == unbounded && a.cost < 0 && a.tail != a.head) ++unbounded_negative;
-  }
-  if (total > sum_bound) return out;
-  // B: see the header. The sum of all |balances|, capacities and lower
-  // bounds covers the total supply and the finite capacities.
-  const long long lift = total + 1;
-  if (unbounded_negative > 0 && lift > sum_bound / static_cast<long long>(unbounded_negative + 1)) return out;
-
-  // Lower bounds into the balances; negative costs saturated. The solver
-  // then works on the amounts above the lower bounds.
-  const std::size_t m = arcs.size();
-  std::vector<long long> excess(balance);
-  std::vector<long long> capacity(m), start(m, 0);
-  bool endless_loop = false;
-  for (std::size_t a = 0; a < m; ++a) {
-    const arc& x = arcs[a];
-    const bool open = x.upper == unbounded;
-    if (x.tail == x.head) {
-      if (x.cost < 0 && open) endless_loop = true;
-      capacity[a] = open ? 0 : x.upper - x.lower;
-      start[a] = x.cost < 0 ? capacity[a] : 0;
-      continue;
-    }
-    capacity[a] = open ? (x.cost < 0 ? lift : kHuge) : x.upper - x.lower;
-    if (x.cost < 0) start[a] = capacity[a];
-    const long long moved = x.lower + start[a];
-    excess[static_cast<std::size_t>(x.tail)] -= moved;
-    excess[static_cast<std::size_t>(x.head)] += moved;
-  }
-
-  solver S(nodes, arcs, excess, start, capacity);
+  const long long lift = checked_lift(nodes, arcs, balance);
+  if (lift < 0) return out;
+  const start_state st = saturated_start(arcs, balance, lift);
+  solver S(nodes, arcs, st.excess, st.flow, st.capacity);
   if (!S.run()) {
     out.status = outcome::infeasible;
     return out;
   }
+  const std::size_t m = arcs.size();
   out.flow.resize(m);
   for (std::size_t a = 0; a < m; ++a)
-    out.flow[a] = arcs[a].lower + (arcs[a].tail == arcs[a].head ? start[a] : S.moved(a));
+    out.flow[a] = arcs[a].lower + (arcs[a].tail == arcs[a].head ? st.flow[a] : S.moved(a));
 
   // A negative unbounded arc at its lifted bound may still be worth more
   // flow: its forward residual arc joins the network (with the flow as it
   // is), which either closes a negative cycle or leaves potentials that
   // certify the flow for the unbounded arc too.
-  bool endless = endless_loop;
+  bool endless = st.endless_loop;
   for (std::size_t a = 0; a < m && !endless; ++a) {
     const arc& x = arcs[a];
     if (x.tail == x.head || x.upper != unbounded || x.cost >= 0) continue;
@@ -824,9 +845,6 @@ class residual_search {
   std::vector<overflow_report> warnings_;
 };
 
-// Writes the first arc of negative reduced cost, in the residual network's
-// edge order, and ends with the fatal error.
-
 // The first arc of negative reduced cost in the residual network's order of
 // making.
 negative_reduced_cost_report first_negative_reduced_cost(const residual_network& R,
@@ -866,6 +884,94 @@ bool path_by_path_input_ok(int nodes, const std::vector<arc>& arcs, const std::v
   return true;
 }
 
+// One run of the method: the arcs' residual capacities (above the lower
+// bounds) and flows, the excesses, and the residual network over them.
+class path_by_path_run {
+ public:
+  path_by_path_run(int n, const std::vector<arc>& arcs, const std::vector<long long>& balance)
+      : m_(arcs.size()), from_(m_), to_(m_), cost_(m_), room_(m_), flow_(m_, 0), excess_(balance) {
+    // Lower bounds shift the excesses; from here on the flow of an arc
+    // counts what runs above its lower capacity.
+    for (std::size_t p = 0; p < m_; ++p) {
+      const arc& r = arcs[p];
+      from_[p] = r.tail;
+      to_[p] = r.head;
+      cost_[p] = static_cast<int>(r.cost);
+      const int upper = r.upper == unbounded ? INT_MAX : static_cast<int>(r.upper);
+      const int l = static_cast<int>(r.lower);
+      if (l <= 0) {
+        room_[p] = upper;
+      } else {
+        excess_[static_cast<std::size_t>(from_[p])] -= l;
+        excess_[static_cast<std::size_t>(to_[p])] += l;
+        room_[p] = upper == INT_MAX ? INT_MAX : upper - l;
+      }
+    }
+    // Every arc with room gets its forward residual arc, in arc order.
+    std::vector<int> leaving(static_cast<std::size_t>(n), 0);
+    for (std::size_t p = 0; p < m_; ++p)
+      if (room_[p] >= 1) ++leaving[static_cast<std::size_t>(from_[p])];
+    R_ = std::make_unique<residual_network>(leaving);
+    R_->reserve(m_ + m_ / 2 + 16);
+    for (std::size_t p = 0; p < m_; ++p)
+      if (room_[p] >= 1) R_->new_arc(from_[p], to_[p], static_cast<int>(p), false, cost_[p]);
+  }
+
+  const residual_network& residual() const { return *R_; }
+  long long excess(int v) const { return excess_[static_cast<std::size_t>(v)]; }
+
+  // What the path of the search from s to t can carry, at most the excess
+  // of s and the deficit of t.
+  long long amount(const residual_search& search, int s, int t) const {
+    long long amount = INT_MAX;
+    for (int v = t; v != s;) {
+      const residual_network::arc_record& c = R_->arc(search.pred[static_cast<std::size_t>(v)]);
+      auto p = static_cast<std::size_t>(c.edge);
+      amount = std::min<long long>(amount, c.backward ? flow_[p] : room_[p] - flow_[p]);
+      v = c.from;
+    }
+    amount = std::min(amount, excess_[static_cast<std::size_t>(s)]);
+    return std::min(amount, -excess_[static_cast<std::size_t>(t)]);
+  }
+
+  // Sends the amount along the path; the residual arcs of every arc on it
+  // are made anew at the end of their nodes' lists.
+  void augment(const residual_search& search, int s, int t, long long amount) {
+    const int delta = static_cast<int>(amount);
+    for (int v = t; v != s;) {
+      int a = search.pred[static_cast<std::size_t>(v)];
+      const residual_network::arc_record& c = R_->arc(a);
+      const int x = c.from;
+      const int p = c.edge;
+      const bool backward = c.backward;
+      const int twin = c.twin;
+      auto q = static_cast<std::size_t>(p);
+      flow_[q] += backward ? -delta : delta;
+      R_->del_arc(a);
+      if (twin >= 0) R_->del_arc(twin);
+      int fwd = -1, bwd = -1;
+      if (flow_[q] < room_[q]) fwd = R_->new_arc(from_[q], to_[q], p, false, cost_[q]);
+      if (flow_[q] > 0) bwd = R_->new_arc(to_[q], from_[q], p, true, -cost_[q]);
+      if (fwd >= 0 && bwd >= 0) R_->set_twins(fwd, bwd);
+      v = x;
+    }
+    excess_[static_cast<std::size_t>(s)] -= amount;
+    excess_[static_cast<std::size_t>(t)] += amount;
+  }
+
+  std::vector<long long> flows(const std::vector<arc>& arcs) const {
+    std::vector<long long> f(m_);
+    for (std::size_t p = 0; p < m_; ++p) f[p] = flow_[p] + arcs[p].lower;
+    return f;
+  }
+
+ private:
+  std::size_t m_;
+  std::vector<int> from_, to_, cost_, room_, flow_;
+  std::vector<long long> excess_;
+  std::unique_ptr<residual_network> R_;
+};
+
 }  // namespace
 
 path_by_path_solution solve_path_by_path(int nodes, const std::vector<arc>& arcs,
@@ -873,110 +979,42 @@ path_by_path_solution solve_path_by_path(int nodes, const std::vector<arc>& arcs
                                          const std::function<void(const overflow_report&)>& on_overflow) {
   path_by_path_solution out;
   if (!path_by_path_input_ok(nodes, arcs, balance)) return out;
-  const int n = nodes;
-  const int m = static_cast<int>(arcs.size());
-
-  // Lower bounds shift the excesses; from here on the flow of an arc counts
-  // what runs above its lower capacity.
-  std::vector<long long> excess(balance);
-  std::vector<int> from(static_cast<std::size_t>(m)), to(static_cast<std::size_t>(m));
-  std::vector<int> cost(static_cast<std::size_t>(m)), residual_cap(static_cast<std::size_t>(m));
-  std::vector<int> flow(static_cast<std::size_t>(m), 0);
-  for (std::size_t p = 0; p < static_cast<std::size_t>(m); ++p) {
-    const arc& r = arcs[p];
-    from[p] = r.tail;
-    to[p] = r.head;
-    cost[p] = static_cast<int>(r.cost);
-    const int upper = r.upper == unbounded ? INT_MAX : static_cast<int>(r.upper);
-    const int l = static_cast<int>(r.lower);
-    if (l <= 0) {
-      residual_cap[p] = upper;
-    } else {
-      excess[static_cast<std::size_t>(from[p])] -= l;
-      excess[static_cast<std::size_t>(to[p])] += l;
-      residual_cap[p] = upper == INT_MAX ? INT_MAX : upper - l;
-    }
-  }
-  auto result_flows = [&] {
-    out.flow.resize(static_cast<std::size_t>(m));
-    for (std::size_t p = 0; p < static_cast<std::size_t>(m); ++p) out.flow[p] = flow[p] + arcs[p].lower;
+  path_by_path_run run(nodes, arcs, balance);
+  auto stop = [&](path_by_path_stop why) {
+    out.flow = run.flows(arcs);
+    out.stop = why;
+    return out;
   };
 
-  std::vector<int> leaving(static_cast<std::size_t>(n), 0);
-  for (int p = 0; p < m; ++p)
-    if (residual_cap[static_cast<std::size_t>(p)] >= 1)
-      ++leaving[static_cast<std::size_t>(from[static_cast<std::size_t>(p)])];
-  residual_network R(leaving);
-  R.reserve(static_cast<std::size_t>(m) + static_cast<std::size_t>(m) / 2 + 16);
-  for (int p = 0; p < m; ++p) {
-    auto q = static_cast<std::size_t>(p);
-    if (residual_cap[q] >= 1) R.new_arc(from[q], to[q], p, false, cost[q]);
-  }
-
+  // Nodes with supply and with demand, each in index order.
   std::vector<int> supply, demand;
   long long listed = 0;
-  for (int v = 0; v < n; ++v) {
-    long long x = excess[static_cast<std::size_t>(v)];
+  for (int v = 0; v < nodes; ++v) {
+    const long long x = run.excess(v);
     if (x > 0) supply.push_back(v);
     if (x < 0) demand.push_back(v);
     listed += x;
   }
-  auto stop = [&](path_by_path_stop why) {
-    result_flows();
-    out.stop = why;
-    return out;
-  };
   if (listed != 0) return stop(path_by_path_stop::unbalanced);
 
-  residual_search search(n);
-  std::vector<search_node>& rn = search.node;
+  residual_search search(nodes);
   std::size_t next_supply = 0, next_demand = 0;
   bool first_round = true;
   while (next_supply < supply.size()) {
     if (next_demand >= demand.size()) return stop(path_by_path_stop::unbalanced);
-    int s = supply[next_supply];
-    int t = demand[next_demand];
-    if (!search.run(R, s, !first_round, on_overflow)) {
-      out.negative = first_negative_reduced_cost(R, rn);
+    const int s = supply[next_supply];
+    const int t = demand[next_demand];
+    if (!search.run(run.residual(), s, !first_round, on_overflow)) {
+      out.negative = first_negative_reduced_cost(run.residual(), search.node);
       return stop(path_by_path_stop::negative_reduced_cost);
     }
     first_round = false;
-    if (rn[static_cast<std::size_t>(t)].dist == INT_MAX) return stop(path_by_path_stop::unreachable);
-
-    long long amount = INT_MAX;
-    for (int v = t; v != s;) {
-      const residual_network::arc_record& c = R.arc(search.pred[static_cast<std::size_t>(v)]);
-      auto p = static_cast<std::size_t>(c.edge);
-      amount = std::min<long long>(amount, c.backward ? flow[p] : residual_cap[p] - flow[p]);
-      v = c.from;
-    }
-    amount = std::min(amount, excess[static_cast<std::size_t>(s)]);
-    amount = std::min(amount, -excess[static_cast<std::size_t>(t)]);
+    if (search.node[static_cast<std::size_t>(t)].dist == INT_MAX) return stop(path_by_path_stop::unreachable);
+    const long long amount = run.amount(search, s, t);
     if (amount == 0) return stop(path_by_path_stop::zero_amount);
-    const int delta = static_cast<int>(amount);
-
-    for (int v = t; v != s;) {
-      int a = search.pred[static_cast<std::size_t>(v)];
-      const residual_network::arc_record& c = R.arc(a);
-      const int x = c.from;
-      const int p = c.edge;
-      const bool backward = c.backward;
-      const int twin = c.twin;
-      auto q = static_cast<std::size_t>(p);
-      flow[q] += backward ? -delta : delta;
-      R.del_arc(a);
-      if (twin >= 0) R.del_arc(twin);
-      int fwd = -1, bwd = -1;
-      if (flow[q] < residual_cap[q]) fwd = R.new_arc(from[q], to[q], p, false, cost[q]);
-      if (flow[q] > 0) bwd = R.new_arc(to[q], from[q], p, true, -cost[q]);
-      if (fwd >= 0 && bwd >= 0) R.set_twins(fwd, bwd);
-      v = x;
-    }
-
-    excess[static_cast<std::size_t>(s)] -= amount;
-    excess[static_cast<std::size_t>(t)] += amount;
-    if (excess[static_cast<std::size_t>(s)] == 0) ++next_supply;
-    if (excess[static_cast<std::size_t>(t)] == 0) ++next_demand;
+    run.augment(search, s, t, amount);
+    if (run.excess(s) == 0) ++next_supply;
+    if (run.excess(t) == 0) ++next_demand;
   }
   return stop(path_by_path_stop::none);
 }

@@ -1,6 +1,10 @@
-// Minimum-cost flow on bend-minimization networks: flow_dire_graph::min_cost_flow
-// against Boost.Graph's successive_shortest_path_nonnegative_weights on the
-// same networks, with the time ratio ours / Boost per size.
+// Minimum-cost flow on bend-minimization networks: the engine (mcf::solve)
+// against LEMON's NetworkSimplex and CapacityScaling on the same networks,
+// with the time ratio engine / faster LEMON solver per size. At the smaller
+// sizes also flow_dire_graph::min_cost_flow (one full search per path) and
+// Boost.Graph's successive_shortest_path_nonnegative_weights. LEMON is
+// optional: without it (KGL_WITH_LEMON undefined) the table compares with the
+// flow graph instead.
 //
 // The networks follow Tamassia's construction. The graph is a planar grid
 // thinned to a random connected subgraph, with diagonals added in cells whose
@@ -29,13 +33,21 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
+#if defined(KGL_WITH_LEMON)
+#include <lemon/capacity_scaling.h>
+#include <lemon/network_simplex.h>
+#include <lemon/smart_graph.h>
+#endif
+
 #include "_zx4_flow_dire_graph.h"
+#include "_zx4_min_cost_flow.h"
 
 namespace {
 
@@ -176,12 +188,29 @@ bend_network grid_network(int rows, int cols, unsigned seed) {
   return N;
 }
 
-// ---------------------------------------------------------------- ours
+// ---------------------------------------------------------------- the engine
 
-struct ours {
+struct engine {
+  int n;
+  std::vector<mcf::arc> arcs;
+  std::vector<long long> balance;
+  explicit engine(const bend_network& N) : n(N.nodes), balance(N.balance.begin(), N.balance.end()) {
+    for (const auto& a : N.arcs)
+      arcs.push_back({a.from, a.to, a.lower, a.upper == INT_MAX ? mcf::unbounded : a.upper, a.cost});
+  }
+  long long solve() {
+    mcf::solution s = mcf::solve(n, arcs, balance);
+    if (s.status != mcf::outcome::optimal) std::abort();
+    return s.cost;
+  }
+};
+
+// ---------------------------------------------------------------- flow_dire_graph
+
+struct flow_graph {
   flow_dire_graph g;
   std::vector<edge> arcs;
-  explicit ours(const bend_network& N) {
+  explicit flow_graph(const bend_network& N) {
     std::vector<node> v;
     for (int i = 0; i < N.nodes; ++i) {
       v.push_back(g.new_node());
@@ -197,6 +226,41 @@ struct ours {
     return g.total_cost();
   }
 };
+
+// ---------------------------------------------------------------- LEMON
+
+#if defined(KGL_WITH_LEMON)
+// The network in a LEMON graph with its maps; each solve sets up the solver
+// anew (as the engine does with its arrays) and runs it.
+template <class Algorithm>
+struct lemon_solver {
+  lemon::SmartDigraph g;
+  lemon::SmartDigraph::ArcMap<long long> lower, upper, cost;
+  lemon::SmartDigraph::NodeMap<long long> supply;
+  explicit lemon_solver(const bend_network& N) : lower(g), upper(g), cost(g), supply(g) {
+    std::vector<lemon::SmartDigraph::Node> v;
+    for (int i = 0; i < N.nodes; ++i) {
+      v.push_back(g.addNode());
+      supply[v.back()] = N.balance[static_cast<std::size_t>(i)];
+    }
+    for (const auto& a : N.arcs) {
+      auto e = g.addArc(v[static_cast<std::size_t>(a.from)], v[static_cast<std::size_t>(a.to)]);
+      lower[e] = a.lower;
+      upper[e] = a.upper == INT_MAX ? std::numeric_limits<long long>::max() : a.upper;
+      cost[e] = a.cost;
+    }
+  }
+  long long solve() {
+    Algorithm solver(g);
+    solver.lowerMap(lower).upperMap(upper).costMap(cost).supplyMap(supply);
+    if (solver.run() != Algorithm::OPTIMAL) std::abort();
+    return solver.template totalCost<long long>();
+  }
+};
+using lemon_network_simplex = lemon_solver<lemon::NetworkSimplex<lemon::SmartDigraph, long long, long long>>;
+using lemon_capacity_scaling =
+    lemon_solver<lemon::CapacityScaling<lemon::SmartDigraph, long long, long long>>;
+#endif
 
 // ---------------------------------------------------------------- Boost
 
@@ -240,11 +304,14 @@ struct reference {
       if (b > 0) add(s, v, static_cast<long>(b), 0);
       if (b < 0) add(v, t, static_cast<long>(-b), 0);
     }
+    // The cost of the lower bounds, which the super source and sink do not see.
+    for (const auto& a : N.arcs) lower_cost += static_cast<long long>(a.lower) * a.cost;
     for (const auto& a : N.arcs)
       add(a.from, a.to, a.upper == INT_MAX ? static_cast<long>(total) : a.upper - a.lower, a.cost);
     need = total;
   }
   long long need = 0;
+  long long lower_cost = 0;
   long long solve() {
     boost::successive_shortest_path_nonnegative_weights(g, static_cast<std::size_t>(s),
                                                         static_cast<std::size_t>(t));
@@ -252,7 +319,7 @@ struct reference {
     for (auto e : boost::make_iterator_range(boost::out_edges(static_cast<std::size_t>(s), g)))
       sent += get(boost::edge_capacity, g, e) - get(boost::edge_residual_capacity, g, e);
     if (sent != need) std::abort();
-    return boost::find_flow_cost(g);
+    return boost::find_flow_cost(g) + lower_cost;
   }
 };
 
@@ -274,9 +341,13 @@ const bend_network& network_of(const size_row& r) {
 template <class Solver>
 void run(benchmark::State& state, const size_row& r) {
   const bend_network& N = network_of(r);
-  Solver solver(N);
   long long cost = 0;
   for (auto _ : state) {
+    // Every solve starts from the network as given (the flow graph and
+    // Boost leave their flows behind); building it is not timed.
+    state.PauseTiming();
+    Solver solver(N);
+    state.ResumeTiming();
     cost = solver.solve();
     benchmark::DoNotOptimize(cost);
   }
@@ -303,34 +374,60 @@ class ratio_reporter : public benchmark::ConsoleReporter {
   }
 };
 
+template <class Solver>
+void add(const char* solver, const size_row& r) {
+  auto* b = benchmark::RegisterBenchmark((std::string(solver) + "/" + r.label).c_str(),
+                                         [r](benchmark::State& s) { run<Solver>(s, r); });
+  b->Unit(benchmark::kMillisecond)->UseRealTime();
+  // The slow solvers and the largest size: one iteration says enough.
+  if (r.rows >= 300 ||
+      ((std::string(solver) == "flow_graph" || std::string(solver) == "boost_ssp") && r.rows >= 100))
+    b->Iterations(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   for (const size_row& r : sizes) {
-    // The largest size is slow for both solvers: one iteration says enough.
-    int iterations = r.rows >= 300 ? 1 : 0;
-    auto* a = benchmark::RegisterBenchmark((std::string("min_cost_flow/") + r.label).c_str(),
-                                           [r](benchmark::State& s) { run<ours>(s, r); });
-    auto* b = benchmark::RegisterBenchmark((std::string("boost_ssp/") + r.label).c_str(),
-                                           [r](benchmark::State& s) { run<reference>(s, r); });
-    for (auto* x : {a, b}) {
-      x->Unit(benchmark::kMillisecond)->UseRealTime();
-      if (iterations > 0) x->Iterations(iterations);
+    add<engine>("engine", r);
+#if defined(KGL_WITH_LEMON)
+    add<lemon_network_simplex>("lemon_ns", r);
+    add<lemon_capacity_scaling>("lemon_cs", r);
+#endif
+    if (r.rows < 300) {
+      add<flow_graph>("flow_graph", r);
+      add<reference>("boost_ssp", r);
     }
   }
   benchmark::Initialize(&argc, argv);
   ratio_reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n%-12s %14s %14s %12s %12s %12s %10s %10s\n", "graph nodes", "network nodes", "network arcs",
-              "ours [ms]", "boost [ms]", "ours/boost", "cost", "boost cost");
+
+  auto ms = [&](const std::string& name) {
+    return reporter.seconds.count(name) ? reporter.seconds[name] * 1e3 : -1.0;
+  };
+  std::printf("\n%-12s %14s %14s %11s %11s %11s %11s %11s %12s %12s\n", "graph nodes", "network nodes",
+              "network arcs", "engine[ms]", "lemon_ns", "lemon_cs", "flow_graph", "boost_ssp", "engine/best",
+              "engine cost");
+  bool costs_agree = true;
   for (const size_row& r : sizes) {
-    std::string a = std::string("min_cost_flow/") + r.label, b = std::string("boost_ssp/") + r.label;
-    if (!reporter.seconds.count(a) || !reporter.seconds.count(b)) continue;
+    const std::string at = std::string("/") + r.label;
+    if (!reporter.seconds.count("engine" + at)) continue;
     const bend_network& N = network_of(r);
-    std::printf("%-12d %14d %14zu %12.1f %12.1f %12.3f %10.0f %10.0f\n", r.rows * r.cols, N.nodes,
-                N.arcs.size(), reporter.seconds[a] * 1e3, reporter.seconds[b] * 1e3,
-                reporter.seconds[a] / reporter.seconds[b], reporter.cost[a], reporter.cost[b]);
+    // The yardstick: the faster LEMON solver, or the flow graph without LEMON.
+    double best = -1;
+    for (const char* other : {"lemon_ns", "lemon_cs"})
+      if (ms(other + at) > 0 && (best < 0 || ms(other + at) < best)) best = ms(other + at);
+    if (best < 0) best = ms("flow_graph" + at);
+    std::printf("%-12d %14d %14zu %11.2f %11.2f %11.2f %11.2f %11.2f %12.3f %12.0f\n", r.rows * r.cols,
+                N.nodes, N.arcs.size(), ms("engine" + at), ms("lemon_ns" + at), ms("lemon_cs" + at),
+                ms("flow_graph" + at), ms("boost_ssp" + at), best > 0 ? ms("engine" + at) / best : -1.0,
+                reporter.cost["engine" + at]);
+    for (const char* other : {"lemon_ns", "lemon_cs", "flow_graph", "boost_ssp"})
+      if (reporter.cost.count(other + at) && reporter.cost[other + at] != reporter.cost["engine" + at])
+        costs_agree = false;
   }
+  std::printf("(-1: not run)%s\n", costs_agree ? "" : "\nCOSTS DIFFER between solvers");
   benchmark::Shutdown();
-  return 0;
+  return costs_agree ? 0 : 1;
 }

@@ -95,7 +95,10 @@ class flow_dire_graph : public dire_graph {
   // A flow of minimum total cost meeting every balance and capacity, by
   // successive shortest augmenting paths with node potentials (Edmonds-Karp,
   // Tomizawa: Dijkstra's method on reduced costs) on a residual graph updated
-  // in place. The first node is joined to every other by two artificial edges
+  // in place: the path-by-path method of the flow engine
+  // (mcf::solve_path_by_path), which fixes which of several optimal flows
+  // comes out. Callers that take any optimal flow are far faster with
+  // mcf::solve. The first node is joined to every other by two artificial edges
   // of cost M = max(1, largest finite cost) * edges + 1, above the cost of any
   // path over the network's own edges; they exist only during the call.
   // Augmentations run from the first node with supply left to the first node

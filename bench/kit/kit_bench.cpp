@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "builders.h"
 #include "kit/containers.h"
 #include "kit/graph.h"
 #include "kit/list.h"
@@ -38,24 +39,12 @@ BENCHMARK(BM_KitListFillAndFree)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMi
 BENCHMARK(BM_StdListFillAndFree)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // n nodes and 3n edges: a ring plus two pseudo-random chords per node.
-void build(kit::graph& g, int n) {
-  std::vector<kit::node> v(static_cast<std::size_t>(n));
-  for (auto& x : v) x = g.new_node();
-  unsigned x = 12345;
-  for (int i = 0; i < n; ++i) {
-    g.new_edge(v[static_cast<std::size_t>(i)], v[static_cast<std::size_t>((i + 1) % n)]);
-    for (int k = 0; k < 2; ++k) {
-      x = x * 1103515245u + 12345u;
-      g.new_edge(v[static_cast<std::size_t>(i)], v[(x >> 8) % static_cast<unsigned>(n)]);
-    }
-  }
-}
-
 void BM_KitGraphBuild(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  const kgl_test::edge_list edges = kgl_test::ring_with_chords_edges(n);
   for (auto _ : state) {
     kit::graph g;
-    build(g, n);
+    kgl_test::build(g, n, edges);
     benchmark::DoNotOptimize(g.number_of_edges());
   }
   state.SetItemsProcessed(state.iterations() * 4 * n);
@@ -65,7 +54,7 @@ BENCHMARK(BM_KitGraphBuild)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillise
 void BM_KitGraphCopy(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   kit::graph g;
-  build(g, n);
+  kgl_test::build(g, n, kgl_test::ring_with_chords_edges(n));
   for (auto _ : state) {
     kit::graph h(g);
     benchmark::DoNotOptimize(h.number_of_edges());

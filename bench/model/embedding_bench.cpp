@@ -10,57 +10,17 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <random>
-#include <utility>
 #include <vector>
 
 #include "_zx4_undi_graph.h"
+#include "builders.h"
 #include "kit/planarity.h"
 
 namespace {
-
-using edge_list = std::vector<std::pair<int, int>>;
-
-edge_list grid_edges(int side) {
-  edge_list l;
-  for (int r = 0; r < side; ++r)
-    for (int c = 0; c < side; ++c) {
-      const int v = r * side + c;
-      if (c + 1 < side) l.push_back({v, v + 1});
-      if (r + 1 < side) l.push_back({v, v + side});
-    }
-  return l;
-}
-
-edge_list triangulation_edges(int n, std::mt19937& rng) {
-  edge_list l = {{0, 1}, {1, 2}, {2, 0}};
-  std::vector<std::array<int, 3>> faces = {{0, 1, 2}, {0, 2, 1}};
-  for (int x = 3; x < n; ++x) {
-    const std::size_t f = rng() % faces.size();
-    const auto [a, b, c] = faces[f];
-    l.push_back({x, a});
-    l.push_back({x, b});
-    l.push_back({x, c});
-    faces[f] = {a, b, x};
-    faces.push_back({b, c, x});
-    faces.push_back({c, a, x});
-  }
-  return l;
-}
-
-std::unique_ptr<undi_graph> build(int n, edge_list l, std::mt19937& rng) {
-  std::shuffle(l.begin(), l.end(), rng);
-  auto G = std::make_unique<undi_graph>();
-  std::vector<node> V;
-  V.reserve(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) V.push_back(G->new_node());
-  for (auto [a, b] : l) G->new_edge(V[static_cast<std::size_t>(a)], V[static_cast<std::size_t>(b)]);
-  return G;
-}
 
 enum family { GRID = 0, TRIANGULATION = 1, DOUBLED_TRIANGULATION = 2 };
 
@@ -71,15 +31,19 @@ undi_graph& graph_of(int kind, int n) {
   auto& slot = cache[{kind, n}];
   if (!slot) {
     std::mt19937 rng(static_cast<unsigned>(n + kind));
+    kgl_test::edge_list l;
     if (kind == GRID) {
       const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(n))));
-      slot = build(side * side, grid_edges(side), rng);
+      n = side * side;
+      l = kgl_test::grid_edges(side, side);
     } else {
-      edge_list l = triangulation_edges(n, rng);
+      l = kgl_test::triangulation_edges(n, rng);
       if (kind == DOUBLED_TRIANGULATION)
         for (std::size_t i = 0, k = l.size(); i < k; i += 50) l.push_back({l[i].second, l[i].first});
-      slot = build(n, l, rng);
     }
+    std::shuffle(l.begin(), l.end(), rng);
+    slot = std::make_unique<undi_graph>();
+    kgl_test::build(*slot, n, l);
   }
   return *slot;
 }

@@ -48,6 +48,7 @@
 
 #include "_zx4_flow_dire_graph.h"
 #include "_zx4_min_cost_flow.h"
+#include "builders.h"
 
 namespace {
 
@@ -69,12 +70,7 @@ bend_network grid_network(int rows, int cols, unsigned seed) {
 
   // A random spanning tree of the grid (Kruskal on shuffled edges), then
   // every other grid edge with probability 0.6.
-  std::vector<std::pair<int, int>> grid_edges;
-  for (int i = 0; i < rows; ++i)
-    for (int j = 0; j < cols; ++j) {
-      if (j + 1 < cols) grid_edges.emplace_back(id(i, j), id(i, j + 1));
-      if (i + 1 < rows) grid_edges.emplace_back(id(i, j), id(i + 1, j));
-    }
+  std::vector<std::pair<int, int>> grid_edges = kgl_test::grid_edges(rows, cols);
   std::shuffle(grid_edges.begin(), grid_edges.end(), rng);
   std::vector<int> parent(static_cast<std::size_t>(n));
   std::iota(parent.begin(), parent.end(), 0);

@@ -5,28 +5,17 @@
 #include <vector>
 
 #include "_zx4_undi_graph.h"
+#include "builders.h"
 
 namespace {
 
 // n nodes and about 3n edges: a ring plus two chords per node, deterministic.
-void build(undi_graph& g, int n) {
-  std::vector<node> v(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = g.new_node();
-  unsigned x = 12345;
-  for (int i = 0; i < n; ++i) {
-    g.new_edge(v[static_cast<std::size_t>(i)], v[static_cast<std::size_t>((i + 1) % n)]);
-    for (int k = 0; k < 2; ++k) {
-      x = x * 1103515245u + 12345u;
-      g.new_edge(v[static_cast<std::size_t>(i)], v[(x >> 8) % static_cast<unsigned>(n)]);
-    }
-  }
-}
-
 void BM_Build(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  const kgl_test::edge_list edges = kgl_test::ring_with_chords_edges(n);
   for (auto _ : state) {
     undi_graph g;
-    build(g, n);
+    kgl_test::build(g, n, edges);
     benchmark::DoNotOptimize(g.number_of_edges());
   }
   state.SetItemsProcessed(state.iterations() * 4 * n);
@@ -36,7 +25,7 @@ BENCHMARK(BM_Build)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMil
 void BM_Copy(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   undi_graph g;
-  build(g, n);
+  kgl_test::build(g, n, kgl_test::ring_with_chords_edges(n));
   for (auto _ : state) {
     undi_graph h(g);
     benchmark::DoNotOptimize(h.number_of_edges());
@@ -64,7 +53,7 @@ BENCHMARK(BM_CopyStarReversed)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillis
 void BM_FindById(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   undi_graph g;
-  build(g, n);
+  kgl_test::build(g, n, kgl_test::ring_with_chords_edges(n));
   long long found = 0;
   int i = 0;
   for (auto _ : state) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "_zx4_plan_undi_graph.h"
+#include "builders.h"
 
 namespace {
 
@@ -16,22 +17,8 @@ namespace {
 // right, down, which is no planar embedding, so that building the faces has
 // to ask the planarity test for one.
 undi_graph grid(int side, bool planar_rotation) {
-  undi_graph g;
-  std::vector<node> v;
-  v.reserve(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
-  for (int i = 0; i < side * side; ++i) v.push_back(g.new_node());
-  auto at = [&](int i, int j) { return v[static_cast<std::size_t>(i * side + j)]; };
-  for (int i = 0; i < side; ++i)
-    for (int j = 0; j < side; ++j) {
-      if (planar_rotation) {
-        if (i + 1 < side) g.new_edge(at(i, j), at(i + 1, j));
-        if (j + 1 < side) g.new_edge(at(i, j), at(i, j + 1));
-      } else {
-        if (j + 1 < side) g.new_edge(at(i, j), at(i, j + 1));
-        if (i + 1 < side) g.new_edge(at(i, j), at(i + 1, j));
-      }
-    }
-  return g;
+  return planar_rotation ? kgl_test::make_grid(side, side)
+                         : kgl_test::make_graph(side * side, kgl_test::grid_edges(side, side));
 }
 
 int side_for(benchmark::State& state) {

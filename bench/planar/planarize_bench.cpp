@@ -8,48 +8,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <climits>
-#include <random>
-#include <set>
-#include <utility>
-#include <vector>
-
 #include "_zx4_planarize.h"
+#include "builders.h"
 
 namespace {
-
-// Node i > 0 joins a random earlier node; then random further pairs (no
-// loops, no multiple edges) up to m edges, all in shuffled order.
-undi_graph random_connected(int n, int m, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::vector<std::pair<int, int>> E;
-  std::set<std::pair<int, int>> have;
-  for (int i = 1; i < n; ++i) {
-    const int j = std::uniform_int_distribution<int>(0, i - 1)(rng);
-    E.push_back({j, i});
-    have.insert({j, i});
-  }
-  while (static_cast<int>(E.size()) < m) {
-    int a = std::uniform_int_distribution<int>(0, n - 1)(rng);
-    int b = std::uniform_int_distribution<int>(0, n - 1)(rng);
-    if (a == b) continue;
-    if (a > b) std::swap(a, b);
-    if (!have.insert({a, b}).second) continue;
-    E.push_back({a, b});
-  }
-  std::shuffle(E.begin(), E.end(), rng);
-  undi_graph g;
-  std::vector<node> v;
-  for (int i = 0; i < n; ++i) v.push_back(g.new_node());
-  for (auto [a, b] : E) g.new_edge(v[static_cast<std::size_t>(a)], v[static_cast<std::size_t>(b)]);
-  return g;
-}
 
 void BM_Planarize(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const int m = n + n / 2;
-  const undi_graph g = random_connected(n, m, 12345);
+  // Node i > 0 joins a random earlier node; then random further pairs (no
+  // loops, no multiple edges) up to m edges, all in shuffled order.
+  const undi_graph g = kgl_test::random_connected(n, m, 12345);
   int crossings = 0;
   for (auto _ : state) {
     state.PauseTiming();

@@ -3,55 +3,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <vector>
-
 #include "_zx4_SPQR_tree.h"
-#include "_zx4_random.h"
+#include "builders.h"
 
 namespace {
 
-// A random biconnected embedded graph of n nodes grown from a triangle with
-// a fixed seed: with probability split_percent a random edge is split by a
-// node, otherwise two nodes of the face beside a random edge that are not
-// consecutive on it are joined across that face.
-plan_undi_graph random_biconnected(int n, int split_percent, unsigned seed) {
-  random_int(0, 0);  // the first draw seeds from the clock; the srand below fixes the sequence
-  std::srand(seed);
-  undi_graph t;
-  node a = t.new_node(), b = t.new_node(), c = t.new_node();
-  t.new_edge(a, b);
-  t.new_edge(b, c);
-  t.new_edge(c, a);
-  plan_undi_graph P(t);
-  std::vector<edge> E;
-  for (edge e : P.edges()) E.push_back(e);
-  while (P.number_of_nodes() < n) {
-    const auto k = static_cast<std::size_t>(random_int(0, static_cast<int>(E.size()) - 1));
-    const edge e = E[k];
-    if (random_int(1, 100) <= split_percent) {
-      const node x = P.new_node(e, AUTO_ID);
-      E[k] = P.first_adj_edge(x);
-      E.push_back(P.adj_succ(E[k], x));
-      continue;
-    }
-    const face f = random_int(0, 1) == 0 ? P.right_face_moving_along_edge(e, P.source(e))
-                                         : P.left_face_moving_along_edge(e, P.source(e));
-    std::vector<node> walk;
-    for (border_step s : P.border_steps(f)) walk.push_back(P.start_node(s));
-    const int len = static_cast<int>(walk.size());
-    const int i = random_int(0, len - 1);
-    const int j = random_int(0, len - 1);
-    const int gap = (j - i + len) % len;
-    if (len < 4 || gap <= 1 || gap == len - 1) continue;
-    E.push_back(P.new_edge(walk[static_cast<std::size_t>(i)], walk[static_cast<std::size_t>(j)], f, AUTO_ID));
-  }
-  return P;
-}
-
 void BM_SPQRTree(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  plan_undi_graph G = random_biconnected(n, 40, 7);
+  plan_undi_graph G = kgl_test::random_biconnected(n, 40, 7);
   int tree_nodes = 0;
   for (auto _ : state) {
     SPQR_tree T(G);
@@ -72,7 +31,7 @@ BENCHMARK(BM_SPQRTree)
 
 void BM_SplitDecomposition(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  plan_undi_graph G = random_biconnected(n, 40, 7);
+  plan_undi_graph G = kgl_test::random_biconnected(n, 40, 7);
   int pieces = 0;
   for (auto _ : state) {
     split_component c(G);

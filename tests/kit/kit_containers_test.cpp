@@ -19,23 +19,13 @@
 #include "kit/list.h"
 #include "kit/maps.h"
 #include "kit/node_pq.h"
+#include "test_support.h"
 
 namespace {
 
 using kit::edge;
 using kit::graph;
 using kit::node;
-
-std::string regex_escape(const std::string& s) {
-  std::string r;
-  for (char c : s) {
-    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) r += '\\';
-    r += c;
-  }
-  return r;
-}
-
-std::string fatal(const std::string& message) { return "LEDA ERROR HANDLER\t" + regex_escape(message); }
 
 struct throwing_handler {
   static void raise(int code, const char* msg) { throw std::runtime_error(std::to_string(code) + ":" + msg); }

@@ -15,6 +15,7 @@
 
 #include "kit/graph.h"
 #include "kit/maps.h"
+#include "test_support.h"
 
 namespace {
 
@@ -22,17 +23,6 @@ using kit::adj_entry;
 using kit::edge;
 using kit::graph;
 using kit::node;
-
-std::string regex_escape(const std::string& s) {
-  std::string r;
-  for (char c : s) {
-    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) r += '\\';
-    r += c;
-  }
-  return r;
-}
-
-std::string fatal(const std::string& message) { return "LEDA ERROR HANDLER\t" + regex_escape(message); }
 
 std::vector<edge> walk(const graph& G, node v) {
   std::vector<edge> r;

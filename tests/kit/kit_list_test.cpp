@@ -15,22 +15,12 @@
 #include <vector>
 
 #include "kit/list.h"
+#include "test_support.h"
 
 namespace {
 
 using kit::list;
 using kit::list_item;
-
-std::string regex_escape(const std::string& s) {
-  std::string r;
-  for (char c : s) {
-    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) r += '\\';
-    r += c;
-  }
-  return r;
-}
-
-std::string fatal(const std::string& message) { return "LEDA ERROR HANDLER\t" + regex_escape(message); }
 
 template <class T>
 std::vector<T> backwards(const list<T>& L) {

@@ -14,12 +14,20 @@
 #include <utility>
 #include <vector>
 
+#include "builders.h"
+#include "certificates.h"
 #include "kit/graph.h"
 #include "kit/maps.h"
 #include "kit/planarity.h"
 
 namespace {
 
+using kgl_test::build;
+using kgl_test::complete_bipartite_edges;
+using kgl_test::complete_edges;
+using kgl_test::expect_planar_embedding;
+using kgl_test::grid_edges;
+using kgl_test::petersen_edges;
 using kit::adj_entry;
 using kit::edge;
 using kit::graph;
@@ -34,69 +42,6 @@ struct rng {
   }
 };
 
-int count_components(const graph& G) {
-  std::map<node, node> parent;
-  for (node v : G.all_nodes()) parent[v] = v;
-  auto find = [&](node v) {
-    while (parent[v] != v) v = parent[v] = parent[parent[v]];
-    return v;
-  };
-  int c = G.number_of_nodes();
-  for (edge e : G.all_edges()) {
-    node a = find(graph::source(e)), b = find(graph::target(e));
-    if (a != b) {
-      parent[a] = b;
-      --c;
-    }
-  }
-  return c;
-}
-
-// Traces the faces of the rotation system: leaving v through entry a, the
-// walk arrives at the twin of a and leaves that node through the cyclic
-// successor of the twin. Every entry must be used exactly once.
-int trace_faces(const graph& G) {
-  std::map<const adj_entry*, bool> used;
-  int faces = 0;
-  for (node v : G.all_nodes()) {
-    for (adj_entry* start : graph::entries(v)) {
-      if (used[start]) continue;
-      ++faces;
-      adj_entry* a = start;
-      do {
-        EXPECT_FALSE(used[a]);
-        used[a] = true;
-        a = graph::cyclic_succ_entry(graph::twin(a));
-      } while (a != start);
-    }
-  }
-  EXPECT_EQ(used.size(), static_cast<std::size_t>(2 * G.number_of_edges()));
-  return faces;
-}
-
-// n - m + f = 1 + c, with f the faces of the whole plane drawing: every
-// component with an edge traces its own outer face, all of which are one.
-void expect_planar_embedding(const graph& G) {
-  int c = count_components(G);
-  int with_edges = 0;
-  {
-    std::map<node, node> parent;
-    for (node v : G.all_nodes()) parent[v] = v;
-    auto find = [&](node v) {
-      while (parent[v] != v) v = parent[v] = parent[parent[v]];
-      return v;
-    };
-    for (edge e : G.all_edges()) parent[find(graph::source(e))] = find(graph::target(e));
-    std::map<node, bool> has_edge;
-    for (edge e : G.all_edges()) has_edge[find(graph::source(e))] = true;
-    with_edges = static_cast<int>(has_edge.size());
-  }
-  int traced = trace_faces(G);
-  int f = traced - with_edges + 1;
-  EXPECT_EQ(G.number_of_nodes() - G.number_of_edges() + f, 1 + c)
-      << "n=" << G.number_of_nodes() << " m=" << G.number_of_edges() << " traced faces=" << traced;
-}
-
 // The rotations as (edge index, side) per node, for comparisons.
 std::vector<std::vector<std::pair<int, int>>> rotations(const graph& G) {
   std::vector<std::vector<std::pair<int, int>>> r;
@@ -108,41 +53,17 @@ std::vector<std::vector<std::pair<int, int>>> rotations(const graph& G) {
   return r;
 }
 
-std::vector<node> add_nodes(graph& G, int n) {
-  std::vector<node> v;
-  for (int i = 0; i < n; ++i) v.push_back(G.new_node());
-  return v;
-}
-
-void complete(graph& G, int n) {
-  std::vector<node> v = add_nodes(G, n);
-  for (int i = 0; i < n; ++i)
-    for (int j = i + 1; j < n; ++j)
-      G.new_edge(v[static_cast<std::size_t>(i)], v[static_cast<std::size_t>(j)]);
-}
-
-void complete_bipartite(graph& G, int a, int b) {
-  std::vector<node> x = add_nodes(G, a), y = add_nodes(G, b);
-  for (node u : x)
-    for (node w : y) G.new_edge(u, w);
-}
-
 // Rows x cols grid, edges created in a scrambled order.
 void grid(graph& G, int rows, int cols, rng& r) {
-  std::vector<node> v = add_nodes(G, rows * cols);
-  std::vector<std::pair<int, int>> es;
-  for (int i = 0; i < rows; ++i)
-    for (int j = 0; j < cols; ++j) {
-      if (j + 1 < cols) es.push_back({i * cols + j, i * cols + j + 1});
-      if (i + 1 < rows) es.push_back({i * cols + j, (i + 1) * cols + j});
-    }
+  std::vector<std::pair<int, int>> es = grid_edges(rows, cols);
   for (std::size_t k = es.size(); k > 1; --k)
     std::swap(es[k - 1], es[static_cast<std::size_t>(r(static_cast<int>(k)))]);
-  for (auto& e : es) G.new_edge(v[static_cast<std::size_t>(e.first)], v[static_cast<std::size_t>(e.second)]);
+  build(G, rows * cols, es);
 }
 
+// Spokes and rim edges alternate (wheel_edges lists the rim first).
 void wheel(graph& G, int rim) {
-  std::vector<node> v = add_nodes(G, rim + 1);
+  std::vector<node> v = build(G, rim + 1, {});
   for (int i = 1; i <= rim; ++i) {
     G.new_edge(v[0], v[static_cast<std::size_t>(i)]);
     G.new_edge(v[static_cast<std::size_t>(i)], v[static_cast<std::size_t>(i % rim + 1)]);
@@ -152,6 +73,8 @@ void wheel(graph& G, int rim) {
 // A random maximal planar graph (3n - 6 edges): start from a triangle and
 // repeatedly put a new node into a random triangular face. Edges are created
 // in a scrambled order so that no creation order gives the embedding away.
+// Drawn from this suite's own generator, unlike the shared
+// triangulation_edges, so that every seed keeps the graph it was chosen for.
 std::vector<std::pair<int, int>> triangulation_edges(int n, rng& r) {
   std::vector<std::pair<int, int>> es = {{0, 1}, {1, 2}, {0, 2}};
   std::vector<std::vector<int>> faces = {{0, 1, 2}, {0, 1, 2}};  // inner and outer
@@ -168,34 +91,19 @@ std::vector<std::pair<int, int>> triangulation_edges(int n, rng& r) {
   return es;
 }
 
-std::vector<node> build(graph& G, int n, const std::vector<std::pair<int, int>>& es) {
-  std::vector<node> v = add_nodes(G, n);
-  for (auto& e : es) G.new_edge(v[static_cast<std::size_t>(e.first)], v[static_cast<std::size_t>(e.second)]);
-  return v;
-}
-
-void petersen(graph& G) {
-  std::vector<node> v = add_nodes(G, 10);
-  for (int i = 0; i < 5; ++i) {
-    G.new_edge(v[static_cast<std::size_t>(i)], v[static_cast<std::size_t>((i + 1) % 5)]);
-    G.new_edge(v[static_cast<std::size_t>(i)], v[static_cast<std::size_t>(i + 5)]);
-    G.new_edge(v[static_cast<std::size_t>(5 + i)], v[static_cast<std::size_t>(5 + (i + 2) % 5)]);
-  }
-}
-
 TEST(KitPlanarity, NonPlanarGraphsAreRejectedAndLeftAlone) {
   struct Case {
     const char* name;
     void (*make)(graph&);
   };
   const Case cases[] = {
-      {"K5", [](graph& G) { complete(G, 5); }},
-      {"K3,3", [](graph& G) { complete_bipartite(G, 3, 3); }},
-      {"K6", [](graph& G) { complete(G, 6); }},
-      {"Petersen", petersen},
+      {"K5", [](graph& G) { build(G, 5, complete_edges(5)); }},
+      {"K3,3", [](graph& G) { build(G, 6, complete_bipartite_edges(3, 3)); }},
+      {"K6", [](graph& G) { build(G, 6, complete_edges(6)); }},
+      {"Petersen", [](graph& G) { build(G, 10, petersen_edges()); }},
       {"K5 subdivided, with a loop and parallel edges",
        [](graph& G) {
-         complete(G, 5);
+         build(G, 5, complete_edges(5));
          edge e = G.first_edge();
          node s = graph::source(e), t = graph::target(e), m = G.new_node();
          G.del_edge(e);
@@ -207,9 +115,9 @@ TEST(KitPlanarity, NonPlanarGraphsAreRejectedAndLeftAlone) {
        }},
       {"K3,3 plus isolated node and planar component",
        [](graph& G) {
-         complete_bipartite(G, 3, 3);
+         build(G, 6, complete_bipartite_edges(3, 3));
          G.new_node();
-         complete(G, 4);
+         build(G, 4, complete_edges(4));
        }},
   };
   for (const Case& c : cases) {
@@ -230,14 +138,14 @@ TEST(KitPlanarity, PlanarFamiliesGetPlanarEmbeddings) {
   const Case cases[] = {
       {"empty", [](graph&, rng&) {}},
       {"one node", [](graph& G, rng&) { G.new_node(); }},
-      {"one edge", [](graph& G, rng&) { complete(G, 2); }},
-      {"K4", [](graph& G, rng&) { complete(G, 4); }},
+      {"one edge", [](graph& G, rng&) { build(G, 2, complete_edges(2)); }},
+      {"K4", [](graph& G, rng&) { build(G, 4, complete_edges(4)); }},
       {"K3,3 minus an edge",
        [](graph& G, rng&) {
-         complete_bipartite(G, 3, 3);
+         build(G, 6, complete_bipartite_edges(3, 3));
          G.del_edge(G.last_edge());
        }},
-      {"K2,7", [](graph& G, rng&) { complete_bipartite(G, 2, 7); }},
+      {"K2,7", [](graph& G, rng&) { build(G, 9, complete_bipartite_edges(2, 7)); }},
       {"grid 1x12", [](graph& G, rng& r) { grid(G, 1, 12, r); }},
       {"grid 10x10", [](graph& G, rng& r) { grid(G, 10, 10, r); }},
       {"grid 7x23", [](graph& G, rng& r) { grid(G, 7, 23, r); }},
@@ -293,7 +201,7 @@ TEST(KitPlanarity, RandomTriangulationsAndTheirSubgraphs) {
     }
     // Thin it out, then add parallel edges, loops and isolated nodes.
     graph G;
-    std::vector<node> v = add_nodes(G, n);
+    std::vector<node> v = build(G, n, {});
     for (auto& e : es)
       if (r(3) != 0) G.new_edge(v[static_cast<std::size_t>(e.first)], v[static_cast<std::size_t>(e.second)]);
     std::vector<edge> present;
@@ -315,7 +223,7 @@ TEST(KitPlanarity, RandomTriangulationsAndTheirSubgraphs) {
 
 TEST(KitPlanarity, ParallelEdgesAndLoops) {
   graph G;
-  std::vector<node> v = add_nodes(G, 4);
+  std::vector<node> v = build(G, 4, {});
   for (int i = 0; i < 4; ++i)
     for (int j = i + 1; j < 4; ++j)
       G.new_edge(v[static_cast<std::size_t>(i)], v[static_cast<std::size_t>(j)]);
@@ -361,7 +269,7 @@ TEST(KitPlanarity, OutEdgesOfABidirectedGraphDescribeOneEmbedding) {
     int n = 5 + r(40);
     auto es = triangulation_edges(n, r);
     graph G;
-    std::vector<node> v = add_nodes(G, n);
+    std::vector<node> v = build(G, n, {});
     for (auto& e : es) {
       if (r(4) == 0) continue;
       node a = v[static_cast<std::size_t>(e.first)], b = v[static_cast<std::size_t>(e.second)];
@@ -447,7 +355,7 @@ TEST(KitPlanarity, AgreesWithTheReferenceNearTheThreshold) {
     rng r(seed);
     int n = 5 + r(45);
     graph G;
-    std::vector<node> v = add_nodes(G, n);
+    std::vector<node> v = build(G, n, {});
     if (seed % 2) {
       // A thinned triangulation with a few random edges on top.
       for (auto& e : triangulation_edges(n, r))

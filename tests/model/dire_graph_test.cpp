@@ -1,4 +1,5 @@
 #include "_zx4_dire_graph.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,6 @@
 #include <vector>
 
 namespace {
-
-std::string escaped(const std::string& s) {
-  std::string r;
-  for (char c : s) {
-    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) r += '\\';
-    r += c;
-  }
-  return r;
-}
-
-std::string fatal(const std::string& message) { return "LEDA ERROR HANDLER\t" + escaped(message); }
 
 // A directed graph with nodes 0..n-1 (ids equal to the index) and the given arcs.
 struct fixture {

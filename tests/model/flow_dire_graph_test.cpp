@@ -1,4 +1,6 @@
 #include "_zx4_flow_dire_graph.h"
+#include "certificates.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +13,6 @@
 #include <vector>
 
 namespace {
-
-std::string escaped(const std::string& s) {
-  std::string r;
-  for (char c : s) {
-    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) r += '\\';
-    r += c;
-  }
-  return r;
-}
-
-std::string fatal(const std::string& message) { return "LEDA ERROR HANDLER\t" + escaped(message); }
 
 struct arc_spec {
   int from, to, upper, lower, cost;
@@ -565,6 +556,20 @@ TEST(FlowDireGraph, MinCostFlowMatchesAnIndependentSolverOnRandomNetworks) {
       ++feasible;
       EXPECT_TRUE(f.g.check_balance_and_flow());
       EXPECT_EQ(exact_cost(f.g), want.cost);
+      // Optimal by reduced costs too; an arc of infinite cost is held at its lower bound.
+      std::vector<kgl_test::flow_arc> plain;
+      std::vector<long long> flows, supply(balance.begin(), balance.end());
+      for (std::size_t i = 0; i < arcs.size(); ++i) {
+        const arc_spec& a = arcs[i];
+        const long long upper = a.cost == INT_MAX    ? a.lower
+                                : a.upper == INT_MAX ? kgl_test::flow_unbounded
+                                                     : a.upper;
+        plain.push_back({a.from, a.to, a.lower, upper, a.cost == INT_MAX ? 0 : a.cost});
+        flows.push_back(f.g.get_flow(f.e[i]));
+      }
+      const auto potential = kgl_test::residual_potentials(n, plain, flows);
+      ASSERT_TRUE(potential.has_value()) << "a negative cycle in the residual network";
+      EXPECT_TRUE(kgl_test::flow_is_optimal(plain, supply, flows, *potential));
     } else {
       ++infeasible;
     }

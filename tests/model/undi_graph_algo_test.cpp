@@ -17,18 +17,21 @@
 #include "_zx4_dire_graph.h"
 #include "_zx4_random.h"
 #include "_zx4_undi_graph.h"
+#include "builders.h"
+#include "certificates.h"
 #include "test_support.h"
 
 namespace {
 
 using edge_list = std::vector<std::pair<int, int>>;
-
-std::vector<node> build(undi_graph& G, int n, const edge_list& edges) {
-  std::vector<node> V;
-  for (int i = 0; i < n; ++i) V.push_back(G.new_node());
-  for (auto [a, b] : edges) G.new_edge(V[static_cast<std::size_t>(a)], V[static_cast<std::size_t>(b)]);
-  return V;
-}
+using kgl_test::build;
+using kgl_test::complete_edges;
+using kgl_test::expect_consistent_rotations;
+using kgl_test::expect_planar_embedding;
+using kgl_test::grid_edges;
+using kgl_test::random_edges;
+using kgl_test::shuffled;
+using kgl_test::triangulation_edges;
 
 std::vector<int> rotation_ids(const undi_graph& G, node v) {
   std::vector<int> r;
@@ -40,23 +43,6 @@ std::map<int, std::vector<int>> all_rotations(const undi_graph& G) {
   std::map<int, std::vector<int>> r;
   for (node v : G.nodes()) r[G.id(v)] = rotation_ids(G, v);
   return r;
-}
-
-// Every edge stands exactly once in the rotation of each of its ends, at the
-// item its record names, and nowhere else.
-void expect_consistent_rotations(const undi_graph& G) {
-  ASSERT_TRUE(G.internal_consistency_check());
-  std::map<std::pair<node, edge>, int> seen;
-  for (node v : G.nodes())
-    for (edge e : G.adj_edges(v)) ++seen[{v, e}];
-  std::size_t expected = 0;
-  for (edge e : G.edges()) {
-    const node s = G.source(e), t = G.target(e);
-    EXPECT_EQ((seen[{s, e}]), 1) << "edge " << G.id(e) << " at its source";
-    EXPECT_EQ((seen[{t, e}]), 1) << "edge " << G.id(e) << " at its target";
-    expected += s == t ? 1 : 2;
-  }
-  EXPECT_EQ(seen.size(), expected);
 }
 
 // Components by union-find, independent of the searches under test.
@@ -103,96 +89,6 @@ bool brute_biconnected(const undi_graph& G) {
   for (node v : G.nodes())
     if (brute_components(G, v) != 1) return false;
   return true;
-}
-
-// Faces by the walking rule: the step along e from v to w is followed by the
-// step leaving w along the cyclic successor of e in w's rotation. The
-// rotation system is a planar embedding exactly when Euler's formula holds for
-// every component: n - m + f = 2 per component with an edge, and an isolated
-// node has no step at all. Graphs with loops are not walked here.
-int count_faces(const undi_graph& G) {
-  std::set<std::pair<edge, bool>> walked;  // (edge, leaving its source)
-  int faces = 0;
-  for (edge e0 : G.edges())
-    for (bool from_source : {true, false}) {
-      if (walked.count({e0, from_source})) continue;
-      ++faces;
-      edge e = e0;
-      bool fs = from_source;
-      while (walked.insert({e, fs}).second) {
-        const node w = fs ? G.target(e) : G.source(e);
-        const edge next = G.cyclic_adj_succ(e, w);
-        fs = G.source(next) == w;
-        e = next;
-      }
-    }
-  return faces;
-}
-
-void expect_planar_embedding(const undi_graph& G) {
-  expect_consistent_rotations(G);
-  int isolated = 0;
-  for (node v : G.nodes())
-    if (G.degree(v) == 0) ++isolated;
-  const int c = brute_components(G);
-  EXPECT_EQ(G.number_of_nodes() - G.number_of_edges() + count_faces(G), 2 * c - isolated)
-      << "Euler's formula fails: the rotations are no planar embedding";
-}
-
-// ---------------------------------------------------------------- graph families
-
-edge_list shuffled(edge_list l, std::mt19937& rng) {
-  std::shuffle(l.begin(), l.end(), rng);
-  for (auto& e : l)
-    if (rng() % 2) std::swap(e.first, e.second);
-  return l;
-}
-
-edge_list grid_edges(int rows, int cols) {
-  edge_list l;
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c) {
-      const int v = r * cols + c;
-      if (c + 1 < cols) l.push_back({v, v + 1});
-      if (r + 1 < rows) l.push_back({v, v + cols});
-    }
-  return l;
-}
-
-// A stacked triangulation: every new node goes into a random face of the
-// triangulation so far. Maximal planar.
-edge_list triangulation_edges(int n, std::mt19937& rng) {
-  edge_list l = {{0, 1}, {1, 2}, {2, 0}};
-  std::vector<std::array<int, 3>> faces = {{0, 1, 2}, {0, 2, 1}};
-  for (int x = 3; x < n; ++x) {
-    const std::size_t f = rng() % faces.size();
-    const auto [a, b, c] = faces[f];
-    l.push_back({x, a});
-    l.push_back({x, b});
-    l.push_back({x, c});
-    faces[f] = {a, b, x};
-    faces.push_back({b, c, x});
-    faces.push_back({c, a, x});
-  }
-  return l;
-}
-
-edge_list random_edges(int n, int m, std::mt19937& rng) {
-  edge_list l;
-  for (int i = 0; i < m; ++i) {
-    int a = static_cast<int>(rng() % static_cast<unsigned>(n));
-    int b = static_cast<int>(rng() % static_cast<unsigned>(n));
-    if (a == b) b = (b + 1) % n;
-    l.push_back({a, b});
-  }
-  return l;
-}
-
-edge_list complete_edges(int n) {
-  edge_list l;
-  for (int a = 0; a < n; ++a)
-    for (int b = a + 1; b < n; ++b) l.push_back({a, b});
-  return l;
 }
 
 // ---------------------------------------------------------------- components and connectivity

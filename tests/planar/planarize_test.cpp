@@ -23,72 +23,15 @@ using namespace plan_test;
 namespace {
 
 using edge_list = std::vector<std::pair<int, int>>;
-
-edge_list complete(int n) {
-  edge_list E;
-  for (int a = 0; a < n; ++a)
-    for (int b = a + 1; b < n; ++b) E.push_back({a, b});
-  return E;
-}
-
-edge_list k33() {
-  edge_list E;
-  for (int a = 0; a < 3; ++a)
-    for (int b = 3; b < 6; ++b) E.push_back({a, b});
-  return E;
-}
-
-// A random connected graph without loops or multiple edges: node i > 0 joins
-// a random earlier node, then random further pairs up to m edges.
-undi_graph random_connected(int n, int m, unsigned seed) {
-  std::mt19937 rng(seed);
-  edge_list E;
-  std::set<std::pair<int, int>> have;
-  for (int i = 1; i < n; ++i) {
-    int j = std::uniform_int_distribution<int>(0, i - 1)(rng);
-    E.push_back({j, i});
-    have.insert({j, i});
-  }
-  while (static_cast<int>(E.size()) < m) {
-    int a = std::uniform_int_distribution<int>(0, n - 1)(rng);
-    int b = std::uniform_int_distribution<int>(0, n - 1)(rng);
-    if (a == b) continue;
-    if (a > b) std::swap(a, b);
-    if (!have.insert({a, b}).second) continue;
-    E.push_back({a, b});
-  }
-  std::shuffle(E.begin(), E.end(), rng);
-  return make_graph(n, E);
-}
+using kgl_test::complete_bipartite_edges;
+using kgl_test::complete_edges;
+using kgl_test::expect_planar_embedding;
+using kgl_test::random_connected;
+using kgl_test::random_planar;
 
 bool is_planar(const undi_graph& g) {
   undi_graph h(g);
   return h.make_planar_embedding();
-}
-
-// Faces of the rotation system, counted by walking the darts with the
-// walking rule; independent of the embedded-graph class.
-int rotation_faces(const undi_graph& G) {
-  std::set<std::pair<edge, node>> seen;
-  int faces = 0;
-  for (edge e0 : G.edges())
-    for (node v0 : {G.source(e0), G.target(e0)}) {
-      if (seen.count({e0, v0})) continue;
-      ++faces;
-      edge e = e0;
-      node v = v0;
-      while (seen.insert({e, v}).second) {
-        node w = G.opposite(v, e);
-        e = G.cyclic_adj_succ(e, w);
-        v = w;
-      }
-    }
-  return faces;
-}
-
-void expect_planar_rotation(const undi_graph& G) {
-  ASSERT_TRUE(G.internal_consistency_check());
-  EXPECT_EQ(rotation_faces(G), G.number_of_edges() - G.number_of_nodes() + 2) << "rotation is not planar";
 }
 
 int max_node_id(const undi_graph& G) {
@@ -118,7 +61,7 @@ std::vector<int> ids_of(const undi_graph& G, const list<edge>& L) {
 // new larger ids; the chains use every edge exactly once.
 void expect_planarized(const undi_graph& S, const undi_graph& G, int count) {
   ASSERT_NE(count, INT_MAX);
-  expect_planar_rotation(G);
+  expect_planar_embedding(G);
   const int old_node_max = max_node_id(S), old_edge_max = max_edge_id(S);
   int crossing = 0;
   for (node v : G.nodes()) {
@@ -243,7 +186,8 @@ std::map<int, std::vector<int>> rotations(const undi_graph& G) {
 
 TEST(Planarize, K5AndK33GetExactlyOneCrossing) {
   for (int which = 0; which < 2; ++which) {
-    undi_graph g = which == 0 ? make_graph(5, complete(5)) : make_graph(6, k33());
+    undi_graph g =
+        which == 0 ? make_graph(5, complete_edges(5)) : make_graph(6, complete_bipartite_edges(3, 3));
     // Directions and markers must travel with the pieces.
     int i = 0;
     for (edge e : g.all_edges()) {
@@ -257,7 +201,8 @@ TEST(Planarize, K5AndK33GetExactlyOneCrossing) {
     ASSERT_EQ(X.size(), 1);
     // Two chains of two pieces meet at the crossing; the others are single.
     int long_chains = 0;
-    const undi_graph original = which == 0 ? make_graph(5, complete(5)) : make_graph(6, k33());
+    const undi_graph original =
+        which == 0 ? make_graph(5, complete_edges(5)) : make_graph(6, complete_bipartite_edges(3, 3));
     for (edge e : original.edges()) {
       const int len = g.edge_chain_with_marker(e, original).size();
       EXPECT_TRUE(len == 1 || len == 2);
@@ -268,20 +213,20 @@ TEST(Planarize, K5AndK33GetExactlyOneCrossing) {
 }
 
 TEST(Planarize, ParallelEdgesArePlanarizedLikeOthers) {
-  edge_list E = complete(5);
+  edge_list E = complete_edges(5);
   E.push_back({0, 1});
   E.push_back({2, 4});
   E.push_back({2, 4});
   undi_graph g = make_graph(5, E);
   EXPECT_GE(planarize_and_check(g), 1);
-  edge_list F = k33();
+  edge_list F = complete_bipartite_edges(3, 3);
   F.push_back({0, 3});
   undi_graph h = make_graph(6, F);
   EXPECT_GE(planarize_and_check(h), 1);
 }
 
 TEST(Planarize, EmbeddedGraphOfANonPlanarGraphIsPlanarized) {
-  const undi_graph g = make_graph(5, complete(5));
+  const undi_graph g = make_graph(5, complete_edges(5));
   plan_undi_graph P(g);
   expect_embedded(P);
   EXPECT_EQ(P.get_planarization_result(), 1);
@@ -293,7 +238,7 @@ TEST(Planarize, EmbeddedGraphOfANonPlanarGraphIsPlanarized) {
   EXPECT_EQ(P.id(P.find_node_with_marker(MARKER_CROSSING_NODE)), 5);
 
   plan_undi_graph Q;
-  Q = make_graph(6, k33());
+  Q = make_graph(6, complete_bipartite_edges(3, 3));
   expect_embedded(Q);
   EXPECT_EQ(Q.get_planarization_result(), 1);
   EXPECT_EQ(Q.number_of_crossings(), 1);
@@ -320,7 +265,7 @@ TEST(Planarize, OptionOneRoutesBesideThePredecessorEdge) {
     undi_graph g = random_connected(30, 45, seed);
     planarize_and_check(g, 1);
   }
-  undi_graph k = make_graph(5, complete(5));
+  undi_graph k = make_graph(5, complete_edges(5));
   EXPECT_GE(planarize_and_check(k, 1), 1);
 }
 
@@ -361,7 +306,7 @@ TEST(Planarize, CreatedIdsExceedEveryIdHeldBefore) {
   std::vector<node> v;
   for (int i = 0; i < 5; ++i) v.push_back(g.new_node(10 * i + 3));
   int id = 100;
-  for (auto [a, b] : complete(5)) g.new_edge(v[a], v[b], id -= 7);
+  for (auto [a, b] : complete_edges(5)) g.new_edge(v[a], v[b], id -= 7);
   const undi_graph before(g);
   EXPECT_EQ(planarize_and_check(g), 1);
   node x = g.find_node_with_marker(MARKER_CROSSING_NODE);
@@ -373,7 +318,7 @@ TEST(Planarize, CreatedIdsExceedEveryIdHeldBefore) {
 }
 
 TEST(Planarize, EdgeChainOfAnUnknownIdIsEmpty) {
-  undi_graph g = make_graph(5, complete(5));
+  undi_graph g = make_graph(5, complete_edges(5));
   undi_graph other = make_graph(2, {{0, 1}});
   other.assign_id(other.first_edge(), 77);
   EXPECT_TRUE(g.edge_chain_with_marker(other.first_edge(), other).empty());
@@ -384,12 +329,12 @@ TEST(Planarize, EdgeChainOfAnUnknownIdIsEmpty) {
 TEST(Planarize, FatalWithoutEdgesOrWithAnUnknownOption) {
   undi_graph g = make_graph(1, {});
   EXPECT_DEATH(g.planarize(0), fatal("undi_graph::planarize() number_of_edges < 1 not allowed"));
-  undi_graph k = make_graph(5, complete(5));
+  undi_graph k = make_graph(5, complete_edges(5));
   EXPECT_DEATH(k.planarize(2), fatal("undi_graph::planarize(): unknown planarization option"));
 }
 
 TEST(Planarize, OptionOneRefusesUncrossableEdgesAndLeavesTheGraph) {
-  undi_graph g = make_graph(5, complete(5));
+  undi_graph g = make_graph(5, complete_edges(5));
   g.new_constraint_uncrossable_edge(g.first_edge());
   const auto rot = rotations(g);
   EXPECT_EQ(g.planarize(1), INT_MAX);
@@ -405,7 +350,7 @@ TEST(Planarize, OptionOneRefusesUncrossableEdgesAndLeavesTheGraph) {
 TEST(Planarize, WalledOffEndsFailAndLeaveTheGraph) {
   // K5 less one edge is a triangulation in which the missing edge's ends
   // share no face; with every other edge uncrossable it cannot be placed.
-  undi_graph g = make_graph(5, complete(5));
+  undi_graph g = make_graph(5, complete_edges(5));
   for (edge e : g.all_edges())
     if (g.id(e) != 0) g.new_constraint_uncrossable_edge(e);
   const auto rot = rotations(g);
@@ -421,7 +366,7 @@ TEST(Planarize, WalledOffEndsFailAndLeaveTheGraph) {
 }
 
 TEST(Planarize, NonPlanarUncrossableEdgesFail) {
-  undi_graph g = make_graph(6, k33());
+  undi_graph g = make_graph(6, complete_bipartite_edges(3, 3));
   for (edge e : g.all_edges()) g.new_constraint_uncrossable_edge(e);
   EXPECT_EQ(g.planarize(0), INT_MAX);
   EXPECT_EQ(g.number_of_nodes(), 6);
@@ -434,7 +379,7 @@ TEST(Planarize, UncrossableEdgesAreNeverCrossed) {
   // Each edge of K5 in turn, then random forests of uncrossable tree edges
   // (a forest never walls anything off).
   for (int k = 0; k < 10; ++k) {
-    undi_graph g = make_graph(5, complete(5));
+    undi_graph g = make_graph(5, complete_edges(5));
     g.new_constraint_uncrossable_edge(g.find_edge(k));
     const undi_graph before(g);
     EXPECT_EQ(planarize_and_check(g), 1);
@@ -541,7 +486,7 @@ TEST(Planarize, OrderedNodesEndUpOnOneFaceInTheirOrder) {
 }
 
 TEST(Planarize, OneNodeOrderedListIsHarmless) {
-  undi_graph g = make_graph(5, complete(5));
+  undi_graph g = make_graph(5, complete_edges(5));
   g.new_constraint_same_face_ordered_nodes(nodes_by_id(g, {2}));
   const undi_graph before(g);
   testing::internal::CaptureStdout();
@@ -553,7 +498,7 @@ TEST(Planarize, OneNodeOrderedListIsHarmless) {
 // ---------------------------------------------------------------- constraints along chains
 
 TEST(Planarize, EdgeConstraintsFollowTheChains) {
-  undi_graph g = make_graph(5, complete(5));
+  undi_graph g = make_graph(5, complete_edges(5));
   for (edge e : g.all_edges()) g.new_constraint_number_of_bends_on_edge(e, 0);
   for (edge e : g.all_edges()) g.new_constraint_bend_direction_on_edge(e, g.target(e));
   g.new_constraint_node_width(g.find_node(3), 12.5);
@@ -591,14 +536,14 @@ TEST(Planarize, EdgeConstraintsFollowTheChains) {
 
 TEST(Planarize, APlanarizedGraphCanBePlanarizedAgain) {
   // Its old crossing nodes are ordinary ends the second time.
-  undi_graph g = make_graph(5, complete(5));
+  undi_graph g = make_graph(5, complete_edges(5));
   ASSERT_EQ(g.planarize(0), 1);
   g.new_constraint_number_of_bends_on_edge(g.first_edge(), 1);
   g.new_constraint_same_face_nodes(nodes_by_id(g, {0, 1, 2, 3, 4}), 9);
   const undi_graph before(g);
   const int count = g.planarize(0);
   ASSERT_NE(count, INT_MAX);
-  expect_planar_rotation(g);
+  expect_planar_embedding(g);
   int fresh = 0;
   for (node v : g.nodes())
     if (before.find_node(g.id(v)) == NULL_NODE) {
@@ -748,27 +693,6 @@ undi_graph literal_dual(const plan_undi_graph& P) {
     dual_of[e] = d;
   }
   return D;
-}
-
-// A connected planar graph with bridges, pendant trees, multiple faces
-// sharing several edges: a grid with random edges removed (keeping it
-// connected) and random pendant paths.
-undi_graph random_planar(int rows, int cols, unsigned seed) {
-  std::mt19937 rng(seed);
-  undi_graph g = make_grid(rows, cols);
-  for (edge e : g.all_edges()) {
-    if (rng() % 3 != 0) continue;
-    undi_graph h(g);
-    h.del_edge(h.find_edge(g.id(e)));
-    if (h.is_connected()) g.del_edge(e);
-  }
-  const int n = g.number_of_nodes();
-  for (int i = 0; i < n / 4; ++i) {
-    node v = g.find_node(static_cast<int>(rng() % static_cast<unsigned>(n)));
-    node w = g.new_node();
-    g.new_edge(v, w);
-  }
-  return g;
 }
 
 TEST(Dual, FacesBecomeNodesAndEdgesWithTwoFacesBecomeEdges) {

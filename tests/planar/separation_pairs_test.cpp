@@ -26,14 +26,7 @@ struct pair_list {
   ~pair_list() { delete_separation_pairs(L); }
 };
 
-std::string generate(plan_undi_graph& P, unsigned seed, int n, double prob_iv, int max_degree,
-                     bool keep_multiple) {
-  random_int(0, 0);  // let the generator seed itself first, then fix the sequence
-  std::srand(seed);
-  testing::internal::CaptureStdout();
-  P.generate_biconnected(n, prob_iv, max_degree, keep_multiple);
-  return testing::internal::GetCapturedStdout();
-}
+using kgl_test::generate_biconnected;
 
 std::pair<int, int> key(int a, int b) { return a < b ? std::make_pair(a, b) : std::make_pair(b, a); }
 
@@ -142,7 +135,7 @@ TEST(SeparationPairs, ParallelEdgesJoinOnlyTheirOwnTwoFaces) {
 TEST(SeparationPairs, SimpleBiconnectedGraphsAgreeWithBruteForce) {
   for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u}) {
     plan_undi_graph P;
-    generate(P, seed, 6 + static_cast<int>(seed), 0.3 + 0.05 * (seed % 5), 5, false);
+    generate_biconnected(P, seed, 6 + static_cast<int>(seed), 0.3 + 0.05 * (seed % 5), 5, false);
     SCOPED_TRACE("seed " + std::to_string(seed));
     pair_list R{find_separation_pairs(P)};
     std::set<std::pair<int, int>> found;
@@ -193,7 +186,7 @@ TEST(GenerateBiconnected, GraphsAreBiconnectedPlanarAndSimple) {
   for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
     for (double prob : {0.2, 0.5, 0.8}) {
       plan_undi_graph P;
-      generate(P, seed, 10, prob, 5, false);
+      generate_biconnected(P, seed, 10, prob, 5, false);
       SCOPED_TRACE("seed " + std::to_string(seed) + " prob " + std::to_string(prob));
       expect_embedded(P);  // every walk closed, Euler's formula on the faces
       EXPECT_EQ(P.number_of_nodes(), 10);
@@ -212,7 +205,7 @@ TEST(GenerateBiconnected, GraphsAreBiconnectedPlanarAndSimple) {
 TEST(GenerateBiconnected, KeepingMultipleEdgesKeepsIdsDenseAndCountsRight) {
   for (unsigned seed : {11u, 12u, 13u}) {
     plan_undi_graph P;
-    const std::string out = generate(P, seed, 12, 0.3, 8, true);
+    const std::string out = generate_biconnected(P, seed, 12, 0.3, 8, true);
     SCOPED_TRACE("seed " + std::to_string(seed));
     expect_embedded(P);
     EXPECT_TRUE(biconnected_brute_force(P));
@@ -236,8 +229,8 @@ TEST(GenerateBiconnected, KeepingMultipleEdgesKeepsIdsDenseAndCountsRight) {
 
 TEST(GenerateBiconnected, SameSeedSameGraph) {
   plan_undi_graph P, Q;
-  generate(P, 99, 15, 0.4, 6, false);
-  generate(Q, 99, 15, 0.4, 6, false);
+  generate_biconnected(P, 99, 15, 0.4, 6, false);
+  generate_biconnected(Q, 99, 15, 0.4, 6, false);
   std::ostringstream a, b;
   P.print(4, a);
   Q.print(4, b);
@@ -247,7 +240,7 @@ TEST(GenerateBiconnected, SameSeedSameGraph) {
 
 TEST(GenerateBiconnected, DegreeBoundTwoGivesACycle) {
   plan_undi_graph P;
-  const std::string out = generate(P, 5, 8, 0.5, 2, true);
+  const std::string out = generate_biconnected(P, 5, 8, 0.5, 2, true);
   ASSERT_EQ(P.number_of_nodes(), 8);
   ASSERT_EQ(P.number_of_edges(), 8);
   for (node v : P.nodes()) EXPECT_EQ(P.degree(v), 2);
@@ -258,7 +251,7 @@ TEST(GenerateBiconnected, DegreeBoundTwoGivesACycle) {
 TEST(GenerateBiconnected, ThreeNodesOrFewerIsTheTriangle) {
   for (int n : {-1, 0, 3}) {
     plan_undi_graph P(make_grid(3, 3));
-    const std::string out = generate(P, 1, n, 0.5, 4, false);
+    const std::string out = generate_biconnected(P, 1, n, 0.5, 4, false);
     expect_embedded(P);
     EXPECT_EQ(P.number_of_nodes(), 3);
     EXPECT_EQ(P.number_of_edges(), 3);

@@ -1,105 +1,28 @@
 #pragma once
-// Helpers of the split component and SPQR tree suites: graph builders, a
-// seeded random biconnected embedded graph, and independent certificates of
-// a split decomposition.
+// Helpers of the split component and SPQR tree suites: the shared graph
+// builders they use, and independent certificates of a split decomposition.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "_zx4_random.h"
 #include "_zx4_split_component.h"
+#include "builders.h"
 #include "test_support.h"
 
 namespace spqr_test {
 
 using ::fatal;
-
-// n nodes with ids 0..n-1 and the edges in order with ids 0, 1, ...; the
-// embedded graph keeps this rotation when it is planar.
-inline undi_graph make_graph(int n, const std::vector<std::pair<int, int>>& edges) {
-  undi_graph g;
-  std::vector<node> v;
-  for (int i = 0; i < n; ++i) v.push_back(g.new_node(i));
-  int id = 0;
-  for (auto [a, b] : edges) g.new_edge(v[a], v[b], id++);
-  return g;
-}
-
-inline undi_graph make_cycle(int n) {
-  std::vector<std::pair<int, int>> e;
-  for (int i = 0; i < n; ++i) e.push_back({i, (i + 1) % n});
-  return make_graph(n, e);
-}
-
-// A wheel: hub 0 joined to the cycle 1..n.
-inline undi_graph make_wheel(int n) {
-  std::vector<std::pair<int, int>> e;
-  for (int i = 1; i <= n; ++i) e.push_back({i, i % n + 1});
-  for (int i = 1; i <= n; ++i) e.push_back({0, i});
-  return make_graph(n + 1, e);
-}
-
-inline undi_graph make_grid(int rows, int cols) {
-  std::vector<std::pair<int, int>> e;
-  for (int i = 0; i < rows; ++i)
-    for (int j = 0; j < cols; ++j) {
-      if (i + 1 < rows) e.push_back({i * cols + j, (i + 1) * cols + j});
-      if (j + 1 < cols) e.push_back({i * cols + j, i * cols + j + 1});
-    }
-  return make_graph(rows * cols, e);
-}
-
-// Seeds the toolkit's generator: the first draw seeds it from the clock,
-// a later srand fixes the sequence.
-inline void seed_random(unsigned seed) {
-  random_int(0, 0);
-  std::srand(seed);
-}
-
-// A random biconnected embedded graph of n nodes (n >= 3), grown from a
-// triangle: with probability split_percent a random edge is split by a node,
-// otherwise two nodes of the face beside a random edge that are not
-// consecutive on it are joined across that face. Parallel edges arise only
-// when allow_parallel is set (two consecutive nodes are then joined too).
-inline plan_undi_graph random_biconnected(int n, int split_percent, unsigned seed,
-                                          bool allow_parallel = false) {
-  seed_random(seed);
-  plan_undi_graph P(make_cycle(3));
-  std::vector<edge> E;
-  for (edge e : P.edges()) E.push_back(e);
-  int guard = 0;
-  while (P.number_of_nodes() < n && ++guard < 100 * n + 1000) {
-    const int k = random_int(0, static_cast<int>(E.size()) - 1);
-    const edge e = E[static_cast<std::size_t>(k)];
-    if (random_int(1, 100) <= split_percent) {
-      const node x = P.new_node(e, AUTO_ID);
-      const edge h1 = P.first_adj_edge(x);
-      const edge h2 = P.adj_succ(h1, x);
-      E[static_cast<std::size_t>(k)] = h1;
-      E.push_back(h2);
-      continue;
-    }
-    const face f = random_int(0, 1) == 0 ? P.right_face_moving_along_edge(e, P.source(e))
-                                         : P.left_face_moving_along_edge(e, P.source(e));
-    std::vector<node> walk;
-    for (border_step s : P.border_steps(f)) walk.push_back(P.start_node(s));
-    const int len = static_cast<int>(walk.size());
-    if (len < 3 && !allow_parallel) continue;
-    const int i = random_int(0, len - 1);
-    int j = random_int(0, len - 1);
-    if (i == j) continue;
-    const int gap = (j - i + len) % len;
-    if (!allow_parallel && (gap == 1 || gap == len - 1)) continue;
-    E.push_back(P.new_edge(walk[static_cast<std::size_t>(i)], walk[static_cast<std::size_t>(j)], f, AUTO_ID));
-  }
-  return P;
-}
+using kgl_test::make_cycle;
+using kgl_test::make_graph;
+using kgl_test::make_grid;
+using kgl_test::make_wheel;
+using kgl_test::random_biconnected;
+using kgl_test::seed_random;
 
 // Whether g stays connected after removing a and b (nil: none).
 inline bool connected_without(const undi_graph& g, node a, node b) {

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "_zx4_random.h"
+#include "certificates.h"
 #include "spqr_test_graphs.h"
 
 namespace {
 
 using namespace spqr_test;
+using kgl_test::count_faces;
 
 const undi_graph K4 = make_graph(4, {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}});
 const undi_graph chord = make_graph(4, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}});
@@ -56,27 +58,6 @@ void expect_same_graph(const undi_graph& G, const undi_graph& H, bool same_rotat
   if (!same_rotation) return;
   std::map<int, std::vector<int>> rg = rotations(G), rh = rotations(H);
   for (auto& [v, rot] : rg) EXPECT_TRUE(same_cycle(rot, rh[v])) << "node " << v;
-}
-
-// The number of face walks of g's rotation: a planar embedding of a
-// connected graph has m - n + 2 of them.
-int count_faces(const undi_graph& g) {
-  std::set<std::pair<edge, node>> used;
-  int faces = 0;
-  for (node v : g.nodes()) {
-    for (edge e : g.adj_edges(v)) {
-      if (used.count({e, v})) continue;
-      ++faces;
-      node x = v;
-      edge y = e;
-      while (used.insert({y, x}).second) {
-        const node w = g.opposite(x, y);
-        y = g.cyclic_adj_succ(y, w);
-        x = w;
-      }
-    }
-  }
-  return faces;
 }
 
 undi_graph rebuild(SPQR_tree& T, const node_array<int>& st) {

@@ -1,4 +1,5 @@
 #include "_zx4_tree.h"
+#include "builders.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 
 namespace {
 
+using kgl_test::make_graph;
+
 std::vector<int> ids(const tree& t, const list<node>& L) {
   std::vector<int> r;
   for (node v : L) r.push_back(t.id(v));
@@ -20,16 +23,6 @@ std::vector<int> son_ids(const tree& t, node v) {
   std::vector<int> r;
   for (node w = t.first_son(v); w != NULL_NODE; w = t.son_succ(w, v)) r.push_back(t.id(w));
   return r;
-}
-
-// A graph given by its edges over nodes 0..n-1, with ids equal to positions.
-undi_graph graph_of(int n, const std::vector<std::pair<int, int>>& edges) {
-  undi_graph g;
-  std::vector<node> v;
-  for (int i = 0; i < n; ++i) v.push_back(g.new_node(i));
-  int id = 0;
-  for (auto [a, b] : edges) g.new_edge(v[a], v[b], id++);
-  return g;
 }
 
 // Checks what every rooted tree must satisfy: each non-root node's father
@@ -121,7 +114,7 @@ TEST(Tree, SonsOfAnInnerNodeFollowItsFatherEdgeCyclically) {
 }
 
 TEST(Tree, PathRootedInTheMiddle) {
-  undi_graph g = graph_of(3, {{0, 1}, {1, 2}});
+  undi_graph g = make_graph(3, {{0, 1}, {1, 2}});
   tree t(g, g.find_node(1));
   EXPECT_EQ(t.id(t.root()), 1);
   EXPECT_EQ(t.level(t.find_node(1)), 0);
@@ -291,7 +284,7 @@ TEST(Tree, CopiesAndAssignmentsKeepRootFatherEdgesAndLevels) {
   EXPECT_EQ(c.number_of_nodes(), 8);
 
   // Assignment from a plain graph roots at the graph's first node.
-  undi_graph g = graph_of(4, {{3, 2}, {2, 1}, {1, 0}});
+  undi_graph g = make_graph(4, {{3, 2}, {2, 1}, {1, 0}});
   c = g;
   EXPECT_EQ(c.id(c.root()), 0);
   EXPECT_EQ(c.level(c.find_node(3)), 3);
@@ -299,7 +292,7 @@ TEST(Tree, CopiesAndAssignmentsKeepRootFatherEdgesAndLevels) {
 }
 
 TEST(Tree, StealAndShareStructures) {
-  undi_graph g = graph_of(4, {{0, 1}, {0, 2}, {2, 3}});
+  undi_graph g = make_graph(4, {{0, 1}, {0, 2}, {2, 3}});
   node v2 = g.find_node(2);
   tree t;
   t.steal_from(g, v2);
@@ -337,9 +330,9 @@ TEST(TreeDeathTest, GraphsThatAreNoTreesAreRefused) {
   const std::string ctor = "tree::tree (const undi_graph&) : undi_graph is not acyclic or connected";
   const std::string assign =
       "tree::tree operator=(const undi_graph&) : undi_graph is not acyclic or connected";
-  undi_graph cycle = graph_of(3, {{0, 1}, {1, 2}, {2, 0}});
-  undi_graph two = graph_of(4, {{0, 1}, {2, 3}});
-  undi_graph parallel = graph_of(2, {{0, 1}, {0, 1}});
+  undi_graph cycle = make_graph(3, {{0, 1}, {1, 2}, {2, 0}});
+  undi_graph two = make_graph(4, {{0, 1}, {2, 3}});
+  undi_graph parallel = make_graph(2, {{0, 1}, {0, 1}});
   undi_graph empty;
   EXPECT_DEATH(tree(cycle, cycle.first_node()), fatal(ctor));
   EXPECT_DEATH(tree(two, two.first_node()), fatal(ctor));

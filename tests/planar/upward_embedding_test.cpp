@@ -17,13 +17,7 @@ using namespace plan_test;
 
 namespace {
 
-void random_graph(plan_undi_graph& P, unsigned seed, int n, double prob_iv, bool keep_multiple) {
-  random_int(0, 0);  // let the generator seed itself first, then fix the sequence
-  std::srand(seed);
-  testing::internal::CaptureStdout();
-  P.generate_biconnected(n, prob_iv, 6, keep_multiple);
-  testing::internal::GetCapturedStdout();
-}
+using kgl_test::generate_biconnected;
 
 bool acyclic(const plan_undi_graph& P) {
   std::map<node, int> indeg;
@@ -109,7 +103,7 @@ upward_summary expect_upward(const plan_undi_graph& P, face ext, const node_arra
 TEST(UpwardEmbedding, EveryFaceOfRandomGraphsAsExternalFace) {
   for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
     plan_undi_graph P;
-    random_graph(P, seed, 9 + static_cast<int>(seed), 0.45, seed % 2 == 1);
+    generate_biconnected(P, seed, 9 + static_cast<int>(seed), 0.45, 6, seed % 2 == 1);
     for (int k : {INT_MAX, 0, 3}) {
       for (face f0 : P.all_faces()) {
         plan_undi_graph Q(P);
@@ -154,7 +148,7 @@ TEST(UpwardEmbedding, GridAndTreeAndSingleEdge) {
 
 TEST(UpwardEmbedding, InputDirectionsAreIgnored) {
   plan_undi_graph P;
-  random_graph(P, 41, 12, 0.4, false);
+  generate_biconnected(P, 41, 12, 0.4, 6, false);
   plan_undi_graph Q(P);
   // Q's edges directed every which way before the call.
   int i = 0;
@@ -195,7 +189,7 @@ TEST(UpwardEmbedding, BiconnectedGraphsGetNoRandomChanges) {
   // Faces of a biconnected graph are simple cycles: no node meets one twice,
   // so a positive k changes nothing.
   plan_undi_graph P;
-  random_graph(P, 51, 12, 0.5, false);
+  generate_biconnected(P, 51, 12, 0.5, 6, false);
   plan_undi_graph Q(P);
   node_array<edge> b0(P.nodes_and_edges(), NULL_EDGE), b1(Q.nodes_and_edges(), NULL_EDGE);
   P.make_upward_embedding(P.first_face(), b0, 0);

@@ -24,14 +24,7 @@ using segment_tuple = std::tuple<int, int, int>;
 
 segment_tuple as_tuple(const visibility_segment& s) { return {s.low, s.high, s.fixed}; }
 
-// A random biconnected planar graph, the same for the same seed.
-void random_graph(plan_undi_graph& P, unsigned seed, int n, double prob_iv, bool keep_multiple) {
-  random_int(0, 0);  // let the generator seed itself first, then fix the sequence
-  std::srand(seed);
-  testing::internal::CaptureStdout();
-  P.generate_biconnected(n, prob_iv, 6, keep_multiple);
-  testing::internal::GetCapturedStdout();
-}
+using kgl_test::generate_biconnected;
 
 // The st-orientation from the first step of the first face; returns its edge.
 edge st_orient(plan_undi_graph& P) {
@@ -220,7 +213,7 @@ TEST(Visibility, ThetaSegmentsAreExact) {
 TEST(Visibility, UncompactedRowsAreLongestPathLevels) {
   for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
     plan_undi_graph P;
-    random_graph(P, seed, 12 + static_cast<int>(seed), 0.4, seed % 2 == 0);
+    generate_biconnected(P, seed, 12 + static_cast<int>(seed), 0.4, 6, seed % 2 == 0);
     edge e_st = st_orient(P);
     node_array<visibility_segment> NS(P.nodes_and_edges());
     edge_array<visibility_segment> ES(P.nodes_and_edges());
@@ -236,7 +229,7 @@ TEST(Visibility, UncompactedRowsAreLongestPathLevels) {
 TEST(Visibility, CompactedDrawingIsValidAndNoLongerWeighted) {
   for (unsigned seed : {11u, 12u, 13u, 14u, 15u, 16u}) {
     plan_undi_graph P;
-    random_graph(P, seed, 14, 0.5, seed % 2 == 0);
+    generate_biconnected(P, seed, 14, 0.5, 6, seed % 2 == 0);
     edge e_st = st_orient(P);
     edge_array<int> w(P.nodes_and_edges(), 1);
     int k = 0;
@@ -289,7 +282,7 @@ TEST(Visibility, WeightsDecideWhereACompactedNodeSits) {
 TEST(Visibility, VerticalLengthsBalanceEveryFace) {
   for (unsigned seed : {21u, 22u, 23u, 24u}) {
     plan_undi_graph P;
-    random_graph(P, seed, 16, 0.45, false);
+    generate_biconnected(P, seed, 16, 0.45, 6, false);
     edge e_st = st_orient(P);
     edge_array<int> w(P.nodes_and_edges(), 1);
     edge_array<int> len(P.nodes_and_edges(), 0);
@@ -387,7 +380,7 @@ TEST(Visibility, GridThroughTheFaceOverloadKeepsDirections) {
 
 TEST(Visibility, RandomGraphsThroughEveryFace) {
   plan_undi_graph P;
-  random_graph(P, 31, 10, 0.5, true);  // parallel edges kept
+  generate_biconnected(P, 31, 10, 0.5, 6, true);  // parallel edges kept
   for (face f : P.all_faces()) {
     plan_undi_graph Q(P);
     face g = Q.corresponding_face(f, P);

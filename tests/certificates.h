@@ -1,0 +1,345 @@
+#pragma once
+// Independent certificates for the suites: each checks a result from its
+// definition, without trusting the code that made it.
+//
+// - Face walks and Euler's formula: a rotation system is a planar embedding
+//   exactly when the faces traced by the walking rule satisfy Euler's
+//   formula in every component.
+// - Orthogonal representations: angles around every node make a full turn,
+//   the two sides of an edge see mirrored bends, and walking around a face
+//   turns by +4 quarter turns (inner face) or -4 (outer face).
+// - Minimum-cost flows: bounds kept, balances met, and no residual arc with
+//   a negative reduced cost under the potentials.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "_zx4_plan_undi_graph.h"
+#include "_zx4_undi_graph.h"
+#include "kit/graph.h"
+
+namespace kgl_test {
+
+// ---------------------------------------------------------------- face walks
+
+// The face walks of G's rotation system by the walking rule: the step along e
+// from v to w is followed by the step leaving w along the cyclic successor of
+// e in w's rotation. A loop stands once in its node's rotation: its step
+// continues like any other, and it closes an empty face of its own. O(m log m).
+inline int count_faces(const undi_graph& G) {
+  std::set<std::pair<edge, node>> walked;  // (edge, node the step leaves)
+  int faces = 0;
+  for (edge e0 : G.edges()) {
+    if (G.source(e0) == G.target(e0)) ++faces;
+    for (node v0 : {G.source(e0), G.target(e0)}) {
+      if (walked.count({e0, v0})) continue;
+      ++faces;
+      edge e = e0;
+      node v = v0;
+      while (walked.insert({e, v}).second) {
+        const node w = G.opposite(v, e);
+        e = G.cyclic_adj_succ(e, w);
+        v = w;
+      }
+    }
+  }
+  return faces;
+}
+
+// The same on the kit's graph, whose rings hold both entries of a loop:
+// leaving v through entry a, the walk arrives at the twin of a and leaves
+// that node through the cyclic successor of the twin. Every entry is used
+// exactly once.
+inline int count_faces(const kit::graph& G) {
+  std::map<const kit::adj_entry*, bool> used;
+  int faces = 0;
+  for (kit::node v : G.all_nodes()) {
+    for (kit::adj_entry* start : kit::graph::entries(v)) {
+      if (used[start]) continue;
+      ++faces;
+      kit::adj_entry* a = start;
+      do {
+        EXPECT_FALSE(used[a]);
+        used[a] = true;
+        a = kit::graph::cyclic_succ_entry(kit::graph::twin(a));
+      } while (a != start);
+    }
+  }
+  EXPECT_EQ(used.size(), static_cast<std::size_t>(2 * G.number_of_edges()));
+  return faces;
+}
+
+// Every edge stands exactly once in the rotation of each of its ends, at the
+// item its record names, and nowhere else.
+inline void expect_consistent_rotations(const undi_graph& G) {
+  ASSERT_TRUE(G.internal_consistency_check());
+  std::map<std::pair<node, edge>, int> seen;
+  for (node v : G.nodes())
+    for (edge e : G.adj_edges(v)) ++seen[{v, e}];
+  std::size_t expected = 0;
+  for (edge e : G.edges()) {
+    const node s = G.source(e), t = G.target(e);
+    EXPECT_EQ((seen[{s, e}]), 1) << "edge " << G.id(e) << " at its source";
+    EXPECT_EQ((seen[{t, e}]), 1) << "edge " << G.id(e) << " at its target";
+    expected += s == t ? 1 : 2;
+  }
+  EXPECT_EQ(seen.size(), expected);
+}
+
+namespace detail {
+
+// Components by union-find over the nodes, independent of the searches
+// under test; counts all components and those with an edge.
+template <class Node>
+struct components {
+  std::map<Node, Node> parent;
+  Node find(Node v) {
+    while (parent[v] != v) v = parent[v] = parent[parent[v]];
+    return v;
+  }
+  void join(Node a, Node b) { parent[find(a)] = find(b); }
+  int all = 0, with_edges = 0;
+  template <class Nodes, class Edges, class Ends>
+  components(const Nodes& nodes, const Edges& edges, Ends ends) {
+    for (Node v : nodes) parent[v] = v;
+    for (auto e : edges) join(ends(e).first, ends(e).second);
+    std::set<Node> roots, touched;
+    for (Node v : nodes) roots.insert(find(v));
+    for (auto e : edges) touched.insert(find(ends(e).first));
+    all = static_cast<int>(roots.size());
+    with_edges = static_cast<int>(touched.size());
+  }
+};
+
+}  // namespace detail
+
+// G's rotations are a planar embedding: n - m + f = c + c', with f the face
+// walks, c the components and c' those with an edge (each of which traces an
+// outer face of its own; an isolated node has no walk).
+inline void expect_planar_embedding(const undi_graph& G) {
+  expect_consistent_rotations(G);
+  detail::components<node> c(G.nodes(), G.edges(),
+                             [&](edge e) { return std::make_pair(G.source(e), G.target(e)); });
+  EXPECT_EQ(G.number_of_nodes() - G.number_of_edges() + count_faces(G), c.all + c.with_edges)
+      << "Euler's formula fails: the rotations are no planar embedding";
+}
+
+inline void expect_planar_embedding(const kit::graph& G) {
+  detail::components<kit::node> c(G.all_nodes(), G.all_edges(), [](kit::edge e) {
+    return std::make_pair(kit::graph::source(e), kit::graph::target(e));
+  });
+  const int traced = count_faces(G);
+  EXPECT_EQ(G.number_of_nodes() - G.number_of_edges() + traced, c.all + c.with_edges)
+      << "n=" << G.number_of_nodes() << " m=" << G.number_of_edges() << " traced faces=" << traced;
+}
+
+// Everything an embedded graph must satisfy, checked from the rotation and
+// the walks without trusting the edge records: every face walk follows the
+// walking rule and is closed; every edge has exactly two steps, one from
+// each end, the one from the source lying in its right face; every face lists
+// each edge of its walk once and nothing else; ids map back to their faces;
+// and Euler's formula holds for a connected graph with edges.
+inline void expect_embedded(const plan_undi_graph& P, bool euler = true) {
+  ASSERT_TRUE(P.internal_consistency_check());
+  std::map<edge, int> steps_of;
+  std::set<int> ids;
+  for (face f : P.all_faces()) {
+    EXPECT_EQ(f->get_owner(), &P);
+    EXPECT_EQ(P.find_face(P.id(f)), f);
+    EXPECT_LE(P.id(f), P.get_max_face_id());
+    EXPECT_TRUE(ids.insert(P.id(f)).second) << "face id twice: " << P.id(f);
+    std::set<edge> walked, listed;
+    for (border_step b : P.border_steps(f)) {
+      edge e = P.owner_edge(b);
+      node v = P.start_node(b);
+      node w = P.stop_node(b);
+      ASSERT_TRUE(P.node_belongs_to_edge(v, e));
+      EXPECT_EQ(P.owner_face(b), f);
+      EXPECT_EQ(P.border_step_moving_along_edge(e, v), b);
+      EXPECT_EQ(P.right_face_moving_along_edge(e, v), f);
+      border_step c = P.cyclic_succ_border_step(b);
+      EXPECT_EQ(P.start_node(c), w) << "walk not closed in face " << P.id(f);
+      EXPECT_EQ(P.owner_edge(c), P.cyclic_adj_succ(e, w)) << "walking rule broken in face " << P.id(f);
+      ++steps_of[e];
+      walked.insert(e);
+    }
+    for (edge e : P.adj_edges(f, NULL_NODE)) {
+      EXPECT_TRUE(listed.insert(e).second) << "edge listed twice";
+    }
+    EXPECT_EQ(walked, listed) << "edge list of face " << P.id(f);
+  }
+  int m = 0;
+  for (edge e : P.edges()) {
+    ++m;
+    EXPECT_EQ(steps_of[e], 2) << "edge " << P.id(e);
+    border_step r = P.border_step_moving_along_edge(e, P.source(e));
+    border_step l = P.border_step_moving_along_edge(e, P.target(e));
+    EXPECT_NE(r, l);
+    EXPECT_EQ(P.start_node(r), P.source(e));
+  }
+  if (euler && m > 0) {
+    EXPECT_EQ(P.number_of_faces(), P.number_of_edges() - P.number_of_nodes() + 2);
+  }
+}
+
+// ---------------------------------------------------------------- orthogonal representations
+
+// One step of a face's walk in an orthogonal representation, in plain form:
+// the edge it runs along, the node where it ends, its bends in walking order
+// as the face sees them (+1: the face's angle at the bend is 90 degrees, -1:
+// 270 degrees), and the face's angle at the end node, in quarter turns 1..4.
+struct ortho_step {
+  int edge;
+  int node;
+  std::vector<int> bends;
+  int angle;
+};
+using ortho_face = std::vector<ortho_step>;
+
+// How far the walk around f turns towards f, in quarter turns: +1 at a bend
+// towards it, -1 at a bend away, 2 - angle at a corner. +4 for an inner face,
+// -4 for the outer face.
+inline int turn_sum(const ortho_face& f) {
+  int sum = 0;
+  for (const ortho_step& s : f) {
+    for (int b : s.bends) sum += b;
+    sum += 2 - s.angle;
+  }
+  return sum;
+}
+
+// The turn sum of every face: +4, and -4 for the outer one.
+inline testing::AssertionResult turn_sums_hold(const std::vector<ortho_face>& faces, std::size_t outer) {
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    const int want = i == outer ? -4 : 4;
+    const int got = turn_sum(faces[i]);
+    if (got != want)
+      return testing::AssertionFailure()
+             << "face " << i << " turns by " << got << " quarter turns, not " << want;
+  }
+  return testing::AssertionSuccess();
+}
+
+// A valid orthogonal representation: bends are +1 or -1 and angles 1..4;
+// the angles at every node add up to 4 quarter turns; every edge has two
+// steps whose bends mirror each other (reversed and negated); and the turn
+// sums hold. O(steps log steps).
+inline testing::AssertionResult is_orthogonal(const std::vector<ortho_face>& faces, std::size_t outer) {
+  std::map<int, int> around;
+  std::map<int, std::vector<const ortho_step*>> sides;
+  for (std::size_t i = 0; i < faces.size(); ++i)
+    for (const ortho_step& s : faces[i]) {
+      if (s.angle < 1 || s.angle > 4)
+        return testing::AssertionFailure() << "face " << i << ": angle " << s.angle << " at node " << s.node;
+      for (int b : s.bends)
+        if (b != 1 && b != -1)
+          return testing::AssertionFailure() << "face " << i << ": bend " << b << " on edge " << s.edge;
+      around[s.node] += s.angle;
+      sides[s.edge].push_back(&s);
+    }
+  for (auto [v, sum] : around)
+    if (sum != 4) return testing::AssertionFailure() << "the angles at node " << v << " add up to " << sum;
+  for (const auto& [e, steps] : sides) {
+    if (steps.size() != 2)
+      return testing::AssertionFailure() << "edge " << e << " has " << steps.size() << " sides";
+    std::vector<int> mirrored(steps[1]->bends.rbegin(), steps[1]->bends.rend());
+    for (int& b : mirrored) b = -b;
+    if (steps[0]->bends != mirrored)
+      return testing::AssertionFailure() << "the sides of edge " << e << " disagree on its bends";
+  }
+  return turn_sums_hold(faces, outer);
+}
+
+// ---------------------------------------------------------------- minimum-cost flows
+
+// An arc of a network in plain form; upper == flow_unbounded for no bound.
+inline constexpr long long flow_unbounded = LLONG_MAX;
+struct flow_arc {
+  int from, to;
+  long long lower, upper, cost;
+};
+
+// The flow keeps every arc's bounds and meets every balance: out-flow minus
+// in-flow of node v is balance[v] (supply positive). O(n + m).
+inline testing::AssertionResult flow_is_feasible(const std::vector<flow_arc>& arcs,
+                                                 const std::vector<long long>& balance,
+                                                 const std::vector<long long>& flow) {
+  if (flow.size() != arcs.size()) return testing::AssertionFailure() << "one flow per arc expected";
+  std::vector<long long> net(balance.size(), 0);
+  for (std::size_t i = 0; i < arcs.size(); ++i) {
+    const flow_arc& a = arcs[i];
+    if (flow[i] < a.lower || (a.upper != flow_unbounded && flow[i] > a.upper))
+      return testing::AssertionFailure()
+             << "arc " << i << " carries " << flow[i] << " outside [" << a.lower << ", " << a.upper << "]";
+    net[static_cast<std::size_t>(a.from)] += flow[i];
+    net[static_cast<std::size_t>(a.to)] -= flow[i];
+  }
+  for (std::size_t v = 0; v < balance.size(); ++v)
+    if (net[v] != balance[v])
+      return testing::AssertionFailure()
+             << "node " << v << " sends " << net[v] << " instead of " << balance[v];
+  return testing::AssertionSuccess();
+}
+
+// Optimality by reduced costs: with c_p(a) = cost(a) + p(from) - p(to), no
+// residual arc has a negative reduced cost: c_p(a) >= 0 where a can take more
+// flow, c_p(a) <= 0 where it can give some back. With feasibility this proves
+// the flow of minimum cost. O(n + m).
+inline testing::AssertionResult flow_is_optimal(const std::vector<flow_arc>& arcs,
+                                                const std::vector<long long>& balance,
+                                                const std::vector<long long>& flow,
+                                                const std::vector<long long>& potential) {
+  testing::AssertionResult feasible = flow_is_feasible(arcs, balance, flow);
+  if (!feasible) return feasible;
+  if (potential.size() != balance.size())
+    return testing::AssertionFailure() << "one potential per node expected";
+  for (std::size_t i = 0; i < arcs.size(); ++i) {
+    const flow_arc& a = arcs[i];
+    const long long reduced =
+        a.cost + potential[static_cast<std::size_t>(a.from)] - potential[static_cast<std::size_t>(a.to)];
+    if (reduced < 0 && (a.upper == flow_unbounded || flow[i] < a.upper))
+      return testing::AssertionFailure() << "arc " << i << " can take more flow at reduced cost " << reduced;
+    if (reduced > 0 && flow[i] > a.lower)
+      return testing::AssertionFailure() << "arc " << i << " can give flow back at reduced cost " << -reduced;
+  }
+  return testing::AssertionSuccess();
+}
+
+// Potentials for a flow from a solver that gives none: shortest distances in
+// the residual network from a virtual source joined to every node at cost 0
+// (Bellman-Ford); none when the residual network has a negative cycle, that
+// is when the flow is not of minimum cost. O(n m).
+inline std::optional<std::vector<long long>> residual_potentials(int n, const std::vector<flow_arc>& arcs,
+                                                                 const std::vector<long long>& flow) {
+  struct residual {
+    int from, to;
+    long long cost;
+  };
+  std::vector<residual> R;
+  for (std::size_t i = 0; i < arcs.size(); ++i) {
+    const flow_arc& a = arcs[i];
+    if (a.upper == flow_unbounded || flow[i] < a.upper) R.push_back({a.from, a.to, a.cost});
+    if (flow[i] > a.lower) R.push_back({a.to, a.from, -a.cost});
+  }
+  std::vector<long long> d(static_cast<std::size_t>(n), 0);
+  for (int round = 0; round <= n; ++round) {
+    bool changed = false;
+    for (const residual& r : R)
+      if (d[static_cast<std::size_t>(r.from)] + r.cost < d[static_cast<std::size_t>(r.to)]) {
+        d[static_cast<std::size_t>(r.to)] = d[static_cast<std::size_t>(r.from)] + r.cost;
+        changed = true;
+      }
+    if (!changed) return d;
+  }
+  return std::nullopt;
+}
+
+}  // namespace kgl_test

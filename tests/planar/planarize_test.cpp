@@ -61,6 +61,10 @@ std::vector<int> ids_of(const undi_graph& G, const list<edge>& L) {
 // new larger ids; the chains use every edge exactly once.
 void expect_planarized(const undi_graph& S, const undi_graph& G, int count) {
   ASSERT_NE(count, INT_MAX);
+  ASSERT_TRUE(G.internal_consistency_check());
+  // Euler's formula below counts components; a planarized graph must also
+  // stay in one piece.
+  EXPECT_TRUE(G.is_connected());
   expect_planar_embedding(G);
   const int old_node_max = max_node_id(S), old_edge_max = max_edge_id(S);
   int crossing = 0;

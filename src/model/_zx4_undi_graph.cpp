@@ -152,10 +152,13 @@ void undi_graph::copy_from(const undi_graph& g) {
 
 edge undi_graph::link_new_edge(node v1, list_item p1, node v2, list_item p2, int dir) {
   kit::graph& G = s_->nodes_and_edges;
-  edge e = p1 == nullptr ? G.new_edge(v1, v2)
-           : p2 == nullptr
-               ? G.new_edge(v1, s_->node_info[v1].adj_edges[p1], v2, dir)
-               : G.new_edge(v1, s_->node_info[v1].adj_edges[p1], v2, s_->node_info[v2].adj_edges[p2], dir);
+  edge e;
+  if (p1 == nullptr)
+    e = G.new_edge(v1, v2);
+  else if (p2 == nullptr)
+    e = G.new_edge(v1, s_->node_info[v1].adj_edges[p1], v2, dir);
+  else
+    e = G.new_edge(v1, s_->node_info[v1].adj_edges[p1], v2, s_->node_info[v2].adj_edges[p2], dir);
   struct_undi_edge_info& ei = s_->edge_info[e];
   ei.source = v1;
   ei.target = v2;

@@ -24,8 +24,8 @@ undi_graph::undi_graph(const undi_graph& g) {
 undi_graph::~undi_graph() { local_del(); }
 
 void undi_graph::record_hooks::last_holder_leaves(undi_graph& g) {
-  // Whoever shared the structures before may be gone: the constraints are
-  // re-owned by this graph first.
+  // The last holder owns the structures, so the constraints name it already
+  // unless one was handed around by hand; del_constraint insists on it.
   list<constraint>& held = g.s_->constraints;
   for (constraint c : held) c->set_owner(&g);
   while (!held.empty()) g.del_constraint(held.back());
@@ -447,74 +447,83 @@ edge undi_graph::step_in_list(edge e, node v) const {
     it = s_->edge_info[e].pos_in_out_edges;
   else
     it = pos_of_edge_in_adj_edges_of_node(e, v);
-  if constexpr (S == list_step::succ) return at(edges_of_v, edges_of_v.succ(it));
-  if constexpr (S == list_step::pred) return at(edges_of_v, edges_of_v.pred(it));
-  if constexpr (S == list_step::cyclic_succ) return at(edges_of_v, edges_of_v.cyclic_succ(it));
-  if constexpr (S == list_step::cyclic_pred) return at(edges_of_v, edges_of_v.cyclic_pred(it));
+  if constexpr (S == list_step::succ)
+    return at(edges_of_v, edges_of_v.succ(it));
+  else if constexpr (S == list_step::pred)
+    return at(edges_of_v, edges_of_v.pred(it));
+  else if constexpr (S == list_step::cyclic_succ)
+    return at(edges_of_v, edges_of_v.cyclic_succ(it));
+  else
+    return at(edges_of_v, edges_of_v.cyclic_pred(it));
 }
-
-using el = undi_graph::edge_list;
-using ls = undi_graph::list_step;
 
 edge undi_graph::first_in_edge(node v) {
   refresh_in_edges(v);
-  return step_in_list<el::in, ls::cyclic_succ>(nullptr, v);
+  return step_in_list<edge_list::in, list_step::cyclic_succ>(nullptr, v);
 }
 edge undi_graph::first_out_edge(node v) {
   refresh_out_edges(v);
-  return step_in_list<el::out, ls::cyclic_succ>(nullptr, v);
+  return step_in_list<edge_list::out, list_step::cyclic_succ>(nullptr, v);
 }
-edge undi_graph::first_adj_edge(node v) const { return step_in_list<el::adj, ls::cyclic_succ>(nullptr, v); }
+edge undi_graph::first_adj_edge(node v) const {
+  return step_in_list<edge_list::adj, list_step::cyclic_succ>(nullptr, v);
+}
 edge undi_graph::last_in_edge(node v) {
   refresh_in_edges(v);
-  return step_in_list<el::in, ls::cyclic_pred>(nullptr, v);
+  return step_in_list<edge_list::in, list_step::cyclic_pred>(nullptr, v);
 }
 edge undi_graph::last_out_edge(node v) {
   refresh_out_edges(v);
-  return step_in_list<el::out, ls::cyclic_pred>(nullptr, v);
+  return step_in_list<edge_list::out, list_step::cyclic_pred>(nullptr, v);
 }
-edge undi_graph::last_adj_edge(node v) const { return step_in_list<el::adj, ls::cyclic_pred>(nullptr, v); }
+edge undi_graph::last_adj_edge(node v) const {
+  return step_in_list<edge_list::adj, list_step::cyclic_pred>(nullptr, v);
+}
 
 edge undi_graph::in_succ(edge e, node v) {
   refresh_in_edges(v);
-  return step_in_list<el::in, ls::succ>(e, v);
+  return step_in_list<edge_list::in, list_step::succ>(e, v);
 }
 edge undi_graph::out_succ(edge e, node v) {
   refresh_out_edges(v);
-  return step_in_list<el::out, ls::succ>(e, v);
+  return step_in_list<edge_list::out, list_step::succ>(e, v);
 }
-edge undi_graph::adj_succ(edge e, node v) const { return step_in_list<el::adj, ls::succ>(e, v); }
+edge undi_graph::adj_succ(edge e, node v) const {
+  return step_in_list<edge_list::adj, list_step::succ>(e, v);
+}
 edge undi_graph::in_pred(edge e, node v) {
   refresh_in_edges(v);
-  return step_in_list<el::in, ls::pred>(e, v);
+  return step_in_list<edge_list::in, list_step::pred>(e, v);
 }
 edge undi_graph::out_pred(edge e, node v) {
   refresh_out_edges(v);
-  return step_in_list<el::out, ls::pred>(e, v);
+  return step_in_list<edge_list::out, list_step::pred>(e, v);
 }
-edge undi_graph::adj_pred(edge e, node v) const { return step_in_list<el::adj, ls::pred>(e, v); }
+edge undi_graph::adj_pred(edge e, node v) const {
+  return step_in_list<edge_list::adj, list_step::pred>(e, v);
+}
 
 edge undi_graph::cyclic_in_succ(edge e, node v) {
   refresh_in_edges(v);
-  return step_in_list<el::in, ls::cyclic_succ>(e, v);
+  return step_in_list<edge_list::in, list_step::cyclic_succ>(e, v);
 }
 edge undi_graph::cyclic_out_succ(edge e, node v) {
   refresh_out_edges(v);
-  return step_in_list<el::out, ls::cyclic_succ>(e, v);
+  return step_in_list<edge_list::out, list_step::cyclic_succ>(e, v);
 }
 edge undi_graph::cyclic_adj_succ(edge e, node v) const {
-  return step_in_list<el::adj, ls::cyclic_succ>(e, v);
+  return step_in_list<edge_list::adj, list_step::cyclic_succ>(e, v);
 }
 edge undi_graph::cyclic_in_pred(edge e, node v) {
   refresh_in_edges(v);
-  return step_in_list<el::in, ls::cyclic_pred>(e, v);
+  return step_in_list<edge_list::in, list_step::cyclic_pred>(e, v);
 }
 edge undi_graph::cyclic_out_pred(edge e, node v) {
   refresh_out_edges(v);
-  return step_in_list<el::out, ls::cyclic_pred>(e, v);
+  return step_in_list<edge_list::out, list_step::cyclic_pred>(e, v);
 }
 edge undi_graph::cyclic_adj_pred(edge e, node v) const {
-  return step_in_list<el::adj, ls::cyclic_pred>(e, v);
+  return step_in_list<edge_list::adj, list_step::cyclic_pred>(e, v);
 }
 
 // ---------------------------------------------------------------- lists

@@ -187,9 +187,6 @@ class undi_graph {
   edge cyclic_out_pred(edge e, node v);
   edge cyclic_adj_pred(edge e, node v) const;
   list_item pos_of_edge_in_adj_edges_of_node(edge e, node v) const;
-  // The lists and steps of the members above.
-  enum class edge_list { in, out, adj };
-  enum class list_step { succ, pred, cyclic_succ, cyclic_pred };
 
   // ---------------------------------------------------------------- lists (copies)
   list<edge> in_edges(node v);
@@ -528,7 +525,10 @@ class undi_graph {
   // No cycle of directed edges (undirected edges are ignored); a directed
   // loop is a cycle. Kahn's topological sort on the graph itself. O(n + m).
   bool has_no_directed_cycle() const;
-  // The one step behind every first/last/succ/pred member. O(1).
+  // The one step behind every first/last/succ/pred member: in the entering,
+  // leaving or rotation list of v. O(1).
+  enum class edge_list { in, out, adj };
+  enum class list_step { succ, pred, cyclic_succ, cyclic_pred };
   template <edge_list L, list_step S>
   edge step_in_list(edge e, node v) const;
   // The writers of the rotations, which keep the platform graph's order at

@@ -63,21 +63,36 @@
 // a constructor fail before that, the member's own destructor still unlinks the
 // graph from the bundle (without last_holder_leaves, which would need the
 // whole graph). A layer whose graph owns nothing that must be cleaned up by
-// hand uses no_record_hooks. Every operation is O(1) apart from the hooks and
-// a scan of the holders (two in practice).
+// hand uses no_record_hooks. Every operation is O(1) apart from the hooks; the
+// holders are chained through the graphs themselves, so nothing is allocated
+// but a fresh bundle.
 
-#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
+
+// A graph's place in the chain of the graphs holding one bundle. The chain
+// lives in the holders themselves, so holding and letting go never allocate.
+template <class Owner>
+struct holder_link {
+  Owner* graph;
+  holder_link* before = nullptr;  // the holder that took the bundle before this one
+  holder_link* after = nullptr;
+};
 
 // Who holds a bundle: every bundle type derives from this.
 template <class Owner>
 struct record_holders {
   // The holder that took the bundle last; null while nobody holds it.
   Owner* owner = nullptr;
-  // In the order they took it.
-  std::vector<Owner*> holders;
+  // The holders in the order they took the bundle. O(holders).
+  std::vector<Owner*> holders() const {
+    std::vector<Owner*> r;
+    for (const holder_link<Owner>* l = last_taker; l != nullptr; l = l->before) r.push_back(l->graph);
+    return std::vector<Owner*>(r.rbegin(), r.rend());
+  }
+  // The end of the chain, kept by layer_records; owner is its graph.
+  holder_link<Owner>* last_taker = nullptr;
 };
 
 struct no_record_hooks {
@@ -92,9 +107,9 @@ class layer_records {
  public:
   using bundle = std::shared_ptr<Records>;
 
-  explicit layer_records(Owner& self) : self_(&self) {}
+  explicit layer_records(Owner& self) : link_{&self} {}
   // A graph copies its records through its own operations, never by copying
-  // who holds them.
+  // who holds them; the chain of holders points at this object.
   layer_records(const layer_records&) = delete;
   layer_records& operator=(const layer_records&) = delete;
   ~layer_records() { leave(false); }
@@ -105,18 +120,12 @@ class layer_records {
   const bundle& get() const { return p_; }
 
   void hold(bundle s) {
-    if (!s) {
-      release();
-      return;
-    }
     if (s == p_) {
-      take_ownership();
+      if (p_) take_ownership();
       return;
     }
-    // The only step that can fail comes before anything changes.
-    s->holders.reserve(s->holders.size() + 1);
     release();
-    s->holders.push_back(self_);
+    if (!s) return;
     p_ = std::move(s);
     take_ownership();
   }
@@ -127,28 +136,41 @@ class layer_records {
   void set(bundle s) { hold(std::move(s)); }
 
  private:
+  // This graph becomes the latest taker (the end of the chain) and the owner.
   void take_ownership() {
-    std::vector<Owner*>& h = p_->holders;
-    // This graph is the latest taker: last in the list, the owner.
-    auto it = std::find(h.begin(), h.end(), self_);
-    std::rotate(it, it + 1, h.end());
+    if (p_->last_taker != &link_) {
+      unlink();
+      link_.before = p_->last_taker;
+      if (link_.before != nullptr) link_.before->after = &link_;
+      p_->last_taker = &link_;
+    }
     Owner* before = p_->owner;
-    p_->owner = self_;
-    if (before != self_) Hooks::owner_changed(*self_);
+    p_->owner = link_.graph;
+    if (before != link_.graph) Hooks::owner_changed(*link_.graph);
+  }
+
+  // Takes this graph out of the chain (nothing when it is not in it).
+  void unlink() {
+    if (link_.before != nullptr) link_.before->after = link_.after;
+    if (link_.after != nullptr)
+      link_.after->before = link_.before;
+    else if (p_->last_taker == &link_)
+      p_->last_taker = link_.before;
+    link_.before = link_.after = nullptr;
   }
 
   void leave(bool run_last_holder_hook) {
     if (!p_) return;
-    std::vector<Owner*>& h = p_->holders;
-    if (run_last_holder_hook && h.size() == 1 && h.front() == self_) Hooks::last_holder_leaves(*self_);
-    h.erase(std::remove(h.begin(), h.end(), self_), h.end());
-    if (p_->owner == self_) {
-      p_->owner = h.empty() ? nullptr : h.back();
+    if (run_last_holder_hook && p_->last_taker == &link_ && link_.before == nullptr)
+      Hooks::last_holder_leaves(*link_.graph);
+    unlink();
+    if (p_->owner == link_.graph) {
+      p_->owner = p_->last_taker != nullptr ? p_->last_taker->graph : nullptr;
       if (p_->owner != nullptr) Hooks::owner_changed(*p_->owner);
     }
     p_.reset();
   }
 
-  Owner* self_;
+  holder_link<Owner> link_;
   bundle p_;
 };

@@ -461,12 +461,12 @@ TEST(LayerRecords, HoldersOwnershipAndHooks) {
     c.r.share(b.r);
     EXPECT_EQ(a.r.get(), c.r.get());
     EXPECT_EQ(a.r->owner, &c);
-    EXPECT_EQ(a.r->holders, (std::vector<toy_graph*>{&a, &b, &c}));
+    EXPECT_EQ(a.r->holders(), (std::vector<toy_graph*>{&a, &b, &c}));
     c.r.forget();  // c was the owner: back to b
     EXPECT_EQ(a.r->owner, &b);
     b.r.share(a.r);  // held already: nothing but the ownership (b has it)
     a.r.share(b.r);  // a becomes the latest taker
-    EXPECT_EQ(a.r->holders, (std::vector<toy_graph*>{&b, &a}));
+    EXPECT_EQ(a.r->holders(), (std::vector<toy_graph*>{&b, &a}));
     // c's forget: the ownership goes back to b, then c takes fresh records.
     EXPECT_EQ(toy_hooks::log, (std::vector<std::string>{"last b 0", "owner b", "last c 0", "owner c",
                                                         "owner b", "owner c", "owner a"}));
@@ -474,11 +474,35 @@ TEST(LayerRecords, HoldersOwnershipAndHooks) {
   }  // c drops its fresh records, b leaves a alone with its records
   EXPECT_EQ(toy_hooks::log, (std::vector<std::string>{"last c 0"}));
   EXPECT_EQ(a.r->owner, &a);
-  EXPECT_EQ(a.r->holders, (std::vector<toy_graph*>{&a}));
+  EXPECT_EQ(a.r->holders(), (std::vector<toy_graph*>{&a}));
   toy_hooks::log.clear();
   a.r.renew();
   EXPECT_EQ(toy_hooks::log, (std::vector<std::string>{"last a 7", "owner a"}));
   EXPECT_EQ(a.r->value, 0);
+}
+
+// Holders leaving from the middle and from the front of the chain leave the
+// owner alone; taking the bundle again moves a holder to the end.
+TEST(LayerRecords, HoldersLeaveFromAnyPlace) {
+  toy_graph a("a"), b("b"), c("c"), d("d");
+  b.r.share(a.r);
+  c.r.share(a.r);
+  d.r.share(a.r);
+  toy_hooks::log.clear();
+  b.r.release();  // from the middle
+  EXPECT_EQ(a.r->holders(), (std::vector<toy_graph*>{&a, &c, &d}));
+  a.r.forget();  // from the front
+  EXPECT_EQ(c.r->holders(), (std::vector<toy_graph*>{&c, &d}));
+  EXPECT_EQ(c.r->owner, &d);
+  EXPECT_EQ(toy_hooks::log, (std::vector<std::string>{"owner a"}));  // a's fresh records
+  c.r.share(d.r);  // c takes it again: now the latest taker and the owner
+  EXPECT_EQ(c.r->holders(), (std::vector<toy_graph*>{&d, &c}));
+  EXPECT_EQ(c.r->owner, &c);
+  c.r.release();
+  EXPECT_EQ(d.r->owner, &d);
+  EXPECT_EQ(d.r->holders(), (std::vector<toy_graph*>{&d}));
+  b.r.hold(nullptr);  // holds nothing already: nothing happens
+  EXPECT_FALSE(b.r);
 }
 
 TEST(UndiGraphCopy, FromPlatformGraphNumbersInOrderAndKeepsAdjacency) {

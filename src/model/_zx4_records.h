@@ -45,8 +45,15 @@
 //     void local_new() { r_.renew(); }
 //     void local_del() { r_.release(); }
 //     void local_renew() { r_.renew(); }
-//     void share_structures_of(my_graph& g) { if (&g != this) { lower_graph::share_structures_of(g);
-//     r_.share(g.r_); } } void forget_structures() { lower_graph::forget_structures(); r_.forget(); }
+//     void share_structures_of(my_graph& g) {
+//       if (&g == this) return;
+//       lower_graph::share_structures_of(g);
+//       r_.share(g.r_);
+//     }
+//     void forget_structures() {
+//       lower_graph::forget_structures();
+//       r_.forget();
+//     }
 //     std::shared_ptr<my_layer_structures> get_internal_structures() const { return r_.get(); }
 //     void set_internal_structures(std::shared_ptr<my_layer_structures> s) { r_.set(std::move(s)); }
 //     ~my_graph() { local_del(); }

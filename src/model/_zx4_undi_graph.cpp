@@ -1,5 +1,6 @@
 #include "_zx4_undi_graph.h"
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -22,42 +23,19 @@ undi_graph::undi_graph(const undi_graph& g) {
 
 undi_graph::~undi_graph() { local_del(); }
 
-void undi_graph::local_new() { s_ = std::make_shared<undi_graph_structures>(); }
-
-void undi_graph::delete_held_constraints() {
-  // Constraints detach themselves from the records of their elements, so they
-  // go while those records still exist. Whoever shared the structures before
-  // may be gone: the constraints are re-owned by this graph first.
-  if (!s_ || s_->constraints.empty()) return;
-  for (constraint c : s_->constraints) c->set_owner(this);
-  while (!s_->constraints.empty()) del_constraint(s_->constraints.back());
+void undi_graph::record_hooks::last_holder_leaves(undi_graph& g) {
+  // The last holder owns the structures, so the constraints name it already
+  // unless one was handed around by hand; del_constraint insists on it.
+  list<constraint>& held = g.s_->constraints;
+  for (constraint c : held) c->set_owner(&g);
+  while (!held.empty()) g.del_constraint(held.back());
 }
 
-void undi_graph::local_del() {
-  if (s_ && s_.use_count() == 1) delete_held_constraints();
-  s_.reset();
-}
-
-void undi_graph::local_renew() {
-  local_del();
-  local_new();
+void undi_graph::record_hooks::owner_changed(undi_graph& new_owner) {
+  for (constraint c : new_owner.s_->constraints) c->set_owner(&new_owner);
 }
 
 void undi_graph::clear() { local_renew(); }
-
-void undi_graph::share_structures_of(undi_graph& g) {
-  if (&g == this) return;
-  std::shared_ptr<undi_graph_structures> theirs = g.get_internal_structures();
-  local_del();
-  set_internal_structures(std::move(theirs));
-  for (constraint c : s_->constraints) c->set_owner(this);
-}
-
-void undi_graph::forget_structures() {
-  // The structures stay with the graph that shares them.
-  s_.reset();
-  local_new();
-}
 
 void undi_graph::reset_structures_keeping_graph(bool refresh) {
   local_renew();
@@ -125,26 +103,6 @@ undi_graph& undi_graph::operator=(const undi_graph& g) {
   return *this;
 }
 
-void undi_graph::install_rotation(node v, const std::vector<edge>& order) {
-  struct_undi_node_info& ni = s_->node_info[v];
-  ni.adj_edges.clear();
-  std::vector<kit::adj_entry*> platform_order;
-  platform_order.reserve(order.size() + 1);
-  for (edge e : order) {
-    list_item it = ni.adj_edges.append(e);
-    struct_undi_edge_info& ei = s_->edge_info[e];
-    if (ei.source == v) ei.pos_in_source_adj_edges = it;
-    if (ei.target == v) ei.pos_in_target_adj_edges = it;
-    if (kit::graph::source(e) == kit::graph::target(e)) {
-      platform_order.push_back(&e->adj[0]);
-      platform_order.push_back(&e->adj[1]);
-    } else {
-      platform_order.push_back(kit::graph::entry_at(e, v));
-    }
-  }
-  s_->nodes_and_edges.set_adjacency_order(v, platform_order);
-}
-
 void undi_graph::copy_from(const undi_graph& g) {
   reset_structures_keeping_graph(g.s_->in_out_lists_refresh);
 
@@ -180,6 +138,85 @@ void undi_graph::copy_from(const undi_graph& g) {
 
   // Constraints re-create themselves on the elements with the same ids.
   for (constraint c : g.s_->constraints) c->copy_into(this);
+}
+
+// ---------------------------------------------------------------- the rotation
+
+// The rotation of a node (its adj_edges) and the platform graph's ring at the
+// node list the same edges in the same order, a loop once in the rotation and
+// at its source-side entry in the ring. The platform graph's order is what a
+// few operations read (mode 0 printing, reduce_degree, make_embedding_cand,
+// the planar embedding), in directed mode as well. Only link_new_edge,
+// install_rotation and the deletion of an edge (remove_from_adj_edges with the
+// platform graph's del_edge) change either order, and each changes both.
+
+edge undi_graph::link_new_edge(node v1, list_item p1, node v2, list_item p2, int dir) {
+  kit::graph& G = s_->nodes_and_edges;
+  edge e;
+  if (p1 == nullptr)
+    e = G.new_edge(v1, v2);
+  else if (p2 == nullptr)
+    e = G.new_edge(v1, s_->node_info[v1].adj_edges[p1], v2, dir);
+  else
+    e = G.new_edge(v1, s_->node_info[v1].adj_edges[p1], v2, s_->node_info[v2].adj_edges[p2], dir);
+  struct_undi_edge_info& ei = s_->edge_info[e];
+  ei.source = v1;
+  ei.target = v2;
+  ei.start = nullptr;
+  list<edge>& r1 = s_->node_info[v1].adj_edges;
+  ei.pos_in_source_adj_edges = p1 == nullptr ? r1.append(e) : r1.insert(e, p1, dir);
+  if (v1 == v2) {
+    ei.pos_in_target_adj_edges = ei.pos_in_source_adj_edges;
+  } else {
+    list<edge>& r2 = s_->node_info[v2].adj_edges;
+    ei.pos_in_target_adj_edges = p2 == nullptr ? r2.append(e) : r2.insert(e, p2, dir);
+  }
+  return e;
+}
+
+void undi_graph::install_rotation(node v, const std::vector<edge>& order) {
+  struct_undi_node_info& ni = s_->node_info[v];
+  ni.adj_edges.clear();
+  std::vector<kit::adj_entry*> platform_order;
+  platform_order.reserve(order.size() + 1);
+  for (edge e : order) {
+    list_item it = ni.adj_edges.append(e);
+    struct_undi_edge_info& ei = s_->edge_info[e];
+    if (ei.source == v) ei.pos_in_source_adj_edges = it;
+    if (ei.target == v) ei.pos_in_target_adj_edges = it;
+    if (kit::graph::source(e) == kit::graph::target(e)) {
+      platform_order.push_back(&e->adj[0]);
+      platform_order.push_back(&e->adj[1]);
+    } else {
+      platform_order.push_back(kit::graph::entry_at(e, v));
+    }
+  }
+  s_->nodes_and_edges.set_adjacency_order(v, platform_order);
+}
+
+bool undi_graph::ring_agrees_with_rotation(node v) const {
+  const list<edge>& rotation = s_->node_info[v].adj_edges;
+  list_item it = rotation.first();
+  for (const kit::adj_entry* a : kit::graph::entries(v)) {
+    edge e = a->e;
+    if (a == &e->adj[1] && kit::graph::source(e) == v) continue;  // a loop's second entry
+    if (it == nullptr || rotation[it] != e) return false;
+    it = rotation.succ(it);
+  }
+  return it == nullptr;
+}
+
+void undi_graph::check_ring_agrees_with_rotation(node v) const {
+  if (ring_agrees_with_rotation(v)) return;
+  std::cout << "\nINTERNAL ERROR: " << std::flush;
+  std::cout << "\n  node v=" << static_cast<const void*>(v) << " with id=" << id(v) << std::flush;
+  std::cout << "\n  rotation:";
+  for (edge e : s_->node_info[v].adj_edges) std::cout << " " << id(e);
+  std::cout << "\n  platform graph's order:";
+  for (const kit::adj_entry* a : kit::graph::entries(v)) std::cout << " " << id(a->e);
+  std::cout << std::flush;
+  error_handler(1,
+                "undi_graph::internal_consistency_check : platform graph's order differs from the rotation");
 }
 
 // ---------------------------------------------------------------- ids
@@ -389,97 +426,104 @@ namespace {
 edge at(const list<edge>& L, list_item it) { return it == nullptr ? nullptr : L[it]; }
 }  // namespace
 
+// Every first/last/succ/pred member below is this one step: which list of v
+// (entering, leaving, rotation), which way, and whether it wraps around. e is
+// found through its own item in that list; a wrapping step from nil starts at
+// the first (forwards) or the last (backwards) edge.
+template <undi_graph::edge_list L, undi_graph::list_step S>
+edge undi_graph::step_in_list(edge e, node v) const {
+  const struct_undi_node_info& ni = s_->node_info[v];
+  const list<edge>& edges_of_v = L == edge_list::in    ? ni.in_edges
+                                 : L == edge_list::out ? ni.out_edges
+                                                       : ni.adj_edges;
+  constexpr bool forwards = S == list_step::succ || S == list_step::cyclic_succ;
+  if constexpr (S == list_step::cyclic_succ || S == list_step::cyclic_pred) {
+    if (e == nullptr) return at(edges_of_v, forwards ? edges_of_v.first() : edges_of_v.last());
+  }
+  list_item it;
+  if constexpr (L == edge_list::in)
+    it = s_->edge_info[e].pos_in_in_edges;
+  else if constexpr (L == edge_list::out)
+    it = s_->edge_info[e].pos_in_out_edges;
+  else
+    it = pos_of_edge_in_adj_edges_of_node(e, v);
+  if constexpr (S == list_step::succ)
+    return at(edges_of_v, edges_of_v.succ(it));
+  else if constexpr (S == list_step::pred)
+    return at(edges_of_v, edges_of_v.pred(it));
+  else if constexpr (S == list_step::cyclic_succ)
+    return at(edges_of_v, edges_of_v.cyclic_succ(it));
+  else
+    return at(edges_of_v, edges_of_v.cyclic_pred(it));
+}
+
 edge undi_graph::first_in_edge(node v) {
   refresh_in_edges(v);
-  const list<edge>& L = s_->node_info[v].in_edges;
-  return at(L, L.first());
+  return step_in_list<edge_list::in, list_step::cyclic_succ>(nullptr, v);
 }
 edge undi_graph::first_out_edge(node v) {
   refresh_out_edges(v);
-  const list<edge>& L = s_->node_info[v].out_edges;
-  return at(L, L.first());
+  return step_in_list<edge_list::out, list_step::cyclic_succ>(nullptr, v);
 }
 edge undi_graph::first_adj_edge(node v) const {
-  const list<edge>& L = s_->node_info[v].adj_edges;
-  return at(L, L.first());
+  return step_in_list<edge_list::adj, list_step::cyclic_succ>(nullptr, v);
 }
 edge undi_graph::last_in_edge(node v) {
   refresh_in_edges(v);
-  const list<edge>& L = s_->node_info[v].in_edges;
-  return at(L, L.last());
+  return step_in_list<edge_list::in, list_step::cyclic_pred>(nullptr, v);
 }
 edge undi_graph::last_out_edge(node v) {
   refresh_out_edges(v);
-  const list<edge>& L = s_->node_info[v].out_edges;
-  return at(L, L.last());
+  return step_in_list<edge_list::out, list_step::cyclic_pred>(nullptr, v);
 }
 edge undi_graph::last_adj_edge(node v) const {
-  const list<edge>& L = s_->node_info[v].adj_edges;
-  return at(L, L.last());
+  return step_in_list<edge_list::adj, list_step::cyclic_pred>(nullptr, v);
 }
 
 edge undi_graph::in_succ(edge e, node v) {
   refresh_in_edges(v);
-  const list<edge>& L = s_->node_info[v].in_edges;
-  return at(L, L.succ(s_->edge_info[e].pos_in_in_edges));
+  return step_in_list<edge_list::in, list_step::succ>(e, v);
 }
 edge undi_graph::out_succ(edge e, node v) {
   refresh_out_edges(v);
-  const list<edge>& L = s_->node_info[v].out_edges;
-  return at(L, L.succ(s_->edge_info[e].pos_in_out_edges));
+  return step_in_list<edge_list::out, list_step::succ>(e, v);
 }
 edge undi_graph::adj_succ(edge e, node v) const {
-  const list<edge>& L = s_->node_info[v].adj_edges;
-  return at(L, L.succ(pos_of_edge_in_adj_edges_of_node(e, v)));
+  return step_in_list<edge_list::adj, list_step::succ>(e, v);
 }
 edge undi_graph::in_pred(edge e, node v) {
   refresh_in_edges(v);
-  const list<edge>& L = s_->node_info[v].in_edges;
-  return at(L, L.pred(s_->edge_info[e].pos_in_in_edges));
+  return step_in_list<edge_list::in, list_step::pred>(e, v);
 }
 edge undi_graph::out_pred(edge e, node v) {
   refresh_out_edges(v);
-  const list<edge>& L = s_->node_info[v].out_edges;
-  return at(L, L.pred(s_->edge_info[e].pos_in_out_edges));
+  return step_in_list<edge_list::out, list_step::pred>(e, v);
 }
 edge undi_graph::adj_pred(edge e, node v) const {
-  const list<edge>& L = s_->node_info[v].adj_edges;
-  return at(L, L.pred(pos_of_edge_in_adj_edges_of_node(e, v)));
+  return step_in_list<edge_list::adj, list_step::pred>(e, v);
 }
 
 edge undi_graph::cyclic_in_succ(edge e, node v) {
   refresh_in_edges(v);
-  const list<edge>& L = s_->node_info[v].in_edges;
-  if (e == nullptr) return at(L, L.first());
-  return at(L, L.cyclic_succ(s_->edge_info[e].pos_in_in_edges));
+  return step_in_list<edge_list::in, list_step::cyclic_succ>(e, v);
 }
 edge undi_graph::cyclic_out_succ(edge e, node v) {
   refresh_out_edges(v);
-  const list<edge>& L = s_->node_info[v].out_edges;
-  if (e == nullptr) return at(L, L.first());
-  return at(L, L.cyclic_succ(s_->edge_info[e].pos_in_out_edges));
+  return step_in_list<edge_list::out, list_step::cyclic_succ>(e, v);
 }
 edge undi_graph::cyclic_adj_succ(edge e, node v) const {
-  const list<edge>& L = s_->node_info[v].adj_edges;
-  if (e == nullptr) return at(L, L.first());
-  return at(L, L.cyclic_succ(pos_of_edge_in_adj_edges_of_node(e, v)));
+  return step_in_list<edge_list::adj, list_step::cyclic_succ>(e, v);
 }
 edge undi_graph::cyclic_in_pred(edge e, node v) {
   refresh_in_edges(v);
-  const list<edge>& L = s_->node_info[v].in_edges;
-  if (e == nullptr) return at(L, L.last());
-  return at(L, L.cyclic_pred(s_->edge_info[e].pos_in_in_edges));
+  return step_in_list<edge_list::in, list_step::cyclic_pred>(e, v);
 }
 edge undi_graph::cyclic_out_pred(edge e, node v) {
   refresh_out_edges(v);
-  const list<edge>& L = s_->node_info[v].out_edges;
-  if (e == nullptr) return at(L, L.last());
-  return at(L, L.cyclic_pred(s_->edge_info[e].pos_in_out_edges));
+  return step_in_list<edge_list::out, list_step::cyclic_pred>(e, v);
 }
 edge undi_graph::cyclic_adj_pred(edge e, node v) const {
-  const list<edge>& L = s_->node_info[v].adj_edges;
-  if (e == nullptr) return at(L, L.last());
-  return at(L, L.cyclic_pred(pos_of_edge_in_adj_edges_of_node(e, v)));
+  return step_in_list<edge_list::adj, list_step::cyclic_pred>(e, v);
 }
 
 // ---------------------------------------------------------------- lists
@@ -594,31 +638,18 @@ node undi_graph::new_node(list<node> L, int id) {
 }
 
 edge undi_graph::new_edge(node v1, node v2, int id) {
-  edge e = s_->nodes_and_edges.new_edge(v1, v2);
+  edge e = link_new_edge(v1, nullptr, v2, nullptr, kit::after);
   assign_id(e, id);
-  struct_undi_edge_info& ei = s_->edge_info[e];
-  ei.source = v1;
-  ei.target = v2;
-  ei.start = nullptr;
-  ei.pos_in_source_adj_edges = s_->node_info[v1].adj_edges.append(e);
-  ei.pos_in_target_adj_edges = v1 == v2 ? ei.pos_in_source_adj_edges : s_->node_info[v2].adj_edges.append(e);
-  ei.markers.clear();
+  s_->edge_info[e].markers.clear();
   return e;
 }
 
 edge undi_graph::new_edge(node v1, edge e1, node v2, int id, int dir) {
   list_item p1 = pos_of_edge_in_adj_edges_of_node(e1, v1);
   if (v1 == v2) error_handler(1, "undi_graph::new_edge (v1,e1,v2) : v1 = v2 is not ready yet");
-  kit::graph& G = s_->nodes_and_edges;
-  edge e = G.is_directed() ? G.new_edge(v1, v2) : G.new_edge(v1, e1, v2, dir);
+  edge e = link_new_edge(v1, p1, v2, nullptr, dir);
   assign_id(e, id);
-  struct_undi_edge_info& ei = s_->edge_info[e];
-  ei.source = v1;
-  ei.target = v2;
-  ei.start = nullptr;
-  ei.pos_in_source_adj_edges = s_->node_info[v1].adj_edges.insert(e, p1, dir);
-  ei.pos_in_target_adj_edges = s_->node_info[v2].adj_edges.append(e);
-  ei.markers.clear();
+  s_->edge_info[e].markers.clear();
   return e;
 }
 
@@ -626,16 +657,9 @@ edge undi_graph::new_edge(node v1, edge e1, node v2, edge e2, int id, int dir) {
   list_item p1 = pos_of_edge_in_adj_edges_of_node(e1, v1);
   list_item p2 = pos_of_edge_in_adj_edges_of_node(e2, v2);
   if (v1 == v2) error_handler(1, "undi_graph::new_edge (v1,e1,v2) : v1 = v2 is not ready yet");
-  kit::graph& G = s_->nodes_and_edges;
-  edge e = G.is_directed() ? G.new_edge(v1, v2) : G.new_edge(v1, e1, v2, e2, dir);
+  edge e = link_new_edge(v1, p1, v2, p2, dir);
   assign_id(e, id);
-  struct_undi_edge_info& ei = s_->edge_info[e];
-  ei.source = v1;
-  ei.target = v2;
-  ei.start = nullptr;
-  ei.pos_in_source_adj_edges = s_->node_info[v1].adj_edges.insert(e, p1, dir);
-  ei.pos_in_target_adj_edges = s_->node_info[v2].adj_edges.insert(e, p2, dir);
-  ei.markers.clear();
+  s_->edge_info[e].markers.clear();
   return e;
 }
 

@@ -17,6 +17,7 @@
 
 #include "_zx4_basic.h"
 #include "_zx4_constraint.h"
+#include "_zx4_records.h"
 
 struct struct_undi_node_info {
   int id = -1;
@@ -42,9 +43,12 @@ struct struct_undi_edge_info {
   list<constraint> constraints;
 };
 
+class undi_graph;
+
 // The structures a graph holds. share_structures_of lets two graphs hold the
-// same set for a while; the set is freed when its last holder lets it go.
-struct undi_graph_structures {
+// same set for a while; the set is freed when its last holder lets it go, and
+// its constraints name the holder that took it last.
+struct undi_graph_structures : record_holders<undi_graph> {
   kit::graph nodes_and_edges;
   node_map<struct_undi_node_info> node_info;
   edge_map<struct_undi_edge_info> edge_info;
@@ -69,15 +73,21 @@ class undi_graph {
   undi_graph& operator=(const undi_graph& g);
   void clear();
 
-  // Internal structures, for the derived graph classes.
-  void local_new();
-  void local_del();
-  void local_renew();
+  // Internal structures, for the derived graph classes. The constraints go
+  // with the structures: they name the graph that took the structures last
+  // (the one before it again when it lets them go), and are deleted when the
+  // last graph holding the structures lets them go. O(1) plus the constraints.
+  void local_new() { s_.renew(); }
+  void local_del() { s_.release(); }
+  void local_renew() { s_.renew(); }
   void local_init() {}
-  std::shared_ptr<undi_graph_structures> get_internal_structures() const { return s_; }
-  void set_internal_structures(std::shared_ptr<undi_graph_structures> s) { s_ = std::move(s); }
-  void share_structures_of(undi_graph& g);
-  void forget_structures();
+  std::shared_ptr<undi_graph_structures> get_internal_structures() const { return s_.get(); }
+  void set_internal_structures(std::shared_ptr<undi_graph_structures> s) { s_.set(std::move(s)); }
+  void share_structures_of(undi_graph& g) {
+    if (&g != this) s_.share(g.s_);
+  }
+  // Fresh empty structures; the old ones stay with whoever shares them.
+  void forget_structures() { s_.forget(); }
 
   // ---------------------------------------------------------------- queries
   const kit::graph& nodes_and_edges() const { return s_->nodes_and_edges; }
@@ -512,12 +522,35 @@ class undi_graph {
   template <class Dispatch>
   void dispatch_constraints(const list<constraint>& element_list, Dispatch&& react);
   void copy_from(const undi_graph& g);
-  // Makes order the rotation of v (and the platform graph's order at v).
+  // No cycle of directed edges (undirected edges are ignored); a directed
+  // loop is a cycle. Kahn's topological sort on the graph itself. O(n + m).
+  bool has_no_directed_cycle() const;
+  // The one step behind every first/last/succ/pred member: in the entering,
+  // leaving or rotation list of v. O(1).
+  enum class edge_list { in, out, adj };
+  enum class list_step { succ, pred, cyclic_succ, cyclic_pred };
+  template <edge_list L, list_step S>
+  edge step_in_list(edge e, node v) const;
+  // The writers of the rotations, which keep the platform graph's order at
+  // every node equal to the rotation. A new edge beside the item p1 of v1's
+  // rotation (null: appended) and beside p2 around v2 (null: appended; p1
+  // null only with p2 null), with its ends and positions in its record. O(1).
+  edge link_new_edge(node v1, list_item p1, node v2, list_item p2, int dir);
+  // Makes order the rotation of v (and the platform graph's order at v). O(deg v).
   void install_rotation(node v, const std::vector<edge>& order);
+  // O(deg v).
+  bool ring_agrees_with_rotation(node v) const;
+  // A report on standard output and a fatal error when they differ. O(deg v).
+  void check_ring_agrees_with_rotation(node v) const;
   void reset_structures_keeping_graph(bool refresh);
-  void delete_held_constraints();
 
-  std::shared_ptr<undi_graph_structures> s_;
+  struct record_hooks {
+    // Constraints detach themselves from the records of their elements, so
+    // they go while those records still exist.
+    static void last_holder_leaves(undi_graph& g);
+    static void owner_changed(undi_graph& new_owner);
+  };
+  layer_records<undi_graph, undi_graph_structures, record_hooks> s_{*this};
 };
 
 // Replaces edge e of G by a path through new nodes with the given ids.

@@ -6,7 +6,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "_zx4_dire_graph.h"
 #include "_zx4_random.h"
 #include "_zx4_undi_graph.h"
 #include "kit/planarity.h"
@@ -316,13 +315,37 @@ int undi_graph::number_of_extremal_nodes() const {
   return count;
 }
 
+bool undi_graph::has_no_directed_cycle() const {
+  // Kahn's method: take the nodes without entering edges left, removing
+  // their leaving edges; a cycle keeps its nodes from ever being taken. The
+  // entering and leaving lists hold the right edges at every moment (only
+  // their order waits for a refresh), so they are read as they are.
+  const kit::graph& G = nodes_and_edges();
+  node_array<int> entering_left(G, 0);
+  std::vector<node> ready;
+  for (node v : nodes()) {
+    entering_left[v] = in_degree(v);
+    if (entering_left[v] == 0) ready.push_back(v);
+  }
+  int taken = 0;
+  while (!ready.empty()) {
+    node v = ready.back();
+    ready.pop_back();
+    ++taken;
+    for (edge e : node_rec(v).out_edges) {
+      node w = opposite(v, e);
+      if (--entering_left[w] == 0) ready.push_back(w);
+    }
+  }
+  return taken == number_of_nodes();
+}
+
 bool undi_graph::is_st_digraph(node& s, node& t) const {
   s = NULL_NODE;
   t = NULL_NODE;
   for (edge e : edges())
     if (!edge_is_directed(e)) return false;
-  dire_graph D(*this);
-  if (!D.is_acyclic()) return false;
+  if (!has_no_directed_cycle()) return false;
   for (node v : nodes()) {
     if (is_source(v)) {
       if (s != NULL_NODE) return false;

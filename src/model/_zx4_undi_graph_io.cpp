@@ -47,6 +47,7 @@ bool undi_graph::internal_consistency_check() const {
                       "undi_graph::internal_consistency_check : edge with invalid position in target list");
       }
     }
+    check_ring_agrees_with_rotation(v);
   }
   return true;
 }

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,6 +83,63 @@ TEST(DireGraph, PositionalEdgesArePlacedLikeTheBaseOperationAndDirectedFromTheFi
   EXPECT_EQ(g.adj_edges(d), (list<edge>{db, cd, ad}));
   EXPECT_EQ(g.start(cd), c);
   EXPECT_EQ(g.id(cd), 15);
+}
+
+// The node ids in brackets on the line of node `id` of a print, in order.
+std::vector<int> neighbours_printed(const std::string& text, int id) {
+  std::istringstream in(text);
+  std::string line;
+  const std::string head = "(" + std::to_string(id) + ") : ";
+  while (std::getline(in, line)) {
+    if (line.compare(0, head.size(), head) != 0) continue;
+    std::vector<int> r;
+    for (std::size_t i = head.size(); (i = line.find('(', i)) != std::string::npos; ++i)
+      r.push_back(std::stoi(line.substr(i + 1)));
+    return r;
+  }
+  return {};
+}
+
+// Placed edges go to the same place in the platform graph's order as in the
+// rotation, so the print by platform order (mode 0) and the print by rotation
+// (mode 4) list a node's edges alike. The centre is the platform source of
+// every edge, so mode 0 shows all of them in directed mode too.
+TEST(DireGraph, PlacedEdgesTakeTheSamePlaceInThePlatformOrderAsInTheRotation) {
+  dire_graph g;
+  node c = g.new_node(0);
+  edge first = g.new_edge(c, g.new_node(1));
+  edge last_placed = first;
+  for (int i = 2; i < 12; ++i) {
+    node leaf = g.new_node(i);
+    switch (i % 3) {
+      case 0:  // after the first edge around the centre
+        last_placed = g.new_edge(c, first, leaf, AUTO_ID, 0);
+        break;
+      case 1:  // before the edge placed last
+        last_placed = g.new_edge(c, last_placed, leaf, AUTO_ID, 1);
+        break;
+      default:  // directed towards the centre, placed beside the first edge there
+        last_placed = g.new_edge(leaf, c, first, AUTO_ID, 0);
+        break;
+    }
+  }
+  std::ostringstream by_platform, by_rotation;
+  g.print(0, by_platform);
+  testing::internal::CaptureStdout();  // mode 4 ends with a line break there
+  g.print(4, by_rotation);
+  testing::internal::GetCapturedStdout();
+  std::vector<int> rotation;
+  for (node w : g.adj_nodes(c)) rotation.push_back(g.id(w));
+  EXPECT_EQ(neighbours_printed(by_rotation.str(), 0), rotation);
+  EXPECT_EQ(neighbours_printed(by_platform.str(), 0), rotation);
+  EXPECT_NE(rotation, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})) << "the placements must matter";
+  EXPECT_TRUE(g.internal_consistency_check());
+
+  // Copies and conversions keep the agreement.
+  dire_graph copy(g);
+  EXPECT_TRUE(copy.internal_consistency_check());
+  undi_graph u(g);
+  EXPECT_TRUE(u.internal_consistency_check());
 }
 
 TEST(DireGraph, ConversionFromBaseGraphKeepsEverythingAndRefusesUndirectedEdges) {

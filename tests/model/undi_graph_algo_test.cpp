@@ -467,6 +467,92 @@ TEST(DirectedTests, ExtremalNodesAndStDigraphs) {
   EXPECT_FALSE(mixed.is_st_digraph(s, t)) << "an undirected edge";
 }
 
+// One source and one sink throughout; only a directed cycle (a loop, two
+// opposite edges, a long cycle far from both ends) decides the answer.
+TEST(DirectedTests, StDigraphAnswerHingesOnACycle) {
+  struct cycle_case {
+    const char* what;
+    int n;
+    edge_list arcs;     // the st-digraph: s = 0, t = n - 1
+    edge_list closing;  // the arcs that close a cycle
+  };
+  const std::vector<cycle_case> cases = {
+      {"two opposite edges", 4, {{0, 1}, {1, 2}, {2, 3}}, {{2, 1}}},
+      {"a loop at an inner node", 3, {{0, 1}, {1, 2}}, {{1, 1}}},
+      {"a long cycle before the sink",
+       8,
+       {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {0, 7}},
+       {{6, 2}}},
+      {"a cycle through a side branch",
+       6,
+       {{0, 1}, {0, 2}, {1, 3}, {2, 3}, {3, 4}, {4, 5}, {1, 5}},
+       {{4, 1}}},
+  };
+  for (const cycle_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    undi_graph G;
+    auto V = build(G, c.n, c.arcs);
+    for (edge e : G.edges()) G.make_directed(e, G.source(e));
+    node s = NULL_NODE, t = NULL_NODE;
+    ASSERT_TRUE(G.is_st_digraph(s, t));
+    EXPECT_EQ(s, V.front());
+    EXPECT_EQ(t, V.back());
+    for (auto [a, b] : c.closing) G.make_directed(G.new_edge(V[a], V[b]), V[a]);
+    // Still one node without entering and one without leaving edges.
+    int sources = 0, sinks = 0;
+    for (node v : G.nodes()) {
+      sources += G.is_source(v);
+      sinks += G.is_target(v);
+    }
+    ASSERT_EQ(sources, 1);
+    ASSERT_EQ(sinks, 1);
+    EXPECT_FALSE(G.is_st_digraph(s, t));
+    EXPECT_EQ(s, NULL_NODE);
+    EXPECT_EQ(t, NULL_NODE);
+  }
+}
+
+// The answer against a directed depth-first search on a directed copy, on
+// random digraphs that mostly have one source and one sink, with and without
+// cycles; the entering and leaving lists are left in whatever order the
+// directing produced.
+TEST(DirectedTests, StDigraphMatchesADepthFirstCycleTestOnRandomDigraphs) {
+  std::mt19937 rng(7);
+  int yes = 0, no_by_cycle = 0;
+  for (int round = 0; round < 300; ++round) {
+    const int n = 2 + static_cast<int>(rng() % 9);
+    undi_graph G;
+    std::vector<node> V;
+    for (int i = 0; i < n; ++i) V.push_back(G.new_node());
+    // A path 0 -> 1 -> ... -> n-1 keeps one source and one sink when every
+    // further arc goes forwards; a backward arc may close a cycle.
+    for (int i = 0; i + 1 < n; ++i) G.make_directed(G.new_edge(V[i], V[i + 1]), V[i]);
+    const int extra = static_cast<int>(rng() % 6);
+    for (int k = 0; k < extra; ++k) {
+      int a = static_cast<int>(rng() % n), b = static_cast<int>(rng() % n);
+      if (rng() % 4 != 0 && a > b) std::swap(a, b);
+      if ((a == 0 && b == 0) || (a == n - 1 && b == n - 1)) continue;
+      if (b == 0 || a == n - 1) continue;  // keep the only source and sink
+      edge e = G.new_edge(V[b], V[a]);     // source and start differ now and then
+      G.make_directed(e, V[a]);
+    }
+    dire_graph D(G);
+    const bool acyclic = D.is_acyclic();
+    node s = NULL_NODE, t = NULL_NODE;
+    const bool st = G.is_st_digraph(s, t);
+    EXPECT_EQ(st, acyclic) << "round " << round;
+    if (st) {
+      EXPECT_EQ(s, V.front());
+      EXPECT_EQ(t, V.back());
+      ++yes;
+    } else {
+      ++no_by_cycle;
+    }
+  }
+  EXPECT_GT(yes, 50);
+  EXPECT_GT(no_by_cycle, 50);
+}
+
 TEST(CandidateNodes, SwitchesAroundADegreeFourNode) {
   // 'L' leaves the centre, 'E' enters it, 'U' is undirected.
   struct cand_case {

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "_zx4_constraint_kinds.h"
+#include "_zx4_dire_graph.h"
 #include "_zx4_undi_graph.h"
 #include "constraint_checks.h"
 #include "test_support.h"
@@ -167,6 +170,135 @@ struct star {
     d = g.new_edge(v, n4, 13);
   }
 };
+
+// The platform graph's order at v as edge ids, a loop once (at its
+// source-side entry), read from the platform graph itself.
+std::vector<int> platform_order(const undi_graph& g, node v) {
+  std::vector<int> r;
+  for (const kit::adj_entry* a : kit::graph::entries(v)) {
+    edge e = a->e;
+    if (a == &e->adj[1] && kit::graph::source(e) == v) continue;
+    r.push_back(g.id(e));
+  }
+  return r;
+}
+
+void expect_platform_order_is_rotation(const undi_graph& g, const std::string& after) {
+  for (node v : g.nodes())
+    EXPECT_EQ(platform_order(g, v), rot(g, v)) << "node " << g.id(v) << " after " << after;
+}
+
+// Random series of every kind of edit, on a base graph and on a directed one
+// (whose platform graph is in directed mode): after each, the platform
+// graph's order at every node is the rotation.
+TEST(PlatformOrder, EveryEditKeepsItEqualToTheRotation) {
+  std::mt19937 rng(11);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  for (int directed = 0; directed < 2; ++directed) {
+    for (int round = 0; round < 40; ++round) {
+      std::unique_ptr<undi_graph> owner(directed ? new dire_graph : new undi_graph);
+      undi_graph& g = *owner;
+      for (int i = 0; i < 6; ++i) g.new_node();
+      for (int step = 0; step < 40; ++step) {
+        std::vector<node> V = g.all_nodes().to_vector();
+        std::vector<edge> E = g.all_edges().to_vector();
+        if (V.size() < 3) {
+          g.new_node();
+          continue;
+        }
+        node a = V[pick(static_cast<int>(V.size()))], b = V[pick(static_cast<int>(V.size()))];
+        std::string what;
+        switch (pick(12)) {
+          case 0:
+            g.new_edge(a, b);
+            what = "new_edge";
+            break;
+          case 1:
+            if (a != b && g.degree(a) > 0) {
+              std::vector<edge> around = g.adj_edges(a).to_vector();
+              g.new_edge(a, around[pick(static_cast<int>(around.size()))], b, AUTO_ID, pick(2));
+            }
+            what = "new_edge beside one";
+            break;
+          case 2:
+            if (a != b && g.degree(a) > 0 && g.degree(b) > 0)
+              g.new_edge(a, g.last_adj_edge(a), b, g.first_adj_edge(b), AUTO_ID, pick(2));
+            what = "new_edge beside two";
+            break;
+          case 3:
+            if (!E.empty()) g.del_edge(E[pick(static_cast<int>(E.size()))]);
+            what = "del_edge";
+            break;
+          case 4:
+            if (pick(3) == 0) g.del_node(a);
+            what = "del_node";
+            break;
+          case 5:
+            if (g.degree(a) > 1) g.split_node(a, g.first_adj_edge(a), g.adj_succ(g.first_adj_edge(a), a));
+            what = "split_node";
+            break;
+          case 6:
+            if (!E.empty()) {
+              edge e = E[pick(static_cast<int>(E.size()))];
+              if (g.source(e) != g.target(e)) g.contract_edge(e);
+            }
+            what = "contract_edge";
+            break;
+          case 7:
+            for (edge e : E)
+              if (!g.edge_is_directed(e) && pick(2)) g.make_directed(e, g.target(e));
+            g.make_embedding_cand_all();
+            what = "make_embedding_cand_all";
+            break;
+          case 8:
+            g.make_planar_embedding();
+            what = "make_planar_embedding";
+            break;
+          case 9:
+            g.split_multiple_edges();
+            what = "split_multiple_edges";
+            break;
+          case 10:
+            for (edge e : E)
+              if (pick(2)) g.set_source(e, g.target(e));
+            g.reduce_degree(3);
+            what = "set_source and reduce_degree";
+            break;
+          default: {
+            std::unique_ptr<undi_graph> copy(directed ? new dire_graph(static_cast<dire_graph&>(g))
+                                                      : new undi_graph(g));
+            expect_platform_order_is_rotation(*copy, "copy");
+            what = "copy";
+            break;
+          }
+        }
+        expect_platform_order_is_rotation(g, what);
+        if (HasFailure()) return;
+      }
+      EXPECT_TRUE(g.internal_consistency_check());
+    }
+  }
+}
+
+// A platform order reordered behind the graph's back is reported.
+struct reorderable_graph : undi_graph {
+  using undi_graph::platform_graph;
+};
+
+TEST(PlatformOrderDeathTest, ConsistencyCheckReportsAnOrderThatDiffersFromTheRotation) {
+  auto run = [] {
+    reorderable_graph g;
+    node c = g.new_node();
+    for (int i = 0; i < 3; ++i) g.new_edge(c, g.new_node());
+    std::vector<kit::adj_entry*> order;
+    for (kit::adj_entry* a : kit::graph::entries(c)) order.insert(order.begin(), a);
+    g.platform_graph().set_adjacency_order(c, order);
+    g.internal_consistency_check();
+  };
+  EXPECT_DEATH(
+      run(),
+      fatal("undi_graph::internal_consistency_check : platform graph's order differs from the rotation"));
+}
 
 TEST(SplitNode, HandsOverRunsIdsAndOrientation) {
   star s;

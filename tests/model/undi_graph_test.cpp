@@ -366,6 +366,145 @@ TEST(UndiGraphLifeCycle, SharedStructuresOutliveTheFirstHolder) {
   EXPECT_EQ(probe_constraint::alive, 0);
 }
 
+// Constraints name the graph that took the structures last; when it lets
+// them go while another still holds them, they name that one again, so that
+// it can delete them and they never name a graph that is gone.
+TEST(UndiGraphLifeCycle, ConstraintsFollowTheOwnershipOfSharedStructures) {
+  probe_constraint::alive = 0;
+  undi_graph g;
+  node a = g.new_node(), b = g.new_node();
+  constraint c1 = new_probe(g, g.new_edge(a, b));
+  constraint c2 = new_probe(g, g.new_edge(a, b));
+  {
+    undi_graph h;
+    h.share_structures_of(g);
+    EXPECT_EQ(c1->get_owner(), &h);
+    {
+      undi_graph k;
+      k.share_structures_of(h);
+      EXPECT_EQ(c2->get_owner(), &k);
+    }  // k lets go: back to h, the holder that took them before
+    EXPECT_EQ(c1->get_owner(), &h);
+    EXPECT_EQ(c2->get_owner(), &h);
+    h.share_structures_of(h);  // nothing happens
+    h.share_structures_of(g);  // already held: h stays the owner
+    EXPECT_EQ(c1->get_owner(), &h);
+    EXPECT_EQ(probe_constraint::alive, 2);
+    h.forget_structures();
+    EXPECT_EQ(h.number_of_edges(), 0);
+  }
+  EXPECT_EQ(c1->get_owner(), &g);
+  EXPECT_EQ(c2->get_owner(), &g);
+  g.del_constraint(c1);  // g owns it again
+  EXPECT_EQ(probe_constraint::alive, 1);
+  EXPECT_EQ(g.number_of_constraints(), 1);
+
+  // Taking structures through set_internal_structures holds them as sharing does.
+  {
+    undi_graph h;
+    h.set_internal_structures(g.get_internal_structures());
+    EXPECT_EQ(c2->get_owner(), &h);
+    EXPECT_EQ(h.number_of_edges(), 2);
+  }
+  EXPECT_EQ(c2->get_owner(), &g);
+  EXPECT_EQ(probe_constraint::alive, 1);
+}
+
+// The last holder deletes the constraints however it lets go.
+TEST(UndiGraphLifeCycle, TheLastHolderDeletesTheConstraintsAlsoWhenItForgets) {
+  probe_constraint::alive = 0;
+  undi_graph g;
+  node a = g.new_node(), b = g.new_node();
+  new_probe(g, g.new_edge(a, b));
+  g.forget_structures();
+  EXPECT_EQ(probe_constraint::alive, 0);
+  EXPECT_EQ(g.number_of_nodes(), 0);
+  node x = g.new_node(), y = g.new_node();
+  new_probe(g, g.new_edge(x, y));
+  undi_graph h;
+  h.set_internal_structures(g.get_internal_structures());
+  g.forget_structures();
+  h.forget_structures();
+  EXPECT_EQ(probe_constraint::alive, 0);
+}
+
+// The life cycle on its own, with a toy layer whose hooks log what happens.
+struct toy_graph;
+struct toy_records : record_holders<toy_graph> {
+  int value = 0;
+};
+struct toy_hooks {
+  static std::vector<std::string> log;
+  static void last_holder_leaves(toy_graph& g);
+  static void owner_changed(toy_graph& g);
+};
+std::vector<std::string> toy_hooks::log;
+struct toy_graph {
+  std::string name;
+  layer_records<toy_graph, toy_records, toy_hooks> r{*this};
+  explicit toy_graph(std::string n) : name(std::move(n)) { r.renew(); }
+  ~toy_graph() { r.release(); }
+};
+void toy_hooks::last_holder_leaves(toy_graph& g) {
+  log.push_back("last " + g.name + " " + std::to_string(g.r->value));
+}
+void toy_hooks::owner_changed(toy_graph& g) { log.push_back("owner " + g.name); }
+
+TEST(LayerRecords, HoldersOwnershipAndHooks) {
+  toy_hooks::log.clear();
+  toy_graph a("a");
+  a.r->value = 7;
+  {
+    toy_graph b("b"), c("c");
+    toy_hooks::log.clear();
+    b.r.share(a.r);  // b's own fresh records go with b as their last holder
+    c.r.share(b.r);
+    EXPECT_EQ(a.r.get(), c.r.get());
+    EXPECT_EQ(a.r->owner, &c);
+    EXPECT_EQ(a.r->holders(), (std::vector<toy_graph*>{&a, &b, &c}));
+    c.r.forget();  // c was the owner: back to b
+    EXPECT_EQ(a.r->owner, &b);
+    b.r.share(a.r);  // held already: nothing but the ownership (b has it)
+    a.r.share(b.r);  // a becomes the latest taker
+    EXPECT_EQ(a.r->holders(), (std::vector<toy_graph*>{&b, &a}));
+    // c's forget: the ownership goes back to b, then c takes fresh records.
+    EXPECT_EQ(toy_hooks::log, (std::vector<std::string>{"last b 0", "owner b", "last c 0", "owner c",
+                                                        "owner b", "owner c", "owner a"}));
+    toy_hooks::log.clear();
+  }  // c drops its fresh records, b leaves a alone with its records
+  EXPECT_EQ(toy_hooks::log, (std::vector<std::string>{"last c 0"}));
+  EXPECT_EQ(a.r->owner, &a);
+  EXPECT_EQ(a.r->holders(), (std::vector<toy_graph*>{&a}));
+  toy_hooks::log.clear();
+  a.r.renew();
+  EXPECT_EQ(toy_hooks::log, (std::vector<std::string>{"last a 7", "owner a"}));
+  EXPECT_EQ(a.r->value, 0);
+}
+
+// Holders leaving from the middle and from the front of the chain leave the
+// owner alone; taking the bundle again moves a holder to the end.
+TEST(LayerRecords, HoldersLeaveFromAnyPlace) {
+  toy_graph a("a"), b("b"), c("c"), d("d");
+  b.r.share(a.r);
+  c.r.share(a.r);
+  d.r.share(a.r);
+  toy_hooks::log.clear();
+  b.r.release();  // from the middle
+  EXPECT_EQ(a.r->holders(), (std::vector<toy_graph*>{&a, &c, &d}));
+  a.r.forget();  // from the front
+  EXPECT_EQ(c.r->holders(), (std::vector<toy_graph*>{&c, &d}));
+  EXPECT_EQ(c.r->owner, &d);
+  EXPECT_EQ(toy_hooks::log, (std::vector<std::string>{"owner a"}));  // a's fresh records
+  c.r.share(d.r);  // c takes it again: now the latest taker and the owner
+  EXPECT_EQ(c.r->holders(), (std::vector<toy_graph*>{&d, &c}));
+  EXPECT_EQ(c.r->owner, &c);
+  c.r.release();
+  EXPECT_EQ(d.r->owner, &d);
+  EXPECT_EQ(d.r->holders(), (std::vector<toy_graph*>{&d}));
+  b.r.hold(nullptr);  // holds nothing already: nothing happens
+  EXPECT_FALSE(b.r);
+}
+
 TEST(UndiGraphCopy, FromPlatformGraphNumbersInOrderAndKeepsAdjacency) {
   kit::graph G;
   node v[4];

@@ -72,7 +72,7 @@ BENCHMARK(BM_FindById)->Arg(1000000);
 void BM_Navigate(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   undi_graph g;
-  build(g, n);
+  kgl_test::build(g, n, kgl_test::ring_with_chords_edges(n));
   for (edge e : g.edges()) g.make_directed(e, g.source(e));
   long long steps = 0;
   for (auto _ : state) {
@@ -98,7 +98,7 @@ BENCHMARK(BM_Navigate)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_IsStDigraph(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   undi_graph g;
-  build(g, n);
+  kgl_test::build(g, n, kgl_test::ring_with_chords_edges(n));
   for (edge e : g.edges()) {
     if (g.source(e) == g.target(e)) continue;
     node a = g.id(g.source(e)) < g.id(g.target(e)) ? g.source(e) : g.target(e);
@@ -122,7 +122,7 @@ BENCHMARK(BM_IsStDigraph)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond
 // Handing a whole graph over: clear, share, forget, as the derived classes do.
 void BM_HandOver(benchmark::State& state) {
   undi_graph a, b;
-  build(a, 100);
+  kgl_test::build(a, 100, kgl_test::ring_with_chords_edges(100));
   for (auto _ : state) {
     b.clear();
     b.share_structures_of(a);

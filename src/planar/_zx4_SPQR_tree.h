@@ -138,6 +138,10 @@ class SPQR_tree : public tree {
  private:
   struct_SPQR_node_info* info(node v) const { return spqr_node_info_[v]; }
   struct_SPQR_node_info* new_record(node v, skeleton* s);
+  // The real edge of the Q node v, and in K the skeleton that holds it: the
+  // root's is the reference edge of its son's skeleton, a leaf's is its
+  // father skeleton edge. Nil (K null) when there is none. O(1).
+  edge real_edge_of_Q_node(node v, const skeleton*& K) const;
   void build_pertinent_graph_for_path(undi_graph& G, node w, int id_v1, int id_v2, const char* message,
                                       node& A, node& B);
 

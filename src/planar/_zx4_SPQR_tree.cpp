@@ -488,8 +488,9 @@ bool SPQR_tree::merge_undi_graph_with_skeleton_of_node(undi_graph& G, node v, in
   return true;
 }
 
-bool SPQR_tree::build_pertinent_graph_with_statuses(undi_graph& G, node w, const node_array<int>& status,
-                                                    edge& ref_out, node& pole2_out, edge_map<edge>& M) {
+template <class Status>
+bool SPQR_tree::build_pertinent_graph_by(undi_graph& G, node w, const Status& status_of, edge& ref_out,
+                                         node& pole2_out, edge_map<edge>& M) {
   if (get_type_of_node(w) == Q_NODE) {
     const skeleton* K;
     const edge x = real_edge_of_Q_node(w, K);
@@ -505,18 +506,24 @@ bool SPQR_tree::build_pertinent_graph_with_statuses(undi_graph& G, node w, const
   bool merged = true;
   walk_breadth_first(w, 0, [&](node u, int) {
     if (!merged || get_type_of_node(u) == Q_NODE) return;
-    const int s = get_type_of_node(u) == S_NODE ? 0 : status[u];
+    const int s = get_type_of_node(u) == S_NODE ? 0 : status_of(u);
     merged = merge_undi_graph_with_skeleton_of_node(G, u, s, ref_out, pole2_out, M);
   });
   return merged;
 }
 
+bool SPQR_tree::build_pertinent_graph_with_statuses(undi_graph& G, node w, const node_array<int>& status,
+                                                    edge& ref_out, node& pole2_out, edge_map<edge>& M) {
+  return build_pertinent_graph_by(
+      G, w, [&](node u) { return status[u]; }, ref_out, pole2_out, M);
+}
+
 void SPQR_tree::build_pertinent_graph(undi_graph& G, node w) {
-  node_array<int> status(nodes_and_edges(), 0);
   edge_map<edge> M(G.nodes_and_edges(), NULL_EDGE);
   edge ref_out = NULL_EDGE;
   node pole2_out = NULL_NODE;
-  build_pertinent_graph_with_statuses(G, w, status, ref_out, pole2_out, M);
+  build_pertinent_graph_by(
+      G, w, [](node) { return 0; }, ref_out, pole2_out, M);
   if (get_type_of_node(w) == Q_NODE || ref_out == NULL_EDGE) return;
   const edge te = M[ref_out];
   if (te != NULL_EDGE && is_virtual_tree_edge(te)) G.del_edge(ref_out);

@@ -89,7 +89,8 @@ class SPQR_tree : public tree {
   bool get_status_R_node_rotation(int status, node v) const;
   // The skeleton edges (reference edge aside) of a P status in their order
   // around the second pole; empty outside 0..highest; fatal unless v is a P
-  // node. O(items) the first time a status is asked for, O(copy) after.
+  // node. O(items^2 + edges) the first time a status is asked for (at most
+  // 12 items), O(copy) after.
   list<edge> get_status_P_node_rotation(int status, node v);
 
   int number_of_nodes_of_type(int type) const;  // O(n)
@@ -142,6 +143,11 @@ class SPQR_tree : public tree {
   // root's is the reference edge of its son's skeleton, a leaf's is its
   // father skeleton edge. Nil (K null) when there is none. O(1).
   edge real_edge_of_Q_node(node v, const skeleton*& K) const;
+  // build_pertinent_graph_with_statuses with status_of(node) for the status
+  // of a P or R node.
+  template <class Status>
+  bool build_pertinent_graph_by(undi_graph& G, node w, const Status& status_of, edge& ref_out,
+                                node& pole2_out, edge_map<edge>& M);
   void build_pertinent_graph_for_path(undi_graph& G, node w, int id_v1, int id_v2, const char* message,
                                       node& A, node& B);
 

@@ -126,8 +126,8 @@ class split_component : public plan_undi_graph {
   // is not one of this component's pairs. The pairs held before are tested
   // again in each side where a face at one of their nodes changed. The
   // smaller side is built anew and the larger one cut down in place:
-  // O(smaller side * its degrees + faces beside the cut + a walk over the
-  // component and its pair list).
+  // O(smaller side + faces beside the cut + a walk over the component and
+  // its pair list + the pair tests).
   bool split_on_separation_pair(separation_pair* sp, split_component*& part, int id);
   // This polygon takes the path of the twin polygon in place of its virtual
   // edge e (ids, directions, markers, kinds and twin links of the twin's path

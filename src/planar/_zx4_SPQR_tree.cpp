@@ -173,6 +173,7 @@ void SPQR_tree::set_skeleton_of_node(node v, skeleton* s) {
   struct_SPQR_node_info* I = info(v);
   if (I->owned_skeleton.get() != s) I->owned_skeleton.reset(s);
   I->node_skeleton = s;
+  for (std::vector<edge>& order : I->r_order) order.clear();
   if (s != nullptr) I->tree_edge_of = edge_map<edge>(s->nodes_and_edges(), NULL_EDGE);
 }
 
@@ -254,6 +255,7 @@ void SPQR_tree::init_node_statuses(node v) {
   I->p_block1.clear();
   I->p_block2.clear();
   I->p_pole1 = I->p_pole2 = NULL_NODE;
+  for (std::vector<edge>& order : I->r_order) order.clear();
   I->highest_status = 0;
   if (I->node_type == R_NODE) {
     I->R_status[0] = true;
@@ -401,26 +403,30 @@ void merge_cycle_in_place(skeleton_merge& S, node a, node b, edge g) {
 // Every edge of an R skeleton (the reference edge aside when it stands in G
 // already) goes right after (before, mirrored) the nearest edge placed
 // before it around each end, so every node gets K's cyclic order or its
-// mirror; a node with fewer than two edges needs no place.
-void merge_rigid(skeleton_merge& S, bool keep, bool ref_placed) {
+// mirror; a node with fewer than two edges needs no place. The placing
+// order is worked out once per reference edge and kept in the record.
+void merge_rigid(skeleton_merge& S, struct_SPQR_node_info& I, bool keep, bool ref_placed) {
   const skeleton& K = S.K;
   const edge ref = K.reference_edge();
   const int dir = keep ? kit::after : kit::before;
-  std::vector<edge> order;
-  if (ref_placed) order.push_back(ref);
-  for (edge y : K.edges())
-    if (!ref_placed || y != ref) order.push_back(y);
-  edge_map<int> position(K.nodes_and_edges(), -1);
-  for (std::size_t i = 0; i < order.size(); ++i) position[order[i]] = static_cast<int>(i);
-  const earlier_rotation_neighbours before =
-      find_earlier_rotation_neighbours(K, order, [&](edge e) { return position[e]; });
-  auto placed = [&](int i) { return S.m[order[static_cast<std::size_t>(i)]]; };
+  std::vector<edge>& order = I.r_order[ref_placed ? 1 : 0];
+  earlier_rotation_neighbours& before = I.r_before[ref_placed ? 1 : 0];
+  if (order.empty() || (ref_placed && order.front() != ref)) {
+    order.clear();
+    if (ref_placed) order.push_back(ref);
+    for (edge y : K.edges())
+      if (!ref_placed || y != ref) order.push_back(y);
+    edge_array<int> position(K.nodes_and_edges(), -1);
+    for (std::size_t i = 0; i < order.size(); ++i) position[order[i]] = static_cast<int>(i);
+    before = find_earlier_rotation_neighbours(K, order, [&](edge e) { return position[e]; });
+  }
+  auto placed = [&](int i) { return i < 0 ? NULL_EDGE : S.m[order[static_cast<std::size_t>(i)]]; };
   for (std::size_t i = ref_placed ? 1 : 0; i < order.size(); ++i) {
     const edge y = order[i];
     const node a = S.d[K.source(y)];
     const node b = S.d[K.target(y)];
-    const edge za = S.G.degree(a) < 2 ? NULL_EDGE : placed(before.at_source[i]);
-    const edge zb = S.G.degree(b) < 2 ? NULL_EDGE : placed(before.at_target[i]);
+    const edge za = S.G.degree(a) < 2 ? NULL_EDGE : placed(before.at_source(i));
+    const edge zb = S.G.degree(b) < 2 ? NULL_EDGE : placed(before.at_target(i));
     S.adopt(new_edge_beside(S.G, a, za, b, zb, K.id(y), dir), y);
   }
 }
@@ -431,7 +437,7 @@ bool SPQR_tree::merge_undi_graph_with_skeleton_of_node(undi_graph& G, node v, in
                                                        node& pole2_out, edge_map<edge>& M) {
   if (get_type_of_node(v) == Q_NODE)
     error_handler(1, "merge_undi_graph_with_skeleton_of_node : v must to be S,P or R node");
-  const struct_SPQR_node_info& I = *info(v);
+  struct_SPQR_node_info& I = *info(v);
   skeleton_merge S(G, I, M);
   const skeleton& K = S.K;
   const edge ref = K.reference_edge();
@@ -451,7 +457,7 @@ bool SPQR_tree::merge_undi_graph_with_skeleton_of_node(undi_graph& G, node v, in
       S.adopt(g, ref);
       merge_bundle(S, S.d[p1], S.d[p2], g, get_status_P_node_rotation(status, v));
     } else {
-      merge_rigid(S, I.R_status.get(status), false);
+      merge_rigid(S, I, I.R_status.get(status), false);
       g = S.m[ref];
     }
     ref_out = g;
@@ -472,7 +478,7 @@ bool SPQR_tree::merge_undi_graph_with_skeleton_of_node(undi_graph& G, node v, in
     else if (type == P_NODE)
       merge_bundle(S, a, b, g, get_status_P_node_rotation(status, v));
     else
-      merge_rigid(S, I.R_status.get(status), true);
+      merge_rigid(S, I, I.R_status.get(status), true);
     G.del_edge(g);
   }
 

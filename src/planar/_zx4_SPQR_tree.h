@@ -46,6 +46,14 @@ struct struct_SPQR_node_info {
   node p_pole1 = NULL_NODE;
   node p_pole2 = NULL_NODE;
 
+  // R nodes: the order in which a merge places the skeleton's edges, with
+  // the nearest edge placed before each one around its ends, for a merge
+  // that builds the skeleton ([0]) and one that puts it in the place of its
+  // reference edge ([1], the reference edge first). Made by the first such
+  // merge for the current reference edge.
+  std::vector<edge> r_order[2];
+  earlier_rotation_neighbours r_before[2];
+
   std::unique_ptr<skeleton> owned_skeleton;
 };
 

@@ -403,8 +403,8 @@ split_component* split_component::build_side(const split_sides& D, node u, node 
   auto copy_of = [&](int i) { return i < 0 ? NULL_EDGE : copy_e[static_cast<std::size_t>(i)]; };
   for (std::size_t i = 0; i < side.size(); ++i) {
     const edge y = side[i];
-    const edge c = new_edge_beside(P, copy_n[source(y)], copy_of(before.at_source[i]), copy_n[target(y)],
-                                   copy_of(before.at_target[i]), id_of(y), kit::after);
+    const edge c = new_edge_beside(P, copy_n[source(y)], copy_of(before.at_source(i)), copy_n[target(y)],
+                                   copy_of(before.at_target(i)), id_of(y), kit::after);
     copy_e[i] = c;
     if (edge_is_directed(y)) P.make_directed(c, copy_n[start(y)]);
     P.mark(c, markers(y));
@@ -450,14 +450,6 @@ edge split_component::cut_down_here(const split_class& S, const virtual_place& W
     undi_graph::del_node(x);
   }
   return here_virtual;
-}
-
-void split_component::point_twin_here(edge e) {
-  const struct_split_component_edge_info I = sc_->split_edge_info[e];
-  if (I.kind != VIRTUAL || I.twin_owner == nullptr) return;
-  struct_split_component_edge_info& T = I.twin_owner->sc_->split_edge_info[I.twin_edge];
-  T.twin_edge = e;
-  T.twin_owner = this;
 }
 
 void split_component::link_sides(split_component& other, bool trade, edge here_virtual, edge fresh_virtual) {

@@ -47,17 +47,30 @@ struct split_component_structures {
 // Rebuilding a graph edge by edge so that every rotation keeps its cyclic
 // order: each new edge goes right after the copy of the nearest edge before
 // it, around each end, that was copied earlier.
-struct earlier_rotation_neighbours {
-  std::vector<int> at_source;  // positions in the order; -1 for none
-  std::vector<int> at_target;
+class earlier_rotation_neighbours {
+ public:
+  // For the i-th edge of the order: the position in the order of that
+  // nearest edge around its source (its target); -1 for none.
+  int at_source(std::size_t i) const { return slots_[4 * i]; }
+  int at_target(std::size_t i) const { return slots_[4 * i + 2]; }
+  std::size_t size() const { return slots_.size() / 4; }
+
+ private:
+  template <class Pos>
+  friend earlier_rotation_neighbours find_earlier_rotation_neighbours(const undi_graph& g,
+                                                                      const std::vector<edge>& order,
+                                                                      const Pos& pos);
+  // Two entries per end of an edge: its ring links while the rings stand,
+  // the answer in the first of them afterwards.
+  std::vector<int> slots_;
 };
-// For the edges of order (edges of g), in that order: the
-// position in order of the nearest edge cyclically before each one around
-// its source (at_source) and around its target (at_target), among the edges
-// earlier in order. pos(e) is e's position in order, -1 for an edge of g
-// outside it. A loop, which a rotation holds once, has one neighbour for
-// both ends. Each end's rotation is walked once into a ring that is then
-// taken apart from the last edge back: O(|order| + degrees of the ends).
+// For the edges of order (edges of g), in that order: the nearest edge
+// cyclically before each one around its source and around its target,
+// among the edges earlier in order. pos(e) is e's position in order, -1 for
+// an edge of g outside it. A loop, which a rotation holds once, has one
+// neighbour for both ends. Each end's rotation is walked once into a ring
+// that is then taken apart from the last edge back: O(|order| + degrees of
+// the ends).
 template <class Pos>
 earlier_rotation_neighbours find_earlier_rotation_neighbours(const undi_graph& g,
                                                              const std::vector<edge>& order, const Pos& pos);
@@ -163,7 +176,15 @@ class split_component : public plan_undi_graph {
  protected:
   // The twin of e, when e is a virtual edge with a twin, names e and this
   // component again (after e came here from another object). O(1).
-  void point_twin_here(edge e);
+  void point_twin_here(edge e) {
+    const struct_split_component_edge_info& I = sc_->split_edge_info[e];
+    if (I.kind != VIRTUAL || I.twin_owner == nullptr) return;
+    split_component* d = I.twin_owner;
+    const edge t = I.twin_edge;
+    struct_split_component_edge_info& T = d->sc_->split_edge_info[t];
+    T.twin_edge = e;
+    T.twin_owner = this;
+  }
 
  private:
   // The phases of a split, in the order they run; the types are defined
@@ -243,11 +264,14 @@ class skeleton : public split_component {
 template <class Pos>
 earlier_rotation_neighbours find_earlier_rotation_neighbours(const undi_graph& g,
                                                              const std::vector<edge>& order, const Pos& pos) {
-  // Slot 2i is order[i] at its source, 2i + 1 at its target; ring_pred and
-  // ring_succ link the slots of each end node in rotation order.
+  // End s of an edge (2i at the source of order[i], 2i + 1 at its target)
+  // has its ring predecessor in L[2s] and its successor in L[2s + 1].
   const std::size_t k = order.size();
-  std::vector<int> ring_pred(2 * k, -1);
-  std::vector<int> ring_succ(2 * k, -1);
+  earlier_rotation_neighbours R;
+  std::vector<int>& L = R.slots_;
+  L.assign(4 * k, -1);
+  auto pred = [&](int s) -> int& { return L[2 * static_cast<std::size_t>(s)]; };
+  auto succ = [&](int s) -> int& { return L[2 * static_cast<std::size_t>(s) + 1]; };
   auto make_ring = [&](node x) {
     int first = -1;
     int last = -1;
@@ -258,36 +282,36 @@ earlier_rotation_neighbours find_earlier_rotation_neighbours(const undi_graph& g
       if (first < 0) {
         first = s;
       } else {
-        ring_succ[static_cast<std::size_t>(last)] = s;
-        ring_pred[static_cast<std::size_t>(s)] = last;
+        succ(last) = s;
+        pred(s) = last;
       }
       last = s;
     }
-    ring_succ[static_cast<std::size_t>(last)] = first;
-    ring_pred[static_cast<std::size_t>(first)] = last;
+    succ(last) = first;
+    pred(first) = last;
   };
-  std::vector<bool> loop(k, false);
   for (std::size_t i = 0; i < k; ++i) {
-    loop[i] = g.source(order[i]) == g.target(order[i]);
-    // A ring covers every slot at its node, so each node is walked once.
-    if (ring_succ[2 * i] < 0) make_ring(g.source(order[i]));
-    if (!loop[i] && ring_succ[2 * i + 1] < 0) make_ring(g.target(order[i]));
+    // A ring covers every end at its node, so each node is walked once.
+    const int s = 2 * static_cast<int>(i);
+    if (succ(s) < 0) make_ring(g.source(order[i]));
+    if (succ(s + 1) < 0 && g.source(order[i]) != g.target(order[i])) make_ring(g.target(order[i]));
   }
-  earlier_rotation_neighbours R;
-  R.at_source.assign(k, -1);
-  R.at_target.assign(k, -1);
   // Taken apart from the last edge back, a ring holds at each step exactly
-  // the edges up to the current one.
-  auto take_out = [&](std::size_t s) {
-    const int p = ring_pred[s];
-    const int n = ring_succ[s];
-    ring_succ[static_cast<std::size_t>(p)] = n;
-    ring_pred[static_cast<std::size_t>(n)] = p;
-    return p == static_cast<int>(s) ? -1 : p / 2;
+  // the edges up to the current one; the end taken out keeps its answer.
+  auto take_out = [&](int s) {
+    const int p = pred(s);
+    const int n = succ(s);
+    succ(p) = n;
+    pred(n) = p;
+    pred(s) = p == s ? -1 : p / 2;
   };
   for (std::size_t i = k; i-- > 0;) {
-    R.at_source[i] = take_out(2 * i);
-    R.at_target[i] = loop[i] ? R.at_source[i] : take_out(2 * i + 1);
+    const int s = 2 * static_cast<int>(i);
+    take_out(s);
+    if (g.source(order[i]) == g.target(order[i]))
+      pred(s + 1) = pred(s);
+    else
+      take_out(s + 1);
   }
   return R;
 }

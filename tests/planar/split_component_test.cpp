@@ -209,12 +209,11 @@ TEST(RotationCopy, EarlierNeighboursAreTheNearestEarlierEdgesAroundEachEnd) {
         }
         return -1;
       };
-      ASSERT_EQ(got.at_source.size(), order.size());
-      ASSERT_EQ(got.at_target.size(), order.size());
+      ASSERT_EQ(got.size(), order.size());
       for (std::size_t i = 0; i < order.size(); ++i) {
         const edge y = order[i];
-        EXPECT_EQ(got.at_source[i], walk_back(y, g.source(y), static_cast<int>(i))) << "edge " << g.id(y);
-        EXPECT_EQ(got.at_target[i], walk_back(y, g.target(y), static_cast<int>(i))) << "edge " << g.id(y);
+        EXPECT_EQ(got.at_source(i), walk_back(y, g.source(y), static_cast<int>(i))) << "edge " << g.id(y);
+        EXPECT_EQ(got.at_target(i), walk_back(y, g.target(y), static_cast<int>(i))) << "edge " << g.id(y);
       }
     }
   }

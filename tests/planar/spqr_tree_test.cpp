@@ -300,30 +300,36 @@ TEST(SPQRTree, RStatusOneMirrorsTheSkeleton) {
 }
 
 TEST(SPQRTree, WideRNodeBelowACycleKeepsOrMirrorsEveryRotation) {
-  // The hub of a wheel has as many edges as the rim has nodes; with a rim
-  // edge cut in two and a half of it as reference edge, the wheel's R node
-  // hangs below an S node and replaces its virtual edge.
+  // The hub of a wheel has as many edges as the rim has nodes; with two rim
+  // edges cut in two and a half of one as reference edge, the wheel's R node
+  // hangs below an S node and replaces its virtual edge. Re-rooted at the
+  // other cut edge, it hangs below the other S node, by another edge.
   const int n = 1500;
   plan_undi_graph G(make_wheel(n));
   const node x = G.new_node(G.find_edge(0), AUTO_ID);
+  const node y = G.new_node(G.find_edge(n / 2), AUTO_ID);
   SPQR_tree T(G, G.first_adj_edge(x));
-  expect_tree_invariants(T, G);
-  const node s = T.first_son(T.root());
-  ASSERT_EQ(T.get_type_of_node(s), S_NODE);
   ASSERT_EQ(T.number_of_nodes_of_type(R_NODE), 1);
   node r = NULL_NODE;
   for (node v : T.nodes())
     if (T.get_type_of_node(v) == R_NODE) r = v;
-  EXPECT_EQ(T.father(r), s);
-  node_array<int> st(T.nodes_and_edges(), 0);
-  expect_same_graph(G, rebuild(T, st));
-  st[r] = 1;
-  const undi_graph H = rebuild(T, st);
-  expect_same_graph(G, H, false);
-  std::map<int, std::vector<int>> rg = rotations(G), rh = rotations(H);
-  for (auto& [v, rot] : rg) {
-    std::vector<int> mirrored(rot.rbegin(), rot.rend());
-    EXPECT_TRUE(same_cycle(mirrored, rh[v])) << "node " << v;
+  for (int rooting = 0; rooting < 2; ++rooting) {
+    SCOPED_TRACE("rooting " + std::to_string(rooting));
+    if (rooting == 1) T.make_root(T.find_Q_node_of_edge_id(G.id(G.first_adj_edge(y))));
+    expect_tree_invariants(T, G);
+    const node s = T.first_son(T.root());
+    ASSERT_EQ(T.get_type_of_node(s), S_NODE);
+    EXPECT_EQ(T.father(r), s);
+    node_array<int> st(T.nodes_and_edges(), 0);
+    expect_same_graph(G, rebuild(T, st));
+    st[r] = 1;
+    const undi_graph H = rebuild(T, st);
+    expect_same_graph(G, H, false);
+    std::map<int, std::vector<int>> rg = rotations(G), rh = rotations(H);
+    for (auto& [v, rot] : rg) {
+      std::vector<int> mirrored(rot.rbegin(), rot.rend());
+      EXPECT_TRUE(same_cycle(mirrored, rh[v])) << "node " << v;
+    }
   }
 }
 

@@ -569,31 +569,27 @@ bool split_component::merge_with_twin(split_component*& twin, edge e) {
   while (c != e2) {
     x = T.opposite(x, c);
     edge copy;
+    node here;  // x's node in this component
     if (x != s2) {
-      const node xs = plan_undi_graph::new_node(r, T.id(x));
-      mark(xs, T.markers(x));
+      here = plan_undi_graph::new_node(r, T.id(x));
+      mark(here, T.markers(x));
       const node tx = T.get_twin_node(x);
-      sc_->twin_node[xs] = tx;
+      sc_->twin_node[here] = tx;
       if (tx != NULL_NODE) set_present(tx, true);
-      const edge h1 = first_adj_edge(xs);
-      const edge h2 = adj_succ(h1, xs);
-      copy = opposite(xs, h1) != s ? h1 : h2;
+      const edge h1 = first_adj_edge(here);
+      const edge h2 = adj_succ(h1, here);
+      copy = opposite(here, h1) != s ? h1 : h2;
       r = copy == h1 ? h2 : h1;
-      if (!T.edge_is_directed(c))
-        make_undirected(copy);
-      else if (T.start(c) == x)
-        make_directed(copy, xs);
-      else
-        make_directed(copy, opposite(xs, copy));
     } else {
+      here = s;
       copy = r;
-      if (!T.edge_is_directed(c))
-        make_undirected(copy);
-      else if (T.start(c) == s2)
-        make_directed(copy, s);
-      else
-        make_directed(copy, opposite(s, copy));
     }
+    if (!T.edge_is_directed(c))
+      make_undirected(copy);
+    else if (T.start(c) == x)
+      make_directed(copy, here);
+    else
+      make_directed(copy, opposite(here, copy));
     // Fresh ids of the halves may collide with the copied id; the rest of e
     // then moves past both of them.
     if (copy != r && id(r) == T.id(c)) assign_id(r, id(r) + 2);

@@ -58,6 +58,15 @@ void expect_same_graph(const undi_graph& G, const undi_graph& H, bool same_rotat
   for (auto& [v, rot] : rg) EXPECT_TRUE(same_cycle(rot, rh[v])) << "node " << v;
 }
 
+// Around every node, H's edges come in the reverse cyclic order of G's.
+void expect_mirrored(const undi_graph& G, const undi_graph& H) {
+  std::map<int, std::vector<int>> rg = rotations(G), rh = rotations(H);
+  for (auto& [v, rot] : rg) {
+    std::vector<int> mirrored(rot.rbegin(), rot.rend());
+    EXPECT_TRUE(same_cycle(mirrored, rh[v])) << "node " << v;
+  }
+}
+
 // The number of face walks of g's rotation: a planar embedding of a
 // connected graph has m - n + 2 of them.
 int count_faces(const undi_graph& g) {
@@ -292,11 +301,7 @@ TEST(SPQRTree, RStatusOneMirrorsTheSkeleton) {
   node_array<int> st(T.nodes_and_edges(), 0);
   st[T.first_son(T.root())] = 1;
   undi_graph H = rebuild(T, st);
-  std::map<int, std::vector<int>> rg = rotations(G), rh = rotations(H);
-  for (auto& [v, rot] : rg) {
-    std::vector<int> mirrored(rot.rbegin(), rot.rend());
-    EXPECT_TRUE(same_cycle(mirrored, rh[v])) << "node " << v;
-  }
+  expect_mirrored(G, H);
 }
 
 TEST(SPQRTree, WideRNodeBelowACycleKeepsOrMirrorsEveryRotation) {
@@ -325,11 +330,7 @@ TEST(SPQRTree, WideRNodeBelowACycleKeepsOrMirrorsEveryRotation) {
     st[r] = 1;
     const undi_graph H = rebuild(T, st);
     expect_same_graph(G, H, false);
-    std::map<int, std::vector<int>> rg = rotations(G), rh = rotations(H);
-    for (auto& [v, rot] : rg) {
-      std::vector<int> mirrored(rot.rbegin(), rot.rend());
-      EXPECT_TRUE(same_cycle(mirrored, rh[v])) << "node " << v;
-    }
+    expect_mirrored(G, H);
   }
 }
 

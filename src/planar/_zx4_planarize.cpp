@@ -170,7 +170,7 @@ void crossing_manager::print(std::ostream& os) const {
 
 // ---------------------------------------------------------------- dual
 
-void dual(const plan_undi_graph& P, plan_undi_graph& result, kit::h_map<face, node>& face_to_node,
+void dual(const plan_undi_graph& P, plan_undi_graph& result, face_map<node>& face_to_node,
           node_map<face>& node_to_face, edge_map<edge>& edge_to_dual, edge_map<edge>& dual_to_edge) {
   const kit::graph& G = P.nodes_and_edges();
 
@@ -238,7 +238,7 @@ void dual(const plan_undi_graph& P, plan_undi_graph& result, kit::h_map<face, no
   }
 
   undi_graph D;
-  kit::h_map<face, node> node_of(NULL_NODE);
+  face_array<node> node_of(P, NULL_NODE);
   for (face f : faces) node_of[f] = D.new_node(P.id(f));
   edge_array<edge> dual_of(G, NULL_EDGE);
   for (edge e : P.edges()) {
@@ -261,6 +261,7 @@ void dual(const plan_undi_graph& P, plan_undi_graph& result, kit::h_map<face, no
   }
 
   result = D;
+  face_to_node.init(P, face_to_node.default_value());
   for (face f : faces) {
     const node x = result.find_node(P.id(f));
     face_to_node[f] = x;
@@ -278,9 +279,8 @@ void dual(const plan_undi_graph& P, plan_undi_graph& result, kit::h_map<face, no
 namespace {
 
 // The breadth-first search of dual_route, with its work space kept between
-// searches on one graph. Faces are indexed by id: the graph numbers its
-// faces itself, from 0 and one by one, so the tables stay as small as the
-// number of faces ever made.
+// searches on one graph, indexed by face index: the tables stay as small as
+// the number of faces the graph has made.
 class route_finder {
  public:
   bool find(const plan_undi_graph& T, const list<face>& from, const list<face>& to,
@@ -293,7 +293,7 @@ class route_finder {
     // non-bridge edge earliest in T's edge order (the platform numbers edges
     // in creation order).
     ++stamp_;
-    fit(T.get_max_face_id());
+    fit(T.face_index_bound());
     for (face f : to) goal_[slot(T, f)] = stamp_;
     queue_.clear();
     for (face f : from)
@@ -325,9 +325,9 @@ class route_finder {
   }
 
  private:
-  static std::size_t slot(const plan_undi_graph& T, face f) { return static_cast<std::size_t>(T.id(f)); }
-  void fit(int max_id) {
-    const std::size_t n = static_cast<std::size_t>(max_id) + 1;
+  static std::size_t slot(const plan_undi_graph& T, face f) { return static_cast<std::size_t>(T.index(f)); }
+  void fit(int bound) {
+    const std::size_t n = static_cast<std::size_t>(bound);
     if (seen_.size() >= n) return;
     seen_.resize(n, 0);
     goal_.resize(n, 0);
@@ -384,22 +384,6 @@ struct insertion_context {
   route_finder finder;
 };
 
-// The faces around v, each once, in face-list order. T makes its faces with
-// the next free id and appends them to its list, so that order is the order
-// of ids, and sorting the few faces at v avoids a walk over all faces.
-list<face> faces_around(const plan_undi_graph& T, node v) {
-  std::vector<face> F;
-  for (edge e : T.adj_edges(v)) {
-    F.push_back(T.left_face_moving_along_edge(e, v));
-    F.push_back(T.right_face_moving_along_edge(e, v));
-  }
-  std::sort(F.begin(), F.end(), [&T](face a, face b) { return T.id(a) < T.id(b); });
-  F.erase(std::unique(F.begin(), F.end()), F.end());
-  list<face> L;
-  for (face f : F) L.append(f);
-  return L;
-}
-
 int first_entering_edge_id(const plan_undi_graph& T, node v, face f) {
   const list<edge> L = T.face_edges_entering_node(v, f);
   if (L.empty()) error_handler(1, "undi_graph::planarize_incremental : node is not on the face");
@@ -430,8 +414,8 @@ bool insert_edge(insertion_context& c, edge e) {
   face fs = NULL_FACE, ft = NULL_FACE;
   int ref_s = -1, ref_t = -1;
   if (c.option == 0) {
-    from = faces_around(T, Ts);
-    to = faces_around(T, Tt);
+    from = T.adj_faces(Ts);
+    to = T.adj_faces(Tt);
   } else {
     cm.next_extremal_edge(e, s, fs, ref_s);
     cm.next_extremal_edge(e, t, ft, ref_t);

@@ -121,8 +121,9 @@ struct plan_undi_graph_structures {
 inline plan_undi_graph* struct_face::get_owner() const { return home->owner; }
 
 // The element kinds of face and step maps (kit/index_map.h). A map is built
-// on a graph's present set of face records; in debug builds it refuses
-// faces and steps of other graphs, of earlier records and deleted ones.
+// on a graph's present set of face records; in debug builds it refuses the
+// faces and steps of other graphs or of other sets of records, and deleted
+// ones (a handle into records already freed cannot be told apart).
 struct face_index_kind {
   using handle = face;
   using owner = plan_undi_graph;

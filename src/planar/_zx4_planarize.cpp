@@ -175,26 +175,21 @@ void dual(const plan_undi_graph& P, plan_undi_graph& result, face_map<node>& fac
   const kit::graph& G = P.nodes_and_edges();
 
   // Every step gets a slot; the slots of a face are consecutive in walk order.
-  std::vector<face> faces;
-  std::vector<int> base;  // first slot of each face
+  face_array<int> base(P, 0);  // first slot of each face
+  border_step_array<int> slot_of(P, -1);
   std::vector<edge> slot_edge;
-  std::vector<int> slot_face;
-  edge_array<int> right_slot(G, -1), left_slot(G, -1);
+  std::vector<face> slot_face;
   for (face f : P.all_faces()) {
-    const int k = static_cast<int>(faces.size());
-    faces.push_back(f);
-    base.push_back(static_cast<int>(slot_edge.size()));
-    for (border_step s : P.border_steps(f)) {
-      const edge e = P.owner_edge(s);
-      (P.start_node(s) == P.source(e) ? right_slot : left_slot)[e] = static_cast<int>(slot_edge.size());
-      slot_edge.push_back(e);
-      slot_face.push_back(k);
+    base[f] = static_cast<int>(slot_edge.size());
+    for (border_step s : f->border_steps) {
+      slot_of[s] = static_cast<int>(slot_edge.size());
+      slot_edge.push_back(P.owner_edge(s));
+      slot_face.push_back(f);
     }
   }
-  base.push_back(static_cast<int>(slot_edge.size()));
   auto next_slot = [&](int i) {
-    const int k = slot_face[static_cast<std::size_t>(i)];
-    return i + 1 < base[static_cast<std::size_t>(k) + 1] ? i + 1 : base[static_cast<std::size_t>(k)];
+    const face f = slot_face[static_cast<std::size_t>(i)];
+    return i + 1 < base[f] + P.degree(f, true) ? i + 1 : base[f];
   };
 
   // The reference of an edge's dual edge at a face is the next step forward
@@ -205,14 +200,14 @@ void dual(const plan_undi_graph& P, plan_undi_graph& result, face_map<node>& fac
   // forward whose edge comes earlier.
   const std::size_t slots = slot_edge.size();
   std::vector<int> parent(slots);
-  std::vector<int> placed(faces.size(), 0);  // dual edges at the face so far
+  face_array<int> placed(P, 0);  // dual edges at the face so far
   for (std::size_t i = 0; i < slots; ++i) {
     const edge e = slot_edge[i];
     if (is_bridge(P, e)) {
       parent[i] = next_slot(static_cast<int>(i));
     } else {
       parent[i] = static_cast<int>(i);
-      ++placed[static_cast<std::size_t>(slot_face[i])];
+      ++placed[slot_face[i]];
     }
   }
   auto find = [&](int x) {
@@ -227,19 +222,19 @@ void dual(const plan_undi_graph& P, plan_undi_graph& result, face_map<node>& fac
   for (edge e = P.last_edge(); e != NULL_EDGE; e = P.pred_edge(e)) {
     if (is_bridge(P, e)) continue;
     for (int side = 0; side < 2; ++side) {
-      const int i = side == 0 ? right_slot[e] : left_slot[e];
-      const std::size_t k = static_cast<std::size_t>(slot_face[static_cast<std::size_t>(i)]);
+      const int i = slot_of[P.border_step_moving_along_edge(e, side == 0 ? P.source(e) : P.target(e))];
+      const face f = slot_face[static_cast<std::size_t>(i)];
       parent[static_cast<std::size_t>(i)] = next_slot(i);
-      --placed[k];
+      --placed[f];
       // With fewer than two dual edges at the node every place is the same.
-      if (placed[k] >= 2)
+      if (placed[f] >= 2)
         (side == 0 ? ref_right : ref_left)[e] = slot_edge[static_cast<std::size_t>(find(i))];
     }
   }
 
   undi_graph D;
   face_array<node> node_of(P, NULL_NODE);
-  for (face f : faces) node_of[f] = D.new_node(P.id(f));
+  for (face f : P.all_faces()) node_of[f] = D.new_node(P.id(f));
   edge_array<edge> dual_of(G, NULL_EDGE);
   for (edge e : P.edges()) {
     if (is_bridge(P, e)) continue;
@@ -262,7 +257,7 @@ void dual(const plan_undi_graph& P, plan_undi_graph& result, face_map<node>& fac
 
   result = D;
   face_to_node.init(P, face_to_node.default_value());
-  for (face f : faces) {
+  for (face f : P.all_faces()) {
     const node x = result.find_node(P.id(f));
     face_to_node[f] = x;
     node_to_face[x] = f;

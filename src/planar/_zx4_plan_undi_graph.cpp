@@ -8,6 +8,19 @@
 
 // ---------------------------------------------------------------- records
 
+// The list cells go back to the kit's pool face by face in list order, each
+// face's item with its walk and edges: a rebuild, which takes cells again in
+// the same pattern, then gets them back in memory order. Freeing the face
+// list after all walks instead scatters a rebuild's cells a little more at
+// every round.
+plan_undi_graph_structures::~plan_undi_graph_structures() {
+  while (!f_list.empty()) {
+    face f = f_list.pop();
+    f->border_steps.clear();
+    f->edges.clear();
+  }
+}
+
 void plan_undi_graph::hold(std::shared_ptr<plan_undi_graph_structures> s) {
   release();
   p_ = std::move(s);

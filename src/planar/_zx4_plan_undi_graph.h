@@ -98,6 +98,7 @@ struct plan_undi_graph_structures {
   plan_undi_graph_structures() = default;
   plan_undi_graph_structures(const plan_undi_graph_structures&) = delete;
   plan_undi_graph_structures& operator=(const plan_undi_graph_structures&) = delete;
+  ~plan_undi_graph_structures();
 
   list<face> f_list;  // the live faces, in creation (= index) order
   edge_map<struct_plan_edge_info> plan_edge_info;

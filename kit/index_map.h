@@ -23,7 +23,6 @@
 // either way can pass maps to each other.
 
 #include <cstddef>
-#include <string>
 #include <vector>
 
 #include "kit/error.h"
@@ -37,9 +36,8 @@ struct box {
   T v;
 };
 
-[[noreturn]] inline void fail_handle(const char* container, const char* element, const char* what) {
-  error_handler(1, std::string(container) + " : " + element + " " + what);
-}
+// Out of line, so that the accessors stay small enough to inline.
+[[noreturn]] void fail_handle(const char* container, const char* element, const char* what);
 
 }  // namespace detail
 

@@ -507,8 +507,9 @@ class undi_graph {
   std::ostream& print(node v) const;
   std::ostream& print(edge e) const;
   // Checks that every edge in a node's rotation has that node as an end and
-  // keeps its own item there; true, or a report on standard output and a
-  // fatal error. O(n + m).
+  // keeps its own item there, and that the platform graph's order at the node
+  // is the rotation; true, or a report on standard output and a fatal error.
+  // O(n + m).
   bool internal_consistency_check() const;
 
  protected:

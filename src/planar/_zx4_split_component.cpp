@@ -439,12 +439,10 @@ void split_component::link_sides(split_component& other, bool trade, edge here_v
 
 void split_component::renew_pairs(split_component& part, const std::vector<old_pair>& old_pairs) {
   // The new lists keep the order of the old one.
-  const face_rank rank_E(part);
-  const face_rank rank_R(*this);
-  auto test_in = [](split_component& K, const face_rank& rank, node a, node b) -> separation_pair* {
+  auto test_in = [](split_component& K, node a, node b) -> separation_pair* {
     if (a == NULL_NODE || b == NULL_NODE) return nullptr;
     list<face> F;
-    if (!separation_pair_test(K, a, b, rank, F)) return nullptr;
+    if (!separation_pair_test(K, a, b, F)) return nullptr;
     auto* rec = new separation_pair(a, b);
     rec->set_shared_faces(F);
     return rec;
@@ -453,8 +451,8 @@ void split_component::renew_pairs(split_component& part, const std::vector<old_p
   std::vector<std::unique_ptr<separation_pair>> tested_R(old_pairs.size());
   for (std::size_t i = 0; i < old_pairs.size(); ++i) {
     const old_pair& op = old_pairs[i];
-    if (op.to_E == TEST) tested_E[i].reset(test_in(part, rank_E, part.find_node(op.a), part.find_node(op.b)));
-    if (op.to_R == TEST) tested_R[i].reset(test_in(*this, rank_R, find_node(op.a), find_node(op.b)));
+    if (op.to_E == TEST) tested_E[i].reset(test_in(part, part.find_node(op.a), part.find_node(op.b)));
+    if (op.to_R == TEST) tested_R[i].reset(test_in(*this, find_node(op.a), find_node(op.b)));
   }
   list<separation_pair*> pairs_E;
   list<separation_pair*> pairs_R;

@@ -75,59 +75,17 @@ void flow_dire_graph::steal_from(undi_graph& g) {
   local_init();
 }
 
-void flow_dire_graph::share_structures_of(flow_dire_graph& g) {
-  if (&g == this) return;
-  undi_graph::share_structures_of(g);
-  std::shared_ptr<flow_node_map> balances;
-  std::shared_ptr<flow_edge_map> edge_data;
-  g.get_internal_flow_structures(balances, edge_data);
-  set_internal_flow_structures(std::move(balances), std::move(edge_data));
-}
-
-void flow_dire_graph::forget_structures() {
-  undi_graph::forget_structures();
-  dire_graph::local_new();
-  local_new();
-}
-
-void flow_dire_graph::get_internal_flow_structures(std::shared_ptr<flow_node_map>& balances,
-                                                   std::shared_ptr<flow_edge_map>& edge_data) const {
-  balances = node_data_;
-  edge_data = edge_data_;
-}
-
-void flow_dire_graph::set_internal_flow_structures(std::shared_ptr<flow_node_map> balances,
-                                                   std::shared_ptr<flow_edge_map> edge_data) {
-  node_data_ = std::move(balances);
-  edge_data_ = std::move(edge_data);
-}
-
-void flow_dire_graph::local_new() {
-  node_data_ = std::make_shared<flow_node_map>();
-  edge_data_ = std::make_shared<flow_edge_map>();
-}
-
-void flow_dire_graph::local_del() {
-  node_data_.reset();
-  edge_data_.reset();
-}
-
-void flow_dire_graph::local_renew() {
-  local_del();
-  local_new();
-}
-
 // ---------------------------------------------------------------- setters
 
 void flow_dire_graph::set_upper_capacity(edge e, int u) {
-  struct_flow_edge_info& r = (*edge_data_)[e];
+  struct_flow_edge_info& r = edge_records()[e];
   if (u < r.lower_capacity)
     error_handler(1, "flow_dire_graph::set_upper_capacity(edge,int) : upper/lower cap. not consistent");
   r.upper_capacity = u;
 }
 
 void flow_dire_graph::set_lower_capacity(edge e, int l) {
-  struct_flow_edge_info& r = (*edge_data_)[e];
+  struct_flow_edge_info& r = edge_records()[e];
   if (r.upper_capacity < l || l < 0)
     error_handler(1, "flow_dire_graph::set_lower_capacity(edge,int) : upper/lower cap. not consistent");
   r.lower_capacity = l;
@@ -135,7 +93,7 @@ void flow_dire_graph::set_lower_capacity(edge e, int l) {
 
 void flow_dire_graph::set_flow(edge e, int f) {
   if (f < 0) error_handler(1, "flow_dire_graph::set_flow(edge,int) : flow must be non negative");
-  (*edge_data_)[e].flow = f;
+  edge_records()[e].flow = f;
 }
 
 void flow_dire_graph::set_edge_info(edge e, int upper, int lower, int cost, int flow) {
@@ -144,7 +102,7 @@ void flow_dire_graph::set_edge_info(edge e, int upper, int lower, int cost, int 
   if (lower < 0 || upper < lower)
     error_handler(1,
                   "flow_dire_graph::set_edge_info(edge,int,int,int,int) : upper/lower cap. not consistent");
-  struct_flow_edge_info& r = (*edge_data_)[e];
+  struct_flow_edge_info& r = edge_records()[e];
   r.upper_capacity = upper;
   r.lower_capacity = lower;
   r.cost = cost;
@@ -170,7 +128,7 @@ int flow_dire_graph::total_cost() const {
   const long long bound = 1LL << 62;
   long long sum = 0;
   for (edge e : edges()) {
-    const struct_flow_edge_info& r = (*edge_data_)[e];
+    const struct_flow_edge_info& r = edge_records()[e];
     if (r.flow == 0) continue;
     if (r.cost == INT_MAX) return INT_MAX;
     sum += static_cast<long long>(r.cost) * r.flow;
@@ -204,7 +162,7 @@ bool flow_dire_graph::balance_is_consistent() const {
 }
 
 bool flow_dire_graph::edge_flow_is_feasible(edge e) const {
-  const struct_flow_edge_info& r = (*edge_data_)[e];
+  const struct_flow_edge_info& r = edge_records()[e];
   return r.lower_capacity <= r.flow && r.flow <= r.upper_capacity;
 }
 

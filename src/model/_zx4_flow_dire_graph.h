@@ -9,8 +9,10 @@
 // balance more than it receives.
 
 #include <memory>
+#include <utility>
 
 #include "_zx4_dire_graph.h"
+#include "_zx4_records.h"
 
 struct struct_flow_node_info {
   int balance = 0;
@@ -25,6 +27,20 @@ struct struct_flow_edge_info {
 
 using flow_node_map = node_map<struct_flow_node_info>;
 using flow_edge_map = edge_map<struct_flow_edge_info>;
+
+class flow_dire_graph;
+
+// The flow layer's records. The maps are held through pointers of their own
+// because set_internal_flow_structures takes any two maps, also maps of two
+// different graphs.
+struct flow_dire_graph_structures : record_holders<flow_dire_graph> {
+  flow_dire_graph_structures()
+      : balances(std::make_shared<flow_node_map>()), edge_data(std::make_shared<flow_edge_map>()) {}
+  flow_dire_graph_structures(std::shared_ptr<flow_node_map> b, std::shared_ptr<flow_edge_map> e)
+      : balances(std::move(b)), edge_data(std::move(e)) {}
+  std::shared_ptr<flow_node_map> balances;
+  std::shared_ptr<flow_edge_map> edge_data;
+};
 
 class flow_dire_graph : public dire_graph {
  public:
@@ -43,32 +59,45 @@ class flow_dire_graph : public dire_graph {
   // Takes over g's graph structures (g becomes empty); flow data at the defaults.
   void steal_from(undi_graph& g);
   // Both graphs then refer to the same graph structures and flow maps.
-  void share_structures_of(flow_dire_graph& g);
+  void share_structures_of(flow_dire_graph& g) {
+    if (&g == this) return;
+    undi_graph::share_structures_of(g);
+    r_.share(g.r_);
+  }
   // Fresh empty structures; the old ones stay with the graph sharing them.
-  void forget_structures();
+  void forget_structures() {
+    undi_graph::forget_structures();
+    dire_graph::local_new();
+    r_.forget();
+  }
   void get_internal_flow_structures(std::shared_ptr<flow_node_map>& balances,
-                                    std::shared_ptr<flow_edge_map>& edge_data) const;
+                                    std::shared_ptr<flow_edge_map>& edge_data) const {
+    balances = r_->balances;
+    edge_data = r_->edge_data;
+  }
   void set_internal_flow_structures(std::shared_ptr<flow_node_map> balances,
-                                    std::shared_ptr<flow_edge_map> edge_data);
+                                    std::shared_ptr<flow_edge_map> edge_data) {
+    r_.set(std::make_shared<flow_dire_graph_structures>(std::move(balances), std::move(edge_data)));
+  }
 
-  void local_new();
-  void local_del();
-  void local_renew();
+  void local_new() { r_.renew(); }
+  void local_del() { r_.release(); }
+  void local_renew() { r_.renew(); }
   void local_init() {}
 
   // ---------------------------------------------------------------- records
-  int get_balance(node v) const { return (*node_data_)[v].balance; }
-  int get_upper_capacity(edge e) const { return (*edge_data_)[e].upper_capacity; }
-  int get_lower_capacity(edge e) const { return (*edge_data_)[e].lower_capacity; }
-  int get_cost(edge e) const { return (*edge_data_)[e].cost; }
-  int get_flow(edge e) const { return (*edge_data_)[e].flow; }
+  int get_balance(node v) const { return balance_records()[v].balance; }
+  int get_upper_capacity(edge e) const { return edge_records()[e].upper_capacity; }
+  int get_lower_capacity(edge e) const { return edge_records()[e].lower_capacity; }
+  int get_cost(edge e) const { return edge_records()[e].cost; }
+  int get_flow(edge e) const { return edge_records()[e].flow; }
 
-  void set_balance(node v, int b) { (*node_data_)[v].balance = b; }
+  void set_balance(node v, int b) { balance_records()[v].balance = b; }
   // Fatal below the lower capacity.
   void set_upper_capacity(edge e, int u);
   // Fatal when negative or above the upper capacity.
   void set_lower_capacity(edge e, int l);
-  void set_cost(edge e, int c) { (*edge_data_)[e].cost = c; }
+  void set_cost(edge e, int c) { edge_records()[e].cost = c; }
   // Fatal when negative.
   void set_flow(edge e, int f);
   // Fatal on a negative flow first, then on inconsistent capacities.
@@ -116,6 +145,8 @@ class flow_dire_graph : public dire_graph {
   long long in_flow_exact(node v);
   long long out_flow_exact(node v);
 
-  std::shared_ptr<flow_node_map> node_data_;
-  std::shared_ptr<flow_edge_map> edge_data_;
+  flow_node_map& balance_records() const { return *r_->balances; }
+  flow_edge_map& edge_records() const { return *r_->edge_data; }
+
+  layer_records<flow_dire_graph, flow_dire_graph_structures> r_{*this};
 };

@@ -28,7 +28,10 @@
 //
 // Hooks::owner_changed also runs when hold() makes this graph the owner of a
 // bundle it did not own (not for the fresh bundle of renew, which holds
-// nothing to hand over).
+// nothing to hand over). A layer that must act only when ownership passes
+// back (the graph taking the bundle may share lower layers that another graph
+// owns) declares Hooks::owner_passed_back(new owner) as well: release() then
+// runs it in place of owner_changed.
 // Nothing else is done by this class: whatever the bundle holds that must be
 // handed back or cleaned up (constraints re-owned, constraints deleted) is the
 // hooks' business. The hooks are static members of a type that the layer
@@ -77,6 +80,7 @@
 // but a fresh bundle.
 
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -110,6 +114,17 @@ struct no_record_hooks {
   template <class Owner>
   static void owner_changed(Owner&) {}
 };
+
+namespace records_detail {
+
+template <class Hooks, class Owner, class = void>
+struct has_owner_passed_back : std::false_type {};
+template <class Hooks, class Owner>
+struct has_owner_passed_back<Hooks, Owner,
+                             std::void_t<decltype(Hooks::owner_passed_back(std::declval<Owner&>()))>>
+    : std::true_type {};
+
+}  // namespace records_detail
 
 template <class Owner, class Records, class Hooks = no_record_hooks>
 class layer_records {
@@ -187,7 +202,12 @@ class layer_records {
     unlink();
     if (p_->owner == link_.graph) {
       p_->owner = p_->last_taker != nullptr ? p_->last_taker->graph : nullptr;
-      if (p_->owner != nullptr) Hooks::owner_changed(*p_->owner);
+      if (p_->owner != nullptr) {
+        if constexpr (records_detail::has_owner_passed_back<Hooks, Owner>::value)
+          Hooks::owner_passed_back(*p_->owner);
+        else
+          Hooks::owner_changed(*p_->owner);
+      }
     }
     p_.reset();
   }

@@ -21,49 +21,8 @@ plan_undi_graph_structures::~plan_undi_graph_structures() {
   }
 }
 
-void plan_undi_graph::hold(std::shared_ptr<plan_undi_graph_structures> s) {
-  release();
-  p_ = std::move(s);
-  p_->holders.push_back(this);
-  p_->owner = this;
-}
-
-void plan_undi_graph::release() {
-  if (!p_) return;
-  std::vector<plan_undi_graph*>& h = p_->holders;
-  h.erase(std::remove(h.begin(), h.end(), this), h.end());
-  if (p_->owner == this) {
-    p_->owner = h.empty() ? nullptr : h.back();
-    // The graph that keeps the structures also keeps the constraints that the
-    // departing graph may have taken over with them.
-    if (p_->owner != nullptr)
-      for (constraint c : p_->owner->all_constraints()) c->set_owner(p_->owner);
-  }
-  p_.reset();
-}
-
-void plan_undi_graph::local_new() { hold(std::make_shared<plan_undi_graph_structures>()); }
-
-void plan_undi_graph::local_del() { release(); }
-
-void plan_undi_graph::local_renew() {
-  local_del();
-  local_new();
-}
-
-void plan_undi_graph::set_internal_structures(std::shared_ptr<plan_undi_graph_structures> s) {
-  hold(std::move(s));
-}
-
-void plan_undi_graph::share_structures_of(plan_undi_graph& p) {
-  if (&p == this) return;
-  undi_graph::share_structures_of(p);
-  set_internal_structures(p.get_internal_structures());
-}
-
-void plan_undi_graph::forget_structures() {
-  undi_graph::forget_structures();
-  local_new();
+void plan_undi_graph::record_hooks::owner_passed_back(plan_undi_graph& new_owner) {
+  for (constraint c : new_owner.all_constraints()) c->set_owner(&new_owner);
 }
 
 // ---------------------------------------------------------------- life cycle
@@ -260,7 +219,7 @@ face plan_undi_graph::new_face(int id) {
   std::deque<struct_face>& R = p_->face_records;
   const int i = static_cast<int>(R.size());
   if (i == INT_MAX) error_handler(1, "plan_undi_graph::new_face : no free face index left.");
-  face f = &R.emplace_back(p_.get(), i);
+  face f = &R.emplace_back(p_.get().get(), i);
   f->pos_in_f_list = p_->f_list.append(f);
   assign_id(f, id);
   return f;

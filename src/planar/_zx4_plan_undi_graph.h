@@ -94,7 +94,7 @@ struct struct_plan_edge_info {
 // The face records of a graph. Graphs may hold the same set for a while
 // (share_structures_of); it is freed with its last holder, and its faces name
 // as owner the holder that took it over last.
-struct plan_undi_graph_structures {
+struct plan_undi_graph_structures : record_holders<plan_undi_graph> {
   plan_undi_graph_structures() = default;
   plan_undi_graph_structures(const plan_undi_graph_structures&) = delete;
   plan_undi_graph_structures& operator=(const plan_undi_graph_structures&) = delete;
@@ -114,9 +114,6 @@ struct plan_undi_graph_structures {
   std::deque<struct_face> face_records;
   std::deque<struct_border_step> step_records;
   std::vector<border_step> free_step_records;
-
-  plan_undi_graph* owner = nullptr;
-  std::vector<plan_undi_graph*> holders;
 };
 
 inline plan_undi_graph* struct_face::get_owner() const { return home->owner; }
@@ -208,9 +205,9 @@ class plan_undi_graph : public undi_graph {
   void clear();
 
   // Records: fresh, destroyed (freed when no other graph holds them), renewed.
-  void local_new();
-  void local_del();
-  void local_renew();
+  void local_new() { p_.renew(); }
+  void local_del() { p_.release(); }
+  void local_renew() { p_.renew(); }
   // Builds the faces of the base graph as the constructor describes. O(n + m)
   // without planarization.
   void local_init(int option, bool err);
@@ -225,11 +222,18 @@ class plan_undi_graph : public undi_graph {
   void steal_from(undi_graph& g, int option = 0, bool err = true);
   // Both graphs see the same records (nothing copied) until one of them calls
   // forget_structures; the faces name this graph as their owner. O(1).
-  void share_structures_of(plan_undi_graph& p);
+  void share_structures_of(plan_undi_graph& p) {
+    if (&p == this) return;
+    undi_graph::share_structures_of(p);
+    p_.share(p.p_);
+  }
   // Takes fresh empty structures; the old ones stay with whoever shares them. O(1).
-  void forget_structures();
-  std::shared_ptr<plan_undi_graph_structures> get_internal_structures() const { return p_; }
-  void set_internal_structures(std::shared_ptr<plan_undi_graph_structures> s);
+  void forget_structures() {
+    undi_graph::forget_structures();
+    p_.forget();
+  }
+  std::shared_ptr<plan_undi_graph_structures> get_internal_structures() const { return p_.get(); }
+  void set_internal_structures(std::shared_ptr<plan_undi_graph_structures> s) { p_.set(std::move(s)); }
 
   // ---------------------------------------------------------------- faces and counts
   face first_face() const;
@@ -409,8 +413,6 @@ class plan_undi_graph : public undi_graph {
  private:
   struct_plan_edge_info& info(edge e) { return p_->plan_edge_info[e]; }
   const struct_plan_edge_info& info(edge e) const { return p_->plan_edge_info[e]; }
-  void hold(std::shared_ptr<plan_undi_graph_structures> s);
-  void release();
   // Stores step s with its face entry in e's right (v is source(e)) or left fields.
   void set_side(edge e, node v, face f, border_step s, list_item entry);
   // The record of e's step leaving v (v an end of e), set to face f and not
@@ -424,7 +426,16 @@ class plan_undi_graph : public undi_graph {
   // Where graphs that cannot keep their rotation are planarized.
   int planarize_for_faces(int option);
 
-  std::shared_ptr<plan_undi_graph_structures> p_;
+  struct record_hooks {
+    static void last_holder_leaves(plan_undi_graph&) {}
+    // Taking the records leaves the constraints alone: they name the graph
+    // that took the base structures last.
+    static void owner_changed(plan_undi_graph&) {}
+    // The graph that keeps the records also keeps the constraints that the
+    // departing graph may have taken over with them.
+    static void owner_passed_back(plan_undi_graph& new_owner);
+  };
+  layer_records<plan_undi_graph, plan_undi_graph_structures, record_hooks> p_{*this};
   friend struct face_index_kind;
   friend struct border_step_index_kind;
 
@@ -487,13 +498,13 @@ class plan_undi_graph : public undi_graph {
 };
 
 inline const plan_undi_graph_structures* face_index_kind::domain_of(const plan_undi_graph& g) {
-  return g.p_.get();
+  return g.p_.get().get();
 }
 inline std::size_t face_index_kind::index_bound(const plan_undi_graph& g) {
   return static_cast<std::size_t>(g.face_index_bound());
 }
 inline const plan_undi_graph_structures* border_step_index_kind::domain_of(const plan_undi_graph& g) {
-  return g.p_.get();
+  return g.p_.get().get();
 }
 inline std::size_t border_step_index_kind::index_bound(const plan_undi_graph& g) {
   return static_cast<std::size_t>(g.border_step_index_bound());

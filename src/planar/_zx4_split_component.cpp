@@ -56,44 +56,6 @@ void split_component::clear() {
   local_renew();
 }
 
-void split_component::share_structures_of(split_component& sc) {
-  if (&sc == this) return;
-  plan_undi_graph::share_structures_of(sc);
-  plan_undi_graph* o;
-  int t;
-  std::shared_ptr<split_component_structures> s;
-  sc.get_internal_structures(o, t, s);
-  set_internal_structures(o, t, std::move(s));
-}
-
-void split_component::forget_structures() {
-  plan_undi_graph::forget_structures();
-  local_new();
-}
-
-void split_component::get_internal_structures(plan_undi_graph*& owner, int& type,
-                                              std::shared_ptr<split_component_structures>& s) const {
-  owner = owner_;
-  type = type_;
-  s = sc_;
-}
-
-void split_component::set_internal_structures(plan_undi_graph* owner, int type,
-                                              std::shared_ptr<split_component_structures> s) {
-  owner_ = owner;
-  type_ = type;
-  sc_ = std::move(s);
-}
-
-void split_component::local_new() { sc_ = std::make_shared<split_component_structures>(); }
-
-void split_component::local_del() { sc_.reset(); }
-
-void split_component::local_renew() {
-  local_del();
-  local_new();
-}
-
 void split_component::local_init(const plan_undi_graph& g) {
   owner_ = const_cast<plan_undi_graph*>(&g);
   sc_->present.init(g.nodes_and_edges(), false);

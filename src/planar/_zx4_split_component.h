@@ -11,9 +11,11 @@
 
 #include <memory>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "_zx4_plan_undi_graph.h"
+#include "_zx4_records.h"
 #include "_zx4_separation_pairs.h"
 
 // Component types.
@@ -31,8 +33,10 @@ struct struct_split_component_edge_info {
   split_component* twin_owner = nullptr;
 };
 
-// The records a component owns; shared while two components share them.
-struct split_component_structures {
+// The records a component owns; shared while two components share them, and
+// freed with the last of them. The owner and the type are not among them:
+// each component keeps its own, copied when it shares another's records.
+struct split_component_structures : record_holders<split_component> {
   split_component_structures() = default;
   split_component_structures(const split_component_structures&) = delete;
   split_component_structures& operator=(const split_component_structures&) = delete;
@@ -95,16 +99,34 @@ class split_component : public plan_undi_graph {
   // copied virtual edges still point at sc. O(n + m + pairs).
   split_component& operator=(const split_component& sc);
   void clear();
-  void share_structures_of(split_component& sc);
-  void forget_structures();
+  void share_structures_of(split_component& sc) {
+    if (&sc == this) return;
+    plan_undi_graph::share_structures_of(sc);
+    set_internal_structures(sc.owner_, sc.type_, sc.sc_.get());
+  }
+  // Fresh empty structures; the old ones stay with whoever shares them. The
+  // owner and the type stay as they are.
+  void forget_structures() {
+    plan_undi_graph::forget_structures();
+    sc_.forget();
+  }
   void get_internal_structures(plan_undi_graph*& owner, int& type,
-                               std::shared_ptr<split_component_structures>& s) const;
+                               std::shared_ptr<split_component_structures>& s) const {
+    owner = owner_;
+    type = type_;
+    s = sc_.get();
+  }
   void set_internal_structures(plan_undi_graph* owner, int type,
-                               std::shared_ptr<split_component_structures> s);
+                               std::shared_ptr<split_component_structures> s) {
+    owner_ = owner;
+    type_ = type;
+    sc_.set(std::move(s));
+  }
 
-  void local_new();
-  void local_del();
-  void local_renew();
+  // The owner and the type stay as they are.
+  void local_new() { sc_.renew(); }
+  void local_del() { sc_.release(); }
+  void local_renew() { sc_.renew(); }
   void local_init(const plan_undi_graph& g);
 
   // ---------------------------------------------------------------- fields
@@ -223,7 +245,7 @@ class split_component : public plan_undi_graph {
 
   plan_undi_graph* owner_ = nullptr;
   int type_ = NOT_COMPLETE;
-  std::shared_ptr<split_component_structures> sc_;
+  layer_records<split_component, split_component_structures> sc_{*this};
 };
 
 class skeleton : public split_component {

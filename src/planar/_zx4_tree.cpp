@@ -78,45 +78,6 @@ void tree::steal_from(undi_graph& g, node v) {
   make_root(v);
 }
 
-void tree::share_structures_of(tree& t) {
-  if (&t == this) return;
-  undi_graph::share_structures_of(t);
-  node r;
-  std::shared_ptr<record_map> records;
-  t.get_internal_structures(r, records);
-  set_internal_structures(r, std::move(records));
-}
-
-void tree::forget_structures() {
-  undi_graph::forget_structures();
-  local_new();
-}
-
-void tree::get_internal_structures(node& r, std::shared_ptr<record_map>& records) const {
-  r = root_;
-  records = info_;
-}
-
-void tree::set_internal_structures(node r, std::shared_ptr<record_map> records) {
-  root_ = r;
-  info_ = std::move(records);
-}
-
-void tree::local_new() {
-  info_ = std::make_shared<record_map>();
-  root_ = NULL_NODE;
-}
-
-void tree::local_del() {
-  info_.reset();
-  root_ = NULL_NODE;
-}
-
-void tree::local_renew() {
-  local_del();
-  local_new();
-}
-
 void tree::local_init(node v) { make_root(v != NULL_NODE ? v : first_node()); }
 
 // ---------------------------------------------------------------- navigation
@@ -266,7 +227,7 @@ void tree::del_subtree(node v) {
   walk_breadth_first(v, level(v), [&](node u, int) { order.push_back(u); });
   for (node u : order)
     if (u != root_) {
-      (*info_)[u] = struct_tree_node_info();
+      info()[u] = struct_tree_node_info();
       undi_graph::del_node(u);
     }
 }

@@ -12,11 +12,24 @@
 #include <utility>
 #include <vector>
 
+#include "_zx4_records.h"
 #include "_zx4_undi_graph.h"
 
 struct struct_tree_node_info {
   edge father_edge = NULL_EDGE;
   int level = 0;
+};
+
+class tree;
+
+// The tree layer's records. The map is held through a pointer of its own
+// because set_internal_structures takes any map; the root is not among them:
+// each tree keeps its own, copied when it shares another's records.
+struct tree_structures : record_holders<tree> {
+  using record_map = node_map<struct_tree_node_info>;
+  tree_structures() : info(std::make_shared<record_map>()) {}
+  explicit tree_structures(std::shared_ptr<record_map> m) : info(std::move(m)) {}
+  std::shared_ptr<record_map> info;
 };
 
 class tree : public undi_graph {
@@ -42,28 +55,49 @@ class tree : public undi_graph {
   // node of g. Fatal unless g is acyclic and connected. O(n + m).
   void steal_from(undi_graph& g, node v);
   // Both trees then refer to the same graph, root and records.
-  void share_structures_of(tree& t);
+  void share_structures_of(tree& t) {
+    if (&t == this) return;
+    undi_graph::share_structures_of(t);
+    r_.share(t.r_);
+    root_ = t.root_;
+  }
   // Fresh empty graph structures and records; the old ones stay with whoever
   // shares them.
-  void forget_structures();
-  void get_internal_structures(node& r, std::shared_ptr<record_map>& records) const;
-  void set_internal_structures(node r, std::shared_ptr<record_map> records);
+  void forget_structures() {
+    undi_graph::forget_structures();
+    local_new();
+  }
+  void get_internal_structures(node& r, std::shared_ptr<record_map>& records) const {
+    r = root_;
+    records = r_->info;
+  }
+  void set_internal_structures(node r, std::shared_ptr<record_map> records) {
+    r_.set(std::make_shared<tree_structures>(std::move(records)));
+    root_ = r;
+  }
 
-  void local_new();
-  void local_del();
-  void local_renew();
+  // The root is dropped with the records.
+  void local_new() {
+    r_.renew();
+    root_ = NULL_NODE;
+  }
+  void local_del() {
+    r_.release();
+    root_ = NULL_NODE;
+  }
+  void local_renew() { local_new(); }
   // make_root at v, at the first node when v is nil.
   void local_init(node v);
 
   // ---------------------------------------------------------------- navigation
   // Every result is nil when there is none. O(1) unless said.
   node root() const { return root_; }
-  edge father_edge(node v) const { return (*info_)[v].father_edge; }
+  edge father_edge(node v) const { return info()[v].father_edge; }
   node father(node v) const;
   // The end of e nearer the root.
   node father_of_edge(edge e) const;
   edge father_edge_of_edge(edge e) const { return father_edge(father_of_edge(e)); }
-  int level(node v) const { return (*info_)[v].level; }
+  int level(node v) const { return info()[v].level; }
   edge first_son_edge(node v) const;
   edge last_son_edge(node v) const;
   edge son_edge_succ(edge e, node v) const;
@@ -100,8 +134,8 @@ class tree : public undi_graph {
   // Deletes v and everything below it; only the root stays when v is the
   // root. O(size of the subtree + edges at it).
   void del_subtree(node v);
-  void set_father_edge(node v, edge e) { (*info_)[v].father_edge = e; }
-  void set_level(node v, int l) { (*info_)[v].level = l; }
+  void set_father_edge(node v, edge e) { info()[v].father_edge = e; }
+  void set_level(node v, int l) { info()[v].level = l; }
 
   // An empty line, then per node in node order its father (or "(R)"), the
   // node in brackets and its sons in son order. O(n).
@@ -121,8 +155,10 @@ class tree : public undi_graph {
   // The other end of v's edge e; nil when e is nil.
   node other_end(node v, edge e) const { return e == NULL_EDGE ? NULL_NODE : opposite(v, e); }
 
+  record_map& info() const { return *r_->info; }
+
   node root_ = NULL_NODE;
-  std::shared_ptr<record_map> info_;
+  layer_records<tree, tree_structures> r_{*this};
 };
 
 template <class Visit>

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <string>
 #include <tuple>
@@ -428,6 +429,44 @@ TEST(FlowDireGraph, SharingAndStealingStructures) {
   EXPECT_EQ(thief.number_of_edges(), 1);
   EXPECT_EQ(thief.get_balance(thief.find_node(0)), 0);  // flow data start at the defaults
   EXPECT_EQ(thief.get_cost(thief.first_edge()), 0);
+}
+
+TEST(FlowDireGraph, SharedFlowMapsOutliveTheFirstHolder) {
+  std::weak_ptr<flow_node_map> balances_seen;
+  std::weak_ptr<flow_edge_map> edges_seen;
+  flow_dire_graph reader;
+  {
+    network f({3, -3}, {{0, 1, 5, 2, 7}});
+    reader.share_structures_of(f.g);
+    std::shared_ptr<flow_node_map> nm;
+    std::shared_ptr<flow_edge_map> em;
+    f.g.get_internal_flow_structures(nm, em);
+    balances_seen = nm;
+    edges_seen = em;
+    f.g.set_balance(f.v[0], 4);  // one set of maps: seen through both graphs
+  }
+  EXPECT_FALSE(balances_seen.expired());
+  EXPECT_EQ(reader.get_balance(reader.find_node(0)), 4);
+  EXPECT_EQ(reader.get_cost(reader.first_edge()), 7);
+
+  // Maps handed over one by one are the same maps, not copies.
+  {
+    flow_dire_graph mirror;
+    mirror.undi_graph::share_structures_of(reader);
+    std::shared_ptr<flow_node_map> nm;
+    std::shared_ptr<flow_edge_map> em;
+    reader.get_internal_flow_structures(nm, em);
+    mirror.set_internal_flow_structures(nm, em);
+    mirror.set_flow(mirror.first_edge(), 3);
+    EXPECT_EQ(reader.get_flow(reader.first_edge()), 3);
+  }
+  EXPECT_EQ(reader.get_flow(reader.first_edge()), 3);
+
+  reader.forget_structures();  // the last holder lets go: the maps are freed
+  EXPECT_TRUE(balances_seen.expired());
+  EXPECT_TRUE(edges_seen.expired());
+  EXPECT_EQ(reader.number_of_nodes(), 0);
+  EXPECT_EQ(reader.get_balance(reader.new_node()), 0);
 }
 
 // ---------------------------------------------------------------- minimum-cost flow

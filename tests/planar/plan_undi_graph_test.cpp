@@ -306,6 +306,67 @@ TEST(PlanCopy, TheGraphThatSharedMayForgetAgain) {
   expect_embedded(P);
 }
 
+TEST(PlanCopy, SharedFacesOutliveTheFirstHolderAndPassBackAlongTheHolders) {
+  auto P = std::make_unique<plan_undi_graph>(make_grid(3, 3));
+  plan_undi_graph Q;
+  plan_undi_graph R;
+  Q.share_structures_of(*P);
+  R.share_structures_of(Q);
+  const std::weak_ptr<plan_undi_graph_structures> seen = P->get_internal_structures();
+  EXPECT_EQ(seen.lock()->holders(), (std::vector<plan_undi_graph*>{P.get(), &Q, &R}));
+  face f = R.first_face();
+  EXPECT_EQ(f->get_owner(), &R);
+
+  // The first holder goes without forgetting: the faces stay, read by the others.
+  P.reset();
+  ASSERT_FALSE(seen.expired());
+  EXPECT_EQ(seen.lock()->holders(), (std::vector<plan_undi_graph*>{&Q, &R}));
+  EXPECT_EQ(f->get_owner(), &R);
+  expect_embedded(R);
+
+  // The owner leaves: the holder that took the faces before it owns them again.
+  R.forget_structures();
+  EXPECT_EQ(f->get_owner(), &Q);
+  expect_embedded(Q);
+  EXPECT_EQ(Q.number_of_faces(), 5);
+  Q.new_node_in_face(Q.first_face());
+  expect_embedded(Q);
+
+  Q.forget_structures();  // the last holder: the faces are freed
+  EXPECT_TRUE(seen.expired());
+}
+
+TEST(PlanCopy, ConstraintsComeBackWithTheFacesButStayWhenFacesAreTaken) {
+  plan_undi_graph P(make_grid(2, 3));
+  P.new_constraint_uncrossable_edge(P.first_edge());
+  {
+    plan_undi_graph Q;
+    Q.share_structures_of(P);
+    EXPECT_EQ(P.first_constraint()->get_owner(), &Q);
+    // P takes face records of its own over the shared base: the constraints
+    // stay with Q, which took the base last.
+    P.local_renew();
+    ASSERT_TRUE(P.build_faces());
+    EXPECT_EQ(P.first_face()->get_owner(), &P);
+    EXPECT_EQ(Q.first_face()->get_owner(), &Q);
+    EXPECT_EQ(P.first_constraint()->get_owner(), &Q);
+    // Q takes P's faces too, then lets them go: they pass back to P, and so
+    // do the constraints.
+    Q.set_internal_structures(P.get_internal_structures());
+    EXPECT_EQ(P.first_face()->get_owner(), &Q);
+    EXPECT_EQ(P.first_constraint()->get_owner(), &Q);
+    Q.local_renew();
+    EXPECT_EQ(P.first_face()->get_owner(), &P);
+    EXPECT_EQ(P.first_constraint()->get_owner(), &P);
+    Q.forget_structures();
+  }
+  expect_embedded(P);
+  EXPECT_EQ(P.first_constraint()->get_owner(), &P);
+  P.del_edge(P.first_edge());  // tells the constraint, which must reach P
+  expect_embedded(P);
+  EXPECT_EQ(P.number_of_constraints(), 0);
+}
+
 TEST(PlanCopy, StealFromLeavesTheSourceEmpty) {
   undi_graph g = make_grid(3, 4);
   plan_undi_graph P;

@@ -401,6 +401,42 @@ TEST(SplitComponent, CopiesKeepIdsRecordsAndPairs) {
   EXPECT_TRUE(sc.has_separation_pair(q));
 }
 
+TEST(SplitComponent, SharedRecordsOutliveTheFirstHolder) {
+  plan_undi_graph P(theta);
+  split_component reader;
+  std::weak_ptr<split_component_structures> seen;
+  int type = -1;
+  {
+    split_component sc(P);
+    type = sc.get_type();
+    reader.share_structures_of(sc);
+    plan_undi_graph* o = nullptr;
+    int t = -1;
+    std::shared_ptr<split_component_structures> s;
+    sc.get_internal_structures(o, t, s);
+    seen = s;
+  }
+  // The pairs, which the records own, were not deleted with sc.
+  EXPECT_FALSE(seen.expired());
+  EXPECT_EQ(reader.get_owner(), &P);
+  EXPECT_EQ(reader.get_type(), type);
+  const list<separation_pair*> L = reader.get_separation_pairs();
+  ASSERT_FALSE(L.empty());
+  for (separation_pair* p : L) {
+    EXPECT_EQ(reader.find_node(reader.id(p->v1())), p->v1());
+    for (face f : p->faces()) EXPECT_EQ(f->get_owner(), &reader);
+  }
+  for (node v : P.nodes()) EXPECT_TRUE(reader.is_present(v));
+
+  // The last holder lets go: the records go, owner and type stay.
+  reader.forget_structures();
+  EXPECT_TRUE(seen.expired());
+  EXPECT_EQ(reader.number_of_nodes(), 0);
+  EXPECT_TRUE(reader.get_separation_pairs().empty());
+  EXPECT_EQ(reader.get_owner(), &P);
+  EXPECT_EQ(reader.get_type(), type);
+}
+
 TEST(SplitComponent, SetSeparationPairsKeepsRecordsHandedBack) {
   plan_undi_graph P(make_cycle(5));
   split_component sc(P);

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -314,6 +316,41 @@ TEST(Tree, StealAndShareStructures) {
 
   s.clear();
   EXPECT_EQ(s.number_of_nodes(), 0);
+  EXPECT_EQ(s.root(), NULL_NODE);
+}
+
+TEST(Tree, SharedRecordsOutliveTheFirstHolder) {
+  tree s;
+  std::weak_ptr<tree::record_map> seen;
+  {
+    tree t(make_graph(3, {{0, 1}, {1, 2}}), NULL_NODE);
+    s.share_structures_of(t);
+    node r;
+    std::shared_ptr<tree::record_map> m;
+    t.get_internal_structures(r, m);
+    seen = m;
+    EXPECT_EQ(r, s.root());
+  }
+  EXPECT_FALSE(seen.expired());
+  expect_rooted_tree(s);
+  EXPECT_EQ(s.level(s.find_node(2)), 2);
+
+  // A map handed over by set_internal_structures is the map itself.
+  {
+    tree u;
+    u.undi_graph::share_structures_of(s);
+    node r;
+    std::shared_ptr<tree::record_map> m;
+    s.get_internal_structures(r, m);
+    u.set_internal_structures(r, std::move(m));
+    EXPECT_EQ(u.root(), s.root());
+    u.set_level(u.find_node(2), 7);
+    EXPECT_EQ(s.level(s.find_node(2)), 7);
+  }
+  EXPECT_EQ(s.level(s.find_node(2)), 7);
+
+  s.forget_structures();  // the last holder lets go: the map is freed
+  EXPECT_TRUE(seen.expired());
   EXPECT_EQ(s.root(), NULL_NODE);
 }
 

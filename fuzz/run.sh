@@ -14,7 +14,7 @@ build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 CXX=${CXX_FUZZ:-clang++}
 AR=${AR_FUZZ:-ar}
 mkdir -p "$build/objects" "$build/corpus"
-flags="-std=c++17 -g -O1 -fno-omit-frame-pointer -fno-sanitize-recover=undefined -I$root"
+flags="-std=c++17 -gline-tables-only -O1 -fno-omit-frame-pointer -fno-sanitize-recover=undefined -I$root"
 for dir in "$root"/src/*/; do flags="$flags -I$dir"; done
 jobs=${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
@@ -40,11 +40,14 @@ link() {
     "$build/libkgl_fuzz.a" -o "$build/undi_section_fuzz"
 }
 
-# The reader needs the kit, the base graph and the constraints; the archive
-# pulls in only what is referenced. Should those reach further, the whole
-# library goes into the archive.
+# The reader needs the kit's graph and errors, the base graph with its
+# constraints and the section format; the archive pulls in only what is
+# referenced. Should the reader reach further, the whole library goes into
+# the archive.
 rm -f "$build/libkgl_fuzz.a"
-compile "$root"/kit/*.cpp "$root"/src/model/_zx4_constraint*.cpp "$root"/src/model/_zx4_undi_graph*.cpp
+compile "$root"/kit/error.cpp "$root"/kit/graph.cpp "$root"/kit/pool.cpp "$root"/src/model/_zx4_constraint*.cpp \
+  "$root"/src/model/_zx4_undi_graph.cpp "$root"/src/model/_zx4_undi_graph_constraints.cpp \
+  "$root"/src/model/_zx4_undi_graph_io.cpp
 if ! link 2>/dev/null; then
   compile "$root"/kit/*.cpp "$root"/src/*/*.cpp
   link

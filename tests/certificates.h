@@ -141,17 +141,22 @@ inline void expect_planar_embedding(const kit::graph& G) {
       << "n=" << G.number_of_nodes() << " m=" << G.number_of_edges() << " traced faces=" << traced;
 }
 
-// Everything an embedded graph must satisfy, checked from the rotation and
-// the walks without trusting the edge records: every face walk follows the
-// walking rule and is closed; every edge has exactly two steps, one from
+// Everything a built or edited graph must satisfy, checked from the rotation
+// and the walks without trusting the edge records: every face walk follows
+// the walking rule and is closed; every edge has exactly two steps, one from
 // each end, the one from the source lying in its right face; every face lists
 // each edge of its walk once and nothing else; ids map back to their faces;
-// and Euler's formula holds for a connected graph with edges.
+// Euler's formula holds for a connected graph with edges; the face list runs
+// in increasing face index and every step has index 2 * edge index + side.
 inline void expect_embedded(const plan_undi_graph& P, bool euler = true) {
   ASSERT_TRUE(P.internal_consistency_check());
   std::map<edge, int> steps_of;
   std::set<int> ids;
+  int last_index = -1;
   for (face f : P.all_faces()) {
+    EXPECT_GT(P.index(f), last_index) << "face list out of index order at face " << P.id(f);
+    EXPECT_LT(P.index(f), P.face_index_bound());
+    last_index = P.index(f);
     EXPECT_EQ(f->get_owner(), &P);
     EXPECT_EQ(P.find_face(P.id(f)), f);
     EXPECT_LE(P.id(f), P.get_max_face_id());
@@ -164,6 +169,7 @@ inline void expect_embedded(const plan_undi_graph& P, bool euler = true) {
       ASSERT_TRUE(P.node_belongs_to_edge(v, e));
       EXPECT_EQ(P.owner_face(b), f);
       EXPECT_EQ(P.border_step_moving_along_edge(e, v), b);
+      EXPECT_EQ(P.index(b), 2 * kit::graph::index(e) + (kit::graph::source(e) == v ? 0 : 1));
       EXPECT_EQ(P.right_face_moving_along_edge(e, v), f);
       border_step c = P.cyclic_succ_border_step(b);
       EXPECT_EQ(P.start_node(c), w) << "walk not closed in face " << P.id(f);

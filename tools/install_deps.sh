@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libboost-dev clang clang-format-14
-  default-jdk-headless)
+  default-jdk-headless liblemon-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,5 @@
-// The SPQR tree of random biconnected embedded graphs, and the split
-// decomposition under it.
+// The SPQR tree of random biconnected embedded graphs, the split
+// decomposition under it, and rebuilding a graph from the tree.
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +49,51 @@ BENCHMARK(BM_SplitDecomposition)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Complexity();
+
+// A rebuild of the whole input from the root's son, every P and R node with
+// its highest status, so P nodes reverse their edges and R nodes mirror.
+void rebuild_with_highest_statuses(SPQR_tree& T, benchmark::State& state) {
+  node_array<int> status(T.nodes_and_edges(), 0);
+  for (node v : T.nodes()) status[v] = T.get_highest_status(v);
+  int edges = 0;
+  for (auto _ : state) {
+    undi_graph H;
+    edge_map<edge> M(H.nodes_and_edges(), NULL_EDGE);
+    edge ref = NULL_EDGE;
+    node pole2 = NULL_NODE;
+    T.build_pertinent_graph_with_statuses(H, T.first_son(T.root()), status, ref, pole2, M);
+    edges = H.number_of_edges();
+    benchmark::DoNotOptimize(edges);
+  }
+  state.counters["edges"] = edges;
+}
+
+void BM_SPQRRebuild(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  plan_undi_graph G = kgl_test::random_biconnected(n, 40, 7);
+  SPQR_tree T(G);
+  rebuild_with_highest_statuses(T, state);
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_SPQRRebuild)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// A wheel is one R node whose hub has an edge per rim node: the rebuild
+// places every spoke in the hub's rotation.
+void BM_SPQRWheelRebuild(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  undi_graph w;
+  const node hub = w.new_node();
+  std::vector<node> rim;
+  for (int i = 0; i < n; ++i) rim.push_back(w.new_node());
+  for (int i = 0; i < n; ++i)
+    w.new_edge(rim[static_cast<std::size_t>(i)], rim[static_cast<std::size_t>((i + 1) % n)]);
+  for (node x : rim) w.new_edge(hub, x);
+  plan_undi_graph G(w);
+  SPQR_tree T(G);
+  rebuild_with_highest_statuses(T, state);
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_SPQRWheelRebuild)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 

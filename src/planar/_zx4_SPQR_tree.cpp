@@ -30,13 +30,6 @@ std::vector<int> permutation_number(int n, int k) {
   return p;
 }
 
-// Makes e of G directed like the skeleton edge y of K: out of d(z) when y
-// leaves z.
-template <class D>
-void direct_like(undi_graph& G, edge e, const skeleton& K, edge y, const D& d) {
-  if (K.edge_is_directed(y)) G.make_directed(e, d(K.start(y)));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- life cycle
@@ -87,65 +80,61 @@ void SPQR_tree::local_init(plan_undi_graph& g, edge ref, bool direction_blocks) 
 
   // The pieces are held here until a skeleton takes each over.
   std::unordered_map<split_component*, std::unique_ptr<split_component>> pieces;
-  {
-    split_component c(g);
-    list<split_component*> D = c.decompose_with_constraints();
-    for (split_component* p : D) pieces[p].reset(p);
-    // Pieces in the decomposition's order, for the search of the first one.
-    list<split_component*> order = D;
-    node r = root();
-    new_record(r, nullptr)->node_type = Q_NODE;
+  split_component c(g);
+  const list<split_component*> D = c.decompose_with_constraints();
+  for (split_component* p : D) pieces[p].reset(p);
+  const node r = root();
+  new_record(r, nullptr)->node_type = Q_NODE;
 
-    split_component* c1 = nullptr;
-    edge e1 = NULL_EDGE;
-    for (split_component* p : order) {
-      e1 = p->find_edge_with_twin(ref);
-      if (e1 != NULL_EDGE) {
-        c1 = p;
-        break;
-      }
+  // The first piece in the decomposition's order that holds ref.
+  split_component* c1 = nullptr;
+  edge e1 = NULL_EDGE;
+  for (split_component* p : D) {
+    e1 = p->find_edge_with_twin(ref);
+    if (e1 != NULL_EDGE) {
+      c1 = p;
+      break;
     }
-    if (c1 == nullptr) error_handler(1, "SPQR_tree::SPQR_tree (plan_undi_graph) : reference edge not found");
+  }
+  if (c1 == nullptr) error_handler(1, "SPQR_tree::SPQR_tree (plan_undi_graph) : reference edge not found");
 
-    auto adopt = [&](split_component* piece, edge reference) {
-      std::unique_ptr<skeleton> s(new skeleton());
-      s->steal_from(*piece, reference);
-      pieces.erase(piece);  // the empty shell goes
-      return s;
-    };
+  // A new son of father whose skeleton takes the piece over, with reference
+  // edge reference; x is the edge of the father's skeleton it stands for.
+  auto hang = [&](node father, split_component* piece, edge reference, edge x) {
+    std::unique_ptr<skeleton> s(new skeleton());
+    s->steal_from(*piece, reference);
+    pieces.erase(piece);  // the empty shell goes
+    const int t = node_type_of_component(s->get_type());
+    const node u = new_son_with_skeleton(father, s.release());
+    set_type_of_node(u, t);
+    father_skeleton_edge_[father_edge(u)] = x;
+    init_node_statuses(u);
+    return u;
+  };
 
-    std::unique_ptr<skeleton> s1 = adopt(c1, e1);
-    const int t1 = node_type_of_component(s1->get_type());
-    node v1 = new_son_with_skeleton(r, s1.release());
-    set_type_of_node(v1, t1);
-    init_node_statuses(v1);
-    father_skeleton_edge_[father_edge(v1)] = NULL_EDGE;
-
-    std::deque<node> queue{v1};
-    while (!queue.empty()) {
-      const node v = queue.front();
-      queue.pop_front();
-      skeleton& K = *get_skeleton_of_node(v);
-      const list<edge> snapshot = K.all_edges();
-      for (edge x : snapshot) {
-        if (x == K.reference_edge()) {
-          info(v)->tree_edge_of[x] = father_edge(v);
-        } else if (K.get_edge_kind(x) == VIRTUAL) {
-          std::unique_ptr<skeleton> s = adopt(K.get_twin_owner(x), K.get_twin_edge(x));
-          const int t = node_type_of_component(s->get_type());
-          const node u = new_son_with_skeleton(v, s.release());
-          set_type_of_node(u, t);
-          father_skeleton_edge_[father_edge(u)] = x;
-          info(v)->tree_edge_of[x] = father_edge(u);
-          init_node_statuses(u);
-          queue.push_back(u);
-        } else {
-          const node u = tree::new_son(v);
-          new_record(u, nullptr)->node_type = Q_NODE;
-          father_skeleton_edge_[father_edge(u)] = x;
-          info(v)->tree_edge_of[x] = father_edge(u);
-        }
+  // Breadth first from the root's son: the sons of a node in the edge order
+  // of its skeleton.
+  std::deque<node> queue{hang(r, c1, e1, NULL_EDGE)};
+  while (!queue.empty()) {
+    const node v = queue.front();
+    queue.pop_front();
+    skeleton& K = *get_skeleton_of_node(v);
+    const list<edge> snapshot = K.all_edges();
+    for (edge x : snapshot) {
+      if (x == K.reference_edge()) {
+        info(v)->tree_edge_of[x] = father_edge(v);
+        continue;
       }
+      node u;
+      if (K.get_edge_kind(x) == VIRTUAL) {
+        u = hang(v, K.get_twin_owner(x), K.get_twin_edge(x), x);
+        queue.push_back(u);
+      } else {
+        u = new_son_with_skeleton(v, nullptr);
+        set_type_of_node(u, Q_NODE);
+        father_skeleton_edge_[father_edge(u)] = x;
+      }
+      info(v)->tree_edge_of[x] = father_edge(u);
     }
   }
 }
@@ -184,6 +173,7 @@ void SPQR_tree::set_skeleton_of_node(node v, skeleton* s) {
   struct_SPQR_node_info* I = info(v);
   if (I->owned_skeleton.get() != s) I->owned_skeleton.reset(s);
   I->node_skeleton = s;
+  for (std::vector<edge>& order : I->r_order) order.clear();
   if (s != nullptr) I->tree_edge_of = edge_map<edge>(s->nodes_and_edges(), NULL_EDGE);
 }
 
@@ -229,20 +219,24 @@ bool SPQR_tree::is_virtual_tree_edge(edge te) const {
   return get_type_of_node(source(te)) != Q_NODE && get_type_of_node(target(te)) != Q_NODE;
 }
 
+edge SPQR_tree::real_edge_of_Q_node(node v, const skeleton*& K) const {
+  K = nullptr;
+  if (v == root()) {
+    const node s = first_son(v);
+    if (s == NULL_NODE) return NULL_EDGE;
+    K = get_skeleton_of_node(s);
+    return K == nullptr ? NULL_EDGE : K->reference_edge();
+  }
+  K = get_skeleton_of_node(father(v));
+  return K == nullptr ? NULL_EDGE : father_skeleton_edge_[father_edge(v)];
+}
+
 node SPQR_tree::find_Q_node_of_edge_id(int id) const {
   for (node v : nodes()) {
     if (get_type_of_node(v) != Q_NODE) continue;
-    if (v == root()) {
-      const node s = first_son(v);
-      if (s == NULL_NODE) continue;
-      const skeleton* K = get_skeleton_of_node(s);
-      if (K != nullptr && K->reference_edge() != NULL_EDGE && K->id(K->reference_edge()) == id) return v;
-    } else {
-      const node f = father(v);
-      const edge x = father_skeleton_edge_[father_edge(v)];
-      const skeleton* K = get_skeleton_of_node(f);
-      if (K != nullptr && x != NULL_EDGE && K->id(x) == id) return v;
-    }
+    const skeleton* K;
+    const edge x = real_edge_of_Q_node(v, K);
+    if (x != NULL_EDGE && K->id(x) == id) return v;
   }
   return NULL_NODE;
 }
@@ -261,6 +255,7 @@ void SPQR_tree::init_node_statuses(node v) {
   I->p_block1.clear();
   I->p_block2.clear();
   I->p_pole1 = I->p_pole2 = NULL_NODE;
+  for (std::vector<edge>& order : I->r_order) order.clear();
   I->highest_status = 0;
   if (I->node_type == R_NODE) {
     I->R_status[0] = true;
@@ -338,127 +333,152 @@ void SPQR_tree::make_root(node rv) {
 
 // ---------------------------------------------------------------- rebuilding
 
+namespace {
+
+// One skeleton K being merged into G: where K's nodes and edges went.
+struct skeleton_merge {
+  skeleton_merge(undi_graph& g, const struct_SPQR_node_info& info, edge_map<edge>& tree_edges)
+      : G(g),
+        K(*info.node_skeleton),
+        I(info),
+        M(tree_edges),
+        d(K.nodes_and_edges(), NULL_NODE),
+        m(K.nodes_and_edges(), NULL_EDGE) {}
+
+  undi_graph& G;
+  const skeleton& K;
+  const struct_SPQR_node_info& I;
+  edge_map<edge>& M;  // G edge -> tree edge
+  node_map<node> d;   // K node -> G node
+  edge_map<edge> m;   // K edge -> G edge
+
+  // e, new in G, stands for the skeleton edge y: it takes y's direction, and
+  // M records y's tree edge for it.
+  void adopt(edge e, edge y) {
+    if (K.edge_is_directed(y)) G.make_directed(e, d[K.start(y)]);
+    M[e] = I.tree_edge_of[y];
+    m[y] = e;
+  }
+  // The same for an edge made from the wrong end: its source then becomes
+  // the node of y's source.
+  void adopt_from_source(edge e, edge y) {
+    adopt(e, y);
+    G.set_source(e, d[K.source(y)]);
+  }
+  // A copy of y appended at both ends.
+  void append_copy(edge y) { adopt(G.new_edge(d[K.source(y)], d[K.target(y)], K.id(y)), y); }
+};
+
+// The edges of a P status in order, from b right after the previous one
+// (g first) around b, to a right after g around a: around b they stand g,
+// then the status order; around a g, then the reverse.
+void merge_bundle(skeleton_merge& S, node a, node b, edge g, const list<edge>& order) {
+  edge prev = g;
+  for (edge y : order) {
+    const edge e = S.G.new_edge(b, prev, a, g, S.K.id(y), kit::after);
+    S.adopt_from_source(e, y);
+    prev = e;
+  }
+}
+
+// The cycle's path from the first pole to the second takes the place of g,
+// the edge of the reference edge's id between a and b, at both poles.
+void merge_cycle_in_place(skeleton_merge& S, node a, node b, edge g) {
+  const skeleton& K = S.K;
+  const node p1 = K.first_pole();
+  const node p2 = K.second_pole();
+  edge y = K.cyclic_adj_succ(K.reference_edge(), p1);
+  node o = K.opposite(p1, y);
+  S.adopt_from_source(S.G.new_edge(a, g, S.d[o], K.id(y), kit::before), y);
+  y = K.cyclic_adj_succ(y, o);
+  o = K.opposite(o, y);
+  while (o != p2) {
+    S.append_copy(y);
+    y = K.cyclic_adj_succ(y, o);
+    o = K.opposite(o, y);
+  }
+  S.adopt_from_source(S.G.new_edge(b, g, S.d[K.opposite(p2, y)], K.id(y), kit::after), y);
+}
+
+// Every edge of an R skeleton (the reference edge aside when it stands in G
+// already) goes right after (before, mirrored) the nearest edge placed
+// before it around each end, so every node gets K's cyclic order or its
+// mirror; a node with fewer than two edges needs no place. The placing
+// order is worked out once per reference edge and kept in the record.
+void merge_rigid(skeleton_merge& S, struct_SPQR_node_info& I, bool keep, bool ref_placed) {
+  const skeleton& K = S.K;
+  const edge ref = K.reference_edge();
+  const int dir = keep ? kit::after : kit::before;
+  std::vector<edge>& order = I.r_order[ref_placed ? 1 : 0];
+  earlier_rotation_neighbours& before = I.r_before[ref_placed ? 1 : 0];
+  if (order.empty() || (ref_placed && order.front() != ref)) {
+    order.clear();
+    if (ref_placed) order.push_back(ref);
+    for (edge y : K.edges())
+      if (!ref_placed || y != ref) order.push_back(y);
+    edge_array<int> position(K.nodes_and_edges(), -1);
+    for (std::size_t i = 0; i < order.size(); ++i) position[order[i]] = static_cast<int>(i);
+    before = find_earlier_rotation_neighbours(K, order, [&](edge e) { return position[e]; });
+  }
+  auto placed = [&](int i) { return i < 0 ? NULL_EDGE : S.m[order[static_cast<std::size_t>(i)]]; };
+  for (std::size_t i = ref_placed ? 1 : 0; i < order.size(); ++i) {
+    const edge y = order[i];
+    const node a = S.d[K.source(y)];
+    const node b = S.d[K.target(y)];
+    const edge za = S.G.degree(a) < 2 ? NULL_EDGE : placed(before.at_source(i));
+    const edge zb = S.G.degree(b) < 2 ? NULL_EDGE : placed(before.at_target(i));
+    S.adopt(new_edge_beside(S.G, a, za, b, zb, K.id(y), dir), y);
+  }
+}
+
+}  // namespace
+
 bool SPQR_tree::merge_undi_graph_with_skeleton_of_node(undi_graph& G, node v, int status, edge& ref_out,
                                                        node& pole2_out, edge_map<edge>& M) {
   if (get_type_of_node(v) == Q_NODE)
     error_handler(1, "merge_undi_graph_with_skeleton_of_node : v must to be S,P or R node");
-  struct_SPQR_node_info* I = info(v);
-  const skeleton& K = *I->node_skeleton;
+  struct_SPQR_node_info& I = *info(v);
+  skeleton_merge S(G, I, M);
+  const skeleton& K = S.K;
   const edge ref = K.reference_edge();
   const node p1 = K.first_pole();
   const node p2 = K.second_pole();
-  const int type = I->node_type;
+  const int type = I.node_type;
 
-  node_map<node> dmap(K.nodes_and_edges(), NULL_NODE);
-  edge_map<edge> m(K.nodes_and_edges(), NULL_EDGE);
-  auto d = [&](node x) { return dmap[x]; };
-  // A new edge takes the id of its skeleton edge and y's direction, and M
-  // records y's tree edge for it.
-  auto adopt = [&](edge e, edge y) {
-    direct_like(G, e, K, y, d);
-    M[e] = I->tree_edge_of[y];
-    m[y] = e;
-  };
-  const bool empty = G.number_of_nodes() == 0;
-  edge g = NULL_EDGE;
-
-  // The R rule: every edge goes right after (before, mirrored) the nearest
-  // edge placed before it around each end, so every node gets K's cyclic
-  // order or its mirror; a node with fewer than two edges needs no place.
-  auto merge_rigid = [&](bool skip_ref) {
-    const bool reverse = !I->R_status.get(status);
-    const int dir = reverse ? kit::before : kit::after;
-    edge_map<bool> marked(K.nodes_and_edges(), false);
-    if (skip_ref) marked[ref] = true;
-    auto placed_before = [&](edge y, node z) {
-      edge p = K.cyclic_adj_pred(y, z);
-      while (!marked[p]) p = K.cyclic_adj_pred(p, z);
-      return p;
-    };
-    for (edge y : K.edges()) {
-      if (skip_ref && y == ref) continue;
-      const node sy = K.source(y);
-      const node ty = K.target(y);
-      const node a = d(sy);
-      const node b = d(ty);
-      const bool a_free = G.degree(a) < 2;
-      const bool b_free = G.degree(b) < 2;
-      edge e;
-      if (a_free && b_free) {
-        e = G.new_edge(a, b, K.id(y));
-      } else if (a_free) {
-        e = G.new_edge(b, m[placed_before(y, ty)], a, K.id(y), dir);
-        G.set_source(e, a);
-      } else if (b_free) {
-        e = G.new_edge(a, m[placed_before(y, sy)], b, K.id(y), dir);
-      } else {
-        e = G.new_edge(a, m[placed_before(y, sy)], b, m[placed_before(y, ty)], K.id(y), dir);
-      }
-      adopt(e, y);
-      marked[y] = true;
-    }
-  };
-
-  if (empty) {
-    for (node x : K.nodes()) dmap[x] = G.new_node(K.id(x));
+  if (G.number_of_nodes() == 0) {
+    // The first skeleton of a rebuild: all of it.
+    for (node x : K.nodes()) S.d[x] = G.new_node(K.id(x));
+    edge g;
     if (type == S_NODE) {
-      for (edge y : K.edges()) adopt(G.new_edge(d(K.source(y)), d(K.target(y)), K.id(y)), y);
-      g = m[ref];
+      for (edge y : K.edges()) S.append_copy(y);
+      g = S.m[ref];
     } else if (type == P_NODE) {
-      g = G.new_edge(d(p1), d(p2), K.id(ref));
-      adopt(g, ref);
-      edge prev = g;
-      for (edge y : get_status_P_node_rotation(status, v)) {
-        const edge e = G.new_edge(d(p2), prev, d(p1), g, K.id(y), kit::after);
-        adopt(e, y);
-        G.set_source(e, d(K.source(y)));
-        prev = e;
-      }
+      g = G.new_edge(S.d[p1], S.d[p2], K.id(ref));
+      S.adopt(g, ref);
+      merge_bundle(S, S.d[p1], S.d[p2], g, get_status_P_node_rotation(status, v));
     } else {
-      merge_rigid(false);
-      g = m[ref];
+      merge_rigid(S, I, I.R_status.get(status), false);
+      g = S.m[ref];
     }
     ref_out = g;
-    pole2_out = d(p2);
+    pole2_out = S.d[p2];
   } else {
-    g = G.find_edge(K.id(ref));
+    // A son: its skeleton takes the place of its father's virtual edge g.
+    const edge g = G.find_edge(K.id(ref));
     if (g == NULL_EDGE) return false;
     const node a = G.id(G.source(g)) == K.id(p1) ? G.source(g) : G.target(g);
     const node b = G.opposite(a, g);
-    dmap[p1] = a;
-    dmap[p2] = b;
+    S.d[p1] = a;
+    S.d[p2] = b;
     for (node x : K.nodes())
-      if (x != p1 && x != p2) dmap[x] = G.new_node(K.id(x));
-    m[ref] = g;
-
-    if (type == S_NODE) {
-      // The cycle's path from p1 to p2 takes g's place at both poles.
-      edge y = K.cyclic_adj_succ(ref, p1);
-      node o = K.opposite(p1, y);
-      edge e = G.new_edge(a, g, d(o), K.id(y), kit::before);
-      adopt(e, y);
-      G.set_source(e, d(K.source(y)));
-      y = K.cyclic_adj_succ(y, o);
-      o = K.opposite(o, y);
-      while (o != p2) {
-        adopt(G.new_edge(d(K.source(y)), d(K.target(y)), K.id(y)), y);
-        y = K.cyclic_adj_succ(y, o);
-        o = K.opposite(o, y);
-      }
-      e = G.new_edge(b, g, d(K.opposite(p2, y)), K.id(y), kit::after);
-      adopt(e, y);
-      G.set_source(e, d(K.source(y)));
-    } else if (type == P_NODE) {
-      edge prev = g;
-      for (edge y : get_status_P_node_rotation(status, v)) {
-        const edge e = G.new_edge(b, prev, a, g, K.id(y), kit::after);
-        adopt(e, y);
-        G.set_source(e, d(K.source(y)));
-        prev = e;
-      }
-    } else {
-      merge_rigid(true);
-    }
+      if (x != p1 && x != p2) S.d[x] = G.new_node(K.id(x));
+    S.m[ref] = g;
+    if (type == S_NODE)
+      merge_cycle_in_place(S, a, b, g);
+    else if (type == P_NODE)
+      merge_bundle(S, a, b, g, get_status_P_node_rotation(status, v));
+    else
+      merge_rigid(S, I, I.R_status.get(status), true);
     G.del_edge(g);
   }
 
@@ -474,42 +494,42 @@ bool SPQR_tree::merge_undi_graph_with_skeleton_of_node(undi_graph& G, node v, in
   return true;
 }
 
-bool SPQR_tree::build_pertinent_graph_with_statuses(undi_graph& G, node w, const node_array<int>& status,
-                                                    edge& ref_out, node& pole2_out, edge_map<edge>& M) {
+template <class Status>
+bool SPQR_tree::build_pertinent_graph_by(undi_graph& G, node w, const Status& status_of, edge& ref_out,
+                                         node& pole2_out, edge_map<edge>& M) {
   if (get_type_of_node(w) == Q_NODE) {
-    // The real edge of a leaf; the root's is the reference edge of its son.
     const skeleton* K;
-    edge x;
-    if (w == root()) {
-      K = get_skeleton_of_node(first_son(w));
-      x = K->reference_edge();
-    } else {
-      K = get_skeleton_of_node(father(w));
-      x = father_skeleton_edge_[father_edge(w)];
-    }
+    const edge x = real_edge_of_Q_node(w, K);
+    if (x == NULL_EDGE) return false;
     const node a = G.new_node(K->id(K->source(x)));
     const node b = G.new_node(K->id(K->target(x)));
     const edge e = G.new_edge(a, b, K->id(x));
     if (K->edge_is_directed(x)) G.make_directed(e, K->start(x) == K->source(x) ? a : b);
     return true;
   }
-  node_array<int> levels(nodes_and_edges(), 0);
-  list<node> order;
-  breadth_first_visit(levels, order, w, 0);
-  for (node u : order) {
-    if (get_type_of_node(u) == Q_NODE) continue;
-    const int s = get_type_of_node(u) == S_NODE ? 0 : status[u];
-    if (!merge_undi_graph_with_skeleton_of_node(G, u, s, ref_out, pole2_out, M)) return false;
-  }
-  return true;
+  // A node's skeleton replaces the virtual edge of its father's, which is
+  // merged before it.
+  bool merged = true;
+  walk_breadth_first(w, 0, [&](node u, int) {
+    if (!merged || get_type_of_node(u) == Q_NODE) return;
+    const int s = get_type_of_node(u) == S_NODE ? 0 : status_of(u);
+    merged = merge_undi_graph_with_skeleton_of_node(G, u, s, ref_out, pole2_out, M);
+  });
+  return merged;
+}
+
+bool SPQR_tree::build_pertinent_graph_with_statuses(undi_graph& G, node w, const node_array<int>& status,
+                                                    edge& ref_out, node& pole2_out, edge_map<edge>& M) {
+  return build_pertinent_graph_by(
+      G, w, [&](node u) { return status[u]; }, ref_out, pole2_out, M);
 }
 
 void SPQR_tree::build_pertinent_graph(undi_graph& G, node w) {
-  node_array<int> status(nodes_and_edges(), 0);
   edge_map<edge> M(G.nodes_and_edges(), NULL_EDGE);
   edge ref_out = NULL_EDGE;
   node pole2_out = NULL_NODE;
-  build_pertinent_graph_with_statuses(G, w, status, ref_out, pole2_out, M);
+  build_pertinent_graph_by(
+      G, w, [](node) { return 0; }, ref_out, pole2_out, M);
   if (get_type_of_node(w) == Q_NODE || ref_out == NULL_EDGE) return;
   const edge te = M[ref_out];
   if (te != NULL_EDGE && is_virtual_tree_edge(te)) G.del_edge(ref_out);

@@ -46,6 +46,14 @@ struct struct_SPQR_node_info {
   node p_pole1 = NULL_NODE;
   node p_pole2 = NULL_NODE;
 
+  // R nodes: the order in which a merge places the skeleton's edges, with
+  // the nearest edge placed before each one around its ends, for a merge
+  // that builds the skeleton ([0]) and one that puts it in the place of its
+  // reference edge ([1], the reference edge first). Made by the first such
+  // merge for the current reference edge.
+  std::vector<edge> r_order[2];
+  earlier_rotation_neighbours r_before[2];
+
   std::unique_ptr<skeleton> owned_skeleton;
 };
 
@@ -89,7 +97,8 @@ class SPQR_tree : public tree {
   bool get_status_R_node_rotation(int status, node v) const;
   // The skeleton edges (reference edge aside) of a P status in their order
   // around the second pole; empty outside 0..highest; fatal unless v is a P
-  // node. O(items) the first time a status is asked for, O(copy) after.
+  // node. O(items^2 + edges) the first time a status is asked for (at most
+  // 12 items), O(copy) after.
   list<edge> get_status_P_node_rotation(int status, node v);
 
   int number_of_nodes_of_type(int type) const;  // O(n)
@@ -138,6 +147,15 @@ class SPQR_tree : public tree {
  private:
   struct_SPQR_node_info* info(node v) const { return spqr_node_info_[v]; }
   struct_SPQR_node_info* new_record(node v, skeleton* s);
+  // The real edge of the Q node v, and in K the skeleton that holds it: the
+  // root's is the reference edge of its son's skeleton, a leaf's is its
+  // father skeleton edge. Nil (K null) when there is none. O(1).
+  edge real_edge_of_Q_node(node v, const skeleton*& K) const;
+  // build_pertinent_graph_with_statuses with status_of(node) for the status
+  // of a P or R node.
+  template <class Status>
+  bool build_pertinent_graph_by(undi_graph& G, node w, const Status& status_of, edge& ref_out,
+                                node& pole2_out, edge_map<edge>& M);
   void build_pertinent_graph_for_path(undi_graph& G, node w, int id_v1, int id_v2, const char* message,
                                       node& A, node& B);
 

@@ -8,13 +8,17 @@
 
 // ---------------------------------------------------------------- records
 
-struct_face::~struct_face() {
-  for (border_step s : border_steps)
-    if (s->owner_face == this) delete s;
-}
-
+// The list cells go back to the kit's pool face by face in list order, each
+// face's item with its walk and edges: a rebuild, which takes cells again in
+// the same pattern, then gets them back in memory order. Freeing the face
+// list after all walks instead scatters a rebuild's cells a little more at
+// every round.
 plan_undi_graph_structures::~plan_undi_graph_structures() {
-  while (!f_list.empty()) delete f_list.pop();
+  while (!f_list.empty()) {
+    face f = f_list.pop();
+    f->border_steps.clear();
+    f->edges.clear();
+  }
 }
 
 void plan_undi_graph::hold(std::shared_ptr<plan_undi_graph_structures> s) {
@@ -253,10 +257,11 @@ void plan_undi_graph::recompute_max_face_id() {
 // ---------------------------------------------------------------- face and step primitives
 
 face plan_undi_graph::new_face(int id) {
-  auto rec = std::make_unique<struct_face>(p_.get());
-  face f = rec.get();
+  std::deque<struct_face>& R = p_->face_records;
+  const int i = static_cast<int>(R.size());
+  if (i == INT_MAX) error_handler(1, "plan_undi_graph::new_face : no free face index left.");
+  face f = &R.emplace_back(p_.get(), i);
   f->pos_in_f_list = p_->f_list.append(f);
-  rec.release();  // the face list owns it now
   assign_id(f, id);
   return f;
 }
@@ -264,7 +269,38 @@ face plan_undi_graph::new_face(int id) {
 void plan_undi_graph::del_face(face f) {
   if (f->id != -1 && find_face(f->id) == f) p_->face_with_id.undefine(f->id);
   p_->f_list.erase(f->pos_in_f_list);
-  delete f;
+  f->pos_in_f_list = nullptr;
+  // The steps that an edit has already moved into another face stay there.
+  for (border_step s : f->border_steps)
+    if (s->owner_face == f) drop_border_step(s);
+  f->border_steps.clear();
+  f->edges.clear();
+}
+
+border_step plan_undi_graph::make_border_step(edge e, node v, face f) {
+  plan_undi_graph_structures& S = *p_;
+  border_step s;
+  if (S.free_step_records.empty()) {
+    s = &S.step_records.emplace_back();
+  } else {
+    s = S.free_step_records.back();
+    S.free_step_records.pop_back();
+  }
+  s->owner_edge = e;
+  s->owner_face = f;
+  s->start_node = v;
+  s->pos_in_border_steps = nullptr;
+  s->index = 2 * kit::graph::index(e) + (kit::graph::source(e) == v ? 0 : 1);
+  return s;
+}
+
+void plan_undi_graph::drop_border_step(border_step s) {
+  if (s->owner_edge == NULL_EDGE) return;  // already free
+  p_->free_step_records.push_back(s);      // first: when it fails, nothing has changed
+  s->owner_edge = NULL_EDGE;
+  s->owner_face = NULL_FACE;
+  s->start_node = NULL_NODE;
+  s->pos_in_border_steps = nullptr;
 }
 
 void plan_undi_graph::set_side(edge e, node v, face f, border_step s, list_item entry) {
@@ -293,12 +329,9 @@ void plan_undi_graph::set_face_of_border_step(edge e, node v, face f) {
     entry = I.pos_in_right_face_edges;
   else
     entry = f->edges.append(e);
-  auto s = std::make_unique<struct_border_step>();
-  s->owner_edge = e;
-  s->owner_face = f;
-  s->start_node = v;
-  s->pos_in_border_steps = f->border_steps.append(s.get());
-  set_side(e, v, f, s.release(), entry);
+  border_step s = make_border_step(e, v, f);
+  s->pos_in_border_steps = f->border_steps.append(s);
+  set_side(e, v, f, s, entry);
 }
 
 void plan_undi_graph::set_right_face_moving_along_edge(edge e, node v, edge e_ref, node v_ref, int dir) {
@@ -309,6 +342,7 @@ void plan_undi_graph::set_right_face_moving_along_edge(edge e, node v, edge e_re
                   "plan_undi_graph::set_right_face_moving_along_edge : invalid reference (edge,node) pair");
   border_step r = border_step_moving_along_edge(e_ref, v_ref);
   face f = r->owner_face;
+  const list_item at = r->pos_in_border_steps;
   const struct_plan_edge_info& I = info(e);
   list_item entry;
   if (I.left_face == f)
@@ -317,12 +351,9 @@ void plan_undi_graph::set_right_face_moving_along_edge(edge e, node v, edge e_re
     entry = I.pos_in_right_face_edges;
   else
     entry = f->edges.insert(e, pos_in_edges(e_ref, f), dir);
-  auto s = std::make_unique<struct_border_step>();
-  s->owner_edge = e;
-  s->owner_face = f;
-  s->start_node = v;
-  s->pos_in_border_steps = f->border_steps.insert(s.get(), r->pos_in_border_steps, dir);
-  set_side(e, v, f, s.release(), entry);
+  border_step s = make_border_step(e, v, f);
+  s->pos_in_border_steps = f->border_steps.insert(s, at, dir);
+  set_side(e, v, f, s, entry);
 }
 
 void plan_undi_graph::reset_edge_info(edge e) {

@@ -15,10 +15,13 @@
 //   _zx4_plan_undi_graph_edit.cpp  edits that keep the faces consistent
 
 #include <climits>
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <vector>
 
 #include "_zx4_undi_graph.h"
+#include "kit/index_map.h"
 
 class plan_undi_graph;
 struct plan_undi_graph_structures;
@@ -32,31 +35,50 @@ using border_step = struct_border_step*;
 inline constexpr face NULL_FACE = nullptr;
 inline constexpr border_step NULL_BORDER_STEP = nullptr;
 
+// Faces and border steps carry dense indices, as nodes and edges do, for
+// face_map / face_array / border_step_map / border_step_array:
+// - a face's index counts the faces made in one set of records (0, 1, 2, ...
+//   in creation order) and is never handed out again while those records
+//   live; the face list holds its faces in increasing index order, so
+//   comparing indices is comparing places in the face list;
+// - a border step's index is 2 * (index of its edge) + side, where side 0 is
+//   the step that leaves the edge's first end in the platform graph
+//   (kit::graph::source, which is source(e) unless set_source has turned the
+//   edge since) and side 1 the step that leaves the other end.
+// A rebuild of the faces (local_renew) starts a new set of records, whose
+// faces count from 0 again: maps made before it are not for the new faces.
+
+// A border step record lives in its graph's step table, which keeps it while
+// the records live, so that a handle never dangles; the record of a deleted
+// step is emptied and may serve a later step.
 struct struct_border_step {
-  edge owner_edge = nullptr;
+  edge owner_edge = nullptr;  // null while the record holds no step
   face owner_face = nullptr;
   node start_node = nullptr;
   list_item pos_in_border_steps = nullptr;  // item in owner_face->border_steps
+  int index = -1;
 };
 
+// A face record lives in its graph's face table at its index. Deleting the
+// face empties the record and leaves it there, so that a stale handle still
+// points at a record that says it is gone.
 struct struct_face {
-  explicit struct_face(plan_undi_graph_structures* h) : home(h) {}
+  struct_face(plan_undi_graph_structures* h, int i) : index(i), home(h) {}
   struct_face(const struct_face&) = delete;
   struct_face& operator=(const struct_face&) = delete;
-  // Destroys the steps of its walk that it still owns; steps that an edit has
-  // already moved into another face are left to that face.
-  ~struct_face();
 
   // The graph whose structures hold the face (the last graph that took them
   // over); null while no graph holds them.
   plan_undi_graph* get_owner() const;
 
   int id = -1;
-  list_item pos_in_f_list = nullptr;
-  list<edge> edges;                // every edge with this face on a side, once
-  list<border_step> border_steps;  // the closed walk, in walking order
+  int index;                          // see above; fixed for the record's life
+  list_item pos_in_f_list = nullptr;  // null once the face is deleted
+  list<edge> edges;                   // every edge with this face on a side, once
+  list<border_step> border_steps;     // the closed walk, in walking order
 
  private:
+  friend struct face_index_kind;
   plan_undi_graph_structures* home;
 };
 
@@ -78,7 +100,7 @@ struct plan_undi_graph_structures {
   plan_undi_graph_structures& operator=(const plan_undi_graph_structures&) = delete;
   ~plan_undi_graph_structures();
 
-  list<face> f_list;  // owns the faces, in creation order
+  list<face> f_list;  // the live faces, in creation (= index) order
   edge_map<struct_plan_edge_info> plan_edge_info;
   kit::h_map<int, face> face_with_id{nullptr};
   int max_face_id = -1;
@@ -86,11 +108,82 @@ struct plan_undi_graph_structures {
   // INT_MAX when it failed.
   int planarization_result = 0;
 
+  // Every face record made in this set, at its index (deleted ones emptied),
+  // and every step record, with the emptied ones to serve again; deques keep
+  // records in place as they grow.
+  std::deque<struct_face> face_records;
+  std::deque<struct_border_step> step_records;
+  std::vector<border_step> free_step_records;
+
   plan_undi_graph* owner = nullptr;
   std::vector<plan_undi_graph*> holders;
 };
 
 inline plan_undi_graph* struct_face::get_owner() const { return home->owner; }
+
+// The element kinds of face and step maps (kit/index_map.h). A map is built
+// on a graph's present set of face records; in debug builds it refuses the
+// faces and steps of other graphs or of other sets of records, and deleted
+// ones (a handle into records already freed cannot be told apart).
+struct face_index_kind {
+  using handle = face;
+  using owner = plan_undi_graph;
+  using domain = plan_undi_graph_structures;
+  static const plan_undi_graph_structures* domain_of(const plan_undi_graph& g);
+  static std::size_t index(face f) { return static_cast<std::size_t>(f->index); }
+  static std::size_t index_bound(const plan_undi_graph& g);
+  static bool belongs(const plan_undi_graph_structures* d, face f) {
+    return f != nullptr && f->home == d && f->pos_in_f_list != nullptr;
+  }
+  static constexpr const char* element = "face";
+  static constexpr const char* map_name = "face_map";
+  static constexpr const char* array_name = "face_array";
+};
+
+struct border_step_index_kind {
+  using handle = border_step;
+  using owner = plan_undi_graph;
+  using domain = plan_undi_graph_structures;
+  static const plan_undi_graph_structures* domain_of(const plan_undi_graph& g);
+  static std::size_t index(border_step s) { return static_cast<std::size_t>(s->index); }
+  static std::size_t index_bound(const plan_undi_graph& g);
+  // A live step is the one its edge's record names on one side.
+  static bool belongs(const plan_undi_graph_structures* d, border_step s) {
+    if (s == nullptr || s->owner_edge == nullptr) return false;
+    const struct_plan_edge_info& I = d->plan_edge_info.get(s->owner_edge);
+    return I.right_face_border_step == s || I.left_face_border_step == s;
+  }
+  static constexpr const char* element = "border step";
+  static constexpr const char* map_name = "border_step_map";
+  static constexpr const char* array_name = "border_step_array";
+};
+
+// Maps that grow with the faces (steps) of a graph, reading their default
+// for entries never written, and arrays sized on the faces (steps) present
+// when they are built; as node_map and node_array.
+template <class T>
+class face_map : public kit::index_map<face_index_kind, T> {
+ public:
+  using kit::index_map<face_index_kind, T>::index_map;
+};
+
+template <class T>
+class face_array : public kit::index_array<face_index_kind, T> {
+ public:
+  using kit::index_array<face_index_kind, T>::index_array;
+};
+
+template <class T>
+class border_step_map : public kit::index_map<border_step_index_kind, T> {
+ public:
+  using kit::index_map<border_step_index_kind, T>::index_map;
+};
+
+template <class T>
+class border_step_array : public kit::index_array<border_step_index_kind, T> {
+ public:
+  using kit::index_array<border_step_index_kind, T>::index_array;
+};
 
 class plan_undi_graph : public undi_graph {
  public:
@@ -160,6 +253,14 @@ class plan_undi_graph : public undi_graph {
   // This graph's step along the edge with the id of s's edge from the node
   // with the id of s's start node; null for null or when either is missing.
   border_step corresponding_border_step(border_step s, const plan_undi_graph& p) const;
+
+  // ---------------------------------------------------------------- dense indices (O(1))
+  static int index(face f) { return f->index; }
+  static int index(border_step s) { return s->index; }
+  // One more than every face index of the present records.
+  int face_index_bound() const { return static_cast<int>(p_->face_records.size()); }
+  // One more than every step index: twice the edges' index bound.
+  int border_step_index_bound() const { return 2 * nodes_and_edges().edge_index_bound(); }
 
   // ---------------------------------------------------------------- face ids
   using undi_graph::assign_id;
@@ -248,7 +349,7 @@ class plan_undi_graph : public undi_graph {
   list<node> adj_nodes(face f) const;
   // Start nodes of f1's steps that lie on f2, once per visit. O(sum of their degrees).
   list<node> nodes_shared_by_faces(face f1, face f2) const;
-  // The faces around v, each once, in face-list order. O(faces + deg v).
+  // The faces around v, each once, in face-list order. O(deg v log deg v).
   list<face> adj_faces(node v) const;
   // f1's edges whose two sides are f1 and f2. O(|f1|).
   list<edge> edges_between_faces(face f1, face f2) const;
@@ -312,6 +413,11 @@ class plan_undi_graph : public undi_graph {
   void release();
   // Stores step s with its face entry in e's right (v is source(e)) or left fields.
   void set_side(edge e, node v, face f, border_step s, list_item entry);
+  // The record of e's step leaving v (v an end of e), set to face f and not
+  // yet in any walk.
+  border_step make_border_step(edge e, node v, face f);
+  // Empties a step's record for a later step: its edge has that step no more.
+  void drop_border_step(border_step s);
   // Moves step s to the end of g's walk, giving its edge the face g on that side.
   void move_border_step(border_step s, face g, const char* caller);
   bool has_same_face_constraint() const;
@@ -319,6 +425,8 @@ class plan_undi_graph : public undi_graph {
   int planarize_for_faces(int option);
 
   std::shared_ptr<plan_undi_graph_structures> p_;
+  friend struct face_index_kind;
+  friend struct border_step_index_kind;
 
  public:
   // ---------------------------------------------------------------- visibility, upward embedding,
@@ -329,10 +437,11 @@ class plan_undi_graph : public undi_graph {
   // result := the directed dual with one edge per pair of adjacent faces (that
   // of the first edge met between them), from the face on the left of that
   // edge (walked from its start) to the face on its right, reversed for e_st;
-  // undirected edges give undirected dual edges. face_node maps every face to
-  // its node of result. Without e_st the first edge is used. O(n + m) expected.
-  void make_dual_for_visibility(plan_undi_graph& result, edge e_st, kit::h_map<face, node>& face_node);
-  void make_dual_for_visibility(plan_undi_graph& result, kit::h_map<face, node>& face_node);
+  // undirected edges give undirected dual edges. face_node is built anew on
+  // this graph (keeping its default) and maps every face to its node of
+  // result. Without e_st the first edge is used. O(n + m) expected.
+  void make_dual_for_visibility(plan_undi_graph& result, edge e_st, face_map<node>& face_node);
+  void make_dual_for_visibility(plan_undi_graph& result, face_map<node>& face_node);
   // Visibility representation of a biconnected st-oriented graph whose edge
   // e_st runs from s to t (Tamassia-Tollis): node rows and edge columns from
   // longest-path levels of the graph and of its directed dual; with compact
@@ -376,3 +485,16 @@ class plan_undi_graph : public undi_graph {
   void print(face f, std::ostream& os) const;
   void print(const class separation_pair* p, std::ostream& os) const;
 };
+
+inline const plan_undi_graph_structures* face_index_kind::domain_of(const plan_undi_graph& g) {
+  return g.p_.get();
+}
+inline std::size_t face_index_kind::index_bound(const plan_undi_graph& g) {
+  return static_cast<std::size_t>(g.face_index_bound());
+}
+inline const plan_undi_graph_structures* border_step_index_kind::domain_of(const plan_undi_graph& g) {
+  return g.p_.get();
+}
+inline std::size_t border_step_index_kind::index_bound(const plan_undi_graph& g) {
+  return static_cast<std::size_t>(g.border_step_index_bound());
+}

@@ -2,26 +2,12 @@
 
 #include <algorithm>
 #include <iostream>
-#include <unordered_map>
-#include <unordered_set>
+#include <iterator>
 #include <vector>
 
 #include "_zx4_plan_undi_graph.h"
 #include "_zx4_random.h"
 #include "_zx4_separation_pairs.h"
-
-namespace {
-
-// The faces around v, each once.
-void faces_around(const plan_undi_graph& g, node v, std::unordered_set<face>& out) {
-  out.clear();
-  for (edge e : g.adj_edges(v)) {
-    out.insert(g.right_face_moving_along_edge(e, v));
-    out.insert(g.left_face_moving_along_edge(e, v));
-  }
-}
-
-}  // namespace
 
 void plan_undi_graph::generate_biconnected(int n, double prob_iv, int max_degree, bool keep_multiple) {
   if (!(prob_iv > 0 && prob_iv < 1))
@@ -43,8 +29,6 @@ void plan_undi_graph::generate_biconnected(int n, double prob_iv, int max_degree
   double edge_insertions = 0;
   bool stuck = false;
   std::vector<node> by_number;
-  std::unordered_map<face, int> rank;
-  std::unordered_set<face> at_u, at_w;
   std::vector<face> common;
 
   while (node_insertions < n - 3) {
@@ -63,18 +47,13 @@ void plan_undi_graph::generate_biconnected(int n, double prob_iv, int max_degree
       continue;
     }
 
-    // Nodes and faces stay as they are until an edge goes in, which ends the
-    // pass: numbering them once per pass keeps every try cheap.
+    // Nodes stay as they are until an edge goes in, which ends the pass:
+    // numbering them once per pass keeps every try cheap.
     const int N = number_of_nodes();
     by_number.assign(static_cast<std::size_t>(N), NULL_NODE);
     {
       int i = 0;
       for (node v : nodes()) by_number[static_cast<std::size_t>(i++)] = v;
-    }
-    rank.clear();
-    {
-      int i = 0;
-      for (face f : all_faces()) rank[f] = i++;
     }
     const long long limit = static_cast<long long>(N) * N;
     long long failed = 0;
@@ -87,16 +66,16 @@ void plan_undi_graph::generate_biconnected(int n, double prob_iv, int max_degree
         ++failed;
         continue;
       }
-      faces_around(*this, u, at_u);
-      faces_around(*this, w, at_w);
+      // Both lists are in face-list order, which is index order.
+      const list<face> at_u = adj_faces(u);
+      const list<face> at_w = adj_faces(w);
       common.clear();
-      for (face f : at_u)
-        if (at_w.count(f) != 0) common.push_back(f);
+      std::set_intersection(at_u.begin(), at_u.end(), at_w.begin(), at_w.end(), std::back_inserter(common),
+                            [](face x, face y) { return index(x) < index(y); });
       if (common.empty()) {
         ++failed;
         continue;
       }
-      std::sort(common.begin(), common.end(), [&](face x, face y) { return rank.at(x) < rank.at(y); });
       const face f = common[static_cast<std::size_t>(random_int(0, static_cast<int>(common.size()) - 1))];
       new_edge(u, w, f, AUTO_ID);
       edge_insertions += 1;

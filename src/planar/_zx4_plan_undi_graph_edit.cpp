@@ -6,7 +6,6 @@
 // of an edge that the base operation deletes is read before that operation:
 // the handle of a deleted edge is not looked at again.
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,19 +65,13 @@ edge plan_undi_graph::new_edge(node v, edge ev, node w, edge ew, int id) {
   for (border_step s : B) move_border_step(s, f1, "new_edge");
   for (border_step s : A) move_border_step(s, f2, "new_edge");
 
-  auto sv = std::make_unique<struct_border_step>();
-  sv->owner_edge = e;
-  sv->owner_face = f1;
-  sv->start_node = v;
-  sv->pos_in_border_steps = f1->border_steps.append(sv.get());
-  set_side(e, v, f1, sv.release(), f1->edges.append(e));
+  border_step sv = make_border_step(e, v, f1);
+  sv->pos_in_border_steps = f1->border_steps.append(sv);
+  set_side(e, v, f1, sv, f1->edges.append(e));
 
-  auto sw = std::make_unique<struct_border_step>();
-  sw->owner_edge = e;
-  sw->owner_face = f2;
-  sw->start_node = w;
-  sw->pos_in_border_steps = f2->border_steps.append(sw.get());
-  set_side(e, w, f2, sw.release(), f2->edges.append(e));
+  border_step sw = make_border_step(e, w, f2);
+  sw->pos_in_border_steps = f2->border_steps.append(sw);
+  set_side(e, w, f2, sw, f2->edges.append(e));
 
   del_face(F);  // every step of F has moved, so none goes with it
   return e;
@@ -131,8 +124,8 @@ node plan_undi_graph::new_node(edge e, int id) {
   if (Ft != Fs) Ft->edges.erase(old.pos_in_left_face_edges);
   Fs->border_steps.erase(bs->pos_in_border_steps);
   Ft->border_steps.erase(bt->pos_in_border_steps);
-  delete bs;
-  delete bt;
+  drop_border_step(bs);
+  drop_border_step(bt);
   return u;
 }
 
@@ -179,8 +172,8 @@ face plan_undi_graph::del_edge(edge e) {
     Fs->border_steps.erase(bt->pos_in_border_steps);
     Fs->border_steps.erase(bs->pos_in_border_steps);
     Fs->edges.erase(entry);
-    delete bt;
-    delete bs;
+    drop_border_step(bt);
+    drop_border_step(bs);
   } else {
     // The rest of Ft's walk takes the place of bs in Fs's walk.
     list<border_step>& walk = Fs->border_steps;
@@ -201,7 +194,7 @@ face plan_undi_graph::del_edge(edge e) {
       m->pos_in_border_steps = at;
     }
     walk.erase(bs->pos_in_border_steps);
-    delete bs;
+    drop_border_step(bs);
 
     // Fs lists every edge once, in the order of its first step.
     Fs->edges.clear();
@@ -260,21 +253,15 @@ edge plan_undi_graph::weld_edges_at_node(node v) {
   edge e = undi_graph::weld_edges_at_node(v);
   reset_edge_info(e);
 
-  auto sb = std::make_unique<struct_border_step>();
-  sb->owner_edge = e;
-  sb->owner_face = F1;
-  sb->start_node = b;
-  sb->pos_in_border_steps = F1->border_steps.insert(sb.get(), p1->pos_in_border_steps, kit::after);
+  border_step sb = make_border_step(e, b, F1);
+  sb->pos_in_border_steps = F1->border_steps.insert(sb, p1->pos_in_border_steps, kit::after);
   const list_item b_entry = F1->edges.insert(e, p1_entry, kit::after);
-  set_side(e, b, F1, sb.release(), b_entry);
+  set_side(e, b, F1, sb, b_entry);
 
-  auto sa = std::make_unique<struct_border_step>();
-  sa->owner_edge = e;
-  sa->owner_face = F2;
-  sa->start_node = a;
-  sa->pos_in_border_steps = F2->border_steps.insert(sa.get(), p3->pos_in_border_steps, kit::after);
+  border_step sa = make_border_step(e, a, F2);
+  sa->pos_in_border_steps = F2->border_steps.insert(sa, p3->pos_in_border_steps, kit::after);
   const list_item a_entry = F2 == F1 ? b_entry : F2->edges.insert(e, p3_entry, kit::after);
-  set_side(e, a, F2, sa.release(), a_entry);
+  set_side(e, a, F2, sa, a_entry);
 
   for (const struct_plan_edge_info* I : {&I1, &I2}) {
     I->left_face->edges.erase(I->pos_in_left_face_edges);
@@ -282,7 +269,7 @@ edge plan_undi_graph::weld_edges_at_node(node v) {
   }
   for (border_step s : {s1, s2, s3, s4}) {
     s->owner_face->border_steps.erase(s->pos_in_border_steps);
-    delete s;
+    drop_border_step(s);
   }
   return e;
 }

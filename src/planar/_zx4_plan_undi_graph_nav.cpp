@@ -1,6 +1,7 @@
 // plan_undi_graph: read-only queries on edge sides, border steps and faces.
 
-#include <unordered_set>
+#include <algorithm>
+#include <vector>
 
 #include "_zx4_plan_undi_graph.h"
 
@@ -209,16 +210,20 @@ list<node> plan_undi_graph::nodes_shared_by_faces(face f1, face f2) const {
 }
 
 list<face> plan_undi_graph::adj_faces(node v) const {
-  std::unordered_set<face> around;
+  // The face list holds its faces in index order, so sorting the few faces
+  // around v by index puts them in face-list order without a walk over all
+  // faces.
+  std::vector<face> around;
+  around.reserve(2 * static_cast<std::size_t>(degree(v)));
   for (edge e = undi_graph::first_adj_edge(v); e != NULL_EDGE; e = undi_graph::adj_succ(e, v)) {
     const struct_plan_edge_info& I = info(e);
-    if (I.left_face != NULL_FACE) around.insert(I.left_face);
-    if (I.right_face != NULL_FACE) around.insert(I.right_face);
+    if (I.left_face != NULL_FACE) around.push_back(I.left_face);
+    if (I.right_face != NULL_FACE) around.push_back(I.right_face);
   }
+  std::sort(around.begin(), around.end(), [](face a, face b) { return a->index < b->index; });
+  around.erase(std::unique(around.begin(), around.end()), around.end());
   list<face> L;
-  if (around.empty()) return L;
-  for (face f : p_->f_list)
-    if (around.count(f) != 0) L.append(f);
+  for (face f : around) L.append(f);
   return L;
 }
 

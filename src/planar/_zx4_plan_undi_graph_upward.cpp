@@ -3,7 +3,6 @@
 
 #include <climits>
 #include <deque>
-#include <unordered_map>
 #include <utility>
 
 #include "_zx4_flow_dire_graph.h"
@@ -37,15 +36,14 @@ void plan_undi_graph::make_upward_embedding(face ext, node_array<edge>& big, int
     net.set_balance(x, 2);
     node_of[v] = x;
   }
-  std::unordered_map<face, node> face_of;
-  face_of.reserve(static_cast<std::size_t>(number_of_faces()));
+  face_array<node> face_of(*this, NULL_NODE);
   for (face f : all_faces()) {
     const node x = net.new_node(AUTO_ID);
     const int d = degree(f, true);
     net.set_balance(x, f == ext ? -d - 2 : 2 - d);
     face_of[f] = x;
   }
-  std::unordered_map<border_step, edge> first_arc;
+  border_step_array<edge> first_arc(*this, NULL_EDGE);
   edge_map<border_step> step_of_arc(net.nodes_and_edges(), NULL_BORDER_STEP);
   edge_map<edge> second_arc(net.nodes_and_edges(), NULL_EDGE);
   const int first_cost = k == INT_MAX ? 1 : 0;
@@ -66,7 +64,7 @@ void plan_undi_graph::make_upward_embedding(face ext, node_array<edge>& big, int
     error_handler(1, "plan_undi_graph::make_upward_embedding : upward embedding doesn't exist");
 
   auto arc_value = [&](edge a1) { return net.get_flow(a1) + net.get_flow(second_arc[a1]); };
-  auto corner = [&](border_step b) { return arc_value(first_arc.at(b)); };
+  auto corner = [&](border_step b) { return arc_value(first_arc[b]); };
 
   if (k < INT_MAX) {
     for (edge a1 : net.edges())

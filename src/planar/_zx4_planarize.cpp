@@ -170,31 +170,26 @@ void crossing_manager::print(std::ostream& os) const {
 
 // ---------------------------------------------------------------- dual
 
-void dual(const plan_undi_graph& P, plan_undi_graph& result, kit::h_map<face, node>& face_to_node,
+void dual(const plan_undi_graph& P, plan_undi_graph& result, face_map<node>& face_to_node,
           node_map<face>& node_to_face, edge_map<edge>& edge_to_dual, edge_map<edge>& dual_to_edge) {
   const kit::graph& G = P.nodes_and_edges();
 
   // Every step gets a slot; the slots of a face are consecutive in walk order.
-  std::vector<face> faces;
-  std::vector<int> base;  // first slot of each face
+  face_array<int> base(P, 0);  // first slot of each face
+  border_step_array<int> slot_of(P, -1);
   std::vector<edge> slot_edge;
-  std::vector<int> slot_face;
-  edge_array<int> right_slot(G, -1), left_slot(G, -1);
+  std::vector<face> slot_face;
   for (face f : P.all_faces()) {
-    const int k = static_cast<int>(faces.size());
-    faces.push_back(f);
-    base.push_back(static_cast<int>(slot_edge.size()));
-    for (border_step s : P.border_steps(f)) {
-      const edge e = P.owner_edge(s);
-      (P.start_node(s) == P.source(e) ? right_slot : left_slot)[e] = static_cast<int>(slot_edge.size());
-      slot_edge.push_back(e);
-      slot_face.push_back(k);
+    base[f] = static_cast<int>(slot_edge.size());
+    for (border_step s : f->border_steps) {
+      slot_of[s] = static_cast<int>(slot_edge.size());
+      slot_edge.push_back(P.owner_edge(s));
+      slot_face.push_back(f);
     }
   }
-  base.push_back(static_cast<int>(slot_edge.size()));
   auto next_slot = [&](int i) {
-    const int k = slot_face[static_cast<std::size_t>(i)];
-    return i + 1 < base[static_cast<std::size_t>(k) + 1] ? i + 1 : base[static_cast<std::size_t>(k)];
+    const face f = slot_face[static_cast<std::size_t>(i)];
+    return i + 1 < base[f] + P.degree(f, true) ? i + 1 : base[f];
   };
 
   // The reference of an edge's dual edge at a face is the next step forward
@@ -205,14 +200,14 @@ void dual(const plan_undi_graph& P, plan_undi_graph& result, kit::h_map<face, no
   // forward whose edge comes earlier.
   const std::size_t slots = slot_edge.size();
   std::vector<int> parent(slots);
-  std::vector<int> placed(faces.size(), 0);  // dual edges at the face so far
+  face_array<int> placed(P, 0);  // dual edges at the face so far
   for (std::size_t i = 0; i < slots; ++i) {
     const edge e = slot_edge[i];
     if (is_bridge(P, e)) {
       parent[i] = next_slot(static_cast<int>(i));
     } else {
       parent[i] = static_cast<int>(i);
-      ++placed[static_cast<std::size_t>(slot_face[i])];
+      ++placed[slot_face[i]];
     }
   }
   auto find = [&](int x) {
@@ -227,19 +222,19 @@ void dual(const plan_undi_graph& P, plan_undi_graph& result, kit::h_map<face, no
   for (edge e = P.last_edge(); e != NULL_EDGE; e = P.pred_edge(e)) {
     if (is_bridge(P, e)) continue;
     for (int side = 0; side < 2; ++side) {
-      const int i = side == 0 ? right_slot[e] : left_slot[e];
-      const std::size_t k = static_cast<std::size_t>(slot_face[static_cast<std::size_t>(i)]);
+      const int i = slot_of[P.border_step_moving_along_edge(e, side == 0 ? P.source(e) : P.target(e))];
+      const face f = slot_face[static_cast<std::size_t>(i)];
       parent[static_cast<std::size_t>(i)] = next_slot(i);
-      --placed[k];
+      --placed[f];
       // With fewer than two dual edges at the node every place is the same.
-      if (placed[k] >= 2)
+      if (placed[f] >= 2)
         (side == 0 ? ref_right : ref_left)[e] = slot_edge[static_cast<std::size_t>(find(i))];
     }
   }
 
   undi_graph D;
-  kit::h_map<face, node> node_of(NULL_NODE);
-  for (face f : faces) node_of[f] = D.new_node(P.id(f));
+  face_array<node> node_of(P, NULL_NODE);
+  for (face f : P.all_faces()) node_of[f] = D.new_node(P.id(f));
   edge_array<edge> dual_of(G, NULL_EDGE);
   for (edge e : P.edges()) {
     if (is_bridge(P, e)) continue;
@@ -261,7 +256,8 @@ void dual(const plan_undi_graph& P, plan_undi_graph& result, kit::h_map<face, no
   }
 
   result = D;
-  for (face f : faces) {
+  face_to_node.init(P, face_to_node.default_value());
+  for (face f : P.all_faces()) {
     const node x = result.find_node(P.id(f));
     face_to_node[f] = x;
     node_to_face[x] = f;
@@ -278,9 +274,8 @@ void dual(const plan_undi_graph& P, plan_undi_graph& result, kit::h_map<face, no
 namespace {
 
 // The breadth-first search of dual_route, with its work space kept between
-// searches on one graph. Faces are indexed by id: the graph numbers its
-// faces itself, from 0 and one by one, so the tables stay as small as the
-// number of faces ever made.
+// searches on one graph, indexed by face index: the tables stay as small as
+// the number of faces the graph has made.
 class route_finder {
  public:
   bool find(const plan_undi_graph& T, const list<face>& from, const list<face>& to,
@@ -293,7 +288,7 @@ class route_finder {
     // non-bridge edge earliest in T's edge order (the platform numbers edges
     // in creation order).
     ++stamp_;
-    fit(T.get_max_face_id());
+    fit(T.face_index_bound());
     for (face f : to) goal_[slot(T, f)] = stamp_;
     queue_.clear();
     for (face f : from)
@@ -325,9 +320,9 @@ class route_finder {
   }
 
  private:
-  static std::size_t slot(const plan_undi_graph& T, face f) { return static_cast<std::size_t>(T.id(f)); }
-  void fit(int max_id) {
-    const std::size_t n = static_cast<std::size_t>(max_id) + 1;
+  static std::size_t slot(const plan_undi_graph& T, face f) { return static_cast<std::size_t>(T.index(f)); }
+  void fit(int bound) {
+    const std::size_t n = static_cast<std::size_t>(bound);
     if (seen_.size() >= n) return;
     seen_.resize(n, 0);
     goal_.resize(n, 0);
@@ -384,22 +379,6 @@ struct insertion_context {
   route_finder finder;
 };
 
-// The faces around v, each once, in face-list order. T makes its faces with
-// the next free id and appends them to its list, so that order is the order
-// of ids, and sorting the few faces at v avoids a walk over all faces.
-list<face> faces_around(const plan_undi_graph& T, node v) {
-  std::vector<face> F;
-  for (edge e : T.adj_edges(v)) {
-    F.push_back(T.left_face_moving_along_edge(e, v));
-    F.push_back(T.right_face_moving_along_edge(e, v));
-  }
-  std::sort(F.begin(), F.end(), [&T](face a, face b) { return T.id(a) < T.id(b); });
-  F.erase(std::unique(F.begin(), F.end()), F.end());
-  list<face> L;
-  for (face f : F) L.append(f);
-  return L;
-}
-
 int first_entering_edge_id(const plan_undi_graph& T, node v, face f) {
   const list<edge> L = T.face_edges_entering_node(v, f);
   if (L.empty()) error_handler(1, "undi_graph::planarize_incremental : node is not on the face");
@@ -430,8 +409,8 @@ bool insert_edge(insertion_context& c, edge e) {
   face fs = NULL_FACE, ft = NULL_FACE;
   int ref_s = -1, ref_t = -1;
   if (c.option == 0) {
-    from = faces_around(T, Ts);
-    to = faces_around(T, Tt);
+    from = T.adj_faces(Ts);
+    to = T.adj_faces(Tt);
   } else {
     cm.next_extremal_edge(e, s, fs, ref_s);
     cm.next_extremal_edge(e, t, ft, ref_t);

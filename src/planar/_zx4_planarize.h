@@ -59,10 +59,11 @@ class crossing_manager {
 // edge between their nodes carrying the edge's id (P's edge order); an edge
 // with the same face on both sides has none. Around a dual node the edges
 // follow the reverse of the face's walk, starting at the edge made first.
-// The four maps are filled: face -> dual node, dual node -> face, edge ->
-// dual edge (nil for none), dual edge -> edge. O(n + m) up to the near-
-// constant factor of a union-find over the walks.
-void dual(const plan_undi_graph& P, plan_undi_graph& result, kit::h_map<face, node>& face_to_node,
+// The four maps are filled: face -> dual node (built anew on P, keeping its
+// default), dual node -> face, edge -> dual edge (nil for none), dual edge
+// -> edge. O(n + m) up to the near-constant factor of a union-find over the
+// walks.
+void dual(const plan_undi_graph& P, plan_undi_graph& result, face_map<node>& face_to_node,
           node_map<face>& node_to_face, edge_map<edge>& edge_to_dual, edge_map<edge>& dual_to_edge);
 
 // The route that a breadth-first search finds in the dual of T (built as

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -10,41 +11,7 @@ void delete_separation_pairs(list<separation_pair*>& L) {
   while (!L.empty()) delete L.pop();
 }
 
-void face_rank::make() const {
-  made_ = true;
-  int last = -1;
-  for (face f : g_->all_faces()) {
-    if (g_->id(f) <= last) {
-      by_id_ = false;
-      break;
-    }
-    last = g_->id(f);
-  }
-  if (by_id_) return;
-  rank_.reserve(static_cast<std::size_t>(g_->number_of_faces()));
-  int r = 0;
-  for (face f : g_->all_faces()) rank_[f] = r++;
-}
-
-int face_rank::operator()(face f) const {
-  if (!made_) make();
-  return by_id_ ? g_->id(f) : rank_.at(f);
-}
-
 namespace {
-
-// The faces around v, each once, in no particular order.
-std::vector<face> faces_at(const plan_undi_graph& g, node v) {
-  std::vector<face> F;
-  for (edge e : g.adj_edges(v)) {
-    F.push_back(g.right_face_moving_along_edge(e, v));
-    F.push_back(g.left_face_moving_along_edge(e, v));
-  }
-  std::sort(F.begin(), F.end(), std::less<face>());
-  F.erase(std::unique(F.begin(), F.end()), F.end());
-  F.erase(std::remove(F.begin(), F.end(), NULL_FACE), F.end());
-  return F;
-}
 
 struct node_pair_hash {
   std::size_t operator()(const std::pair<node, node>& p) const {
@@ -63,26 +30,27 @@ std::pair<node, node> unordered_key(node a, node b) {
 list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
   list<separation_pair*> result;
   separation_pair_guard guard(result);
-  const face_rank rank(g);
 
-  node_map<std::vector<face>> around(g.nodes_and_edges());
+  node_map<list<face>> around(g.nodes_and_edges());
   node_map<bool> known(g.nodes_and_edges(), false);
-  auto faces_of = [&](node v) -> const std::vector<face>& {
+  auto faces_of = [&](node v) -> const list<face>& {
     if (!known[v]) {
-      around[v] = faces_at(g, v);
+      around[v] = g.adj_faces(v);
       known[v] = true;
     }
     return around[v];
   };
 
   std::unordered_map<std::pair<node, node>, separation_pair*, node_pair_hash> found;
-  std::unordered_map<face, std::vector<node>> shared;
+  // The nodes of A's walk on each partner face B; emptied for the next A
+  // through the partner list, so that no pass costs the number of faces.
+  face_array<std::vector<node>> shared(g);
   std::vector<face> partners;
 
   for (face A : g.all_faces()) {
     // The nodes of A's walk (once per visit, in walking order) sorted into
     // the faces with a larger id that they lie on.
-    shared.clear();
+    for (face B : partners) shared[B].clear();
     partners.clear();
     for (border_step s : A->border_steps) {
       const node u = g.start_node(s);
@@ -93,7 +61,9 @@ list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
         on_b.push_back(u);
       }
     }
-    std::sort(partners.begin(), partners.end(), [&](face x, face y) { return rank(x) < rank(y); });
+    // Face-list order is index order.
+    std::sort(partners.begin(), partners.end(),
+              [](face x, face y) { return plan_undi_graph::index(x) < plan_undi_graph::index(y); });
 
     for (face B : partners) {
       const std::vector<node>& S = shared[B];
@@ -137,14 +107,10 @@ separation_pair* find_separation_pair(const plan_undi_graph& g, int id1, int id2
   return nullptr;
 }
 
-bool separation_pair_test(const plan_undi_graph& g, node a, node b, const face_rank& rank,
-                          list<face>& faces) {
-  auto by_rank = [&](face x, face y) { return rank(x) < rank(y); };
-  std::vector<face> Fa = faces_at(g, a);
-  std::vector<face> Fb = faces_at(g, b);
-  std::sort(Fa.begin(), Fa.end(), by_rank);
-  std::sort(Fb.begin(), Fb.end(), by_rank);
-  auto on = [](const std::vector<face>& F, face f) { return std::find(F.begin(), F.end(), f) != F.end(); };
+bool separation_pair_test(const plan_undi_graph& g, node a, node b, list<face>& faces) {
+  const list<face> Fa = g.adj_faces(a);  // both in face-list order
+  const list<face> Fb = g.adj_faces(b);
+  auto on = [](const list<face>& F, face f) { return F.contains(f); };
   const list<edge> joining = g.edges_between(a, b);
   bool counted = false;
   for (face f1 : Fa) {

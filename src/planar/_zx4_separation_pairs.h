@@ -9,7 +9,6 @@
 
 #include <memory>
 #include <ostream>
-#include <unordered_map>
 
 #include "_zx4_plan_undi_graph.h"
 
@@ -70,29 +69,12 @@ list<separation_pair*> find_separation_pairs(const plan_undi_graph& g);
 separation_pair* find_separation_pair(const plan_undi_graph& g, int id1, int id2,
                                       const list<separation_pair*>& L);
 
-// Each face's place in g's face list: the face ids themselves when the
-// list holds its faces in increasing id order (as the face edits and builds
-// leave it), else places counted in a table. Made at the first question:
-// O(faces) then, O(1) after.
-class face_rank {
- public:
-  explicit face_rank(const plan_undi_graph& g) : g_(&g) {}
-  int operator()(face f) const;
-
- private:
-  void make() const;
-  const plan_undi_graph* g_;
-  mutable bool made_ = false;
-  mutable bool by_id_ = true;
-  mutable std::unordered_map<face, int> rank_;
-};
-
 // Whether a and b of g form a separation pair on faces that are not the two
 // sides of one edge joining them; the faces that count are appended to
 // faces, each once, in the order in which they are found: for every face f1
 // at a in face-list order and every face f2 at b in face-list order, with
 // id(f1) > id(f2), b on f1 and a on f2. O(deg a * deg b * (deg a + deg b)).
-bool separation_pair_test(const plan_undi_graph& g, node a, node b, const face_rank& rank, list<face>& faces);
+bool separation_pair_test(const plan_undi_graph& g, node a, node b, list<face>& faces);
 
 // "(" v1 "," v2 ")  SHARED FACES: " then "f" id " " per face, "\n".
 void print(const plan_undi_graph& g, const separation_pair* p, std::ostream& os);

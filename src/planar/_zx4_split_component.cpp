@@ -161,9 +161,215 @@ int split_component::classify() const {
   return NOT_COMPLETE;
 }
 
+// ---------------------------------------------------------------- rebuilding rotations
+
+edge new_edge_beside(undi_graph& G, node a, edge za, node b, edge zb, int id, int dir) {
+  if (za == NULL_EDGE && zb == NULL_EDGE) return G.new_edge(a, b, id);
+  if (zb == NULL_EDGE) return G.new_edge(a, za, b, id, dir);
+  if (za == NULL_EDGE) {
+    const edge e = G.new_edge(b, zb, a, id, dir);
+    G.set_source(e, a);
+    return e;
+  }
+  return G.new_edge(a, za, b, zb, id, dir);
+}
+
 // ---------------------------------------------------------------- splitting
 
-split_component* split_component::build_side(const split_side_view& side, node u, node v, int id,
+// E, the split class of the first neighbour of u: everything it reaches
+// without passing u or v, with its edges to u and v. R is the rest.
+struct split_component::split_class {
+  node u = NULL_NODE;
+  node v = NULL_NODE;
+  node_array<bool> in_N;  // E's side: E's nodes, the poles included
+  edge_array<bool> in_E;
+  std::vector<edge> E;
+  std::vector<node> E_inner;
+  // E's edges form one block around u and one around v: bs_ its first edge
+  // and be_ its last in rotation order.
+  edge bs_u = NULL_EDGE, be_u = NULL_EDGE, bs_v = NULL_EDGE, be_v = NULL_EDGE;
+};
+
+// The virtual edge of this component goes after ev around u and ew around
+// v, across one of the two faces beside E's block around u: f_after lies in
+// the angle after the block at u, f_before in the angle before it.
+struct split_component::virtual_place {
+  face f_after = NULL_FACE;
+  face f_before = NULL_FACE;
+  edge ev = NULL_EDGE;
+  edge ew = NULL_EDGE;
+};
+
+// The side that leaves this object's structures (the removed side), which
+// is built anew, in this component's edge and node orders (the kit's indices
+// follow them).
+struct split_component::split_sides {
+  bool keep_E_here = false;  // E, the larger side, is cut down here
+  std::vector<edge> removed;
+  std::vector<node> removed_inner;  // its nodes other than the poles
+  // The new side's virtual edge goes after these around u and v.
+  edge block_end_u = NULL_EDGE;
+  edge block_end_v = NULL_EDGE;
+};
+
+// Each of the two faces beside E walks one side from pole to pole and the
+// other side back; the part of the kept side, with the new virtual edge,
+// makes the two faces here that change. The faces of the removed side go.
+struct split_component::face_portions {
+  std::vector<std::pair<edge, node>> portion_after;
+  std::vector<std::pair<edge, node>> portion_before;
+  std::vector<face> inner_faces;
+};
+
+namespace {
+enum { NONE, KEEP, TEST };
+}  // namespace
+
+// A pair held before the split: on each side, left out (NONE), kept as it
+// is (KEEP) or tested anew (TEST).
+struct split_component::old_pair {
+  separation_pair* rec;
+  int a, b;
+  int to_E, to_R;
+};
+
+void split_component::collect_split_class(split_class& S, edge first) const {
+  const kit::graph& G = nodes_and_edges();
+  const node u = S.u;
+  const node v = S.v;
+  S.in_N.init(G, false);
+  S.in_E.init(G, false);
+  S.in_N[u] = S.in_N[v] = true;
+  const node w = opposite(u, first);
+  S.in_N[w] = true;
+  S.E_inner.push_back(w);
+  for (std::size_t k = 0; k < S.E_inner.size(); ++k) {
+    const node x = S.E_inner[k];
+    for (edge e : G.adj(x)) {  // the kit's ring: the same edges, without the rotation's bookkeeping
+      if (S.in_E[e]) continue;
+      S.in_E[e] = true;
+      S.E.push_back(e);
+      const node y = opposite(x, e);
+      if (!S.in_N[y]) {
+        S.in_N[y] = true;
+        S.E_inner.push_back(y);
+      }
+    }
+  }
+}
+
+bool split_component::find_pole_blocks(split_class& S) const {
+  auto find_block = [&](node x, edge& b_start, edge& b_end) {
+    for (edge a = first_adj_edge(x); a != NULL_EDGE; a = adj_succ(a, x)) {
+      const edge b = cyclic_adj_succ(a, x);
+      if (S.in_E[a] && !S.in_E[b]) b_end = a;
+      if (!S.in_E[a] && S.in_E[b]) b_start = b;
+    }
+  };
+  find_block(S.u, S.bs_u, S.be_u);
+  find_block(S.v, S.bs_v, S.be_v);
+  return S.bs_u != NULL_EDGE && S.bs_v != NULL_EDGE;  // else no second class at u or v
+}
+
+split_component::virtual_place split_component::place_virtual_edge(const split_class& S,
+                                                                   const separation_pair* sp) const {
+  // The virtual edge takes the place of the side it stands for, or the pieces
+  // would not keep the embedding: it crosses the pair's first shared face
+  // when that is one of the two faces beside E's block, right after the
+  // edges at which that face reaches u and v.
+  const node u = S.u;
+  const node v = S.v;
+  virtual_place W;
+  W.f_after = right_face_moving_along_edge(cyclic_adj_succ(S.be_u, u), u);
+  W.f_before = right_face_moving_along_edge(S.bs_u, u);
+  const face sp_face = sp->faces().empty() ? NULL_FACE : sp->faces().front();
+  const bool use_before = sp_face != NULL_FACE && sp_face == W.f_before;
+  W.ev = use_before ? cyclic_adj_pred(S.bs_u, u) : S.be_u;
+  W.ew = use_before ? S.be_v : cyclic_adj_pred(S.bs_v, v);
+  return W;
+}
+
+void split_component::choose_sides(split_class& S, split_sides& D) const {
+  // The smaller side is built anew, the larger one is cut down in place
+  // (its faces patched where the other side was), so that a split costs the
+  // smaller side plus a walk over the component. When E is the larger side,
+  // it is cut down here and the structures of the two objects are swapped
+  // at the end: this component always keeps R and the part always gets E.
+  const int size_E = static_cast<int>(S.E.size());
+  D.keep_E_here = size_E > number_of_edges() - size_E;
+  if (D.keep_E_here) {
+    for (edge e : edges())
+      if (!S.in_E[e]) D.removed.push_back(e);
+    for (node x : nodes())
+      if (!S.in_N[x]) D.removed_inner.push_back(x);
+    D.block_end_u = cyclic_adj_pred(S.bs_u, S.u);
+    D.block_end_v = cyclic_adj_pred(S.bs_v, S.v);
+  } else {
+    auto by_index = [](auto a, auto b) { return kit::graph::index(a) < kit::graph::index(b); };
+    D.removed = std::move(S.E);
+    D.removed_inner = std::move(S.E_inner);
+    std::sort(D.removed.begin(), D.removed.end(), by_index);
+    std::sort(D.removed_inner.begin(), D.removed_inner.end(), by_index);
+    D.block_end_u = S.be_u;
+    D.block_end_v = S.be_v;
+  }
+  S.E.clear();
+  S.E_inner.clear();
+}
+
+void split_component::collect_face_portions(const split_class& S, const virtual_place& W,
+                                            const split_sides& D, face_portions& F) const {
+  const node u = S.u;
+  const node v = S.v;
+  auto removed_edge = [&](edge e) { return D.keep_E_here ? !S.in_E[e] : S.in_E[e]; };
+  auto portion = [&](face f, border_step s, std::vector<std::pair<edge, node>>& out) {
+    for (int k = degree(f, true); k > 0 && !removed_edge(owner_edge(s)); --k, s = cyclic_succ_border_step(s))
+      out.push_back({owner_edge(s), start_node(s)});
+  };
+  if (D.keep_E_here) {
+    portion(W.f_after, border_step_moving_along_edge(S.bs_v, v), F.portion_after);    // v to u through E
+    portion(W.f_before, border_step_moving_along_edge(S.bs_u, u), F.portion_before);  // u to v through E
+  } else {
+    portion(W.f_after, border_step_moving_along_edge(cyclic_adj_succ(S.be_u, u), u),
+            F.portion_after);  // u to v
+    portion(W.f_before, border_step_moving_along_edge(cyclic_adj_succ(S.be_v, v), v),
+            F.portion_before);  // v to u
+  }
+  std::unordered_set<face> seen{W.f_after, W.f_before};
+  for (edge e : D.removed)
+    for (face f : {right_face_moving_along_edge(e, source(e)), left_face_moving_along_edge(e, source(e))})
+      if (seen.insert(f).second) F.inner_faces.push_back(f);
+}
+
+std::vector<split_component::old_pair> split_component::sort_old_pairs(const split_class& S,
+                                                                       const split_sides& D,
+                                                                       const face_portions& F) const {
+  // Each pair goes to E's side when both its nodes lie there, and to R's
+  // when neither lies inside E. On the side cut down in place a record is
+  // kept as it is unless one of its nodes lies on a face that changes (the
+  // others keep their faces, so the test would find the same); on the side
+  // built anew every such pair is tested.
+  node_array<bool> changed(nodes_and_edges(), false);
+  changed[S.u] = changed[S.v] = true;
+  for (auto& step : F.portion_after) changed[step.second] = true;
+  for (auto& step : F.portion_before) changed[step.second] = true;
+  auto inside_E = [&](node x) { return S.in_N[x] && x != S.u && x != S.v; };
+  std::vector<old_pair> old_pairs;
+  for (separation_pair* p : sc_->separation_pairs) {
+    const node a = p->v1();
+    const node b = p->v2();
+    const bool on_E = S.in_N[a] && S.in_N[b];
+    const bool on_R = !inside_E(a) && !inside_E(b);
+    const int kept_side = changed[a] || changed[b] ? TEST : KEEP;
+    old_pair op{p, id_of(a), id_of(b), NONE, NONE};
+    if (on_E) op.to_E = D.keep_E_here ? kept_side : TEST;
+    if (on_R) op.to_R = D.keep_E_here ? TEST : kept_side;
+    old_pairs.push_back(op);
+  }
+  return old_pairs;
+}
+
+split_component* split_component::build_side(const split_sides& D, node u, node v, int id,
                                              edge& virtual_edge) const {
   std::unique_ptr<split_component> owner(new split_component());
   split_component& P = *owner;
@@ -171,7 +377,7 @@ split_component* split_component::build_side(const split_side_view& side, node u
   P.owner_ = owner_;
   P.sc_->present.init(owner_ != nullptr ? owner_->nodes_and_edges() : nodes_and_edges(), false);
   std::unordered_map<node, node> copy_n;
-  std::vector<node> N(side.inner->begin(), side.inner->end());
+  std::vector<node> N(D.removed_inner.begin(), D.removed_inner.end());
   N.push_back(u);
   N.push_back(v);
   std::sort(N.begin(), N.end(), [](node a, node b) { return kit::graph::index(a) < kit::graph::index(b); });
@@ -185,262 +391,96 @@ split_component* split_component::build_side(const split_side_view& side, node u
   }
   // Every edge goes right after the nearest edge before it around each end
   // that the side has already, so every rotation keeps its cyclic order.
-  std::unordered_map<edge, edge> copy_e;
-  auto placed_before = [&](edge y, node x) -> edge {
-    for (edge z = cyclic_adj_pred(y, x); z != y; z = cyclic_adj_pred(z, x)) {
-      auto it = copy_e.find(z);
-      if (it != copy_e.end()) return it->second;
-    }
-    return NULL_EDGE;
-  };
-  for (edge y : *side.edges) {
-    const node ca = copy_n[source(y)];
-    const node cb = copy_n[target(y)];
-    const edge za = placed_before(y, source(y));
-    const edge zb = placed_before(y, target(y));
-    const int yid = id_of(y);
-    edge c;
-    if (za == NULL_EDGE && zb == NULL_EDGE) {
-      c = P.undi_graph::new_edge(ca, cb, yid);
-    } else if (zb == NULL_EDGE) {
-      c = P.undi_graph::new_edge(ca, za, cb, yid, kit::after);
-    } else if (za == NULL_EDGE) {
-      c = P.undi_graph::new_edge(cb, zb, ca, yid, kit::after);
-      P.undi_graph::set_source(c, ca);
-    } else {
-      c = P.undi_graph::new_edge(ca, za, cb, zb, yid, kit::after);
-    }
-    copy_e[y] = c;
+  const std::vector<edge>& side = D.removed;
+  std::unordered_map<edge, int> position;
+  position.reserve(side.size());
+  for (std::size_t i = 0; i < side.size(); ++i) position.emplace(side[i], static_cast<int>(i));
+  const earlier_rotation_neighbours before = find_earlier_rotation_neighbours(*this, side, [&](edge e) {
+    auto it = position.find(e);
+    return it == position.end() ? -1 : it->second;
+  });
+  std::vector<edge> copy_e(side.size(), NULL_EDGE);
+  auto copy_of = [&](int i) { return i < 0 ? NULL_EDGE : copy_e[static_cast<std::size_t>(i)]; };
+  for (std::size_t i = 0; i < side.size(); ++i) {
+    const edge y = side[i];
+    const edge c = new_edge_beside(P, copy_n[source(y)], copy_of(before.at_source(i)), copy_n[target(y)],
+                                   copy_of(before.at_target(i)), id_of(y), kit::after);
+    copy_e[i] = c;
     if (edge_is_directed(y)) P.make_directed(c, copy_n[start(y)]);
     P.mark(c, markers(y));
     P.sc_->split_edge_info[c] = sc_->split_edge_info[y];
   }
-  virtual_edge = P.undi_graph::new_edge(copy_n[u], copy_e[side.block_end_u], copy_n[v],
-                                        copy_e[side.block_end_v], id, kit::after);
+  virtual_edge =
+      P.undi_graph::new_edge(copy_n[u], copy_e[static_cast<std::size_t>(position[D.block_end_u])], copy_n[v],
+                             copy_e[static_cast<std::size_t>(position[D.block_end_v])], id, kit::after);
   if (!P.build_faces())
     error_handler(1, "split_component::split_on_separation_pair (sp): a side of the split is not embedded");
   for (constraint k : all_constraints()) P.copy_constraint(k);
   return owner.release();
 }
 
-bool split_component::split_on_separation_pair(separation_pair* sp, split_component*& part, int id) {
-  if (!has_separation_pair(sp))
-    error_handler(1,
-                  "split_component::split_on_separation_pair (sp): sp is not a separation pair in this split "
-                  "component");
-  if (type_ == MAXIMAL_BOND) return false;
-
-  const node u = sp->v1();
-  const node v = sp->v2();
-  edge first = NULL_EDGE;
-  for (edge e = first_adj_edge(u); e != NULL_EDGE && first == NULL_EDGE; e = adj_succ(e, u))
-    if (opposite(u, e) != v) first = e;
-  if (first == NULL_EDGE) return false;
-
-  // E, the split class of the first neighbour: everything it reaches without
-  // passing u or v, with its edges to u and v. R is the rest.
-  const kit::graph& G = nodes_and_edges();
-  node_array<bool> in_N(G, false);  // E's side: E's nodes, the poles included
-  edge_array<bool> in_E(G, false);
-  std::vector<edge> E;
-  std::vector<node> E_inner;
-  {
-    in_N[u] = in_N[v] = true;
-    const node w = opposite(u, first);
-    in_N[w] = true;
-    E_inner.push_back(w);
-    for (std::size_t k = 0; k < E_inner.size(); ++k) {
-      const node x = E_inner[k];
-      for (edge e : G.adj(x)) {  // the kit's ring: the same edges, without the rotation's bookkeeping
-        if (in_E[e]) continue;
-        in_E[e] = true;
-        E.push_back(e);
-        const node y = opposite(x, e);
-        if (!in_N[y]) {
-          in_N[y] = true;
-          E_inner.push_back(y);
-        }
-      }
-    }
-  }
-
-  // E's edges form one block around u and one around v.
-  edge bs_u = NULL_EDGE, be_u = NULL_EDGE, bs_v = NULL_EDGE, be_v = NULL_EDGE;
-  auto find_block = [&](node x, edge& b_start, edge& b_end) {
-    for (edge a = first_adj_edge(x); a != NULL_EDGE; a = adj_succ(a, x)) {
-      const edge b = cyclic_adj_succ(a, x);
-      if (in_E[a] && !in_E[b]) b_end = a;
-      if (!in_E[a] && in_E[b]) b_start = b;
-    }
-  };
-  find_block(u, bs_u, be_u);
-  find_block(v, bs_v, be_v);
-  if (bs_u == NULL_EDGE || bs_v == NULL_EDGE) return false;  // no second class at u or v
-
-  // The virtual edge takes the place of the side it stands for, or the pieces
-  // would not keep the embedding: it crosses one of the two faces beside E's
-  // block around u (the pair's first shared face when it is one of them),
-  // right after the edges at which that face reaches u and v. At u, f_after
-  // lies in the angle after the block and f_before in the angle before it.
-  const face f_after = right_face_moving_along_edge(cyclic_adj_succ(be_u, u), u);
-  const face f_before = right_face_moving_along_edge(bs_u, u);
-  const face sp_face = sp->faces().empty() ? NULL_FACE : sp->faces().front();
-  const bool use_before = sp_face != NULL_FACE && sp_face == f_before;
-  const edge ev = use_before ? cyclic_adj_pred(bs_u, u) : be_u;
-  const edge ew = use_before ? be_v : cyclic_adj_pred(bs_v, v);
-
-  // The smaller side is built anew, the larger one is cut down in place
-  // (its faces patched where the other side was), so that a split costs the
-  // smaller side plus a walk over the component. When E is the larger side,
-  // it is cut down here and the structures of the two objects are swapped
-  // at the end: this component always keeps R and the part always gets E.
-  const bool keep_E_here = static_cast<int>(E.size()) > number_of_edges() - static_cast<int>(E.size());
-  // The side that leaves this object's structures, in this component's edge
-  // and node orders (the kit's indices follow them).
-  std::vector<edge> R;
-  std::vector<node> R_inner;
-  if (keep_E_here) {
-    for (edge e : edges())
-      if (!in_E[e]) R.push_back(e);
-    for (node x : nodes())
-      if (!in_N[x]) R_inner.push_back(x);
-  } else {
-    std::sort(E.begin(), E.end(), [](edge a, edge b) { return kit::graph::index(a) < kit::graph::index(b); });
-    std::sort(E_inner.begin(), E_inner.end(),
-              [](node a, node b) { return kit::graph::index(a) < kit::graph::index(b); });
-  }
-  const std::vector<edge>& removed = keep_E_here ? R : E;
-  const std::vector<node>& removed_inner = keep_E_here ? R_inner : E_inner;
-  split_side_view fresh;
-  fresh.edges = &removed;
-  fresh.inner = &removed_inner;
-  fresh.block_end_u = keep_E_here ? cyclic_adj_pred(bs_u, u) : be_u;
-  fresh.block_end_v = keep_E_here ? cyclic_adj_pred(bs_v, v) : be_v;
-  auto removed_edge = [&](edge e) { return keep_E_here ? !in_E[e] : in_E[e]; };
-
-  // Each of the two faces beside E walks one side from pole to pole and the
-  // other side back; the part of the kept side, with the new virtual edge,
-  // makes the two faces here that change.
-  std::vector<std::pair<edge, node>> portion_after;
-  std::vector<std::pair<edge, node>> portion_before;
-  auto portion = [&](face f, border_step s, std::vector<std::pair<edge, node>>& out) {
-    for (int k = degree(f, true); k > 0 && !removed_edge(owner_edge(s)); --k, s = cyclic_succ_border_step(s))
-      out.push_back({owner_edge(s), start_node(s)});
-  };
-  if (keep_E_here) {
-    portion(f_after, border_step_moving_along_edge(bs_v, v), portion_after);    // v to u through E
-    portion(f_before, border_step_moving_along_edge(bs_u, u), portion_before);  // u to v through E
-  } else {
-    portion(f_after, border_step_moving_along_edge(cyclic_adj_succ(be_u, u), u), portion_after);    // u to v
-    portion(f_before, border_step_moving_along_edge(cyclic_adj_succ(be_v, v), v), portion_before);  // v to u
-  }
-  std::vector<face> inner_faces;
-  {
-    std::unordered_set<face> seen{f_after, f_before};
-    for (edge e : removed)
-      for (face f : {right_face_moving_along_edge(e, source(e)), left_face_moving_along_edge(e, source(e))})
-        if (seen.insert(f).second) inner_faces.push_back(f);
-  }
-
-  // The pairs held before: each goes to E's side when both its nodes lie
-  // there, and to R's when neither lies inside E. On the side cut down in
-  // place a record is kept as it is unless one of its nodes lies on a face
-  // that changes (the others keep their faces, so the test would find the
-  // same); on the side built anew every such pair is tested.
-  node_array<bool> changed(G, false);
-  changed[u] = changed[v] = true;
-  for (auto& step : portion_after) changed[step.second] = true;
-  for (auto& step : portion_before) changed[step.second] = true;
-  auto inside_E = [&](node x) { return in_N[x] && x != u && x != v; };
-  enum { NONE, KEEP, TEST };
-  struct old_pair {
-    separation_pair* rec;
-    int a, b;
-    int to_E, to_R;
-  };
-  std::vector<old_pair> old_pairs;
-  for (separation_pair* p : sc_->separation_pairs) {
-    const node a = p->v1();
-    const node b = p->v2();
-    const bool on_E = in_N[a] && in_N[b];
-    const bool on_R = !inside_E(a) && !inside_E(b);
-    const int kept_side = changed[a] || changed[b] ? TEST : KEEP;
-    old_pair op{p, id_of(a), id_of(b), NONE, NONE};
-    if (on_E) op.to_E = keep_E_here ? kept_side : TEST;
-    if (on_R) op.to_R = keep_E_here ? TEST : kept_side;
-    old_pairs.push_back(op);
-  }
-
-  // The side built anew.
-  edge fresh_virtual = NULL_EDGE;
-  std::unique_ptr<split_component> other(build_side(fresh, u, v, id, fresh_virtual));
-
-  // The side cut down here: the virtual edge in the other side's place, the
-  // two faces beside it made anew, the other side's faces, edges and inner
-  // nodes gone.
-  const edge here_virtual = undi_graph::new_edge(u, ev, v, ew, id, kit::after);
+edge split_component::cut_down_here(const split_class& S, const virtual_place& W, const split_sides& D,
+                                    const face_portions& F, int id) {
+  // The virtual edge in the other side's place, the two faces beside it made
+  // anew, the other side's faces, edges and inner nodes gone.
+  const node u = S.u;
+  const node v = S.v;
+  const edge here_virtual = undi_graph::new_edge(u, W.ev, v, W.ew, id, kit::after);
   reset_edge_info(here_virtual);
   const face fa = new_face(AUTO_ID);
   const face fb = new_face(AUTO_ID);
-  if (keep_E_here) {
-    for (auto& step : portion_after) set_face_of_border_step(step.first, step.second, fa);
+  if (D.keep_E_here) {
+    for (auto& step : F.portion_after) set_face_of_border_step(step.first, step.second, fa);
     set_face_of_border_step(here_virtual, u, fa);
-    for (auto& step : portion_before) set_face_of_border_step(step.first, step.second, fb);
+    for (auto& step : F.portion_before) set_face_of_border_step(step.first, step.second, fb);
     set_face_of_border_step(here_virtual, v, fb);
   } else {
-    for (auto& step : portion_after) set_face_of_border_step(step.first, step.second, fa);
+    for (auto& step : F.portion_after) set_face_of_border_step(step.first, step.second, fa);
     set_face_of_border_step(here_virtual, v, fa);
     set_face_of_border_step(here_virtual, u, fb);
-    for (auto& step : portion_before) set_face_of_border_step(step.first, step.second, fb);
+    for (auto& step : F.portion_before) set_face_of_border_step(step.first, step.second, fb);
   }
-  del_face(f_after);
-  del_face(f_before);
-  for (face f : inner_faces) del_face(f);
-  for (edge e : removed) undi_graph::del_edge(e);
-  for (node x : removed_inner) {
+  del_face(W.f_after);
+  del_face(W.f_before);
+  for (face f : F.inner_faces) del_face(f);
+  for (edge e : D.removed) undi_graph::del_edge(e);
+  for (node x : D.removed_inner) {
     const node t = get_twin_node(x);
     if (t != NULL_NODE) set_present(t, false);
     undi_graph::del_node(x);
   }
+  return here_virtual;
+}
 
-  // This object keeps R: when E was kept here, the objects trade structures.
-  split_component* Ps;  // the part, holding E
-  if (keep_E_here) {
+void split_component::link_sides(split_component& other, bool trade, edge here_virtual, edge fresh_virtual) {
+  // This object keeps R: when E was kept here (trade), the objects trade
+  // structures, and other, the part, then holds E.
+  if (trade) {
     split_component hold;
     hold.share_structures_of(*this);
     forget_structures();
-    share_structures_of(*other);
-    other->forget_structures();
-    other->share_structures_of(hold);
+    share_structures_of(other);
+    other.forget_structures();
+    other.share_structures_of(hold);
     hold.forget_structures();
   }
-  Ps = other.get();
-  const edge e_virtual = keep_E_here ? here_virtual : fresh_virtual;  // now in the part
-  const edge r_virtual = keep_E_here ? fresh_virtual : here_virtual;  // now here
-  Ps->sc_->split_edge_info[e_virtual] = {VIRTUAL, r_virtual, this};
-  sc_->split_edge_info[r_virtual] = {VIRTUAL, e_virtual, Ps};
+  const edge e_virtual = trade ? here_virtual : fresh_virtual;  // now in the part
+  const edge r_virtual = trade ? fresh_virtual : here_virtual;  // now here
+  other.sc_->split_edge_info[e_virtual] = {VIRTUAL, r_virtual, this};
+  sc_->split_edge_info[r_virtual] = {VIRTUAL, e_virtual, &other};
   // The twins of the virtual edges that changed object follow them: those of
   // the side built anew, and those of E when it was kept here.
-  auto relink = [](split_component& K) {
-    for (edge e : K.edges()) {
-      const struct_split_component_edge_info& I = K.sc_->split_edge_info[e];
-      if (I.kind == VIRTUAL && I.twin_owner != nullptr) {
-        struct_split_component_edge_info& T = I.twin_owner->sc_->split_edge_info[I.twin_edge];
-        T.twin_edge = e;
-        T.twin_owner = &K;
-      }
-    }
-  };
-  relink(*Ps);
-  if (keep_E_here) relink(*this);
+  for (edge e : other.edges()) other.point_twin_here(e);
+  if (trade)
+    for (edge e : edges()) point_twin_here(e);
+}
 
-  // New pair lists, in the order of the old one.
-  const face_rank rank_E(*Ps);
-  const face_rank rank_R(*this);
-  auto test_in = [](split_component& K, const face_rank& rank, node a, node b) -> separation_pair* {
+void split_component::renew_pairs(split_component& part, const std::vector<old_pair>& old_pairs) {
+  // The new lists keep the order of the old one.
+  auto test_in = [](split_component& K, node a, node b) -> separation_pair* {
     if (a == NULL_NODE || b == NULL_NODE) return nullptr;
     list<face> F;
-    if (!separation_pair_test(K, a, b, rank, F)) return nullptr;
+    if (!separation_pair_test(K, a, b, F)) return nullptr;
     auto* rec = new separation_pair(a, b);
     rec->set_shared_faces(F);
     return rec;
@@ -449,8 +489,8 @@ bool split_component::split_on_separation_pair(separation_pair* sp, split_compon
   std::vector<std::unique_ptr<separation_pair>> tested_R(old_pairs.size());
   for (std::size_t i = 0; i < old_pairs.size(); ++i) {
     const old_pair& op = old_pairs[i];
-    if (op.to_E == TEST) tested_E[i].reset(test_in(*Ps, rank_E, Ps->find_node(op.a), Ps->find_node(op.b)));
-    if (op.to_R == TEST) tested_R[i].reset(test_in(*this, rank_R, find_node(op.a), find_node(op.b)));
+    if (op.to_E == TEST) tested_E[i].reset(test_in(part, part.find_node(op.a), part.find_node(op.b)));
+    if (op.to_R == TEST) tested_R[i].reset(test_in(*this, find_node(op.a), find_node(op.b)));
   }
   list<separation_pair*> pairs_E;
   list<separation_pair*> pairs_R;
@@ -463,14 +503,45 @@ bool split_component::split_on_separation_pair(separation_pair* sp, split_compon
   }
   for (const old_pair& op : old_pairs)
     if (op.to_E != KEEP && op.to_R != KEEP) delete op.rec;
-  // Both lists were emptied of the old records above; the kept ones are
-  // handed back, not deleted.
-  Ps->sc_->separation_pairs.clear();
-  Ps->sc_->separation_pairs.conc(pairs_E);
+  // The kept records are handed back, not deleted: both lists are emptied
+  // before the new ones go in.
+  part.sc_->separation_pairs.clear();
+  part.sc_->separation_pairs.conc(pairs_E);
   sc_->separation_pairs.clear();
   sc_->separation_pairs.conc(pairs_R);
-  Ps->type_ = Ps->classify();
+  part.type_ = part.classify();
   type_ = classify();
+}
+
+bool split_component::split_on_separation_pair(separation_pair* sp, split_component*& part, int id) {
+  if (!has_separation_pair(sp))
+    error_handler(1,
+                  "split_component::split_on_separation_pair (sp): sp is not a separation pair in this split "
+                  "component");
+  if (type_ == MAXIMAL_BOND) return false;
+
+  split_class S;
+  S.u = sp->v1();
+  S.v = sp->v2();
+  edge first = NULL_EDGE;
+  for (edge e = first_adj_edge(S.u); e != NULL_EDGE && first == NULL_EDGE; e = adj_succ(e, S.u))
+    if (opposite(S.u, e) != S.v) first = e;
+  if (first == NULL_EDGE) return false;
+  collect_split_class(S, first);
+  if (!find_pole_blocks(S)) return false;
+
+  const virtual_place W = place_virtual_edge(S, sp);
+  split_sides D;
+  choose_sides(S, D);
+  face_portions F;
+  collect_face_portions(S, W, D, F);
+  const std::vector<old_pair> old_pairs = sort_old_pairs(S, D, F);
+
+  edge fresh_virtual = NULL_EDGE;
+  std::unique_ptr<split_component> other(build_side(D, S.u, S.v, id, fresh_virtual));
+  const edge here_virtual = cut_down_here(S, W, D, F, id);
+  link_sides(*other, D.keep_E_here, here_virtual, fresh_virtual);
+  renew_pairs(*other, old_pairs);
   part = other.release();
   return true;
 }
@@ -496,43 +567,34 @@ bool split_component::merge_with_twin(split_component*& twin, edge e) {
   while (c != e2) {
     x = T.opposite(x, c);
     edge copy;
+    node here;  // x's node in this component
     if (x != s2) {
-      const node xs = plan_undi_graph::new_node(r, T.id(x));
-      mark(xs, T.markers(x));
+      here = plan_undi_graph::new_node(r, T.id(x));
+      mark(here, T.markers(x));
       const node tx = T.get_twin_node(x);
-      sc_->twin_node[xs] = tx;
+      sc_->twin_node[here] = tx;
       if (tx != NULL_NODE) set_present(tx, true);
-      const edge h1 = first_adj_edge(xs);
-      const edge h2 = adj_succ(h1, xs);
-      copy = opposite(xs, h1) != s ? h1 : h2;
+      const edge h1 = first_adj_edge(here);
+      const edge h2 = adj_succ(h1, here);
+      copy = opposite(here, h1) != s ? h1 : h2;
       r = copy == h1 ? h2 : h1;
-      if (!T.edge_is_directed(c))
-        make_undirected(copy);
-      else if (T.start(c) == x)
-        make_directed(copy, xs);
-      else
-        make_directed(copy, opposite(xs, copy));
     } else {
+      here = s;
       copy = r;
-      if (!T.edge_is_directed(c))
-        make_undirected(copy);
-      else if (T.start(c) == s2)
-        make_directed(copy, s);
-      else
-        make_directed(copy, opposite(s, copy));
     }
+    if (!T.edge_is_directed(c))
+      make_undirected(copy);
+    else if (T.start(c) == x)
+      make_directed(copy, here);
+    else
+      make_directed(copy, opposite(here, copy));
     // Fresh ids of the halves may collide with the copied id; the rest of e
     // then moves past both of them.
     if (copy != r && id(r) == T.id(c)) assign_id(r, id(r) + 2);
     assign_id(copy, T.id(c));
     mark(copy, T.markers(c));
-    const struct_split_component_edge_info I = T.sc_->split_edge_info[c];
-    sc_->split_edge_info[copy] = I;
-    if (I.kind == VIRTUAL && I.twin_owner != nullptr) {
-      struct_split_component_edge_info& W = I.twin_owner->sc_->split_edge_info[I.twin_edge];
-      W.twin_edge = copy;
-      W.twin_owner = this;
-    }
+    sc_->split_edge_info[copy] = T.sc_->split_edge_info[c];
+    point_twin_here(copy);
     c = T.cyclic_adj_succ(c, x);
   }
 
@@ -545,12 +607,15 @@ bool split_component::merge_with_twin(split_component*& twin, edge e) {
 
 // ---------------------------------------------------------------- decomposition
 
-list<split_component*> split_component::decompose() {
-  if (!is_biconnected()) error_handler(1, "split_component::decompose : component is not biconnected");
-
+struct split_component::decomposition {
   // Components made by splits are owned here until they are handed out.
   std::unordered_map<split_component*, std::unique_ptr<split_component>> pool;
-  auto take = [&](split_component* c) {
+  list<split_component*> polygons;
+  std::unordered_map<split_component*, list_item> polygon_item;
+  list<split_component*> R;
+
+  // The ownership of c, when the pool holds it.
+  std::unique_ptr<split_component> take(split_component* c) {
     std::unique_ptr<split_component> p;
     auto it = pool.find(c);
     if (it != pool.end()) {
@@ -558,11 +623,10 @@ list<split_component*> split_component::decompose() {
       pool.erase(it);
     }
     return p;
-  };
+  }
+};
 
-  list<split_component*> polygons;
-  std::unordered_map<split_component*, list_item> polygon_item;
-  list<split_component*> R;
+void split_component::split_until_complete(decomposition& D) {
   int id = generate_edge_id();
   std::vector<split_component*> stack{this};
   while (!stack.empty()) {
@@ -573,23 +637,25 @@ list<split_component*> split_component::decompose() {
         split_component* n = nullptr;
         if (!c->split_on_separation_pair(c->sc_->separation_pairs.front(), n, id))
           error_handler(1, "split_component::decompose : a separation pair could not be split");
-        pool[n].reset(n);
+        D.pool[n].reset(n);
         stack.push_back(c);
         stack.push_back(n);
         ++id;
         break;
       }
       case POLYGON:
-        polygon_item[c] = polygons.append(c);
+        D.polygon_item[c] = D.polygons.append(c);
         break;
       default:
-        R.append(c);
+        D.R.append(c);
         break;
     }
   }
+}
 
-  while (!polygons.empty()) {
-    split_component* c = polygons.front();
+void split_component::merge_adjacent_polygons(decomposition& D) {
+  while (!D.polygons.empty()) {
+    split_component* c = D.polygons.front();
     // Every virtual edge before the cursor has been looked at since the last
     // merge, and its twin is no polygon.
     edge e = c->first_edge();
@@ -597,41 +663,47 @@ list<split_component*> split_component::decompose() {
       while (e != NULL_EDGE && c->get_edge_kind(e) != VIRTUAL) e = c->succ_edge(e);
       if (e == NULL_EDGE) break;
       split_component* d = c->get_twin_owner(e);
-      if (d == nullptr || d->type_ != POLYGON || polygon_item.count(d) == 0) {
+      if (d == nullptr || d->type_ != POLYGON || D.polygon_item.count(d) == 0) {
         e = c->succ_edge(e);
         continue;
       }
-      polygons.erase(polygon_item[c]);
-      polygons.erase(polygon_item[d]);
-      polygon_item.erase(c);
-      polygon_item.erase(d);
+      D.polygons.erase(D.polygon_item[c]);
+      D.polygons.erase(D.polygon_item[d]);
+      D.polygon_item.erase(c);
+      D.polygon_item.erase(d);
       if (d == this) {
         // This component is never deleted: it takes the other's path instead.
         const edge te = c->get_twin_edge(e);
-        std::unique_ptr<split_component> c_owner = take(c);
+        std::unique_ptr<split_component> c_owner = D.take(c);
         split_component* absorbed = c;
         d->merge_with_twin(absorbed, te);
         if (absorbed == nullptr) c_owner.release();
         c = d;
       } else {
-        std::unique_ptr<split_component> d_owner = take(d);
+        std::unique_ptr<split_component> d_owner = D.take(d);
         split_component* absorbed = d;
         c->merge_with_twin(absorbed, e);
         if (absorbed == nullptr) d_owner.release();
       }
-      polygon_item[c] = polygons.push(c);
+      D.polygon_item[c] = D.polygons.push(c);
       e = c->first_edge();
     }
-    polygons.pop();
-    polygon_item.erase(c);
-    R.append(c);
+    D.polygons.pop();
+    D.polygon_item.erase(c);
+    D.R.append(c);
   }
+}
 
-  for (split_component* c : R) {
-    auto it = pool.find(c);
-    if (it != pool.end()) it->second.release();
+list<split_component*> split_component::decompose() {
+  if (!is_biconnected()) error_handler(1, "split_component::decompose : component is not biconnected");
+  decomposition D;
+  split_until_complete(D);
+  merge_adjacent_polygons(D);
+  for (split_component* c : D.R) {
+    auto it = D.pool.find(c);
+    if (it != D.pool.end()) it->second.release();
   }
-  return R;
+  return std::move(D.R);
 }
 
 list<split_component*> split_component::decompose_with_constraints() {
@@ -699,18 +771,11 @@ void skeleton::local_init(const split_component& sc, edge e) {
   reference_edge_ = e == NULL_EDGE ? NULL_EDGE : find_edge(sc.id(e));
 }
 
-node skeleton::first_pole() const {
+node skeleton::pole(bool second) const {
   if (reference_edge_ == NULL_EDGE) return NULL_NODE;
   const node a = source(reference_edge_);
   const node b = target(reference_edge_);
-  return id(a) < id(b) ? a : b;
-}
-
-node skeleton::second_pole() const {
-  if (reference_edge_ == NULL_EDGE) return NULL_NODE;
-  const node a = source(reference_edge_);
-  const node b = target(reference_edge_);
-  return id(a) < id(b) ? b : a;
+  return (id(a) < id(b)) != second ? a : b;
 }
 
 void skeleton::steal_from(split_component& sc, edge e) {
@@ -721,11 +786,7 @@ void skeleton::steal_from(split_component& sc, edge e) {
   local_del();
   local_new();
   reference_edge_ = e;
-  for (edge x : edges()) {
-    if (get_edge_kind(x) != VIRTUAL) continue;
-    split_component* d = get_twin_owner(x);
-    if (d != nullptr) d->set_twin_owner(get_twin_edge(x), this);
-  }
+  for (edge x : edges()) point_twin_here(x);
 }
 
 void skeleton::print(int mode, bool details, std::ostream& os) const {

@@ -44,6 +44,41 @@ struct split_component_structures {
   edge_map<struct_split_component_edge_info> split_edge_info;
 };
 
+// Rebuilding a graph edge by edge so that every rotation keeps its cyclic
+// order: each new edge goes right after the copy of the nearest edge before
+// it, around each end, that was copied earlier.
+class earlier_rotation_neighbours {
+ public:
+  // For the i-th edge of the order: the position in the order of that
+  // nearest edge around its source (its target); -1 for none.
+  int at_source(std::size_t i) const { return slots_[4 * i]; }
+  int at_target(std::size_t i) const { return slots_[4 * i + 2]; }
+  std::size_t size() const { return slots_.size() / 4; }
+
+ private:
+  template <class Pos>
+  friend earlier_rotation_neighbours find_earlier_rotation_neighbours(const undi_graph& g,
+                                                                      const std::vector<edge>& order,
+                                                                      const Pos& pos);
+  // Two entries per end of an edge: its ring links while the rings stand,
+  // the answer in the first of them afterwards.
+  std::vector<int> slots_;
+};
+// For the edges of order (edges of g), in that order: the nearest edge
+// cyclically before each one around its source and around its target,
+// among the edges earlier in order. pos(e) is e's position in order, -1 for
+// an edge of g outside it. A loop, which a rotation holds once, has one
+// neighbour for both ends. Each end's rotation is walked once into a ring
+// that is then taken apart from the last edge back: O(|order| + degrees of
+// the ends).
+template <class Pos>
+earlier_rotation_neighbours find_earlier_rotation_neighbours(const undi_graph& g,
+                                                             const std::vector<edge>& order, const Pos& pos);
+// A new edge of G from a to b with the id, placed after (dir kit::after) or
+// before (kit::before) za around a and zb around b; appended at an end whose
+// neighbour is nil. O(1).
+edge new_edge_beside(undi_graph& G, node a, edge za, node b, edge zb, int id, int dir);
+
 class split_component : public plan_undi_graph {
  public:
   // ---------------------------------------------------------------- life cycle
@@ -104,8 +139,8 @@ class split_component : public plan_undi_graph {
   // is not one of this component's pairs. The pairs held before are tested
   // again in each side where a face at one of their nodes changed. The
   // smaller side is built anew and the larger one cut down in place:
-  // O(smaller side * its degrees + faces beside the cut + a walk over the
-  // component and its pair list).
+  // O(smaller side + faces beside the cut + a walk over the component and
+  // its pair list + the pair tests).
   bool split_on_separation_pair(separation_pair* sp, split_component*& part, int id);
   // This polygon takes the path of the twin polygon in place of its virtual
   // edge e (ids, directions, markers, kinds and twin links of the twin's path
@@ -138,16 +173,49 @@ class split_component : public plan_undi_graph {
   // else NOT_COMPLETE. O(1).
   int classify() const;
 
+ protected:
+  // The twin of e, when e is a virtual edge with a twin, names e and this
+  // component again (after e came here from another object). O(1).
+  void point_twin_here(edge e) {
+    const struct_split_component_edge_info& I = sc_->split_edge_info[e];
+    if (I.kind != VIRTUAL || I.twin_owner == nullptr) return;
+    split_component* d = I.twin_owner;
+    const edge t = I.twin_edge;
+    struct_split_component_edge_info& T = d->sc_->split_edge_info[t];
+    T.twin_edge = e;
+    T.twin_owner = this;
+  }
+
  private:
-  struct split_side_view {
-    const std::vector<edge>* edges = nullptr;  // in edge order
-    const std::vector<node>* inner = nullptr;  // nodes other than the poles
-    edge block_end_u = NULL_EDGE;              // the virtual edge goes after these
-    edge block_end_v = NULL_EDGE;
-  };
-  // A new component of one side of a split with a virtual edge of the given
-  // id where the other side was; its faces are built, its pairs empty.
-  split_component* build_side(const split_side_view& side, node u, node v, int id, edge& virtual_edge) const;
+  // The phases of a split, in the order they run; the types are defined
+  // where the phases are.
+  struct split_class;    // the side cut off, its blocks around the poles
+  struct virtual_place;  // where the virtual edge goes in this component
+  struct split_sides;    // which side is built anew and which cut down here
+  struct face_portions;  // the border steps whose faces change here
+  struct old_pair;       // what becomes of a pair held before the split
+  void collect_split_class(split_class& S, edge first) const;
+  bool find_pole_blocks(split_class& S) const;
+  virtual_place place_virtual_edge(const split_class& S, const separation_pair* sp) const;
+  void choose_sides(split_class& S, split_sides& D) const;
+  void collect_face_portions(const split_class& S, const virtual_place& W, const split_sides& D,
+                             face_portions& F) const;
+  std::vector<old_pair> sort_old_pairs(const split_class& S, const split_sides& D,
+                                       const face_portions& F) const;
+  // A new component of the side D builds anew with a virtual edge of the
+  // given id where the other side was; its faces are built, its pairs empty.
+  split_component* build_side(const split_sides& D, node u, node v, int id, edge& virtual_edge) const;
+  edge cut_down_here(const split_class& S, const virtual_place& W, const split_sides& D,
+                     const face_portions& F, int id);
+  void link_sides(split_component& other, bool trade, edge here_virtual, edge fresh_virtual);
+  void renew_pairs(split_component& part, const std::vector<old_pair>& old_pairs);
+
+  // The split pieces still to finish, the polygons still to merge and the
+  // result, while decompose runs.
+  struct decomposition;
+  void split_until_complete(decomposition& D);
+  void merge_adjacent_polygons(decomposition& D);
+
   int id_of(node v) const { return undi_graph::id(v); }
   int id_of(edge e) const { return undi_graph::id(e); }
   // New records on this component's nodes and faces with the ids of L's.
@@ -175,8 +243,8 @@ class skeleton : public split_component {
   edge reference_edge() const { return reference_edge_; }
   void set_reference_edge(edge e) { reference_edge_ = e; }
   // The end of the reference edge with the lower (higher) node id.
-  node first_pole() const;
-  node second_pole() const;
+  node first_pole() const { return pole(false); }
+  node second_pole() const { return pole(true); }
 
   // Takes over sc's structures (sc is left an empty shell) with e, an edge
   // of sc, as reference edge; the twins of its virtual edges now name this
@@ -188,5 +256,62 @@ class skeleton : public split_component {
   using undi_graph::print;
 
  private:
+  node pole(bool second) const;
+
   edge reference_edge_ = NULL_EDGE;
 };
+
+template <class Pos>
+earlier_rotation_neighbours find_earlier_rotation_neighbours(const undi_graph& g,
+                                                             const std::vector<edge>& order, const Pos& pos) {
+  // End s of an edge (2i at the source of order[i], 2i + 1 at its target)
+  // has its ring predecessor in L[2s] and its successor in L[2s + 1].
+  const std::size_t k = order.size();
+  earlier_rotation_neighbours R;
+  std::vector<int>& L = R.slots_;
+  L.assign(4 * k, -1);
+  auto pred = [&](int s) -> int& { return L[2 * static_cast<std::size_t>(s)]; };
+  auto succ = [&](int s) -> int& { return L[2 * static_cast<std::size_t>(s) + 1]; };
+  auto make_ring = [&](node x) {
+    int first = -1;
+    int last = -1;
+    for (edge a = g.first_adj_edge(x); a != NULL_EDGE; a = g.adj_succ(a, x)) {
+      const int p = pos(a);
+      if (p < 0) continue;
+      const int s = 2 * p + (g.source(a) == x ? 0 : 1);
+      if (first < 0) {
+        first = s;
+      } else {
+        succ(last) = s;
+        pred(s) = last;
+      }
+      last = s;
+    }
+    succ(last) = first;
+    pred(first) = last;
+  };
+  for (std::size_t i = 0; i < k; ++i) {
+    // A ring covers every end at its node, so each node is walked once.
+    const int s = 2 * static_cast<int>(i);
+    if (succ(s) < 0) make_ring(g.source(order[i]));
+    if (succ(s + 1) < 0 && g.source(order[i]) != g.target(order[i])) make_ring(g.target(order[i]));
+  }
+  // Taken apart from the last edge back, a ring holds at each step exactly
+  // the edges up to the current one; the end taken out keeps its answer.
+  auto take_out = [&](int s) {
+    const int p = pred(s);
+    const int n = succ(s);
+    succ(p) = n;
+    pred(n) = p;
+    pred(s) = p == s ? -1 : p / 2;
+  };
+  for (std::size_t i = k; i-- > 0;) {
+    const int s = 2 * static_cast<int>(i);
+    take_out(s);
+    if (g.source(order[i]) == g.target(order[i]))
+      pred(s + 1) = pred(s);
+    else
+      take_out(s + 1);
+  }
+  return R;
+}

@@ -1,6 +1,5 @@
 #include "_zx4_tree.h"
 
-#include <deque>
 #include <utility>
 #include <vector>
 
@@ -122,10 +121,7 @@ void tree::local_init(node v) { make_root(v != NULL_NODE ? v : first_node()); }
 
 // ---------------------------------------------------------------- navigation
 
-node tree::father(node v) const {
-  const edge fe = father_edge(v);
-  return fe == NULL_EDGE ? NULL_NODE : opposite(v, fe);
-}
+node tree::father(node v) const { return other_end(v, father_edge(v)); }
 
 node tree::father_of_edge(edge e) const {
   const node s = source(e);
@@ -152,25 +148,13 @@ edge tree::son_edge_pred(edge e, node v) const {
   return e == first_son_edge(v) ? NULL_EDGE : cyclic_adj_pred(e, v);
 }
 
-node tree::first_son(node v) const {
-  const edge e = first_son_edge(v);
-  return e == NULL_EDGE ? NULL_NODE : opposite(v, e);
-}
+node tree::first_son(node v) const { return other_end(v, first_son_edge(v)); }
 
-node tree::last_son(node v) const {
-  const edge e = last_son_edge(v);
-  return e == NULL_EDGE ? NULL_NODE : opposite(v, e);
-}
+node tree::last_son(node v) const { return other_end(v, last_son_edge(v)); }
 
-node tree::son_succ(node w, node v) const {
-  const edge e = son_edge_succ(father_edge(w), v);
-  return e == NULL_EDGE ? NULL_NODE : opposite(v, e);
-}
+node tree::son_succ(node w, node v) const { return other_end(v, son_edge_succ(father_edge(w), v)); }
 
-node tree::son_pred(node w, node v) const {
-  const edge e = son_edge_pred(father_edge(w), v);
-  return e == NULL_EDGE ? NULL_NODE : opposite(v, e);
-}
+node tree::son_pred(node w, node v) const { return other_end(v, son_edge_pred(father_edge(w), v)); }
 
 int tree::number_of_sons(node v) const {
   int n = 0;
@@ -182,23 +166,10 @@ int tree::number_of_sons(node v) const {
 // ---------------------------------------------------------------- visits
 
 int tree::breadth_first_visit(node_array<int>& levels, list<node>& order, node v, int l) const {
-  if (v == NULL_NODE) v = root_;
-  int deepest = l;
-  if (v == NULL_NODE) return deepest;
-  std::deque<node> queue{v};
-  levels[v] = l;
-  while (!queue.empty()) {
-    const node u = queue.front();
-    queue.pop_front();
+  return walk_breadth_first(v, l, [&](node u, int lu) {
+    levels[u] = lu;
     order.append(u);
-    const int lu = levels[u];
-    if (lu > deepest) deepest = lu;
-    for (node w = first_son(u); w != NULL_NODE; w = son_succ(w, u)) {
-      levels[w] = lu + 1;
-      queue.push_back(w);
-    }
-  }
-  return deepest;
+  });
 }
 
 namespace {
@@ -248,9 +219,7 @@ int tree::post_order_visit(node_array<int>& levels, list<node>& order, node v, i
 }
 
 int tree::deepest_level(node v, int l) const {
-  node_array<int> levels(nodes_and_edges(), 0);
-  list<node> order;
-  return breadth_first_visit(levels, order, v, l);
+  return walk_breadth_first(v, l, [](node, int) {});
 }
 
 // ---------------------------------------------------------------- growth and change
@@ -288,16 +257,13 @@ void tree::make_root(node v) {
 }
 
 void tree::set_levels(node v, int l) {
-  node_array<int> levels(nodes_and_edges(), 0);
-  list<node> order;
-  breadth_first_visit(levels, order, v, l);
-  for (node u : order) set_level(u, levels[u]);
+  // The walk follows father edges only, so levels may change under it.
+  walk_breadth_first(v, l, [&](node u, int lu) { set_level(u, lu); });
 }
 
 void tree::del_subtree(node v) {
-  node_array<int> levels(nodes_and_edges(), 0);
-  list<node> order;
-  breadth_first_visit(levels, order, v, level(v));
+  std::vector<node> order;
+  walk_breadth_first(v, level(v), [&](node u, int) { order.push_back(u); });
   for (node u : order)
     if (u != root_) {
       (*info_)[u] = struct_tree_node_info();

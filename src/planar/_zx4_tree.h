@@ -9,6 +9,8 @@
 
 #include <memory>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "_zx4_undi_graph.h"
 
@@ -106,9 +108,36 @@ class tree : public undi_graph {
   void print(std::ostream& os) const;
   using undi_graph::print;
 
+ protected:
+  // Breadth first through the subtree of v (the root when v is nil), sons in
+  // son order: visit(node, level) for each node as it leaves the queue, with
+  // l at v and the father's level plus one below. Returns the deepest level
+  // (l when there is no node). O(size of the subtree).
+  template <class Visit>
+  int walk_breadth_first(node v, int l, Visit visit) const;
+
  private:
   void require_tree(const undi_graph& g, const char* message) const;
+  // The other end of v's edge e; nil when e is nil.
+  node other_end(node v, edge e) const { return e == NULL_EDGE ? NULL_NODE : opposite(v, e); }
 
   node root_ = NULL_NODE;
   std::shared_ptr<record_map> info_;
 };
+
+template <class Visit>
+int tree::walk_breadth_first(node v, int l, Visit visit) const {
+  if (v == NULL_NODE) v = root_;
+  int deepest = l;
+  if (v == NULL_NODE) return deepest;
+  // A vector read from the front serves as the queue; it holds the subtree.
+  std::vector<std::pair<node, int>> queue{{v, l}};
+  for (std::size_t k = 0; k < queue.size(); ++k) {
+    const node u = queue[k].first;
+    const int lu = queue[k].second;
+    if (lu > deepest) deepest = lu;
+    visit(u, lu);
+    for (node w = first_son(u); w != NULL_NODE; w = son_succ(w, u)) queue.push_back({w, lu + 1});
+  }
+  return deepest;
+}

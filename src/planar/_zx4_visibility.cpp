@@ -32,7 +32,7 @@ void fill_visibility(plan_undi_graph& g, node_array<visibility_segment>& node_se
   }
 
   plan_undi_graph dual;
-  kit::h_map<face, node> face_node(NULL_NODE);
+  face_map<node> face_node(g, NULL_NODE);
   g.make_dual_for_visibility(dual, e_st, face_node);
 
   node_array<int> level(g.nodes_and_edges(), 0);
@@ -97,17 +97,18 @@ void fill_visibility(plan_undi_graph& g, node_array<visibility_segment>& node_se
 }  // namespace
 
 void plan_undi_graph::make_dual_for_visibility(plan_undi_graph& result, edge e_st,
-                                               kit::h_map<face, node>& face_node) {
+                                               face_map<node>& face_node) {
   undi_graph dual;
-  const int faces = number_of_faces();
+  face_node.init(*this, face_node.default_value());
   for (face f : all_faces()) face_node[f] = dual.new_node(AUTO_ID);
   edge_map<node> edge_node(nodes_and_edges(), NULL_NODE);
   for (edge e : edges()) edge_node[e] = dual.new_node(AUTO_ID);
 
-  // A face node's id is its place in the face list, so a pair of faces is
-  // one number; both orders are recorded.
+  // A pair of faces is one number from their indices; both orders are
+  // recorded.
   std::unordered_set<long long> met;
-  auto key = [&](node a, node b) { return static_cast<long long>(dual.id(a)) * faces + dual.id(b); };
+  const long long bound = face_index_bound();
+  auto key = [&](face a, face b) { return index(a) * bound + index(b); };
   edge_map<bool> kept(nodes_and_edges(), false);
 
   for (face f : all_faces()) {
@@ -123,9 +124,8 @@ void plan_undi_graph::make_dual_for_visibility(plan_undi_graph& result, edge e_s
         dual.make_directed(d, left_face_moving_along_edge(e, start(e)) == f ? fn : en);
         if (e == e_st) dual.reverse(d);
       }
-      const node gn = face_node[g];
-      if (met.insert(key(fn, gn)).second) {
-        met.insert(key(gn, fn));
+      if (met.insert(key(f, g)).second) {
+        met.insert(key(g, f));
         kept[e] = true;
       }
     }
@@ -140,7 +140,7 @@ void plan_undi_graph::make_dual_for_visibility(plan_undi_graph& result, edge e_s
   result.steal_from(dual, 0, true);
 }
 
-void plan_undi_graph::make_dual_for_visibility(plan_undi_graph& result, kit::h_map<face, node>& face_node) {
+void plan_undi_graph::make_dual_for_visibility(plan_undi_graph& result, face_map<node>& face_node) {
   make_dual_for_visibility(result, first_edge(), face_node);
 }
 
@@ -215,14 +215,14 @@ void plan_undi_graph::find_vertical_lengths(edge_array<int>& length, edge e_st, 
   // is one unit of its length: conservation at a face makes the two sides of
   // the face equally long.
   flow_dire_graph net;
-  kit::h_map<face, node> face_node(NULL_NODE);
+  face_array<node> face_node(*this, NULL_NODE);
   for (face f : all_faces()) face_node[f] = net.new_node(id(f));
-  net.set_balance(face_node.get(right_face_moving_along_edge(e_st, s)), L);
-  net.set_balance(face_node.get(left_face_moving_along_edge(e_st, s)), -L);
+  net.set_balance(face_node[right_face_moving_along_edge(e_st, s)], L);
+  net.set_balance(face_node[left_face_moving_along_edge(e_st, s)], -L);
   for (edge e : edges()) {
     if (e == e_st) continue;
-    const node from = face_node.get(left_face_moving_along_edge(e, start(e)));
-    const node to = face_node.get(right_face_moving_along_edge(e, start(e)));
+    const node from = face_node[left_face_moving_along_edge(e, start(e))];
+    const node to = face_node[right_face_moving_along_edge(e, start(e))];
     const edge arc = net.new_edge(from, to, id(e));
     net.set_edge_info(arc, on_path[e] ? 1 : INT_MAX, 1, (*weights)[e], 0);
   }

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include "kit/containers.h"
 #include "kit/error.h"
 #include "kit/graph.h"
+#include "kit/index_map.h"
 #include "kit/list.h"
 #include "kit/maps.h"
 #include "kit/node_pq.h"
@@ -106,6 +108,133 @@ TEST(KitMapsDeathTest, ArrayRejectsElementsCreatedLater) {
   edge e = G.new_edge(a, b);
   EXPECT_DEATH(na[b], fatal("node_array : node not in the array's graph (or created after it)"));
   EXPECT_DEATH(ea[e], fatal("edge_array : edge not in the array's graph (or created after it)"));
+}
+
+// The generic index map on a kind of its own: tickets that a desk hands out
+// with dense indices, never reused; a returned ticket stays readable but is
+// no longer live.
+struct desk;
+struct ticket_rec {
+  int index;
+  const desk* home;
+  bool live;
+};
+using ticket = ticket_rec*;
+struct desk {
+  std::deque<ticket_rec> recs;
+  ticket issue() { return &recs.emplace_back(ticket_rec{static_cast<int>(recs.size()), this, true}); }
+};
+struct ticket_kind {
+  using handle = ticket;
+  using owner = desk;
+  using domain = desk;
+  static const desk* domain_of(const desk& d) { return &d; }
+  static std::size_t index(ticket t) { return static_cast<std::size_t>(t->index); }
+  static std::size_t index_bound(const desk& d) { return d.recs.size(); }
+  static bool belongs(const desk* d, ticket t) { return t != nullptr && t->home == d && t->live; }
+  static constexpr const char* element = "ticket";
+  static constexpr const char* map_name = "ticket_map";
+  static constexpr const char* array_name = "ticket_array";
+};
+
+TEST(KitIndexMap, DefaultsGrowthRebindingAndClear) {
+  desk D;
+  kit::index_map<ticket_kind, std::string> m(D, "none");  // before any ticket
+  std::vector<ticket> t;
+  for (int i = 0; i < 5; ++i) t.push_back(D.issue());
+  m[t[2]] = "two";
+  for (int i = 0; i < 1000; ++i) t.push_back(D.issue());
+  const auto& cm = m;
+  EXPECT_EQ(cm[t[1004]], "none");  // beyond what the map holds
+  EXPECT_EQ(m.get(t[900]), "none");
+  m[t[1004]] = "last";  // growth keeps what was written
+  EXPECT_EQ(m[t[2]], "two");
+  EXPECT_EQ(m[t[1004]], "last");
+  EXPECT_EQ(m[t[3]], "none");
+  EXPECT_EQ(m.default_value(), "none");
+  EXPECT_TRUE(m.built_on(D));
+  desk E;
+  EXPECT_FALSE(m.built_on(E));
+
+  m.clear();  // entries go, default and desk stay
+  EXPECT_EQ(m[t[2]], "none");
+  EXPECT_TRUE(m.built_on(D));
+  m[t[2]] = "again";
+  m.init(D);  // rebinding drops the entries and takes T() as default
+  EXPECT_EQ(m[t[2]], "");
+  kit::index_map<ticket_kind, std::string> unbound;
+  EXPECT_FALSE(unbound.built_on(D));
+  unbound.init(E, "e");
+  EXPECT_TRUE(unbound.built_on(E));
+  EXPECT_EQ(unbound[E.issue()], "e");
+
+  // Copies are independent.
+  kit::index_map<ticket_kind, int> a(D, 0);
+  a[t[7]] = 7;
+  kit::index_map<ticket_kind, int> b = a;
+  b[t[7]] = 8;
+  EXPECT_EQ(a[t[7]], 7);
+  EXPECT_EQ(b[t[7]], 8);
+}
+
+TEST(KitIndexMap, ArrayCoversTheTicketsPresentWhenBuilt) {
+  desk D;
+  std::vector<ticket> t;
+  for (int i = 0; i < 20; ++i) t.push_back(D.issue());
+  kit::index_array<ticket_kind, bool> arr(D, true);
+  arr[t[19]] = false;
+  EXPECT_FALSE(arr[t[19]]);
+  EXPECT_TRUE(arr[t[0]]);
+  ticket late = D.issue();
+  EXPECT_DEATH(arr[late], fatal("ticket_array : ticket not in the array's graph (or created after it)"));
+  arr.init(D, false);
+  EXPECT_FALSE(arr[late]);
+}
+
+TEST(KitIndexMapDeathTest, DebugBuildsRefuseForeignAndReturnedTickets) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "handles are checked in debug builds only";
+#else
+  desk D, E;
+  ticket mine = D.issue();
+  ticket theirs = E.issue();
+  ticket returned = D.issue();
+  returned->live = false;
+  kit::index_map<ticket_kind, int> m(D, 0);
+  kit::index_array<ticket_kind, int> arr(D, 0);
+  const auto& cm = m;
+  EXPECT_EQ(m[mine], 0);
+  EXPECT_DEATH(m[theirs], fatal("ticket_map : ticket does not belong to the map's graph"));
+  EXPECT_DEATH(cm[theirs], fatal("ticket_map : ticket does not belong to the map's graph"));
+  EXPECT_DEATH(m.get(returned), fatal("ticket_map : ticket does not belong to the map's graph"));
+  EXPECT_DEATH(m[nullptr], fatal("ticket_map : ticket does not belong to the map's graph"));
+  EXPECT_DEATH(arr[theirs], fatal("ticket_array : ticket does not belong to the array's graph"));
+  EXPECT_DEATH(arr[returned], fatal("ticket_array : ticket does not belong to the array's graph"));
+  // Built on nothing, a map has nothing to check against.
+  kit::index_map<ticket_kind, int> unbound;
+  EXPECT_EQ(unbound[theirs], 0);
+#endif
+}
+
+TEST(KitMapsDeathTest, DebugBuildsRefuseNodesAndEdgesBeyondTheGraph) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "handles are checked in debug builds only";
+#else
+  graph G, H;
+  node a = G.new_node(), b = G.new_node();
+  G.new_edge(a, b);
+  node x = H.new_node(), y = H.new_node(), z = H.new_node();
+  H.new_edge(x, y);
+  edge far = H.new_edge(y, z);
+  kit::node_map<int> nm(G, 0);
+  kit::edge_map<int> em(G, 0);
+  kit::node_array<int> na(G, 0);
+  kit::edge_array<int> ea(G, 0);
+  EXPECT_DEATH(nm[z], fatal("node_map : node does not belong to the map's graph"));
+  EXPECT_DEATH(em[far], fatal("edge_map : edge does not belong to the map's graph"));
+  EXPECT_DEATH(na[z], fatal("node_array : node does not belong to the array's graph"));
+  EXPECT_DEATH(ea[far], fatal("edge_array : edge does not belong to the array's graph"));
+#endif
 }
 
 TEST(KitHMap, DefaultWithoutCreating) {

@@ -705,7 +705,7 @@ TEST(Dual, FacesBecomeNodesAndEdgesWithTwoFacesBecomeEdges) {
   const undi_graph g = make_graph(5, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {1, 4}});
   plan_undi_graph P(g);
   plan_undi_graph D;
-  kit::h_map<face, node> f2n(NULL_NODE);
+  face_map<node> f2n(P, NULL_NODE);
   node_map<face> n2f;
   edge_map<edge> e2d, d2e;
   dual(P, D, f2n, n2f, e2d, d2e);
@@ -753,7 +753,7 @@ void expect_reverse_walk_rotations(const plan_undi_graph& P, const plan_undi_gra
 TEST(Dual, TreeHasOneDualNodeAndNoDualEdge) {
   plan_undi_graph P(make_graph(4, {{0, 1}, {1, 2}, {1, 3}}));
   plan_undi_graph D;
-  kit::h_map<face, node> f2n(NULL_NODE);
+  face_map<node> f2n(P, NULL_NODE);
   node_map<face> n2f;
   edge_map<edge> e2d, d2e;
   dual(P, D, f2n, n2f, e2d, d2e);
@@ -767,7 +767,7 @@ TEST(Dual, RotationsMatchTheWalkingConstruction) {
   for (unsigned seed = 1; seed <= 12; ++seed) {
     const plan_undi_graph P(random_planar(4 + seed % 3, 5, seed));
     plan_undi_graph D;
-    kit::h_map<face, node> f2n(NULL_NODE);
+    face_map<node> f2n(P, NULL_NODE);
     node_map<face> n2f;
     edge_map<edge> e2d, d2e;
     dual(P, D, f2n, n2f, e2d, d2e);
@@ -785,7 +785,7 @@ TEST(Dual, RotationsMatchTheWalkingConstruction) {
 bool explicit_route(const plan_undi_graph& T, node Ts, node Tt, const std::set<int>& U,
                     std::vector<int>& face_ids, std::vector<int>& crossed_ids) {
   plan_undi_graph D;
-  kit::h_map<face, node> f2n(NULL_NODE);
+  face_map<node> f2n(T, NULL_NODE);
   node_map<face> n2f;
   edge_map<edge> e2d, d2e;
   dual(T, D, f2n, n2f, e2d, d2e);

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -155,6 +157,101 @@ TEST(SeparationPairs, SimpleBiconnectedGraphsAgreeWithBruteForce) {
         if (P.id(u) < P.id(w) && !connected_without(P, {P.id(u), P.id(w)}))
           expected.insert({P.id(u), P.id(w)});
     EXPECT_EQ(found, expected);
+  }
+}
+
+// The pairs as the face-pair loop defines them, written out literally: faces
+// in list order, node pairs from nodes_shared_by_faces.
+std::vector<std::pair<std::pair<int, int>, std::vector<int>>> literal_pairs(const plan_undi_graph& P) {
+  std::vector<std::pair<std::pair<int, int>, std::vector<int>>> recs;
+  auto find = [&](node u, node w) -> std::vector<int>* {
+    for (auto& r : recs)
+      if (key(r.first.first, r.first.second) == key(P.id(u), P.id(w))) return &r.second;
+    return nullptr;
+  };
+  auto add = [](std::vector<int>& F, int id) {
+    if (std::find(F.begin(), F.end(), id) == F.end()) F.push_back(id);
+  };
+  for (face A : P.all_faces())
+    for (face B : P.all_faces()) {
+      if (!(P.id(A) < P.id(B))) continue;
+      const list<node> L = P.nodes_shared_by_faces(A, B);
+      const std::vector<node> S(L.begin(), L.end());
+      for (std::size_t i = 0; i < S.size(); ++i)
+        for (std::size_t j = i + 1; j < S.size(); ++j) {
+          const node u = S[i], w = S[j];
+          if (u == w) continue;
+          bool joined = false;
+          for (edge e : P.adj_edges(u))
+            if (P.opposite(u, e) == w && P.edge_belongs_to_face(e, A) && P.edge_belongs_to_face(e, B))
+              joined = true;
+          if (joined) continue;
+          if (std::vector<int>* F = find(u, w)) {
+            add(*F, P.id(A));
+            add(*F, P.id(B));
+          } else {
+            recs.push_back({{P.id(u), P.id(w)}, {P.id(A), P.id(B)}});
+          }
+        }
+    }
+  return recs;
+}
+
+// The same for one node pair: faces f1 at a and f2 at b in list order.
+std::vector<int> literal_test(const plan_undi_graph& P, node a, node b) {
+  std::vector<int> F;
+  auto add = [&](int id) {
+    if (std::find(F.begin(), F.end(), id) == F.end()) F.push_back(id);
+  };
+  for (face f1 : P.all_faces()) {
+    if (!P.node_belongs_to_face(a, f1)) continue;
+    for (face f2 : P.all_faces()) {
+      if (!P.node_belongs_to_face(b, f2) || !(P.id(f1) > P.id(f2))) continue;
+      if (!P.node_belongs_to_face(b, f1) || !P.node_belongs_to_face(a, f2)) continue;
+      bool joined = false;
+      for (edge e : P.edges_between(a, b)) {
+        const face r = P.right_face_moving_along_edge(e, a), l = P.left_face_moving_along_edge(e, a);
+        if ((r == f1 && l == f2) || (r == f2 && l == f1)) joined = true;
+      }
+      if (joined) continue;
+      add(P.id(f1));
+      add(P.id(f2));
+    }
+  }
+  return F;
+}
+
+TEST(SeparationPairs, FaceListOrderNotIdOrderDecides) {
+  // Face ids shuffled against the face list: the loops still run in list
+  // order and compare ids only where the definition says so.
+  for (unsigned seed : {3u, 5u, 8u, 13u}) {
+    plan_undi_graph P;
+    generate_biconnected(P, seed, 12, 0.4, 6, true);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::vector<face> F(P.all_faces().begin(), P.all_faces().end());
+    std::vector<int> ids;
+    for (std::size_t k = 0; k < F.size(); ++k) ids.push_back(static_cast<int>(k));
+    std::mt19937 rng(seed);
+    std::shuffle(ids.begin(), ids.end(), rng);
+    for (std::size_t k = 0; k < F.size(); ++k) P.assign_id(F[k], 1000 + static_cast<int>(k));
+    for (std::size_t k = 0; k < F.size(); ++k) P.assign_id(F[k], ids[k]);
+
+    pair_list R{find_separation_pairs(P)};
+    std::vector<std::pair<std::pair<int, int>, std::vector<int>>> got;
+    for (separation_pair* p : R.L) got.push_back({{P.id(p->v1()), P.id(p->v2())}, face_ids_of(P, p)});
+    EXPECT_EQ(got, literal_pairs(P));
+
+    for (node a : P.nodes())
+      for (node b : P.nodes()) {
+        if (a == b) continue;
+        list<face> faces;
+        const bool counted = separation_pair_test(P, a, b, faces);
+        std::vector<int> got_faces;
+        for (face f : faces) got_faces.push_back(P.id(f));
+        const std::vector<int> want = literal_test(P, a, b);
+        EXPECT_EQ(got_faces, want) << P.id(a) << " " << P.id(b);
+        EXPECT_EQ(counted, !want.empty());
+      }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -154,6 +155,67 @@ TEST(SplitComponent, DecompositionsOfRandomGraphs) {
     pieces R(sc.decompose_with_constraints());
     expect_split_certificate(P, R.R);
     expect_embedding_kept(P, R.R);
+  }
+}
+
+TEST(SplitComponent, LongStripDecomposesIntoTrianglesStrungOnBonds) {
+  // A deep chain of pieces, each split cutting the strip at an inner path
+  // edge.
+  const int k = 3000;
+  plan_undi_graph P(make_strip(k));
+  split_component sc(P);
+  pieces R(sc.decompose_with_constraints());
+  const std::vector<int> t = types(R.R);
+  EXPECT_EQ(std::count(t.begin(), t.end(), POLYGON), k - 2);
+  EXPECT_EQ(std::count(t.begin(), t.end(), MAXIMAL_BOND), k - 3);
+  EXPECT_EQ(static_cast<int>(t.size()), 2 * k - 5);
+  expect_split_certificate(P, R.R);
+  expect_embedding_kept(P, R.R);
+}
+
+TEST(RotationCopy, EarlierNeighboursAreTheNearestEarlierEdgesAroundEachEnd) {
+  // Against a walk back around each end from the edge until an edge that
+  // comes earlier in the order shows up; orders leave edges out and mix
+  // them, and the graphs have high degrees, parallel edges and a loop.
+  std::vector<undi_graph> graphs;
+  graphs.push_back(make_wheel(40));
+  graphs.push_back(make_strip(30));
+  graphs.push_back(random_biconnected(60, 30, 5, true));
+  undi_graph loops = make_graph(3, {{0, 1}, {0, 1}, {1, 2}, {2, 0}, {0, 2}, {1, 2}});
+  loops.new_edge(loops.find_node(0), loops.find_node(0), 100);
+  loops.new_edge(loops.find_node(0), loops.first_adj_edge(loops.find_node(0)), loops.find_node(1), 101,
+                 kit::after);
+  graphs.push_back(loops);
+  seed_random(11);
+  for (const undi_graph& g : graphs) {
+    for (int round = 0; round < 6; ++round) {
+      SCOPED_TRACE("graph of " + std::to_string(g.number_of_edges()) + " edges, round " +
+                   std::to_string(round));
+      std::vector<edge> order;
+      for (edge e : g.edges())
+        if (round == 0 || random_int(0, 2) != 0) order.push_back(e);
+      for (std::size_t i = order.size(); i > 1; --i)  // a shuffle by the toolkit's generator
+        std::swap(order[i - 1], order[static_cast<std::size_t>(random_int(0, static_cast<int>(i) - 1))]);
+      std::map<edge, int> pos;
+      for (std::size_t i = 0; i < order.size(); ++i) pos[order[i]] = static_cast<int>(i);
+      const earlier_rotation_neighbours got = find_earlier_rotation_neighbours(g, order, [&](edge e) {
+        auto it = pos.find(e);
+        return it == pos.end() ? -1 : it->second;
+      });
+      auto walk_back = [&](edge y, node x, int i) {
+        for (edge z = g.cyclic_adj_pred(y, x); z != y; z = g.cyclic_adj_pred(z, x)) {
+          auto it = pos.find(z);
+          if (it != pos.end() && it->second < i) return it->second;
+        }
+        return -1;
+      };
+      ASSERT_EQ(got.size(), order.size());
+      for (std::size_t i = 0; i < order.size(); ++i) {
+        const edge y = order[i];
+        EXPECT_EQ(got.at_source(i), walk_back(y, g.source(y), static_cast<int>(i))) << "edge " << g.id(y);
+        EXPECT_EQ(got.at_target(i), walk_back(y, g.target(y), static_cast<int>(i))) << "edge " << g.id(y);
+      }
+    }
   }
 }
 

@@ -24,6 +24,18 @@ using kgl_test::make_wheel;
 using kgl_test::random_biconnected;
 using kgl_test::seed_random;
 
+// A strip of k - 2 triangles: the path 0..k-1 with a chord from every node
+// to the one two steps on. Every inner path edge is a separation pair with
+// an edge of its own, so the pieces are triangles strung on bonds and the
+// SPQR tree rooted at the first edge is a path about 2k deep; no node has
+// more than four edges.
+inline undi_graph make_strip(int k) {
+  std::vector<std::pair<int, int>> e;
+  for (int i = 0; i + 1 < k; ++i) e.push_back({i, i + 1});
+  for (int i = 0; i + 2 < k; ++i) e.push_back({i, i + 2});
+  return make_graph(k, e);
+}
+
 // Whether g stays connected after removing a and b (nil: none).
 inline bool connected_without(const undi_graph& g, node a, node b) {
   std::set<node> seen;
@@ -168,16 +180,38 @@ inline void expect_split_certificate(const plan_undi_graph& G, const list<split_
 // The ids of G's edges at v that the edge e of piece c stands for, in the
 // order G's rotation gives them: e's own id for a real edge; for a virtual
 // edge, the edges at v of the twin piece after the twin in its rotation,
-// each expanded in turn.
+// each expanded in turn. Iterative, for decompositions of any depth.
 inline std::vector<int> expand_at(const split_component* c, edge e, int v_id) {
   if (c->get_edge_kind(e) == REAL) return {c->id(e)};
-  const split_component* d = c->get_twin_owner(e);
-  const edge t = c->get_twin_edge(e);
-  const node v = d->find_node(v_id);
+  // A frame walks the edges at v of a twin piece d from the one after t.
+  struct frame {
+    const split_component* d;
+    edge t;
+    node v;
+    edge next;
+  };
+  std::vector<frame> stack;
+  auto enter = [&](const split_component* from, edge virtual_edge) {
+    const split_component* d = from->get_twin_owner(virtual_edge);
+    const edge t = from->get_twin_edge(virtual_edge);
+    const node v = d->find_node(v_id);
+    stack.push_back({d, t, v, d->cyclic_adj_succ(t, v)});
+  };
   std::vector<int> out;
-  for (edge x = d->cyclic_adj_succ(t, v); x != t; x = d->cyclic_adj_succ(x, v)) {
-    std::vector<int> part = expand_at(d, x, v_id);
-    out.insert(out.end(), part.begin(), part.end());
+  enter(c, e);
+  while (!stack.empty()) {
+    frame& f = stack.back();
+    if (f.next == f.t) {
+      stack.pop_back();
+      continue;
+    }
+    const split_component* d = f.d;
+    const edge x = f.next;
+    f.next = d->cyclic_adj_succ(x, f.v);
+    if (d->get_edge_kind(x) == REAL)
+      out.push_back(d->id(x));
+    else
+      enter(d, x);  // f is not used after this
   }
   return out;
 }

@@ -60,6 +60,15 @@ void expect_same_graph(const undi_graph& G, const undi_graph& H, bool same_rotat
   for (auto& [v, rot] : rg) EXPECT_TRUE(same_cycle(rot, rh[v])) << "node " << v;
 }
 
+// Around every node, H's edges come in the reverse cyclic order of G's.
+void expect_mirrored(const undi_graph& G, const undi_graph& H) {
+  std::map<int, std::vector<int>> rg = rotations(G), rh = rotations(H);
+  for (auto& [v, rot] : rg) {
+    std::vector<int> mirrored(rot.rbegin(), rot.rend());
+    EXPECT_TRUE(same_cycle(mirrored, rh[v])) << "node " << v;
+  }
+}
+
 undi_graph rebuild(SPQR_tree& T, const node_array<int>& st) {
   undi_graph H;
   edge_map<edge> M(H.nodes_and_edges(), NULL_EDGE);
@@ -273,11 +282,71 @@ TEST(SPQRTree, RStatusOneMirrorsTheSkeleton) {
   node_array<int> st(T.nodes_and_edges(), 0);
   st[T.first_son(T.root())] = 1;
   undi_graph H = rebuild(T, st);
-  std::map<int, std::vector<int>> rg = rotations(G), rh = rotations(H);
-  for (auto& [v, rot] : rg) {
-    std::vector<int> mirrored(rot.rbegin(), rot.rend());
-    EXPECT_TRUE(same_cycle(mirrored, rh[v])) << "node " << v;
+  expect_mirrored(G, H);
+}
+
+TEST(SPQRTree, WideRNodeBelowACycleKeepsOrMirrorsEveryRotation) {
+  // The hub of a wheel has as many edges as the rim has nodes; with two rim
+  // edges cut in two and a half of one as reference edge, the wheel's R node
+  // hangs below an S node and replaces its virtual edge. Re-rooted at the
+  // other cut edge, it hangs below the other S node, by another edge.
+  const int n = 1500;
+  plan_undi_graph G(make_wheel(n));
+  const node x = G.new_node(G.find_edge(0), AUTO_ID);
+  const node y = G.new_node(G.find_edge(n / 2), AUTO_ID);
+  SPQR_tree T(G, G.first_adj_edge(x));
+  ASSERT_EQ(T.number_of_nodes_of_type(R_NODE), 1);
+  node r = NULL_NODE;
+  for (node v : T.nodes())
+    if (T.get_type_of_node(v) == R_NODE) r = v;
+  for (int rooting = 0; rooting < 2; ++rooting) {
+    SCOPED_TRACE("rooting " + std::to_string(rooting));
+    if (rooting == 1) T.make_root(T.find_Q_node_of_edge_id(G.id(G.first_adj_edge(y))));
+    expect_tree_invariants(T, G);
+    const node s = T.first_son(T.root());
+    ASSERT_EQ(T.get_type_of_node(s), S_NODE);
+    EXPECT_EQ(T.father(r), s);
+    node_array<int> st(T.nodes_and_edges(), 0);
+    expect_same_graph(G, rebuild(T, st));
+    st[r] = 1;
+    const undi_graph H = rebuild(T, st);
+    expect_same_graph(G, H, false);
+    expect_mirrored(G, H);
   }
+}
+
+TEST(SPQRTree, DeepTreeOfALongStrip) {
+  // Triangles strung on bonds: rooted at the first path edge, the tree is a
+  // path of S and P nodes about 2k deep, which every walk over it takes
+  // without recursion.
+  const int k = 3000;
+  plan_undi_graph G(make_strip(k));
+  SPQR_tree T(G);
+  EXPECT_EQ(T.number_of_nodes_of_type(S_NODE), k - 2);
+  EXPECT_EQ(T.number_of_nodes_of_type(P_NODE), k - 3);
+  EXPECT_EQ(T.deepest_level(NULL_NODE, 0), 2 * k - 4);
+  expect_tree_invariants(T, G);
+  expect_same_graph(G, rebuild0(T));
+
+  // Re-rooted at a Q leaf of the deepest level, the chain hangs the other way.
+  node deepest = NULL_NODE;
+  for (node v : T.nodes())
+    if (deepest == NULL_NODE || T.level(v) > T.level(deepest)) deepest = v;
+  ASSERT_EQ(T.get_type_of_node(deepest), Q_NODE);
+  T.make_root(deepest);
+  EXPECT_EQ(T.deepest_level(NULL_NODE, 0), 2 * k - 4);
+  expect_tree_invariants(T, G);
+  expect_same_graph(G, rebuild0(T));
+
+  // The pertinent graph of the root's son is the whole strip: from one end
+  // to the other takes the chords, two steps along the path at a time.
+  list<int> edge_ids;
+  const list<int> node_ids =
+      T.find_shortest_path_into_pertinent_graph_of_node(T.first_son(T.root()), 0, k - 1, edge_ids);
+  EXPECT_EQ(edge_ids.size(), k / 2);
+  ASSERT_EQ(node_ids.size(), k / 2 + 1);
+  EXPECT_EQ(node_ids.front(), 0);
+  EXPECT_EQ(node_ids.back(), k - 1);
 }
 
 // The P node of a theta graph rooted at edge 0.

@@ -135,7 +135,7 @@ TEST(VisibilityDual, ThetaDualRunsLeftToRightWithStReversed) {
   ASSERT_EQ(P.left_face_moving_along_edge(P.find_edge(2), P.find_node(0)), outer);
 
   plan_undi_graph D;
-  kit::h_map<face, node> fn(NULL_NODE);
+  face_map<node> fn(P, NULL_NODE);
   P.make_dual_for_visibility(D, e_st, fn);
   expect_embedded(D);
   ASSERT_EQ(D.number_of_nodes(), 3);
@@ -157,7 +157,7 @@ TEST(VisibilityDual, FacesSharingSeveralEdgesGetOneUndirectedEdge) {
   // A 5-cycle: its two faces share five edges.
   plan_undi_graph P(make_graph(5, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}}));
   plan_undi_graph D;
-  kit::h_map<face, node> fn(NULL_NODE);
+  face_map<node> fn(P, NULL_NODE);
   P.make_dual_for_visibility(D, fn);  // e_st: the first edge
   ASSERT_EQ(D.number_of_nodes(), 2);
   ASSERT_EQ(D.number_of_edges(), 1);
@@ -174,7 +174,7 @@ TEST(VisibilityDual, DirectedCycleDualFollowsItsFirstSeparatingEdge) {
   // e_st: an edge that is not in the cycle's face lists cannot be given, so
   // take one and see the dual reversed relative to the other choice.
   plan_undi_graph D1, D2;
-  kit::h_map<face, node> fn1(NULL_NODE), fn2(NULL_NODE);
+  face_map<node> fn1(P, NULL_NODE), fn2(P, NULL_NODE);
   P.make_dual_for_visibility(D1, P.find_edge(0), fn1);
   P.make_dual_for_visibility(D2, P.find_edge(1), fn2);
   ASSERT_EQ(D1.number_of_edges(), 1);

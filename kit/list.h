@@ -54,8 +54,10 @@ class list {
     ++size_;
     return c;
   }
-  static void check(list_item it, const char* op) {
-    if (it == nullptr) error_handler(1, std::string("list::") + op + " : nil item");
+  // The whole message is a literal, so that the test stays small enough to be
+  // inlined into every step.
+  static void check(list_item it, const char* message) {
+    if (it == nullptr) error_handler(1, message);
   }
 
  public:
@@ -156,20 +158,20 @@ class list {
   list_item first() const { return wrap(head_.next); }
   list_item last() const { return wrap(head_.prev); }
   list_item succ(list_item it) const {
-    check(it, "succ");
+    check(it, "list::succ : nil item");
     return wrap(it->next);
   }
   list_item pred(list_item it) const {
-    check(it, "pred");
+    check(it, "list::pred : nil item");
     return wrap(it->prev);
   }
   list_item cyclic_succ(list_item it) const {
-    check(it, "cyclic_succ");
+    check(it, "list::cyclic_succ : nil item");
     list_link* n = it->next;
     return wrap(n == &head_ ? n->next : n);
   }
   list_item cyclic_pred(list_item it) const {
-    check(it, "cyclic_pred");
+    check(it, "list::cyclic_pred : nil item");
     list_link* p = it->prev;
     return wrap(p == &head_ ? p->prev : p);
   }
@@ -177,26 +179,26 @@ class list {
   T& operator[](list_item it) { return as_cell(it)->value; }
   const T& operator[](list_item it) const { return as_cell(it)->value; }
   const T& contents(list_item it) const {
-    check(it, "contents");
+    check(it, "list::contents : nil item");
     return as_cell(it)->value;
   }
   const T& inf(list_item it) const { return contents(it); }
   void assign(list_item it, const T& x) { as_cell(it)->value = x; }
 
   const T& front() const {
-    check(first(), "front");
+    check(first(), "list::front : nil item");
     return as_cell(head_.next)->value;
   }
   const T& back() const {
-    check(last(), "back");
+    check(last(), "list::back : nil item");
     return as_cell(head_.prev)->value;
   }
   T& front() {
-    check(first(), "front");
+    check(first(), "list::front : nil item");
     return as_cell(head_.next)->value;
   }
   T& back() {
-    check(last(), "back");
+    check(last(), "list::back : nil item");
     return as_cell(head_.prev)->value;
   }
   const T& head() const { return front(); }
@@ -210,14 +212,14 @@ class list {
 
   // Inserts x right after (dir == after) or right before (dir == before) item it.
   list_item insert(const T& x, list_item it, int dir = after) {
-    check(it, "insert");
+    check(it, "list::insert : nil item");
     return link_before(dir == after ? it->next : it, detail::pool_new<cell>(x));
   }
   list_item insert_after(const T& x, list_item it) { return insert(x, it, after); }
   list_item insert_before(const T& x, list_item it) { return insert(x, it, before); }
 
   void erase(list_item it) {
-    check(it, "del_item");
+    check(it, "list::del_item : nil item");
     it->prev->next = it->next;
     it->next->prev = it->prev;
     --size_;
@@ -227,14 +229,14 @@ class list {
   void del(list_item it) { erase(it); }
 
   T pop() {
-    check(first(), "pop");
+    check(first(), "list::pop : nil item");
     T x = std::move(as_cell(head_.next)->value);
     erase(head_.next);
     return x;
   }
   T pop_front() { return pop(); }
   T pop_back() {
-    check(last(), "pop_back");
+    check(last(), "list::pop_back : nil item");
     T x = std::move(as_cell(head_.prev)->value);
     erase(head_.prev);
     return x;

@@ -3,7 +3,7 @@
 # package index refresh when everything is already there.
 set -euo pipefail
 
-packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libboost-dev clang clang-format-14
+packages=(g++ cmake make ninja-build lld libgtest-dev libgmock-dev libbenchmark-dev libboost-dev clang clang-format-14
   default-jdk-headless liblemon-dev)
 
 missing=()

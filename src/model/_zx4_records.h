@@ -26,7 +26,9 @@
 //              holds it, and is freed when nobody does.
 //   get()      the bundle; set(s) is hold(s).
 //
-// Hooks::owner_changed also runs when hold() makes this graph the owner.
+// Hooks::owner_changed also runs when hold() makes this graph the owner of a
+// bundle it did not own (not for the fresh bundle of renew, which holds
+// nothing to hand over).
 // Nothing else is done by this class: whatever the bundle holds that must be
 // handed back or cleaned up (constraints re-owned, constraints deleted) is the
 // hooks' business. The hooks are static members of a type that the layer
@@ -128,40 +130,52 @@ class layer_records {
 
   void hold(bundle s) {
     if (s == p_) {
-      if (p_) take_ownership();
+      if (p_) {
+        unlink();  // to the end of the chain: the latest taker
+        append_link();
+        become_owner();
+      }
       return;
     }
     release();
     if (!s) return;
     p_ = std::move(s);
-    take_ownership();
+    append_link();
+    become_owner();
   }
   void release() { leave(true); }
-  void renew() { hold(std::make_shared<Records>()); }
+  // Fresh records hold nothing to hand over: the graph owns them without
+  // Hooks::owner_changed.
+  void renew() {
+    release();
+    p_ = std::make_shared<Records>();
+    p_->last_taker = &link_;
+    p_->owner = link_.graph;
+  }
   void share(const layer_records& other) { hold(other.p_); }
   void forget() { renew(); }
   void set(bundle s) { hold(std::move(s)); }
 
  private:
-  // This graph becomes the latest taker (the end of the chain) and the owner.
-  void take_ownership() {
-    if (p_->last_taker != &link_) {
-      unlink();
-      link_.before = p_->last_taker;
-      if (link_.before != nullptr) link_.before->after = &link_;
-      p_->last_taker = &link_;
-    }
+  // This graph, out of the chain, becomes its end.
+  void append_link() {
+    link_.before = p_->last_taker;
+    if (link_.before != nullptr) link_.before->after = &link_;
+    p_->last_taker = &link_;
+  }
+
+  void become_owner() {
     Owner* before = p_->owner;
     p_->owner = link_.graph;
     if (before != link_.graph) Hooks::owner_changed(*link_.graph);
   }
 
-  // Takes this graph out of the chain (nothing when it is not in it).
+  // Takes this graph out of the chain.
   void unlink() {
     if (link_.before != nullptr) link_.before->after = link_.after;
     if (link_.after != nullptr)
       link_.after->before = link_.before;
-    else if (p_->last_taker == &link_)
+    else
       p_->last_taker = link_.before;
     link_.before = link_.after = nullptr;
   }

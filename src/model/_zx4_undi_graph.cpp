@@ -23,18 +23,6 @@ undi_graph::undi_graph(const undi_graph& g) {
 
 undi_graph::~undi_graph() { local_del(); }
 
-void undi_graph::record_hooks::last_holder_leaves(undi_graph& g) {
-  // The last holder owns the structures, so the constraints name it already
-  // unless one was handed around by hand; del_constraint insists on it.
-  list<constraint>& held = g.s_->constraints;
-  for (constraint c : held) c->set_owner(&g);
-  while (!held.empty()) g.del_constraint(held.back());
-}
-
-void undi_graph::record_hooks::owner_changed(undi_graph& new_owner) {
-  for (constraint c : new_owner.s_->constraints) c->set_owner(&new_owner);
-}
-
 void undi_graph::clear() { local_renew(); }
 
 void undi_graph::reset_structures_keeping_graph(bool refresh) {
@@ -146,31 +134,48 @@ void undi_graph::copy_from(const undi_graph& g) {
 // node list the same edges in the same order, a loop once in the rotation and
 // at its source-side entry in the ring. The platform graph's order is what a
 // few operations read (mode 0 printing, reduce_degree, make_embedding_cand,
-// the planar embedding), in directed mode as well. Only link_new_edge,
+// the planar embedding), in directed mode as well. Only the two link_new_edge,
 // install_rotation and the deletion of an edge (remove_from_adj_edges with the
 // platform graph's del_edge) change either order, and each changes both.
 
-edge undi_graph::link_new_edge(node v1, list_item p1, node v2, list_item p2, int dir) {
-  kit::graph& G = s_->nodes_and_edges;
-  edge e;
-  if (p1 == nullptr)
-    e = G.new_edge(v1, v2);
-  else if (p2 == nullptr)
-    e = G.new_edge(v1, s_->node_info[v1].adj_edges[p1], v2, dir);
-  else
-    e = G.new_edge(v1, s_->node_info[v1].adj_edges[p1], v2, s_->node_info[v2].adj_edges[p2], dir);
-  struct_undi_edge_info& ei = s_->edge_info[e];
+namespace {
+
+void set_new_edge_record(struct_undi_edge_info& ei, node v1, node v2, list_item in_source,
+                         list_item in_target) {
   ei.source = v1;
   ei.target = v2;
   ei.start = nullptr;
+  ei.pos_in_source_adj_edges = in_source;
+  ei.pos_in_target_adj_edges = in_target;
+  ei.markers.clear();
+}
+
+}  // namespace
+
+inline edge undi_graph::link_new_edge(node v1, node v2) {
+  edge e = s_->nodes_and_edges.new_edge(v1, v2);
+  list_item in_source = s_->node_info[v1].adj_edges.append(e);
+  list_item in_target = v1 == v2 ? in_source : s_->node_info[v2].adj_edges.append(e);
+  set_new_edge_record(s_->edge_info[e], v1, v2, in_source, in_target);
+  return e;
+}
+
+edge undi_graph::link_new_edge(node v1, list_item p1, node v2, list_item p2, int dir) {
+  kit::graph& G = s_->nodes_and_edges;
   list<edge>& r1 = s_->node_info[v1].adj_edges;
-  ei.pos_in_source_adj_edges = p1 == nullptr ? r1.append(e) : r1.insert(e, p1, dir);
-  if (v1 == v2) {
-    ei.pos_in_target_adj_edges = ei.pos_in_source_adj_edges;
+  edge e;
+  list_item in_source, in_target;
+  if (p2 == nullptr) {
+    e = G.new_edge(v1, r1[p1], v2, dir);
+    in_source = r1.insert(e, p1, dir);
+    in_target = s_->node_info[v2].adj_edges.append(e);
   } else {
     list<edge>& r2 = s_->node_info[v2].adj_edges;
-    ei.pos_in_target_adj_edges = p2 == nullptr ? r2.append(e) : r2.insert(e, p2, dir);
+    e = G.new_edge(v1, r1[p1], v2, r2[p2], dir);
+    in_source = r1.insert(e, p1, dir);
+    in_target = r2.insert(e, p2, dir);
   }
+  set_new_edge_record(s_->edge_info[e], v1, v2, in_source, in_target);
   return e;
 }
 
@@ -638,9 +643,8 @@ node undi_graph::new_node(list<node> L, int id) {
 }
 
 edge undi_graph::new_edge(node v1, node v2, int id) {
-  edge e = link_new_edge(v1, nullptr, v2, nullptr, kit::after);
+  edge e = link_new_edge(v1, v2);
   assign_id(e, id);
-  s_->edge_info[e].markers.clear();
   return e;
 }
 
@@ -649,7 +653,6 @@ edge undi_graph::new_edge(node v1, edge e1, node v2, int id, int dir) {
   if (v1 == v2) error_handler(1, "undi_graph::new_edge (v1,e1,v2) : v1 = v2 is not ready yet");
   edge e = link_new_edge(v1, p1, v2, nullptr, dir);
   assign_id(e, id);
-  s_->edge_info[e].markers.clear();
   return e;
 }
 
@@ -659,7 +662,6 @@ edge undi_graph::new_edge(node v1, edge e1, node v2, edge e2, int id, int dir) {
   if (v1 == v2) error_handler(1, "undi_graph::new_edge (v1,e1,v2) : v1 = v2 is not ready yet");
   edge e = link_new_edge(v1, p1, v2, p2, dir);
   assign_id(e, id);
-  s_->edge_info[e].markers.clear();
   return e;
 }
 

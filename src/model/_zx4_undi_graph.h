@@ -507,8 +507,9 @@ class undi_graph {
   std::ostream& print(node v) const;
   std::ostream& print(edge e) const;
   // Checks that every edge in a node's rotation has that node as an end and
-  // keeps its own item there; true, or a report on standard output and a
-  // fatal error. O(n + m).
+  // keeps its own item there, and that the platform graph's order at the node
+  // is the rotation; true, or a report on standard output and a fatal error.
+  // O(n + m).
   bool internal_consistency_check() const;
 
  protected:
@@ -532,9 +533,10 @@ class undi_graph {
   template <edge_list L, list_step S>
   edge step_in_list(edge e, node v) const;
   // The writers of the rotations, which keep the platform graph's order at
-  // every node equal to the rotation. A new edge beside the item p1 of v1's
-  // rotation (null: appended) and beside p2 around v2 (null: appended; p1
-  // null only with p2 null), with its ends and positions in its record. O(1).
+  // every node equal to the rotation. A new edge, with its ends, positions
+  // and no markers in its record: appended at both ends, or beside the item
+  // p1 of v1's rotation and beside p2 around v2 (null: appended). O(1).
+  edge link_new_edge(node v1, node v2);
   edge link_new_edge(node v1, list_item p1, node v2, list_item p2, int dir);
   // Makes order the rotation of v (and the platform graph's order at v). O(deg v).
   void install_rotation(node v, const std::vector<edge>& order);
@@ -552,6 +554,20 @@ class undi_graph {
   };
   layer_records<undi_graph, undi_graph_structures, record_hooks> s_{*this};
 };
+
+// Inline: a hand-over of structures without constraints costs next to nothing.
+inline void undi_graph::record_hooks::last_holder_leaves(undi_graph& g) {
+  // The last holder owns the structures, so the constraints name it already
+  // unless one was handed around by hand; del_constraint insists on it.
+  list<constraint>& held = g.s_->constraints;
+  if (held.empty()) return;
+  for (constraint c : held) c->set_owner(&g);
+  while (!held.empty()) g.del_constraint(held.back());
+}
+
+inline void undi_graph::record_hooks::owner_changed(undi_graph& new_owner) {
+  for (constraint c : new_owner.s_->constraints) c->set_owner(&new_owner);
+}
 
 // Replaces edge e of G by a path through new nodes with the given ids.
 list<edge> replace_edge_of_undi_graph(undi_graph& G, edge e, list<int> node_ids, list<int> edge_ids);

@@ -355,6 +355,7 @@ std::vector<split_component::old_pair> split_component::sort_old_pairs(const spl
   for (auto& step : F.portion_before) changed[step.second] = true;
   auto inside_E = [&](node x) { return S.in_N[x] && x != S.u && x != S.v; };
   std::vector<old_pair> old_pairs;
+  old_pairs.reserve(static_cast<std::size_t>(sc_->separation_pairs.size()));
   for (separation_pair* p : sc_->separation_pairs) {
     const node a = p->v1();
     const node b = p->v2();

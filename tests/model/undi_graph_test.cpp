@@ -467,9 +467,9 @@ TEST(LayerRecords, HoldersOwnershipAndHooks) {
     b.r.share(a.r);  // held already: nothing but the ownership (b has it)
     a.r.share(b.r);  // a becomes the latest taker
     EXPECT_EQ(a.r->holders(), (std::vector<toy_graph*>{&b, &a}));
-    // c's forget: the ownership goes back to b, then c takes fresh records.
-    EXPECT_EQ(toy_hooks::log, (std::vector<std::string>{"last b 0", "owner b", "last c 0", "owner c",
-                                                        "owner b", "owner c", "owner a"}));
+    // c's forget: the ownership goes back to b; c's fresh records hold nothing to hand over.
+    EXPECT_EQ(toy_hooks::log,
+              (std::vector<std::string>{"last b 0", "owner b", "last c 0", "owner c", "owner b", "owner a"}));
     toy_hooks::log.clear();
   }  // c drops its fresh records, b leaves a alone with its records
   EXPECT_EQ(toy_hooks::log, (std::vector<std::string>{"last c 0"}));
@@ -477,7 +477,7 @@ TEST(LayerRecords, HoldersOwnershipAndHooks) {
   EXPECT_EQ(a.r->holders(), (std::vector<toy_graph*>{&a}));
   toy_hooks::log.clear();
   a.r.renew();
-  EXPECT_EQ(toy_hooks::log, (std::vector<std::string>{"last a 7", "owner a"}));
+  EXPECT_EQ(toy_hooks::log, (std::vector<std::string>{"last a 7"}));
   EXPECT_EQ(a.r->value, 0);
 }
 
@@ -494,7 +494,7 @@ TEST(LayerRecords, HoldersLeaveFromAnyPlace) {
   a.r.forget();  // from the front
   EXPECT_EQ(c.r->holders(), (std::vector<toy_graph*>{&c, &d}));
   EXPECT_EQ(c.r->owner, &d);
-  EXPECT_EQ(toy_hooks::log, (std::vector<std::string>{"owner a"}));  // a's fresh records
+  EXPECT_TRUE(toy_hooks::log.empty());
   c.r.share(d.r);  // c takes it again: now the latest taker and the owner
   EXPECT_EQ(c.r->holders(), (std::vector<toy_graph*>{&d, &c}));
   EXPECT_EQ(c.r->owner, &c);

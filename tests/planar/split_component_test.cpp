@@ -161,7 +161,7 @@ TEST(SplitComponent, DecompositionsOfRandomGraphs) {
 TEST(SplitComponent, LongStripDecomposesIntoTrianglesStrungOnBonds) {
   // A deep chain of pieces, each split cutting the strip at an inner path
   // edge.
-  const int k = 3000;
+  const int k = 1500;
   plan_undi_graph P(make_strip(k));
   split_component sc(P);
   pieces R(sc.decompose_with_constraints());

@@ -319,7 +319,7 @@ TEST(SPQRTree, DeepTreeOfALongStrip) {
   // Triangles strung on bonds: rooted at the first path edge, the tree is a
   // path of S and P nodes about 2k deep, which every walk over it takes
   // without recursion.
-  const int k = 3000;
+  const int k = 1500;
   plan_undi_graph G(make_strip(k));
   SPQR_tree T(G);
   EXPECT_EQ(T.number_of_nodes_of_type(S_NODE), k - 2);

@@ -8,8 +8,10 @@
 #include <boost/version.hpp>
 #include <cstddef>
 #include <list>
+#include <utility>
 #include <vector>
 
+#include "kit/error.h"
 #include "kit/maps.h"
 
 // The walkdown below replaces the one of this Boost release line; another
@@ -442,6 +444,96 @@ bool planar(graph& g, bool embed) {
     g.set_adjacency_order(v, order);
   }
   return true;
+}
+
+// ---------------------------------------------------------------- kernel_planarity
+
+bool kernel_planarity::planar(int n, const std::vector<std::pair<int, int>>& edges) {
+  if (n < 0) error_handler(1, "kit::kernel_planarity::planar : negative number of nodes");
+  for (const auto& [a, b] : edges)
+    if (a < 0 || a >= n || b < 0 || b >= n)
+      error_handler(1, "kit::kernel_planarity::planar : edge end out of range");
+  const std::size_t N = static_cast<std::size_t>(n);
+  ends_.assign(edges.begin(), edges.end());
+  alive_.assign(ends_.size(), 1);
+  adj_.resize(std::max(adj_.size(), N));
+  for (std::size_t v = 0; v < N; ++v) adj_[v].clear();
+  deg_.assign(N, 0);
+  for (std::size_t i = 0; i < ends_.size(); ++i) {
+    const auto [a, b] = ends_[i];
+    if (a == b) {
+      alive_[i] = 0;
+      continue;
+    }
+    adj_[static_cast<std::size_t>(a)].push_back(static_cast<int>(i));
+    adj_[static_cast<std::size_t>(b)].push_back(static_cast<int>(i));
+    ++deg_[static_cast<std::size_t>(a)];
+    ++deg_[static_cast<std::size_t>(b)];
+  }
+  gone_.assign(N, 0);
+  queue_.clear();
+  for (int v = 0; v < n; ++v)
+    if (deg_[static_cast<std::size_t>(v)] <= 2) queue_.push_back(v);
+  while (!queue_.empty()) {
+    const int v = queue_.back();
+    queue_.pop_back();
+    const std::size_t sv = static_cast<std::size_t>(v);
+    if (gone_[sv] || deg_[sv] > 2) continue;
+    // The entries of edges gone since are dropped on the way, so that every
+    // entry is read a bounded number of times.
+    int live[2] = {-1, -1};
+    int k = 0;
+    std::vector<int>& A = adj_[sv];
+    std::size_t keep = 0;
+    for (int e : A)
+      if (alive_[static_cast<std::size_t>(e)]) {
+        A[keep++] = e;
+        if (k < 2) live[k] = e;
+        ++k;
+      }
+    A.resize(keep);
+    gone_[sv] = 1;
+    if (k == 0) continue;
+    if (k == 1) {
+      const int w = other(live[0], v);
+      alive_[static_cast<std::size_t>(live[0])] = 0;
+      lower(w, 1);
+      continue;
+    }
+    const int a = other(live[0], v), b = other(live[1], v);
+    alive_[static_cast<std::size_t>(live[0])] = 0;
+    alive_[static_cast<std::size_t>(live[1])] = 0;
+    if (a == b) {
+      // The two edges close a loop at a, which goes.
+      lower(a, 2);
+      continue;
+    }
+    alive_.push_back(1);
+    ends_.push_back({a, b});
+    const int e = static_cast<int>(ends_.size()) - 1;
+    adj_[static_cast<std::size_t>(a)].push_back(e);
+    adj_[static_cast<std::size_t>(b)].push_back(e);
+  }
+  graph K;
+  node_of_.assign(N, nullptr);
+  for (std::size_t v = 0; v < N; ++v)
+    if (!gone_[v]) node_of_[v] = K.new_node();
+  for (std::size_t i = 0; i < ends_.size(); ++i)
+    if (alive_[i])
+      K.new_edge(node_of_[static_cast<std::size_t>(ends_[i].first)],
+                 node_of_[static_cast<std::size_t>(ends_[i].second)]);
+  return kit::planar(K, false);
+}
+
+int kernel_planarity::other(int e, int v) const {
+  const auto [a, b] = ends_[static_cast<std::size_t>(e)];
+  return a == v ? b : a;
+}
+
+void kernel_planarity::lower(int w, int by) {
+  int& d = deg_[static_cast<std::size_t>(w)];
+  d -= by;
+  if (d <= 2) queue_.push_back(w);
 }
 
 }  // namespace kit

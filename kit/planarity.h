@@ -1,6 +1,9 @@
 #pragma once
 // Planarity test with embedding.
 
+#include <utility>
+#include <vector>
+
 #include "kit/graph.h"
 
 namespace kit {
@@ -21,5 +24,30 @@ namespace kit {
 // adjacency order). Boyer-Myrvold planarity test (Boost.Graph's, with the
 // walkdown replaced in planarity.cpp to drop two repeated walks), O(n + m).
 bool planar(graph& g, bool embed = true);
+
+// Planarity alone of a multigraph given by its edges over the nodes
+// 0 .. n-1, for callers that ask many times about graphs held as edge lists
+// (a planar subgraph grown edge by edge). The question is decided on the
+// kernel: nodes of degree at most one are taken off, a node of degree two is
+// replaced by an edge between its neighbours, and loops go; none of this
+// changes planarity. What is left has minimum degree three, and is small
+// when the graph is little more than a tree, so that a test costs mostly
+// the linear reduction. The work space lives between tests. An end outside
+// 0 .. n-1 is fatal. O(n + m) per test: the reduction, then planar() on
+// the kernel.
+class kernel_planarity {
+ public:
+  bool planar(int n, const std::vector<std::pair<int, int>>& edges);
+
+ private:
+  int other(int e, int v) const;
+  void lower(int w, int by);
+
+  std::vector<std::pair<int, int>> ends_;
+  std::vector<char> alive_, gone_;
+  std::vector<std::vector<int>> adj_;
+  std::vector<int> deg_, queue_;
+  std::vector<node> node_of_;
+};
 
 }  // namespace kit

@@ -441,9 +441,11 @@ class plan_undi_graph : public undi_graph {
 
  public:
   // ---------------------------------------------------------------- visibility, upward embedding,
-  // generation, prints.
+  // generation, prints, separation pairs, dual.
   // Defined in _zx4_visibility.cpp (visibility_segment is in _zx4_visibility.h),
-  // _zx4_plan_undi_graph_upward.cpp and _zx4_plan_undi_graph_diag.cpp.
+  // _zx4_plan_undi_graph_upward.cpp, _zx4_plan_undi_graph_diag.cpp,
+  // _zx4_separation_pairs.cpp (separation_pair is in _zx4_separation_pairs.h)
+  // and _zx4_planarize.cpp.
 
   // result := the directed dual with one edge per pair of adjacent faces (that
   // of the first edge met between them), from the face on the left of that
@@ -495,6 +497,26 @@ class plan_undi_graph : public undi_graph {
   void print(int mode, std::ostream& os) const;
   void print(face f, std::ostream& os) const;
   void print(const class separation_pair* p, std::ostream& os) const;
+
+  // The separation pairs, as new records that the caller owns: for every face
+  // A in face-list order and every face B with a larger id, every two nodes u
+  // before w on A's walk that lie on B and are not joined by an edge with A
+  // and B on its sides, listed at their first finding with the faces they
+  // are found on, each once. O(sum of squared degrees + the node pairs of
+  // every two faces that share nodes).
+  list<separation_pair*> find_separation_pairs() const;
+  // The first pair of L whose nodes are this graph's nodes with ids id1 and
+  // id2, in either order; null when there is none. O(|L|).
+  separation_pair* find_separation_pair(int id1, int id2, const list<separation_pair*>& L) const;
+  // result := the dual: a node per face (face-list order, carrying the face's
+  // id) and, for every edge with two different faces, an edge between their
+  // nodes carrying the edge's id (edge order); around a dual node the edges
+  // follow the reverse of the face's walk. The maps: face -> dual node (built
+  // anew on this graph), dual node -> face, edge -> dual edge (nil for an
+  // edge with one face on both sides), dual edge -> edge. O(n + m) up to the
+  // near-constant factor of a union-find over the walks.
+  void dual(plan_undi_graph& result, face_map<node>& face_to_node, node_map<face>& node_to_face,
+            edge_map<edge>& edge_to_dual, edge_map<edge>& dual_to_edge) const;
 };
 
 inline const plan_undi_graph_structures* face_index_kind::domain_of(const plan_undi_graph& g) {

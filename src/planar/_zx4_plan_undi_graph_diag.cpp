@@ -1,4 +1,5 @@
-// plan_undi_graph: random biconnected planar graphs and the text prints.
+// plan_undi_graph: random biconnected planar graphs and the text prints of
+// the graph, its faces and separation pairs.
 
 #include <algorithm>
 #include <iostream>
@@ -103,8 +104,44 @@ void plan_undi_graph::generate_biconnected(int n, double prob_iv, int max_degree
             << static_cast<double>(number_of_edges()) / static_cast<double>(number_of_nodes()) << std::flush;
 }
 
-void plan_undi_graph::print(int mode, std::ostream& os) const { print_plan_graph(*this, mode, os); }
+// ---------------------------------------------------------------- prints
 
-void plan_undi_graph::print(face f, std::ostream& os) const { print_face(*this, f, os); }
+void plan_undi_graph::print(int mode, std::ostream& os) const {
+  switch (mode) {
+    case 0:
+    case 1:
+      undi_graph::print(mode, os);
+      break;
+    case 4:
+      undi_graph::print(4, os);
+      print(2, os);
+      break;
+    case 2:
+      for (face f : all_faces()) {
+        print(f, os);
+        os << "\n" << std::flush;
+      }
+      break;
+    default:
+      break;
+  }
+}
 
-void plan_undi_graph::print(const separation_pair* p, std::ostream& os) const { ::print(*this, p, os); }
+void plan_undi_graph::print(face f, std::ostream& os) const {
+  os << "<" << id(f) << "> : ";
+  for (border_step s : f->border_steps) {
+    const node v = start_node(s);
+    const edge e = owner_edge(s);
+    print(v, os);
+    if (edge_is_directed(e) && stop(e) == v) os << "<";
+    print(e, os);
+    if (edge_is_directed(e) && start(e) == v) os << ">";
+  }
+}
+
+void plan_undi_graph::print(const separation_pair* p, std::ostream& os) const {
+  os << "(" << id(p->v1()) << "," << id(p->v2()) << ")";
+  os << "  SHARED FACES: ";
+  for (face f : p->faces()) os << "f" << id(f) << " ";
+  os << "\n" << std::flush;
+}

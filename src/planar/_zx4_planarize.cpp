@@ -6,7 +6,6 @@
 #include "_zx4_planarize.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <iostream>
 #include <unordered_map>
 #include <unordered_set>
@@ -48,10 +47,14 @@ list<edge> chain_through(const undi_graph& G, edge f, Joint&& is_joint) {
   return L;
 }
 
+// A crossed dual edge whose edge of T is gone. The route crosses every edge
+// of T at most once, and a split keeps the edge's id on one of its halves,
+// so the edges crossed later are all still there: this stops only on an
+// embedding whose faces do not match its edges.
 [[noreturn]] void no_primal_edge() {
   std::cout << "no primal edge to split\n";
   std::cout.flush();
-  std::exit(1);
+  error_handler(1, "undi_graph::planarize_incremental : no primal edge to split");
 }
 
 }  // namespace
@@ -359,6 +362,12 @@ class route_finder {
 
 }  // namespace
 
+void plan_undi_graph::dual(plan_undi_graph& result, face_map<node>& face_to_node,
+                           node_map<face>& node_to_face, edge_map<edge>& edge_to_dual,
+                           edge_map<edge>& dual_to_edge) const {
+  ::dual(*this, result, face_to_node, node_to_face, edge_to_dual, dual_to_edge);
+}
+
 bool dual_route(const plan_undi_graph& T, const list<face>& from, const list<face>& to,
                 const edge_map<bool>& uncrossable, list<face>& faces, list<edge>& crossed) {
   route_finder r;
@@ -489,102 +498,6 @@ void finish_readd(undi_graph& E, const undi_graph& R, edge r, edge x) {
   E.mark(x, R.markers(r));
 }
 
-// Planarity of a multigraph given by its edges over the nodes 0 .. n-1,
-// decided on its kernel: nodes of degree at most one are taken off, a node of
-// degree two is replaced by an edge between its neighbours, and loops go;
-// none of this changes planarity. What is left has minimum degree three and
-// is small when the graph is little more than a tree, so that testing
-// costs mostly the linear reduction. The buffers live between tests.
-class kernel_planarity {
- public:
-  bool planar(int n, const std::vector<std::pair<int, int>>& edges) {
-    const std::size_t N = static_cast<std::size_t>(n);
-    ends_.assign(edges.begin(), edges.end());
-    alive_.assign(ends_.size(), 1);
-    adj_.resize(std::max(adj_.size(), N));
-    for (std::size_t v = 0; v < N; ++v) adj_[v].clear();
-    deg_.assign(N, 0);
-    for (std::size_t i = 0; i < ends_.size(); ++i) {
-      const auto [a, b] = ends_[i];
-      if (a == b) {
-        alive_[i] = 0;
-        continue;
-      }
-      adj_[static_cast<std::size_t>(a)].push_back(static_cast<int>(i));
-      adj_[static_cast<std::size_t>(b)].push_back(static_cast<int>(i));
-      ++deg_[static_cast<std::size_t>(a)];
-      ++deg_[static_cast<std::size_t>(b)];
-    }
-    gone_.assign(N, 0);
-    queue_.clear();
-    for (int v = 0; v < n; ++v)
-      if (deg_[static_cast<std::size_t>(v)] <= 2) queue_.push_back(v);
-    while (!queue_.empty()) {
-      const int v = queue_.back();
-      queue_.pop_back();
-      const std::size_t sv = static_cast<std::size_t>(v);
-      if (gone_[sv] || deg_[sv] > 2) continue;
-      int live[2] = {-1, -1};
-      int k = 0;
-      std::vector<int>& A = adj_[sv];
-      std::size_t keep = 0;
-      for (int e : A)
-        if (alive_[static_cast<std::size_t>(e)]) {
-          A[keep++] = e;
-          if (k < 2) live[k] = e;
-          ++k;
-        }
-      A.resize(keep);
-      gone_[sv] = 1;
-      if (k == 0) continue;
-      if (k == 1) {
-        const int w = other(live[0], v);
-        alive_[static_cast<std::size_t>(live[0])] = 0;
-        lower(w, 1);
-        continue;
-      }
-      const int a = other(live[0], v), b = other(live[1], v);
-      alive_[static_cast<std::size_t>(live[0])] = 0;
-      alive_[static_cast<std::size_t>(live[1])] = 0;
-      if (a == b) {
-        lower(a, 2);
-        continue;
-      }
-      alive_.push_back(1);
-      ends_.push_back({a, b});
-      const int e = static_cast<int>(ends_.size()) - 1;
-      adj_[static_cast<std::size_t>(a)].push_back(e);
-      adj_[static_cast<std::size_t>(b)].push_back(e);
-    }
-    kit::graph K;
-    node_of_.assign(N, NULL_NODE);
-    for (std::size_t v = 0; v < N; ++v)
-      if (!gone_[v]) node_of_[v] = K.new_node();
-    for (std::size_t i = 0; i < ends_.size(); ++i)
-      if (alive_[i])
-        K.new_edge(node_of_[static_cast<std::size_t>(ends_[i].first)],
-                   node_of_[static_cast<std::size_t>(ends_[i].second)]);
-    return kit::planar(K, false);
-  }
-
- private:
-  int other(int e, int v) const {
-    const auto [a, b] = ends_[static_cast<std::size_t>(e)];
-    return a == v ? b : a;
-  }
-  void lower(int w, int by) {
-    int& d = deg_[static_cast<std::size_t>(w)];
-    d -= by;
-    if (d <= 2) queue_.push_back(w);
-  }
-
-  std::vector<std::pair<int, int>> ends_;
-  std::vector<char> alive_, gone_;
-  std::vector<std::vector<int>> adj_;
-  std::vector<int> deg_, queue_;
-  std::vector<node> node_of_;
-};
-
 }  // namespace
 
 bool undi_graph::planarize_incremental(list<edge> U, list<edge> C, int option) {
@@ -628,7 +541,7 @@ bool undi_graph::planarize_incremental(list<edge> U, list<edge> C, int option) {
     int n_e = 0;
     for (node v : E.nodes()) index_in_e[v] = n_e++;
     for (edge x : E.edges()) kept.push_back({index_in_e[E.source(x)], index_in_e[E.target(x)]});
-    kernel_planarity tester;
+    kit::kernel_planarity tester;
     while (!rest.empty()) {
       const edge r = rest.pop();
       const node a = E.find_node(id(source(r))), b = E.find_node(id(target(r)));

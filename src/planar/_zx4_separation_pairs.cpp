@@ -107,6 +107,15 @@ separation_pair* find_separation_pair(const plan_undi_graph& g, int id1, int id2
   return nullptr;
 }
 
+list<separation_pair*> plan_undi_graph::find_separation_pairs() const {
+  return ::find_separation_pairs(*this);
+}
+
+separation_pair* plan_undi_graph::find_separation_pair(int id1, int id2,
+                                                       const list<separation_pair*>& L) const {
+  return ::find_separation_pair(*this, id1, id2, L);
+}
+
 bool separation_pair_test(const plan_undi_graph& g, node a, node b, list<face>& faces) {
   const list<face> Fa = g.adj_faces(a);  // both in face-list order
   const list<face> Fb = g.adj_faces(b);
@@ -129,46 +138,4 @@ bool separation_pair_test(const plan_undi_graph& g, node a, node b, list<face>& 
     }
   }
   return counted;
-}
-
-// ---------------------------------------------------------------- prints
-
-void print(const plan_undi_graph& g, const separation_pair* p, std::ostream& os) {
-  os << "(" << g.id(p->v1()) << "," << g.id(p->v2()) << ")";
-  os << "  SHARED FACES: ";
-  for (face f : p->faces()) os << "f" << g.id(f) << " ";
-  os << "\n" << std::flush;
-}
-
-void print_face(const plan_undi_graph& g, face f, std::ostream& os) {
-  os << "<" << g.id(f) << "> : ";
-  for (border_step s : f->border_steps) {
-    const node v = g.start_node(s);
-    const edge e = g.owner_edge(s);
-    g.print(v, os);
-    if (g.edge_is_directed(e) && g.stop(e) == v) os << "<";
-    g.print(e, os);
-    if (g.edge_is_directed(e) && g.start(e) == v) os << ">";
-  }
-}
-
-void print_plan_graph(const plan_undi_graph& g, int mode, std::ostream& os) {
-  switch (mode) {
-    case 0:
-    case 1:
-      g.undi_graph::print(mode, os);
-      break;
-    case 4:
-      g.undi_graph::print(4, os);
-      print_plan_graph(g, 2, os);
-      break;
-    case 2:
-      for (face f : g.all_faces()) {
-        print_face(g, f, os);
-        os << "\n" << std::flush;
-      }
-      break;
-    default:
-      break;
-  }
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Separation pairs of an embedded graph, and text prints of embedded graphs.
+// Separation pairs of an embedded graph, and the free forms of the embedded
+// graph's prints.
 //
 // A separation pair is a pair of nodes that two faces share without an edge
 // joining the two nodes having those two faces on its sides: in a biconnected
@@ -76,12 +77,15 @@ separation_pair* find_separation_pair(const plan_undi_graph& g, int id1, int id2
 // id(f1) > id(f2), b on f1 and a on f2. O(deg a * deg b * (deg a + deg b)).
 bool separation_pair_test(const plan_undi_graph& g, node a, node b, list<face>& faces);
 
+// The embedded graph's prints (plan_undi_graph::print), as free functions.
 // "(" v1 "," v2 ")  SHARED FACES: " then "f" id " " per face, "\n".
-void print(const plan_undi_graph& g, const separation_pair* p, std::ostream& os);
+inline void print(const plan_undi_graph& g, const separation_pair* p, std::ostream& os) { g.print(p, os); }
 // "<" id "> : " then per step of f its start node, its edge and, for a
 // directed edge, "<" before it when the step leaves its stop or ">" after it
 // when the step leaves its start.
-void print_face(const plan_undi_graph& g, face f, std::ostream& os);
+inline void print_face(const plan_undi_graph& g, face f, std::ostream& os) { g.print(f, os); }
 // Modes 0 and 1: the base graph's print; 2: every face on its line; 4: the
 // base graph's mode 4, then mode 2; any other mode: nothing. O(n + m).
-void print_plan_graph(const plan_undi_graph& g, int mode, std::ostream& os);
+inline void print_plan_graph(const plan_undi_graph& g, int mode, std::ostream& os) {
+  g.plan_undi_graph::print(mode, os);
+}

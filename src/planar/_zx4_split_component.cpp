@@ -61,7 +61,7 @@ void split_component::local_init(const plan_undi_graph& g) {
   sc_->present.init(g.nodes_and_edges(), false);
   // This component is a copy of g with the same ids, faces and walks, so its
   // pairs are g's, on its own nodes and faces.
-  list<separation_pair*> pairs = find_separation_pairs(*this);
+  list<separation_pair*> pairs = find_separation_pairs();
   set_separation_pairs(pairs);
   type_ = classify();
   for (node v : g.nodes()) {
@@ -561,7 +561,7 @@ bool split_component::merge_with_twin(split_component*& twin, edge e) {
     c = T.cyclic_adj_succ(c, x);
   }
 
-  list<separation_pair*> pairs = find_separation_pairs(*this);
+  list<separation_pair*> pairs = find_separation_pairs();
   set_separation_pairs(pairs);
   delete twin;
   twin = nullptr;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "_zx4_dire_graph.h"
-#include "_zx4_flow_dire_graph.h"
+#include "_zx4_flow_graph_network.h"
 
 namespace {
 
@@ -213,20 +213,25 @@ void plan_undi_graph::find_vertical_lengths(edge_array<int>& length, edge e_st, 
 
   // One unit of flow crossing an edge from its left face to its right face
   // is one unit of its length: conservation at a face makes the two sides of
-  // the face equally long.
-  flow_dire_graph net;
-  face_array<node> face_node(*this, NULL_NODE);
-  for (face f : all_faces()) face_node[f] = net.new_node(id(f));
-  net.set_balance(face_node[right_face_moving_along_edge(e_st, s)], L);
-  net.set_balance(face_node[left_face_moving_along_edge(e_st, s)], -L);
+  // the face equally long. The network is laid out as a flow graph of it
+  // would hold it (faces in face-list order with their ids, an arc per edge
+  // in edge order), which fixes the flow, and so the lengths, that come out.
+  flow_graph_network net;
+  face_array<int> face_at(*this, -1);
+  for (face f : all_faces()) face_at[f] = net.new_node(id(f), 0);
+  net.balance[static_cast<std::size_t>(face_at[right_face_moving_along_edge(e_st, s)])] = L;
+  net.balance[static_cast<std::size_t>(face_at[left_face_moving_along_edge(e_st, s)])] = -L;
+  edge_array<int> arc_of(nodes_and_edges(), -1);
   for (edge e : edges()) {
     if (e == e_st) continue;
-    const node from = face_node[left_face_moving_along_edge(e, start(e))];
-    const node to = face_node[right_face_moving_along_edge(e, start(e))];
-    const edge arc = net.new_edge(from, to, id(e));
-    net.set_edge_info(arc, on_path[e] ? 1 : INT_MAX, 1, (*weights)[e], 0);
+    const int from = face_at[left_face_moving_along_edge(e, start(e))];
+    const int to = face_at[right_face_moving_along_edge(e, start(e))];
+    arc_of[e] = net.new_arc(from, to, 1, on_path[e] ? 1 : mcf::unbounded, (*weights)[e]);
   }
-  if (!net.min_cost_flow()) error_handler(1, "plan_undi_graph::find_vertical_lengths : no flow feasibility");
+  std::vector<long long> flow;
+  if (!flow_graph_min_cost_flow(net, flow))
+    error_handler(1, "plan_undi_graph::find_vertical_lengths : no flow feasibility");
 
-  for (edge e : edges()) length[e] = e == e_st ? L : net.get_flow(net.find_edge(id(e)));
+  for (edge e : edges())
+    length[e] = e == e_st ? L : static_cast<int>(flow[static_cast<std::size_t>(arc_of[e])]);
 }

@@ -19,6 +19,7 @@
 #include "kit/graph.h"
 #include "kit/maps.h"
 #include "kit/planarity.h"
+#include "test_support.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ using kgl_test::complete_edges;
 using kgl_test::expect_planar_embedding;
 using kgl_test::grid_edges;
 using kgl_test::petersen_edges;
+using kgl_test::wheel_edges;
 using kit::adj_entry;
 using kit::edge;
 using kit::graph;
@@ -409,6 +411,141 @@ TEST(KitPlanarity, HighDegreeNeedsNoDeepStack) {
   pthread_attr_destroy(&attr);
   ASSERT_TRUE(j.planar);
   expect_planar_embedding(j.G);
+}
+
+// ---------------------------------------------------------------- kernel_planarity
+
+// The reference's answer for an edge list over the nodes 0 .. n-1.
+bool reference_planar(int n, const std::vector<std::pair<int, int>>& es) {
+  graph G;
+  build(G, n, es);
+  return reference_planar(G);
+}
+
+// Every edge of the list replaced by a path of k edges through new nodes.
+std::vector<std::pair<int, int>> subdivided(int& n, const std::vector<std::pair<int, int>>& es, int k) {
+  std::vector<std::pair<int, int>> out;
+  for (auto [a, b] : es) {
+    int p = a;
+    for (int i = 1; i < k; ++i) {
+      out.push_back({p, n});
+      p = n++;
+    }
+    out.push_back({p, b});
+  }
+  return out;
+}
+
+// The reductions to the kernel are where it can go wrong: chains of degree-2
+// nodes that close into loops or parallel edges, trees hanging off, nodes
+// that reach degree 2 only after their neighbours went.
+TEST(KitKernelPlanarity, ReductionsKeepTheAnswer) {
+  struct Case {
+    const char* name;
+    int n;
+    std::vector<std::pair<int, int>> edges;
+    bool planar;
+  };
+  std::vector<Case> cases = {
+      {"no nodes", 0, {}, true},
+      {"isolated nodes", 4, {}, true},
+      {"loops and a pair of parallel edges", 2, {{0, 0}, {0, 1}, {1, 0}, {1, 1}}, true},
+      {"K5", 5, complete_edges(5), false},
+      {"K3,3", 6, complete_bipartite_edges(3, 3), false},
+      {"cycle", 6, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}}, true},
+  };
+  {
+    std::vector<std::pair<int, int>> es = complete_edges(5);
+    es.erase(es.begin());
+    cases.push_back({"K5 less an edge", 5, es, true});
+  }
+  {
+    // K5 with every edge a path of four edges, and a tree hanging at every
+    // node of it: everything but five nodes goes before the test.
+    int n = 5;
+    auto es = subdivided(n, complete_edges(5), 4);
+    const int core = n;
+    for (int v = 0; v < core; ++v) {
+      es.push_back({v, n});
+      es.push_back({n, n + 1});
+      es.push_back({n, n + 2});
+      n += 3;
+    }
+    cases.push_back({"K5 subdivided with pendant trees", n, es, false});
+  }
+  {
+    // K3,3 whose edges are doubled, tripled and subdivided: the chains close
+    // into parallel edges of the kernel.
+    int n = 6;
+    std::vector<std::pair<int, int>> es;
+    for (auto e : complete_bipartite_edges(3, 3)) {
+      es.push_back(e);
+      es.push_back({e.second, e.first});
+    }
+    es = subdivided(n, es, 3);
+    cases.push_back({"K3,3 doubled and subdivided", n, es, false});
+  }
+  {
+    // Two triangles joined through a node, each subdivided: a chain comes
+    // back to where it started (a loop of the kernel), which then goes.
+    int n = 5;
+    auto es = subdivided(n, {{0, 1}, {1, 2}, {2, 0}, {2, 3}, {3, 4}, {4, 2}}, 3);
+    cases.push_back({"bow tie subdivided", n, es, true});
+  }
+  {
+    // A planar wheel and a separate K3,3 with a loop and a pendant path.
+    std::vector<std::pair<int, int>> es = wheel_edges(8);
+    for (auto [a, b] : complete_bipartite_edges(3, 3)) es.push_back({a + 9, b + 9});
+    es.push_back({9, 9});
+    es.push_back({10, 15});
+    es.push_back({15, 16});
+    cases.push_back({"wheel beside K3,3", 17, es, false});
+  }
+  kit::kernel_planarity tester;
+  for (int pass = 0; pass < 2; ++pass) {
+    // The second pass reuses the work space of the first, in reverse order.
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const Case& c = cases[pass == 0 ? i : cases.size() - 1 - i];
+      ASSERT_EQ(reference_planar(c.n, c.edges), c.planar) << c.name;
+      EXPECT_EQ(tester.planar(c.n, c.edges), c.planar) << c.name << ", pass " << pass;
+    }
+  }
+}
+
+// As the planarizer uses it: one tester, an edge list that grows by every
+// edge that keeps it planar, the answer compared with the reference at every
+// step; the graphs shrink and grow between seeds.
+TEST(KitKernelPlanarity, GrowingPlanarSubgraphsAgreeWithTheReference) {
+  kit::kernel_planarity tester;
+  int kept_total = 0, refused_total = 0;
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    rng r(seed);
+    const int n = 3 + r(seed % 3 == 0 ? 60 : 15);
+    std::vector<std::pair<int, int>> kept;
+    // A spanning path first, as the planarizer starts from a spanning tree.
+    for (int v = 1; v < n; ++v) kept.push_back({r(v), v});
+    for (int k = 2 * n + r(2 * n); k > 0; --k) {
+      kept.push_back({r(n), r(n)});
+      const bool expected = reference_planar(n, kept);
+      ASSERT_EQ(tester.planar(n, kept), expected) << "seed " << seed << ", edges " << kept.size();
+      if (expected) {
+        ++kept_total;
+      } else {
+        kept.pop_back();
+        ++refused_total;
+      }
+    }
+  }
+  EXPECT_GT(kept_total, 200);
+  EXPECT_GT(refused_total, 200);
+}
+
+TEST(KitKernelPlanarityDeathTest, EndsOutOfRangeAreFatal) {
+  kit::kernel_planarity tester;
+  EXPECT_DEATH(tester.planar(3, {{0, 1}, {1, 3}}),
+               fatal("kit::kernel_planarity::planar : edge end out of range"));
+  EXPECT_DEATH(tester.planar(3, {{-1, 1}}), fatal("kit::kernel_planarity::planar : edge end out of range"));
+  EXPECT_DEATH(tester.planar(-1, {}), fatal("kit::kernel_planarity::planar : negative number of nodes"));
 }
 
 }  // namespace

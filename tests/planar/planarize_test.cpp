@@ -780,6 +780,33 @@ TEST(Dual, RotationsMatchTheWalkingConstruction) {
   }
 }
 
+// The member is the free function under the name the graph answers to.
+TEST(Dual, MemberAnswersAsTheFreeFunction) {
+  const plan_undi_graph P(random_planar(4, 5, 7));
+  plan_undi_graph A, B;
+  face_map<node> fa(P, NULL_NODE), fb(P, NULL_NODE);
+  node_map<face> na, nb;
+  edge_map<edge> ea, eb, da, db;
+  P.dual(A, fa, na, ea, da);
+  dual(P, B, fb, nb, eb, db);
+  EXPECT_EQ(rotations(A), rotations(B));
+  int bridges = 0;
+  for (face f : P.all_faces()) {
+    EXPECT_EQ(A.id(fa[f]), B.id(fb[f]));
+    EXPECT_EQ(na[fa[f]], f);
+  }
+  for (edge e : P.edges()) {
+    ASSERT_EQ(ea[e] == NULL_EDGE, eb[e] == NULL_EDGE) << "edge " << P.id(e);
+    if (ea[e] == NULL_EDGE) {
+      ++bridges;
+      continue;
+    }
+    EXPECT_EQ(A.id(ea[e]), B.id(eb[e]));
+    EXPECT_EQ(da[ea[e]], e);
+  }
+  EXPECT_GT(bridges, 0);
+}
+
 // The route as the dual search graph gives it: the dual, less the
 // uncrossable edges' dual edges, plus two end nodes, searched breadth first.
 bool explicit_route(const plan_undi_graph& T, node Ts, node Tt, const std::set<int>& U,

@@ -255,6 +255,33 @@ TEST(SeparationPairs, FaceListOrderNotIdOrderDecides) {
   }
 }
 
+// The members are the free functions under the names the graph answers to.
+TEST(SeparationPairs, MembersAnswerAsTheFreeFunctions) {
+  for (unsigned seed : {4u, 9u}) {
+    plan_undi_graph P;
+    generate_biconnected(P, seed, 12, 0.5, 6, seed == 9);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    pair_list A{P.find_separation_pairs()};
+    pair_list B{find_separation_pairs(P)};
+    ASSERT_EQ(A.L.size(), B.L.size());
+    ASSERT_GT(A.L.size(), 0);
+    list_item b = B.L.first();
+    for (separation_pair* p : A.L) {
+      const separation_pair* q = B.L[b];
+      EXPECT_EQ(p->v1(), q->v1());
+      EXPECT_EQ(p->v2(), q->v2());
+      EXPECT_EQ(face_ids_of(P, p), face_ids_of(P, q));
+      b = B.L.succ(b);
+    }
+    // Every pair of ids, found or not, in both orders.
+    for (node u : P.nodes())
+      for (node w : P.nodes())
+        EXPECT_EQ(P.find_separation_pair(P.id(u), P.id(w), A.L),
+                  find_separation_pair(P, P.id(u), P.id(w), A.L))
+            << P.id(u) << " " << P.id(w);
+  }
+}
+
 TEST(SeparationPairs, RecordAccessors) {
   plan_undi_graph P(make_graph(4, {{0, 1}, {1, 2}, {2, 3}, {3, 0}}));
   separation_pair p;

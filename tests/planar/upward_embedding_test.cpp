@@ -6,10 +6,13 @@
 
 #include <climits>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "_zx4_flow_dire_graph.h"
 #include "_zx4_random.h"
 #include "plan_undi_graph_checks.h"
 
@@ -209,6 +212,149 @@ TEST(UpwardEmbedding, SameSeedSameOrientation) {
     for (edge e : Q.edges()) starts[run].push_back(Q.id(Q.start(e)));
   }
   EXPECT_EQ(starts[0], starts[1]);
+}
+
+// ---------------------------------------------------------------- the flow graph's choice
+
+// The orientation as it came out when the corner network was a flow_dire_graph
+// and its flow the graph's own min_cost_flow: the flow that the flow graph's
+// method picks among several optimal ones decides the orientation, so the
+// array-built network must hand the engine the same nodes and arcs in the
+// same order.
+void upward_by_flow_graph(plan_undi_graph& P, face ext, node_array<edge>& big, int k) {
+  P.make_undirected();
+  flow_dire_graph net;
+  node_map<node> node_of(P.nodes_and_edges(), NULL_NODE);
+  for (node v : P.nodes()) {
+    const node x = net.new_node(P.id(v));
+    net.set_balance(x, 2);
+    node_of[v] = x;
+  }
+  std::map<face, node> face_of;
+  for (face f : P.all_faces()) {
+    const node x = net.new_node(AUTO_ID);
+    const int d = P.degree(f, true);
+    net.set_balance(x, f == ext ? -d - 2 : 2 - d);
+    face_of[f] = x;
+  }
+  std::map<border_step, edge> first_arc;
+  std::map<edge, border_step> step_of_arc;
+  std::map<edge, edge> second_arc;
+  for (face f : P.all_faces())
+    for (border_step b : P.border_steps(f)) {
+      const edge a1 = net.new_edge(node_of[P.start_node(b)], face_of[f], AUTO_ID);
+      net.set_edge_info(a1, 1, 0, k == INT_MAX ? 1 : 0, 0);
+      const edge a2 = net.new_edge(node_of[P.start_node(b)], face_of[f], AUTO_ID);
+      net.set_edge_info(a2, 1, 0, 1, 0);
+      first_arc[b] = a1;
+      step_of_arc[a1] = b;
+      second_arc[a1] = a2;
+    }
+  ASSERT_TRUE(net.min_cost_flow());
+  auto value = [&](edge a1) { return net.get_flow(a1) + net.get_flow(second_arc[a1]); };
+
+  if (k > 0 && k < INT_MAX) {
+    int changes = 0;
+    for (node v : P.nodes()) {
+      if (changes == k) break;
+      edge remembered = NULL_EDGE;
+      for (edge a1 : net.adj_edges(node_of[v])) {
+        if (step_of_arc.count(a1) == 0 || value(a1) != 1) continue;
+        if (remembered == NULL_EDGE) {
+          remembered = a1;
+          continue;
+        }
+        if (P.owner_face(step_of_arc[a1]) != P.owner_face(step_of_arc[remembered])) continue;
+        const int r = random_int(0, 1);
+        net.set_flow(a1, r);
+        net.set_flow(second_arc[a1], r);
+        net.set_flow(remembered, 1 - r);
+        net.set_flow(second_arc[remembered], 1 - r);
+        ++changes;
+        break;
+      }
+    }
+  }
+
+  for (node v : P.nodes()) big[v] = NULL_EDGE;
+  border_step first = NULL_BORDER_STEP;
+  for (edge a1 : net.edges())
+    if (step_of_arc.count(a1) != 0 && value(a1) == 2) {
+      first = step_of_arc[a1];
+      break;
+    }
+  ASSERT_NE(first, NULL_BORDER_STEP);
+  std::deque<std::pair<edge, node>> queue;
+  const node s = P.start_node(first);
+  for (edge e : P.adj_edges(s)) {
+    P.make_directed(e, s);
+    queue.emplace_back(e, P.opposite(s, e));
+  }
+  big[s] = P.owner_edge(P.cyclic_pred_border_step(first));
+  std::map<node, bool> scanned;
+  while (!queue.empty()) {
+    const auto [e, w] = queue.front();
+    queue.pop_front();
+    if (scanned[w]) continue;
+    scanned[w] = true;
+    edge c = e;
+    for (int i = P.degree(w); i > 0; --i) {
+      const edge x = P.cyclic_adj_succ(c, w);
+      const int m = value(first_arc[P.border_step_moving_along_edge(x, w)]);
+      const bool c_leaves = P.start(c) == w;
+      if (!P.edge_is_directed(x)) {
+        P.make_directed(x, (m == 1 ? !c_leaves : c_leaves) ? w : P.opposite(w, x));
+        queue.emplace_back(x, P.opposite(w, x));
+      }
+      if (m == 2) big[w] = c_leaves ? c : x;
+      c = x;
+    }
+  }
+}
+
+// Graphs where several flows are optimal: biconnected ones with and without
+// parallel edges, and grids less some edges with pendant edges, whose faces
+// meet nodes twice (so that random changes happen).
+TEST(UpwardEmbedding, SameOrientationAsTheFlowGraphsOwnFlow) {
+  std::vector<plan_undi_graph> graphs;
+  for (unsigned seed : {3u, 8u, 13u}) {
+    graphs.emplace_back();
+    generate_biconnected(graphs.back(), seed, 8 + static_cast<int>(seed), 0.4, 6, seed != 8);
+    graphs.emplace_back(kgl_test::random_planar(3, 4 + static_cast<int>(seed % 3), seed));
+  }
+  int compared = 0, changed = 0;
+  for (const plan_undi_graph& P : graphs) {
+    for (face f0 : P.all_faces()) {
+      std::vector<int> starts_without_changes;
+      for (int k : {INT_MAX, 0, 2, 50}) {
+        plan_undi_graph A(P), B(P);
+        node_array<edge> big_a(A.nodes_and_edges(), NULL_EDGE), big_b(B.nodes_and_edges(), NULL_EDGE);
+        kgl_test::seed_random(11);
+        A.make_upward_embedding(A.corresponding_face(f0, P), big_a, k);
+        kgl_test::seed_random(11);
+        upward_by_flow_graph(B, B.corresponding_face(f0, P), big_b, k);
+        const std::string where = "graph of " + std::to_string(P.number_of_nodes()) + " nodes, face " +
+                                  std::to_string(P.id(f0)) + ", k " + std::to_string(k);
+        std::vector<int> starts;
+        for (edge e : A.edges()) {
+          const edge e_b = B.corresponding_edge(e, A);
+          ASSERT_EQ(A.id(A.start(e)), B.id(B.start(e_b))) << where << ", edge " << A.id(e);
+          starts.push_back(A.id(A.start(e)));
+        }
+        for (node v : A.nodes()) {
+          const edge b = big_b[B.corresponding_node(v, A)];
+          ASSERT_EQ(big_a[v] == NULL_EDGE ? -1 : A.id(big_a[v]), b == NULL_EDGE ? -1 : B.id(b))
+              << where << ", node " << A.id(v);
+        }
+        ++compared;
+        if (k == 0) starts_without_changes = starts;
+        if (k == 2 || k == 50) changed += starts != starts_without_changes;
+      }
+    }
+  }
+  EXPECT_GT(compared, 100);
+  // The random changes were made and compared too.
+  EXPECT_GT(changed, 10);
 }
 
 TEST(UpwardEmbeddingDeathTest, ExternalFaceMustBeOfThisGraph) {

@@ -7,13 +7,19 @@
 #include <climits>
 #include <cstdlib>
 #include <map>
+#include <random>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "_zx4_dire_graph.h"
+#include "_zx4_flow_dire_graph.h"
 #include "_zx4_random.h"
 #include "_zx4_visibility.h"
+#include "kit/error.h"
 #include "plan_undi_graph_checks.h"
 
 using namespace plan_test;
@@ -394,6 +400,133 @@ TEST(Visibility, RandomGraphsThroughEveryFace) {
       expect_drawing(Q, NS, ES);
     }
   }
+}
+
+// ---------------------------------------------------------------- the flow graph's choice
+
+// The lengths as they came out when the face network was a flow_dire_graph
+// and its flow the graph's own min_cost_flow: where several flows are
+// optimal, the flow graph's method picks the lengths, so the array-built
+// network must hand the engine the same nodes and arcs in the same order.
+void lengths_by_flow_graph(plan_undi_graph& P, edge_array<int>& length, edge e_st, const edge_array<int>& w) {
+  if (P.number_of_nodes() == 2) {
+    for (edge e : P.edges()) length[e] = 1;
+    return;
+  }
+  dire_graph paths(P);
+  const node ps = paths.find_node(P.id(P.start(e_st)));
+  const node pt = paths.find_node(P.id(P.stop(e_st)));
+  edge_array<int> one(paths.nodes_and_edges(), 1);
+  node_array<int> dist(paths.nodes_and_edges(), 0);
+  node_array<edge> pred(paths.nodes_and_edges(), NULL_EDGE);
+  paths.find_longest_path(ps, one, dist, pred);
+  std::set<int> on_path;
+  int L = 0;
+  for (node v = pt; v != ps; v = paths.start(pred[v])) {
+    on_path.insert(paths.id(pred[v]));
+    ++L;
+  }
+  flow_dire_graph net;
+  std::map<face, node> face_node;
+  for (face f : P.all_faces()) face_node[f] = net.new_node(P.id(f));
+  net.set_balance(face_node[P.right_face_moving_along_edge(e_st, P.start(e_st))], L);
+  net.set_balance(face_node[P.left_face_moving_along_edge(e_st, P.start(e_st))], -L);
+  for (edge e : P.edges()) {
+    if (e == e_st) continue;
+    const edge arc = net.new_edge(face_node[P.left_face_moving_along_edge(e, P.start(e))],
+                                  face_node[P.right_face_moving_along_edge(e, P.start(e))], P.id(e));
+    net.set_edge_info(arc, on_path.count(P.id(e)) != 0 ? 1 : INT_MAX, 1, w[e], 0);
+  }
+  if (!net.min_cost_flow()) error_handler(1, "plan_undi_graph::find_vertical_lengths : no flow feasibility");
+  for (edge e : P.edges()) length[e] = e == e_st ? L : net.get_flow(net.find_edge(P.id(e)));
+}
+
+// Turns fatal errors into exceptions for one scope.
+struct throwing_handler {
+  static void raise(int, const char* message) { throw std::runtime_error(message); }
+  kit::error_handler_func previous = kit::set_error_handler(&raise);
+  ~throwing_handler() { kit::set_error_handler(previous); }
+};
+
+// What a computation of lengths shows: the lengths by edge id, or the fatal
+// message, and everything it wrote to standard output.
+struct lengths_outcome {
+  std::map<int, int> lengths;
+  std::string fatal_message;
+  std::string printed;
+};
+
+template <class Compute>
+lengths_outcome outcome_of(plan_undi_graph& P, Compute compute) {
+  lengths_outcome r;
+  edge_array<int> len(P.nodes_and_edges(), 0);
+  testing::internal::CaptureStdout();
+  try {
+    throwing_handler h;
+    compute(len);
+    for (edge e : P.edges()) r.lengths[P.id(e)] = len[e];
+  } catch (const std::runtime_error& x) {
+    r.fatal_message = x.what();
+  }
+  r.printed = testing::internal::GetCapturedStdout();
+  return r;
+}
+
+// Small weights leave many optimal flows; huge ones push the flow graph's
+// int distances over the edge (its overflow warnings and, at worst, its
+// fatal stop with a dump); a negative weight is refused by the flow graph.
+TEST(Visibility, VerticalLengthsAsTheFlowGraphsOwnFlow) {
+  std::mt19937 rng(5);
+  int ties = 0, warned = 0, failed = 0;
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    plan_undi_graph P;
+    generate_biconnected(P, seed, 6 + static_cast<int>(seed % 7) * 3, 0.45, 6, seed % 3 == 0);
+    // The flow graph's warnings name its nodes by the faces' ids, which
+    // need not be their places in the face list.
+    if (seed % 2 == 0) {
+      int id = 1000;
+      for (face f = P.last_face(); f != NULL_FACE; f = P.pred_face(f)) P.assign_id(f, id += 7);
+    }
+    for (face f0 : P.all_faces()) {
+      const border_step b = P.first_border_step(f0);
+      P.make_st_orientation(P.start_node(b), P.stop_node(b));
+      const edge e_st = P.owner_edge(b);
+      for (int kind = 0; kind < 4; ++kind) {
+        edge_array<int> w(P.nodes_and_edges(), 1);
+        for (edge e : P.edges()) {
+          switch (kind) {
+            case 0:
+              w[e] = 1;
+              break;
+            case 1:
+              w[e] = static_cast<int>(rng() % 3);
+              break;
+            case 2:
+              w[e] = rng() % 4 == 0 ? INT_MAX - static_cast<int>(rng() % 8) : static_cast<int>(rng() % 1000);
+              break;
+            default:
+              w[e] = rng() % 5 == 0 ? -1 : 1 << 29;
+              break;
+          }
+        }
+        const lengths_outcome a =
+            outcome_of(P, [&](edge_array<int>& len) { P.find_vertical_lengths(len, e_st, &w); });
+        const lengths_outcome r =
+            outcome_of(P, [&](edge_array<int>& len) { lengths_by_flow_graph(P, len, e_st, w); });
+        const std::string where = "seed " + std::to_string(seed) + ", face " + std::to_string(P.id(f0)) +
+                                  ", weights " + std::to_string(kind);
+        ASSERT_EQ(a.fatal_message, r.fatal_message) << where;
+        ASSERT_EQ(a.printed, r.printed) << where;
+        ASSERT_EQ(a.lengths, r.lengths) << where;
+        if (kind <= 1) ++ties;
+        if (!a.printed.empty()) ++warned;
+        if (!a.fatal_message.empty()) ++failed;
+      }
+    }
+  }
+  EXPECT_GT(ties, 50);
+  EXPECT_GT(warned, 5);
+  EXPECT_GT(failed, 5);
 }
 
 // ---------------------------------------------------------------- failures

@@ -267,9 +267,11 @@ engine_network network_arrays(const flow_dire_graph& g) {
   return N;
 }
 
+}  // namespace
+
 // The fatal end of a run that stopped, with the dump of the arc of negative
 // reduced cost before it.
-[[noreturn]] void report_stop(const mcf::path_by_path_solution& r, const std::vector<int>& node_id) {
+void flow_graph_report_stop(const mcf::path_by_path_solution& r, const std::vector<int>& node_id) {
   switch (r.stop) {
     case mcf::path_by_path_stop::negative_reduced_cost: {
       const mcf::negative_reduced_cost_report& x = r.negative;
@@ -301,8 +303,6 @@ engine_network network_arrays(const flow_dire_graph& g) {
   error_handler(1, "flow_dire_graph::min_cost_flow : obtained a non-flow");
 }
 
-}  // namespace
-
 bool flow_dire_graph::min_cost_flow() {
   disable_in_out_lists_refresh();
   artificial_edges artificial{*this, {}};
@@ -317,7 +317,7 @@ bool flow_dire_graph::min_cost_flow() {
   };
   const mcf::path_by_path_solution r =
       mcf::solve_path_by_path(static_cast<int>(N.node_id.size()), N.arcs, N.balance, warn);
-  if (r.stop != mcf::path_by_path_stop::none) report_stop(r, node_id);
+  if (r.stop != mcf::path_by_path_stop::none) flow_graph_report_stop(r, node_id);
 
   for (edge e : edges())
     if (!edge_is_directed(e)) set_flow(e, get_lower_capacity(e));

@@ -11,7 +11,10 @@
 #include <memory>
 #include <utility>
 
+#include <vector>
+
 #include "_zx4_dire_graph.h"
+#include "_zx4_min_cost_flow.h"
 #include "_zx4_records.h"
 
 struct struct_flow_node_info {
@@ -150,3 +153,11 @@ class flow_dire_graph : public dire_graph {
 
   layer_records<flow_dire_graph, flow_dire_graph_structures> r_{*this};
 };
+
+// The fatal end of a flow graph's path-by-path run that stopped (r.stop is
+// not none): the dump of the arc of negative reduced cost where there is one,
+// then the flow graph's message for the stop. node_id names the network's
+// nodes as the flow graph's ids. Shared by every network solved the flow
+// graph's way, so that each message exists once.
+[[noreturn]] void flow_graph_report_stop(const mcf::path_by_path_solution& r,
+                                         const std::vector<int>& node_id);

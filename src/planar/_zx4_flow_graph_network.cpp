@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "_zx4_dire_graph.h"
+#include "_zx4_flow_dire_graph.h"
 
 int flow_graph_network::new_node(int id, long long balance_of_node) {
   node_id.push_back(id);
@@ -27,38 +28,6 @@ long long artificial_cost(const std::vector<mcf::arc>& arcs) {
   for (const mcf::arc& a : arcs)
     if (a.cost != INT_MAX) largest = std::max(largest, a.cost);
   return std::min<long long>(largest * static_cast<long long>(arcs.size()) + 1, INT_MAX - 1);
-}
-
-// The fatal end of a run that stopped, with the dump of the arc of negative
-// reduced cost before it.
-[[noreturn]] void report_stop(const mcf::path_by_path_solution& r, const std::vector<int>& node_id) {
-  switch (r.stop) {
-    case mcf::path_by_path_stop::negative_reduced_cost: {
-      const mcf::negative_reduced_cost_report& x = r.negative;
-      if (x.found) {
-        const int tail = node_id[static_cast<std::size_t>(x.tail)];
-        const int head = node_id[static_cast<std::size_t>(x.head)];
-        std::cout.precision(20);
-        std::cout << "\nCOST " << tail << "->" << head << ":"
-                  << "\nres_cost = " << x.residual_cost << "\npi[" << tail << "]    = " << x.tail_potential
-                  << "\npi[" << head << "]    = " << x.head_potential
-                  << "\ndiff. potentials = " << x.potential_difference << "\nred_cost = " << x.reduced_cost
-                  << std::flush;
-        std::cout << "\nFAILED ALGORITHM!.." << std::flush;
-      }
-      error_handler(1, "flow_dire_graph::min_cost_flow() : negative reduced cost");
-    }
-    case mcf::path_by_path_stop::unreachable:
-      error_handler(1, "flow_dire_graph::min_cost_flow() : found an infinite distance");
-    case mcf::path_by_path_stop::zero_amount:
-      error_handler(1, "flow_dire_graph::min_cost_flow() : max augmenting flow is 0");
-    case mcf::path_by_path_stop::unbalanced:
-      error_handler(1, "flow_dire_graph::min_cost_flow() : balance check error");
-    case mcf::path_by_path_stop::none:
-    case mcf::path_by_path_stop::invalid:
-      break;
-  }
-  error_handler(1, "flow_dire_graph::min_cost_flow : obtained a non-flow");
 }
 
 // Every arc within its capacities, then every node's balance met.
@@ -102,7 +71,7 @@ bool flow_graph_min_cost_flow(const flow_graph_network& N, std::vector<long long
                                             x.residual_arc, x.length, x.sum);
   };
   const mcf::path_by_path_solution r = mcf::solve_path_by_path(n, arcs, N.balance, warn);
-  if (r.stop != mcf::path_by_path_stop::none) report_stop(r, node_id);
+  if (r.stop != mcf::path_by_path_stop::none) flow_graph_report_stop(r, node_id);
   if (!is_flow(arcs, N.balance, r.flow))
     error_handler(1, "flow_dire_graph::min_cost_flow : obtained a non-flow");
 

@@ -6,6 +6,7 @@
 
 #include "kit/containers.h"
 #include "kit/error.h"
+#include "kit/geometry.h"
 #include "kit/graph.h"
 #include "kit/list.h"
 #include "kit/node_pq.h"
@@ -19,6 +20,7 @@ using kit::list_item;
 using kit::node;
 using kit::node_array;
 using kit::node_map;
+using kit::point;
 
 inline constexpr node NULL_NODE = nullptr;
 inline constexpr edge NULL_EDGE = nullptr;

@@ -324,8 +324,8 @@ class draw_undi_graph : public undi_graph {
   // appended at u. O(deg u + deg w + bends)
   edge new_edge_with_embedding(node u, node w, struct_draw_edge_info info, node start);
   // Every edge at v made again at the place the drawing gives it, with its
-  // id, ends, record and direction (markers and constraints of those edges
-  // are not kept). Where the place is ambiguous the edge goes right after the
+  // id, ends, record, direction and markers (constraints on those edges are
+  // told that they were deleted). Where the place is ambiguous the edge goes right after the
   // first edge leaving in its direction; loops are appended.
   // O(deg v * (deg v + degrees of the neighbours) + bends)
   void reembed_edges_at_node(node v);

@@ -82,19 +82,22 @@ void draw_undi_graph::reembed_edges_at_node(node v) {
     struct_draw_edge_info info;
     int id;
     node start;
+    list<int> markers;
   };
   std::vector<taken_edge> taken;
   taken.reserve(degree(v));
   while (degree(v) > 0) {
     const edge e = first_adj_edge(v);
-    taken.push_back({source(e), target(e), rec(e), id(e), start(e)});
+    taken.push_back({source(e), target(e), rec(e), id(e), start(e), markers(e)});
     del_edge(e);
   }
-  // Every edge comes back with its id: where its direction leaves it no
-  // single place, it goes after the first edge that leaves the same way.
+  // Every edge comes back with its id and markers: where its direction
+  // leaves it no single place, it goes after the first edge that leaves the
+  // same way.
   for (const taken_edge& t : taken) {
     const edge e = place_by_embedding(t.source, t.target, t.info, t.start, true);
     assign_id(e, t.id);
+    mark(e, t.markers);
   }
   update_max_node_id();
   update_max_edge_id();

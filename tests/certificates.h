@@ -349,3 +349,196 @@ inline std::optional<std::vector<long long>> residual_potentials(int n, const st
 }
 
 }  // namespace kgl_test
+
+// ---------------------------------------------------------------- drawings
+//
+// Geometric checks of a drawing with box nodes and orthogonal edges
+// (draw_undi_graph), from the records alone: every node is a box of positive
+// size, boxes do not overlap, every drawn line (anchor point at the source,
+// bends, anchor point at the target) is made of axis-parallel segments, starts
+// on the border of its source's box and ends on its target's, enters no box,
+// and meets another drawn line only where a crossing is allowed. Coordinates
+// are compared with a tolerance eps.
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "_zx4_draw_undi_graph.h"
+
+namespace kgl_test {
+
+namespace drawing_detail {
+
+struct box {
+  double x0, x1, y0, y1;
+  node v;
+};
+
+inline box box_of(const draw_undi_graph& D, node v) {
+  const point c = D.center(v);
+  return {c.xcoord() - D.width(v) / 2, c.xcoord() + D.width(v) / 2, c.ycoord() - D.height(v) / 2,
+          c.ycoord() + D.height(v) / 2, v};
+}
+
+inline std::string where(const draw_undi_graph& D, edge e) {
+  std::ostringstream os;
+  os << "edge " << D.id(e) << " (" << D.id(D.source(e)) << " -> " << D.id(D.target(e)) << ")";
+  return os.str();
+}
+
+inline bool on_border(const box& b, const point& p, double eps) {
+  const double x = p.xcoord(), y = p.ycoord();
+  const bool in_closed = b.x0 - eps <= x && x <= b.x1 + eps && b.y0 - eps <= y && y <= b.y1 + eps;
+  const bool in_open = b.x0 + eps < x && x < b.x1 - eps && b.y0 + eps < y && y < b.y1 - eps;
+  return in_closed && !in_open;
+}
+
+// Whether the axis-parallel segment s has a point strictly inside b shrunk by eps.
+inline bool enters(const box& b, const segment& s, double eps) {
+  const double sx0 = std::min(s.xcoord1(), s.xcoord2()), sx1 = std::max(s.xcoord1(), s.xcoord2());
+  const double sy0 = std::min(s.ycoord1(), s.ycoord2()), sy1 = std::max(s.ycoord1(), s.ycoord2());
+  return sx0 < b.x1 - eps && sx1 > b.x0 + eps && sy0 < b.y1 - eps && sy1 > b.y0 + eps;
+}
+
+}  // namespace drawing_detail
+
+// The drawn line of e: the anchor point at the source, the bends, the anchor
+// point at the target.
+inline std::vector<point> drawn_line(const draw_undi_graph& D, edge e) {
+  std::vector<point> P;
+  P.push_back(D.anchor_source_point(e));
+  for (const point& b : D.bends(e)) P.push_back(b);
+  P.push_back(D.anchor_target_point(e));
+  return P;
+}
+
+// Every node has a positive width and height, and no two boxes share an
+// interior point. Boxes swept by their left side: O(n log n + pairs whose
+// x-ranges overlap).
+inline testing::AssertionResult boxes_hold(const draw_undi_graph& D, double eps = 1e-6) {
+  std::vector<drawing_detail::box> B;
+  for (node v : D.nodes()) {
+    if (!(D.width(v) > 0) || !(D.height(v) > 0))
+      return testing::AssertionFailure()
+             << "node " << D.id(v) << " is " << D.width(v) << " x " << D.height(v);
+    B.push_back(drawing_detail::box_of(D, v));
+  }
+  std::sort(B.begin(), B.end(), [](const auto& a, const auto& b) { return a.x0 < b.x0; });
+  for (std::size_t i = 0; i < B.size(); ++i)
+    for (std::size_t j = i + 1; j < B.size() && B[j].x0 < B[i].x1 - eps; ++j)
+      if (B[j].y0 < B[i].y1 - eps && B[i].y0 < B[j].y1 - eps)
+        return testing::AssertionFailure()
+               << "the boxes of nodes " << D.id(B[i].v) << " and " << D.id(B[j].v) << " overlap";
+  return testing::AssertionSuccess();
+}
+
+// Every drawn line is made of axis-parallel segments and starts and ends on
+// the border of its end nodes' boxes. O(m + bends)
+inline testing::AssertionResult edges_are_orthogonal_and_attached(const draw_undi_graph& D,
+                                                                  double eps = 1e-6) {
+  for (edge e : D.edges()) {
+    const std::vector<point> P = drawn_line(D, e);
+    for (std::size_t i = 1; i < P.size(); ++i) {
+      const point d = P[i] - P[i - 1];
+      if (std::fabs(d.xcoord()) > eps && std::fabs(d.ycoord()) > eps)
+        return testing::AssertionFailure() << drawing_detail::where(D, e) << ": segment " << P[i - 1] << " - "
+                                           << P[i] << " is not axis-parallel";
+    }
+    if (!drawing_detail::on_border(drawing_detail::box_of(D, D.source(e)), P.front(), eps))
+      return testing::AssertionFailure()
+             << drawing_detail::where(D, e) << " starts at " << P.front() << ", off the border of its source";
+    if (!drawing_detail::on_border(drawing_detail::box_of(D, D.target(e)), P.back(), eps))
+      return testing::AssertionFailure()
+             << drawing_detail::where(D, e) << " ends at " << P.back() << ", off the border of its target";
+  }
+  return testing::AssertionSuccess();
+}
+
+// No segment of a drawn line has a point inside a box (its own end nodes'
+// boxes included: a line leaves them at their border). Expects axis-parallel
+// segments. Boxes sorted by their left side and found by binary search:
+// O((n + s) log n + segment-box pairs whose x-ranges overlap) for s segments.
+inline testing::AssertionResult no_segment_enters_a_box(const draw_undi_graph& D, double eps = 1e-6) {
+  std::vector<drawing_detail::box> B;
+  double widest = 0;
+  for (node v : D.nodes()) {
+    B.push_back(drawing_detail::box_of(D, v));
+    widest = std::max(widest, D.width(v));
+  }
+  std::sort(B.begin(), B.end(), [](const auto& a, const auto& b) { return a.x0 < b.x0; });
+  for (edge e : D.edges()) {
+    const std::vector<point> P = drawn_line(D, e);
+    for (std::size_t i = 1; i < P.size(); ++i) {
+      const segment s(P[i - 1], P[i]);
+      const double lo = std::min(s.xcoord1(), s.xcoord2()) - widest;
+      const double hi = std::max(s.xcoord1(), s.xcoord2());
+      auto first = std::lower_bound(B.begin(), B.end(), lo, [](const auto& b, double x) { return b.x0 < x; });
+      for (auto it = first; it != B.end() && it->x0 < hi; ++it)
+        if (drawing_detail::enters(*it, s, eps))
+          return testing::AssertionFailure()
+                 << drawing_detail::where(D, e) << ": segment " << s.source() << " - " << s.target()
+                 << " enters the box of node " << D.id(it->v);
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+// Two drawn lines of different edges meet only at allowed points (within
+// eps), or at one anchor point that both have at a common end node. Lines
+// that run along each other for a stretch fail. Segments swept by their left
+// end: O(s log s + segment pairs whose x-ranges overlap) plus O(|allowed|) per
+// meeting point.
+inline testing::AssertionResult lines_meet_only_at(const draw_undi_graph& D,
+                                                   const std::vector<point>& allowed, double eps = 1e-6) {
+  struct piece {
+    segment s;
+    edge e;
+    double x0, x1, y0, y1;
+  };
+  std::vector<piece> S;
+  for (edge e : D.edges()) {
+    const std::vector<point> P = drawn_line(D, e);
+    for (std::size_t i = 1; i < P.size(); ++i) {
+      const segment s(P[i - 1], P[i]);
+      S.push_back({s, e, std::min(s.xcoord1(), s.xcoord2()), std::max(s.xcoord1(), s.xcoord2()),
+                   std::min(s.ycoord1(), s.ycoord2()), std::max(s.ycoord1(), s.ycoord2())});
+    }
+  }
+  std::sort(S.begin(), S.end(), [](const piece& a, const piece& b) { return a.x0 < b.x0; });
+  auto shared_anchor = [&D, eps](edge e, edge f, const point& p) {
+    for (node v : {D.source(e), D.target(e)})
+      for (node w : {D.source(f), D.target(f)})
+        if (v == w && D.anchor_point(e, v).distance(p) <= eps && D.anchor_point(f, w).distance(p) <= eps)
+          return true;
+    return false;
+  };
+  for (std::size_t i = 0; i < S.size(); ++i)
+    for (std::size_t j = i + 1; j < S.size() && S[j].x0 <= S[i].x1 + eps; ++j) {
+      const piece& a = S[i];
+      const piece& b = S[j];
+      if (a.e == b.e || b.y0 > a.y1 + eps || a.y0 > b.y1 + eps) continue;
+      point p;
+      if (!a.s.intersection(b.s, p)) {
+        // Parallel pieces on one line that share more than a point.
+        const bool collinear = kit::orientation(a.s.source(), a.s.target(), b.s.source()) == 0 &&
+                               kit::orientation(a.s.source(), a.s.target(), b.s.target()) == 0;
+        const bool stretch = std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > eps ||
+                             std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > eps;
+        if (collinear && stretch && !a.s.is_trivial() && !b.s.is_trivial())
+          return testing::AssertionFailure()
+                 << drawing_detail::where(D, a.e) << " and " << drawing_detail::where(D, b.e)
+                 << " run along each other from " << a.s.source() << " - " << a.s.target();
+        continue;
+      }
+      if (shared_anchor(a.e, b.e, p)) continue;
+      bool ok = false;
+      for (const point& q : allowed) ok = ok || q.distance(p) <= eps;
+      if (!ok)
+        return testing::AssertionFailure() << drawing_detail::where(D, a.e) << " and "
+                                           << drawing_detail::where(D, b.e) << " meet at " << p;
+    }
+  return testing::AssertionSuccess();
+}
+
+}  // namespace kgl_test

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "_zx4_draw_undi_graph.h"
+#include "certificates.h"
 #include "test_support.h"
 
 namespace {
@@ -399,6 +400,91 @@ TEST(DrawExternalStart, NoneWithoutEdgesAtTheTop) {
   EXPECT_EQ(a, NULL_NODE);
   EXPECT_EQ(e, NULL_EDGE);
   (void)top;
+}
+
+// ---------------------------------------------------------------- the drawing certificates
+
+// Three 2 x 2 boxes; a -> b straight east, a -> c up and then east.
+struct boxed {
+  draw_undi_graph D;
+  node a, b, c;
+  edge ab, ac;
+  boxed() {
+    a = add_node(D, point(0, 0), 2, 2);
+    b = add_node(D, point(10, 0), 2, 2);
+    c = add_node(D, point(10, 10), 2, 2);
+    ab = add_edge(D, a, b);
+    D.set_anchor_source(ab, point(1, 0));
+    D.set_anchor_target(ab, point(-1, 0));
+    ac = add_edge(D, a, c, {point(0, 10)});
+    D.set_anchor_source(ac, point(0, 1));
+    D.set_anchor_target(ac, point(-1, 0));
+  }
+  bool all_hold(const std::vector<point>& allowed = {}) const {
+    return kgl_test::boxes_hold(D) && kgl_test::edges_are_orthogonal_and_attached(D) &&
+           kgl_test::no_segment_enters_a_box(D) && kgl_test::lines_meet_only_at(D, allowed);
+  }
+};
+
+TEST(DrawCertificates, AGoodDrawingPasses) {
+  boxed g;
+  EXPECT_TRUE(g.all_hold());
+  EXPECT_EQ(kgl_test::drawn_line(g.D, g.ac), std::vector<point>({point(0, 1), point(0, 10), point(9, 10)}));
+  // Two edges leaving one anchor point are no crossing.
+  node d = add_node(g.D, point(5, -5), 2, 2);
+  edge ad = add_edge(g.D, g.a, d, {point(1, -5)});
+  g.D.set_anchor_source(ad, point(1, 0));
+  g.D.set_anchor_target(ad, point(-1, 0));
+  EXPECT_TRUE(g.all_hold());
+}
+
+TEST(DrawCertificates, EachFaultIsCaught) {
+  {
+    boxed g;
+    g.D.set_width(g.c, 0);
+    EXPECT_FALSE(kgl_test::boxes_hold(g.D));
+  }
+  {
+    boxed g;
+    g.D.set_center(g.c, point(10.5, 1.5));
+    EXPECT_FALSE(kgl_test::boxes_hold(g.D));
+    g.D.set_center(g.c, point(10.5, 2));  // touching is fine
+    EXPECT_TRUE(kgl_test::boxes_hold(g.D));
+  }
+  {
+    boxed g;
+    g.D.set_bends(g.ac, list<point>());
+    EXPECT_FALSE(kgl_test::edges_are_orthogonal_and_attached(g.D));
+  }
+  {
+    boxed g;
+    g.D.set_anchor_source(g.ab, point(0.5, 0));
+    EXPECT_FALSE(kgl_test::edges_are_orthogonal_and_attached(g.D));
+    g.D.set_anchor_source(g.ab, point(1.5, 0));
+    EXPECT_FALSE(kgl_test::edges_are_orthogonal_and_attached(g.D));
+  }
+  {
+    boxed g;
+    add_node(g.D, point(5, 0.5), 2, 2);
+    EXPECT_TRUE(kgl_test::boxes_hold(g.D));
+    EXPECT_FALSE(kgl_test::no_segment_enters_a_box(g.D));
+  }
+  {
+    boxed g;
+    edge ve = add_edge(g.D, add_node(g.D, point(5, -5), 2, 2), add_node(g.D, point(5, 5), 2, 2));
+    g.D.set_anchor_source(ve, point(0, 1));
+    g.D.set_anchor_target(ve, point(0, -1));
+    EXPECT_TRUE(kgl_test::edges_are_orthogonal_and_attached(g.D));
+    EXPECT_FALSE(kgl_test::lines_meet_only_at(g.D, {}));
+    EXPECT_TRUE(kgl_test::lines_meet_only_at(g.D, {point(5, 0)}));
+  }
+  {
+    boxed g;
+    edge twin = add_edge(g.D, g.a, g.b);
+    g.D.set_anchor_source(twin, point(1, 0));
+    g.D.set_anchor_target(twin, point(-1, 0));
+    EXPECT_FALSE(kgl_test::lines_meet_only_at(g.D, {}));
+  }
 }
 
 }  // namespace

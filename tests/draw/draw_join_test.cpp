@@ -384,6 +384,13 @@ TEST(DrawJoin, AnEdgeThatMissesThePointLosesItsBends) {
   EXPECT_EQ(bends, 0);
 }
 
+TEST(DrawJoinDeathTest, AnEdgeDoesNotCrossItself) {
+  draw_undi_graph D;
+  edge e = add_edge(D, add_node(D, 0, 0), add_node(D, 10, 0));
+  EXPECT_DEATH(D.new_cross_node(e, e, point(5, 0)),
+               fatal("draw_undi_graph::new_cross_node : the two edges are one"));
+}
+
 // ---------------------------------------------------------------- planarize
 
 TEST(DrawJoin, PlanarizeCrossesEveryCrossingAndTheRemovalGivesTheDrawingBack) {

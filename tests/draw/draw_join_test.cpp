@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -384,6 +386,13 @@ TEST(DrawJoin, AnEdgeThatMissesThePointLosesItsBends) {
   EXPECT_EQ(bends, 0);
 }
 
+TEST(DrawJoinDeathTest, AnEdgeDoesNotCrossItself) {
+  draw_undi_graph D;
+  edge e = add_edge(D, add_node(D, 0, 0), add_node(D, 10, 0));
+  EXPECT_DEATH(D.new_cross_node(e, e, point(5, 0)),
+               fatal("draw_undi_graph::new_cross_node : the two edges are one"));
+}
+
 // ---------------------------------------------------------------- planarize
 
 TEST(DrawJoin, PlanarizeCrossesEveryCrossingAndTheRemovalGivesTheDrawingBack) {
@@ -418,6 +427,62 @@ TEST(DrawJoin, PlanarizeCrossesEveryCrossingAndTheRemovalGivesTheDrawingBack) {
     EXPECT_EQ(sorted_end_ids(D, f), sorted_end_ids(before, e));
     EXPECT_EQ(D.id(D.source(f)), before.id(before.source(e)));
     EXPECT_EQ(to_vector(D.bends(f)), to_vector(before.bends(e))) << before.id(e);
+  }
+}
+
+TEST(DrawJoin, PlanarizeOfRandomStraightDrawingsRoundTrips) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> coord(0, 100);
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(round);
+    draw_undi_graph D;
+    std::vector<node> V;
+    for (int i = 0; i < 12; ++i) V.push_back(add_node(D, coord(rng), coord(rng), i));
+    std::uniform_int_distribution<int> pick(0, 11);
+    for (int k = 0; k < 16; ++k) {
+      int i = pick(rng), j = pick(rng);
+      // Overlapping edges would share every crossing point.
+      if (i == j || D.find_edge_between(V[i], V[j]) != NULL_EDGE) continue;
+      edge e = add_edge(D, V[i], V[j]);
+      if (k % 3 == 0) D.make_directed(e, V[j]);
+    }
+    draw_undi_graph before(D);
+    const int expected = D.crossings().size();
+    list<node> made = D.planarize();
+    EXPECT_EQ(made.size(), expected);
+    for (node n : made) EXPECT_EQ(D.degree(n), 4);
+    EXPECT_TRUE(D.crossings().empty());
+    // Every crossing node's rotation follows the drawing.
+    for (node n : made) {
+      std::vector<std::pair<double, int>> by_angle;
+      for (edge h : D.adj_edges(n)) {
+        point w = D.center(D.opposite(n, h));
+        if (D.number_of_bends(h) > 0) w = D.bends(h, n).front();
+        by_angle.push_back(
+            {std::atan2(w.ycoord() - D.center(n).ycoord(), w.xcoord() - D.center(n).xcoord()), D.id(h)});
+      }
+      std::sort(by_angle.begin(), by_angle.end());
+      std::vector<int> ids;
+      for (auto& a : by_angle) ids.push_back(a.second);
+      std::rotate(ids.begin(), std::min_element(ids.begin(), ids.end()), ids.end());
+      EXPECT_EQ(ids, cyclic_rotation_ids(D, n));
+    }
+    D.remove_cross_nodes();
+    ASSERT_EQ(D.number_of_edges(), before.number_of_edges());
+    ASSERT_EQ(D.number_of_nodes(), before.number_of_nodes());
+    for (edge e : before.edges()) {
+      edge f = D.find_edge(before.id(e));
+      ASSERT_NE(f, NULL_EDGE);
+      // The joined edge may run the other way round (it starts at the first
+      // edge of the crossing's rotation), but it joins the same ends in the
+      // same direction.
+      EXPECT_EQ(sorted_end_ids(D, f), sorted_end_ids(before, e));
+      EXPECT_EQ(D.number_of_bends(f), 0);
+      EXPECT_EQ(D.edge_is_directed(f), before.edge_is_directed(e));
+      if (before.edge_is_directed(e)) {
+        EXPECT_EQ(D.id(D.start(f)), before.id(before.start(e)));
+      }
+    }
   }
 }
 

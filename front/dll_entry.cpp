@@ -13,6 +13,10 @@
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserved*/) {
   switch (reason) {
     case DLL_PROCESS_ATTACH:
+      // Thread notifications are of no use to the library. The DLL has a
+      // TLS directory (the kit's per-thread pools and the threads library
+      // linked in), for which Windows keeps sending them regardless, so the
+      // per-thread clean-up still runs when a Java thread ends.
       DisableThreadLibraryCalls(instance);
       kgl_front::register_module();
       break;

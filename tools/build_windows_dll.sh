@@ -4,8 +4,8 @@
 # build-windows), then checks it with objdump: every native method of
 # KestrovaGraphLibrary.java is exported under its plain JNI name (none with
 # an @N suffix; getGraphBoundingBox under none, it has no binding), and the
-# DLL imports only system DLLs, no MinGW run-time. The DLL cannot run on
-# this machine.
+# DLL imports only system DLLs, no MinGW run-time; and that its entry point
+# is ours. The DLL cannot run on this machine.
 #
 # The host's headers go on the cross include path one by one: the JDK's
 # jni.h (its Windows platform header is ours, front/win32/jni_md.h) and
@@ -71,6 +71,12 @@ while read -r name; do
     *) fail "imports $name, which is not a system DLL" ;;
   esac
 done <<<"$imports"
+
+# Our DllMain is the entry (a misspelt one would leave the run-time's empty
+# default in its place): only it calls these two.
+for f in DisableThreadLibraryCalls _controlfp; do
+  grep -qE "^\s+[0-9a-f]+\s+[0-9]+\s+$f\$" <<<"$headers" || fail "the DLL entry is not ours: $f is not imported"
+done
 
 echo "build_windows_dll: $dll"
 echo "  exports: $(grep -c . <<<"$exports") ($(grep -c "^$prefix" <<<"$exports") plain JNI names)"

@@ -323,3 +323,24 @@ inline std::string generate_biconnected(plan_undi_graph& P, unsigned seed, int n
 }
 
 }  // namespace kgl_test
+
+// ---------------------------------------------------------------- orthogonal layouts
+namespace kgl_test {
+
+// The rows x cols grid with one diagonal, either way at random, in about half
+// of its cells: triangles and quadrilaterals, nodes of degree up to 8. The
+// list gives no planar rotation (a plan_undi_graph embeds it).
+inline edge_list grid_with_diagonals_edges(int rows, int cols, std::mt19937& rng) {
+  edge_list l = planar_grid_edges(rows, cols);
+  for (int r = 0; r + 1 < rows; ++r)
+    for (int c = 0; c + 1 < cols; ++c) {
+      if (rng() % 2 != 0) continue;
+      if (rng() % 2 != 0)
+        l.push_back({r * cols + c, (r + 1) * cols + c + 1});
+      else
+        l.push_back({r * cols + c + 1, (r + 1) * cols + c});
+    }
+  return l;
+}
+
+}  // namespace kgl_test

@@ -350,7 +350,7 @@ inline std::optional<std::vector<long long>> residual_potentials(int n, const st
 
 }  // namespace kgl_test
 
-// ---------------------------------------------------------------- orthogonal representations from their records
+// ---------------------------------------------------------------- orthogonal records
 // (appended block: the certificates of orth_plan_undi_graph)
 
 #include <cstdint>

@@ -98,23 +98,28 @@ network build(const orth_plan_undi_graph& G, const requests& R) {
     N.step.push_back(s);
   };
 
+  // The edges around a node with their steps leaving it, in rotation order
+  // (the platform graph's ring, which keeps that order).
+  std::vector<std::pair<edge, border_step>> around;
   for (node v : G.nodes()) {
     const int at_v = node_at[v];
+    around.clear();
+    for (edge e : G.nodes_and_edges().adj(v)) around.emplace_back(e, G.border_step_moving_along_edge(e, v));
+    if (around.empty()) continue;
     // Fixed angles take their share of v's quarter turns first; what is left
     // (negative when they take more than the edges leave over) decides
     // whether the free angles may open beyond 90 degrees.
-    int slack = 4 - G.degree(v);
-    for (edge e = G.first_adj_edge(v); e != NULL_EDGE; e = G.adj_succ(e, v)) {
-      const int d = R.fixed_angle[G.border_step_moving_along_edge(e, v)];
+    int slack = 4 - static_cast<int>(around.size());
+    for (const auto& a : around) {
+      const int d = R.fixed_angle[a.second];
       if (d >= 0) slack -= d / 90 - 1;
     }
 
     // The angle at v between p (the edge before e around v) and e lies in
     // the face of e's step leaving v, and is held by p's step arriving at v.
-    edge p = G.last_adj_edge(v);
-    border_step p_leaving = p != NULL_EDGE ? G.border_step_moving_along_edge(p, v) : NULL_BORDER_STEP;
-    for (edge e = G.first_adj_edge(v); e != NULL_EDGE; e = G.adj_succ(e, v)) {
-      const border_step w = G.border_step_moving_along_edge(e, v);
+    edge p = around.back().first;
+    border_step p_leaving = around.back().second;
+    for (const auto& [e, w] : around) {
       const face f = G.owner_face(w);
 
       if (may_bend_from(G, R, e, v)) {

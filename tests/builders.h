@@ -362,4 +362,24 @@ inline plan_undi_graph random_upward_planar(int n, unsigned seed) {
   return P;
 }
 
+
+// random_st_planar(n, seed, true) with about drop_percent of the edges off
+// a breadth-first spanning tree deleted: still acyclic and connected, with
+// the rotation of the rest, and many sources and sinks.
+inline plan_undi_graph random_thinned_st_planar(int n, unsigned seed, int drop_percent) {
+  undi_graph g(random_st_planar(n, seed, true));
+  node_array<bool> reached(g.nodes_and_edges(), false);
+  node_array<edge> father(g.nodes_and_edges(), NULL_EDGE);
+  node_array<int> dist(g.nodes_and_edges(), 0);
+  list<node> order;
+  g.bfs(g.first_node(), reached, father, dist, order);
+  edge_array<bool> tree(g.nodes_and_edges(), false);
+  for (node v : g.nodes())
+    if (father[v] != NULL_EDGE) tree[father[v]] = true;
+  std::mt19937 rng(seed);
+  for (edge e : g.all_edges())
+    if (!tree[e] && static_cast<int>(rng() % 100) < drop_percent) g.del_edge(e);
+  return plan_undi_graph(g);
+}
+
 }  // namespace kgl_test

@@ -248,17 +248,20 @@ TEST(UpwaStDigraphDeathTest, TheWalksOfTheExternalFaceStopAfterOneRound) {
 }
 
 // Certificates on random inputs: single-source single-sink digraphs (with
-// the source and sink outside or anywhere) and upward planar digraphs with
-// many sources and sinks.
+// the source and sink outside or anywhere), upward planar digraphs with many
+// sources and sinks, and thinned ones down to trees (cut nodes, faces that
+// meet a node several times).
 TEST(UpwaStDigraph, RandomInputsBecomeStDigraphs) {
   int checked = 0;
   for (unsigned seed = 1; seed <= 6; ++seed) {
-    for (int kind = 0; kind < 3; ++kind) {
+    for (int kind = 0; kind < 4; ++kind) {
       for (bool regularize : {false, true}) {
         const int n = 20 + static_cast<int>(seed) * 7;
         const plan_undi_graph P = kind == 0   ? kgl_test::random_st_planar(n, seed, true)
                                   : kind == 1 ? kgl_test::random_st_planar(n, seed, false)
-                                              : kgl_test::random_upward_planar(n, seed);
+                                  : kind == 2
+                                      ? kgl_test::random_upward_planar(n, seed)
+                                      : kgl_test::random_thinned_st_planar(n, seed, seed % 2 ? 60 : 100);
         upwa_plan_undi_graph U(P);
         expect_upward(U);
         const int nodes_before = U.number_of_nodes();
@@ -288,5 +291,5 @@ TEST(UpwaStDigraph, RandomInputsBecomeStDigraphs) {
       }
     }
   }
-  EXPECT_EQ(checked, 36);
+  EXPECT_EQ(checked, 48);
 }

@@ -206,6 +206,12 @@ TEST(UpwaEdits, SplittingASourcesCandidateKeepsThePieceAtTheSource) {
 TEST(UpwaCandidates, RunsOfAnInternalNodeOfDegreeTwoHaveOneEdgeEach) {
   upwa_plan_undi_graph U(make_digraph(3, {{0, 1}, {1, 2}}));
   const node v = node_with_id(U, 1);
+  EXPECT_FALSE(U.is_switch_in_face(v, U.get_ext_face()));
+  EXPECT_TRUE(U.is_not_switch_in_face(v, U.get_ext_face()));
+  EXPECT_FALSE(U.all_face_edges_leave(v, U.get_ext_face()));
+  EXPECT_FALSE(U.all_face_edges_enter(v, U.get_ext_face()));
+  EXPECT_FALSE(U.is_big_angle(v, edge_with_id(U, 0)));
+  EXPECT_FALSE(U.has_big_angle_in_face(v, U.get_ext_face()));
   EXPECT_EQ(ids(U, U.in_cand_edges(v)), std::vector<int>{0});
   EXPECT_EQ(ids(U, U.out_cand_edges(v)), std::vector<int>{1});
   EXPECT_EQ(U.cand_edge_succ(edge_with_id(U, 0), v), NULL_EDGE);

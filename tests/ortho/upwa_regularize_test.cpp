@@ -245,6 +245,15 @@ TEST(UpwaStDigraphDeathTest, TheWalksOfTheExternalFaceStopAfterOneRound) {
         U.make_st_digraph(s, t);
       },
       fatal("upwa_plan_undi_graph::make_st_digraph : no big source on the external face"));
+  EXPECT_DEATH(
+      {
+        upwa_plan_undi_graph U;
+        U.set_ext_face(NULL_FACE);
+        node s = NULL_NODE;
+        node t = NULL_NODE;
+        U.make_st_digraph(s, t);
+      },
+      fatal("upwa_plan_undi_graph::make_st_digraph : no external face"));
 }
 
 // Certificates on random inputs: single-source single-sink digraphs (with

@@ -51,6 +51,7 @@ class upwa_plan_undi_graph : public plan_undi_graph {
   // representation at once with the algorithm given (15 on the present
   // embedding, 16 over all embeddings, any other number nothing); with err a
   // layout that finds none is fatal, without it the cost reads INT_MAX.
+  // O(n + m) (plus the embedding for an undi_graph) plus the layout.
 
   // Two nodes joined by two edges, both leaving the first node; algorithm 15.
   upwa_plan_undi_graph();
@@ -79,13 +80,14 @@ class upwa_plan_undi_graph : public plan_undi_graph {
   // Fatal when an edge is undirected; then f becomes the external face, every
   // node takes its first entering and leaving edge (rotation order) as
   // unordered candidates, and the algorithm runs (apply_layout_algorithm).
+  // O(n + m) plus the layout.
   void local_init(face f, int algorithm, bool err);
   // Same ids, candidates (translated by ids), flags, bend values, external
   // face, algorithm and cost. O(n + m) expected.
   void copy_from(const upwa_plan_undi_graph& u);
 
   // Take over p's structures (p keeps empty ones) and compute with f as
-  // external face (the first face for none).
+  // external face (the first face for none). O(1) plus local_init.
   void steal_from(plan_undi_graph& p, face f, int algorithm, bool err);
   void steal_from(plan_undi_graph& p, int algorithm, bool err);
   void steal_from(undi_graph& g, int algorithm, bool err);
@@ -223,6 +225,7 @@ class upwa_plan_undi_graph : public plan_undi_graph {
   // external face. Returns every edge added, in order. Saturation after
   // Bertolazzi, Di Battista, Liotta and Mannino. O(|f|) per edge added.
   list<edge> make_st_digraph(node& source, node& sink);
+  // regularize_all_faces' edges, then make_st_digraph's; the costs of both.
   list<edge> regularize_and_make_st_digraph(node& source, node& sink);
 
   // ---------------------------------------------------------------- layouts
@@ -230,7 +233,8 @@ class upwa_plan_undi_graph : public plan_undi_graph {
 
   // Resets the bend values from the constraints and runs the algorithm
   // (15 optimal_upwa_for_fixed_embedding, 16 slow_upward, any other 0); stores
-  // and returns the cost, fatal for INT_MAX with err set.
+  // and returns the cost, fatal for INT_MAX with err set. O(m + constraints)
+  // plus the algorithm.
   int apply_layout_algorithm(bool err);
   int optimal_upwa_for_fixed_embedding();
   // Chooses every big angle by a minimum-cost flow from the sources and
@@ -244,7 +248,8 @@ class upwa_plan_undi_graph : public plan_undi_graph {
   // The cheapest representation over all embeddings: node splits, the
   // search over the SPQR tree (algorithm 16 of the search), then
   // make_upward on the embedding found. The search is not there yet: the
-  // call stops with a fatal error once the split graph is embedded.
+  // call stops with a fatal error once the split graph is embedded, after
+  // O(n + m) for the splits and the embedding.
   int slow_upward();
   // The part of slow_upward after the search: s is the embedding found for q
   // (the split copy g, embedded) and s_ext its external face. g takes s's
@@ -256,9 +261,9 @@ class upwa_plan_undi_graph : public plan_undi_graph {
   // ---------------------------------------------------------------- prints
   using plan_undi_graph::print;
   // The topology header and plan_undi_graph::print(mode); with cands the
-  // candidate runs of every node too.
+  // candidate runs of every node too. O(n + m).
   void print(int mode, bool cands, std::ostream& os);
-  // With flag the entering and leaving runs of v, else v's plain print.
+  // With flag the entering and leaving runs of v, else v's plain print. O(deg v).
   void print_cand_lists(node v, bool flag, std::ostream& os);
 
  private:
@@ -275,8 +280,13 @@ class upwa_plan_undi_graph : public plan_undi_graph {
   // (the edge changes neither), so that they may stay marked ordered. O(deg).
   void order_runs_kept_by(node a, node b);
   void mark_runs_kept_by(node a, node b);
-  // The first face whose big switches outnumber its small ones by 2. O(n + m).
-  face find_external_face();
+  // Whether f's big switches outnumber its small ones by 2. O(|f|).
+  bool is_outer_by_switches(face f);
+  // The external face after a split of it into made1 and made2: the one of
+  // them with 2 more big switches than small ones when exactly one has that,
+  // otherwise the first such face in the face list; fatal when there is none.
+  // O(|made1| + |made2|), O(n + m) in the fallback.
+  face find_external_face(face made1, face made2);
   // The search over all embeddings for slow_upward.
   int search_all_embeddings(const plan_undi_graph& q, plan_undi_graph& s, face& s_ext);
 

@@ -76,16 +76,25 @@ bool upwa_plan_undi_graph::find_switch_pair(face f, border_step& first, border_s
   return !found;
 }
 
-face upwa_plan_undi_graph::find_external_face() {
-  for (face f : all_faces()) {
-    int big = 0, small = 0;
-    for (border_step s : f->border_steps) {
-      const int l = switch_label(s);
-      if (l == 1) ++small;
-      if (l == 3 || l == 4) ++big;
-    }
-    if (big - small == 2) return f;
+bool upwa_plan_undi_graph::is_outer_by_switches(face f) {
+  int big = 0, small = 0;
+  for (border_step s : f->border_steps) {
+    const int l = switch_label(s);
+    if (l == 1) ++small;
+    if (l == 3 || l == 4) ++big;
   }
+  return big - small == 2;
+}
+
+face upwa_plan_undi_graph::find_external_face(face made1, face made2) {
+  // In an upward consistent representation only the external face has more
+  // big switches than small ones, and a split of it leaves that face among
+  // the two it made: those are tried first, the whole face list only when
+  // neither qualifies.
+  const bool first = is_outer_by_switches(made1);
+  if (first != is_outer_by_switches(made2)) return first ? made1 : made2;
+  for (face f : all_faces())
+    if (is_outer_by_switches(f)) return f;
   error_handler(1, "upwa_plan_undi_graph::regularize_face : external face not found");
 }
 
@@ -116,9 +125,10 @@ bool upwa_plan_undi_graph::regularize_face(face f, list<edge>& new_edges) {
     mark_runs_kept_by(a, b);
     new_edges.append(e);
     added.push_back(e);
-    stack.push_back(right_face_moving_along_edge(e, b));
-    stack.push_back(right_face_moving_along_edge(e, a));
-    if (external) r_->ext_face = find_external_face();
+    const face fb = right_face_moving_along_edge(e, b), fa = right_face_moving_along_edge(e, a);
+    stack.push_back(fb);
+    stack.push_back(fa);
+    if (external) r_->ext_face = find_external_face(fb, fa);
   }
   // Each edge carries the marker once, whatever list it is gathered in.
   for (edge e : new_edges)

@@ -362,7 +362,6 @@ inline plan_undi_graph random_upward_planar(int n, unsigned seed) {
   return P;
 }
 
-
 // random_st_planar(n, seed, true) with about drop_percent of the edges off
 // a breadth-first spanning tree deleted: still acyclic and connected, with
 // the rotation of the rest, and many sources and sinks.

@@ -348,6 +348,89 @@ inline std::optional<std::vector<long long>> residual_potentials(int n, const st
   return std::nullopt;
 }
 
+// ---------------------------------------------------------------- upward representations
+
+// No directed cycle and every edge directed, by Kahn's method over the
+// plain edge records. O(n + m log n).
+inline bool is_directed_acyclic(const undi_graph& G) {
+  std::map<node, int> indegree;
+  for (edge e : G.edges()) {
+    if (!G.edge_is_directed(e)) return false;
+    ++indegree[G.stop(e)];
+  }
+  std::vector<node> ready;
+  for (node v : G.nodes())
+    if (indegree[v] == 0) ready.push_back(v);
+  int done = 0;
+  while (!ready.empty()) {
+    const node v = ready.back();
+    ready.pop_back();
+    ++done;
+    for (edge e : G.adj_edges(v))
+      if (G.start(e) == v && --indegree[G.stop(e)] == 0) ready.push_back(G.stop(e));
+  }
+  return done == G.number_of_nodes();
+}
+
+// The switches of face f counted from the directions alone: the angle at the
+// stop node v of a step, between its edge and the next edge around v, is a
+// switch when both leave or both enter v.
+inline int switches_in_face(const plan_undi_graph& P, face f) {
+  int n = 0;
+  for (border_step s : P.border_steps(f)) {
+    const node v = P.stop_node(s);
+    const edge e = P.owner_edge(s);
+    const edge x = P.cyclic_adj_succ(e, v);
+    if ((P.start(e) == v) == (P.start(x) == v)) ++n;
+  }
+  return n;
+}
+
+// An upward representation from its definition: every edge directed, no
+// directed cycle, every node's entering edges in one run around it, every
+// source and sink with exactly one big angle and internal nodes none, and
+// every face holding switches / 2 - 1 big angles (2 more outside).
+// big_after(s) tells whether the angle at the stop node of step s, after
+// its edge, is that node's big angle. O((n + m) log n).
+template <class BigAfter>
+testing::AssertionResult upward_shape_holds(const plan_undi_graph& P, face outer, BigAfter big_after) {
+  if (!is_directed_acyclic(P)) return testing::AssertionFailure() << "not directed and acyclic";
+  for (node v : P.nodes()) {
+    int changes = 0;
+    for (edge e : P.adj_edges(v))
+      if ((P.start(e) == v) != (P.start(P.cyclic_adj_succ(e, v)) == v)) ++changes;
+    if (changes > 2) return testing::AssertionFailure() << "node " << P.id(v) << " is not bimodal";
+  }
+  std::map<node, int> big_of;
+  bool outer_seen = false;
+  for (face f : P.all_faces()) {
+    int big = 0;
+    for (border_step s : P.border_steps(f))
+      if (big_after(s)) {
+        ++big;
+        ++big_of[P.stop_node(s)];
+      }
+    outer_seen = outer_seen || f == outer;
+    const int capacity = switches_in_face(P, f) / 2 - 1 + (f == outer ? 2 : 0);
+    if (big != capacity)
+      return testing::AssertionFailure()
+             << "face " << P.id(f) << " holds " << big << " big angles, needs " << capacity;
+  }
+  if (!outer_seen) return testing::AssertionFailure() << "the outer face is no face of the graph";
+  for (node v : P.nodes()) {
+    bool extremal = true;
+    if (P.degree(v) > 0) {
+      bool in = false, out = false;
+      for (edge e : P.adj_edges(v)) (P.start(e) == v ? out : in) = true;
+      extremal = !(in && out);
+    }
+    const int expected = extremal ? 1 : 0;
+    if (big_of[v] != expected)
+      return testing::AssertionFailure() << "node " << P.id(v) << " has " << big_of[v] << " big angles";
+  }
+  return testing::AssertionSuccess();
+}
+
 }  // namespace kgl_test
 
 // ---------------------------------------------------------------- drawings

@@ -10,6 +10,13 @@
 // gives the layout's time over the faster LEMON solver's; the goal is at most
 // 3 at 10^4 and 10^5 nodes.
 //
+// A layout frees all it allocated when it ends, and glibc's malloc then gives
+// the top of its heap back to the system, so that every repeated layout
+// faults its memory in anew, while the solvers' tight loops reuse theirs. On
+// machines where page faults are dear that is a good part of the layout's
+// time at 10^4 nodes; GLIBC_TUNABLES=glibc.malloc.trim_threshold=4000000000:
+// glibc.malloc.mmap_threshold=4000000000 on the command line takes it out.
+//
 // The grids have one diagonal in about half of their cells (degrees up to 8,
 // so 0-degree angles occur); grids and triangulations get their embedding
 // from the planarity test, and the first face is the external face. LEMON is

@@ -87,7 +87,9 @@ network build(const orth_plan_undi_graph& G, const requests& R) {
   }
   N.bend_arc_of_pair.assign(static_cast<std::size_t>(pairs), -1);
 
-  const std::size_t arcs_bound = 3 * static_cast<std::size_t>(G.border_step_index_bound());
+  // At most one bend arc per pair, one angle arc and one zero arc per step.
+  const std::size_t arcs_bound =
+      static_cast<std::size_t>(pairs) + 4 * static_cast<std::size_t>(G.number_of_edges());
   N.arcs.reserve(arcs_bound);
   N.kind.reserve(arcs_bound);
   N.step.reserve(arcs_bound);

@@ -111,8 +111,8 @@ testing::AssertionResult constraints_kept(const orth_plan_undi_graph& O) {
 // The layout's network, built here from the embedding and the constraints
 // alone: per graph node a supply of 4 - degree, per face a demand; per angle
 // an arc from the node to its face (flow: quarter turns beyond 90 degrees;
-// a fixed angle pins it, a node whose fixed angles leave no slack gets none
-// for its free angles), and an arc of cost 1 from the face beyond the edge
+// a fixed angle pins it; a node whose fixed angles take more quarters than
+// its edges leave over gets none for its free angles), and an arc of cost 1 from the face beyond the edge
 // before the angle back to the node, which takes one quarter from the angle
 // by a first bend of that edge (forced for a fixed 0-degree angle, absent at
 // an angle fixed to 90 degrees or more). Unlike the layout, every edge gets
@@ -340,6 +340,7 @@ TEST(OrthOptimal, DefaultObjectCostsTwoBendsOnItsInnerFace) {
 
 TEST(OrthOptimal, NodesOfDegreeOneAndFour) {
   const orth_plan_undi_graph O = lay_out(kgl_test::make_graph(5, kgl_test::star_edges(4)));
+  EXPECT_TRUE(valid_representation(O));
   const node centre = O.find_node(0);
   for (edge e : O.adj_edges(centre)) {
     EXPECT_EQ(O.angle_of_border_step(arriving(O, e, centre)), 1);

@@ -240,7 +240,7 @@ TEST(DrawModel, SharedStructuresAreSeenByBothUntilOneForgetsThem) {
   EXPECT_EQ(R.D.draw_parameters().bend_radius, 0.75);
 }
 
-// ---------------------------------------------------------------- layouts not yet present
+// ---------------------------------------------------------------- upward drawings not yet present
 
 undi_graph path_graph() {
   undi_graph g;
@@ -250,35 +250,43 @@ undi_graph path_graph() {
   return g;
 }
 
-TEST(DrawModelDeathTest, DrawingsFromPlanarGraphsAndTreesStopClearly) {
-  const std::string planar =
-      fatal("draw_undi_graph::local_init(plan_undi_graph) : planar drawing layouts are not available");
-  const std::string trees =
-      fatal("draw_undi_graph::local_init(tree) : tree drawing layouts are not available");
+// A graph that is not biconnected goes to the upward drawing, which stops
+// clearly until the upward representation exists.
+TEST(DrawModelDeathTest, UpwardDrawingsOfPlanarGraphsStopClearly) {
+  const std::string upward =
+      fatal("draw_undi_graph::local_init(plan_undi_graph) : upward drawings are not available");
   undi_graph g = path_graph();
-  EXPECT_DEATH({ draw_undi_graph D(g); }, planar);
+  EXPECT_DEATH({ draw_undi_graph D(g); }, upward);
   plan_undi_graph P(g);
-  EXPECT_DEATH({ draw_undi_graph D(P); }, planar);
-  tree T(g, g.first_node());
-  EXPECT_DEATH({ draw_undi_graph D(T); }, trees);
+  EXPECT_DEATH({ draw_undi_graph D(P); }, upward);
+  EXPECT_DEATH({ draw_undi_graph D(P, 18); }, upward);
   EXPECT_DEATH(
       {
         draw_undi_graph D;
         D = g;
       },
-      planar);
+      upward);
   EXPECT_DEATH(
       {
         draw_undi_graph D;
         D = P;
       },
-      planar);
-  EXPECT_DEATH(
-      {
-        draw_undi_graph D;
-        D = T;
-      },
-      trees);
+      upward);
+}
+
+TEST(DrawModelTest, TreesAreDrawnByConstructionAndAssignment) {
+  undi_graph g = path_graph();
+  tree T(g, g.first_node());
+  draw_undi_graph D(T);
+  draw_undi_graph E;
+  E = T;
+  for (const draw_undi_graph* X : {&D, &E}) {
+    ASSERT_EQ(X->number_of_nodes(), 3);
+    // A path hanging from its first node: one column, the root on top.
+    EXPECT_EQ(X->center(X->find_node(0)), point(10, 30));
+    EXPECT_EQ(X->center(X->find_node(1)), point(10, 20));
+    EXPECT_EQ(X->center(X->find_node(2)), point(10, 10));
+  }
 }
 
 TEST(DrawModelDeathTest, ADrawingOfADisconnectedGraphStopsAtTheEmbedding) {

@@ -322,4 +322,84 @@ inline std::string generate_biconnected(plan_undi_graph& P, unsigned seed, int n
   return out.text.str();
 }
 
+// ---------------------------------------------------------------- directed planar graphs (upward
+// representations)
+
+// A random biconnected embedded graph (random_biconnected) directed as an
+// st-digraph: acyclic, with one source s and one sink t (st-numbering).
+// With st_on_first_face, s and t are the ends of the first step of the first
+// face (faces built from the rotation, as the returned graph's are);
+// otherwise two random distinct nodes. Edges keep their ids and rotation.
+inline plan_undi_graph random_st_planar(int n, unsigned seed, bool st_on_first_face) {
+  undi_graph g(random_biconnected(n, 30, seed));
+  node s, t;
+  if (st_on_first_face) {
+    const plan_undi_graph faces(g);
+    const border_step b = faces.first_border_step(faces.first_face());
+    s = g.find_node(faces.id(faces.start_node(b)));
+    t = g.find_node(faces.id(faces.stop_node(b)));
+  } else {
+    std::mt19937 rng(seed);
+    std::vector<node> V;
+    for (node v : g.nodes()) V.push_back(v);
+    const std::size_t i = rng() % V.size();
+    std::size_t j = rng() % (V.size() - 1);
+    if (j >= i) ++j;
+    s = V[i];
+    t = V[j];
+  }
+  g.make_st_orientation(s, t);
+  return plan_undi_graph(g);
+}
+
+// A random biconnected embedded graph directed upward with its first face
+// outside (make_upward_embedding, every angle priced alike); calling
+// make_upward_embedding again on the result gives its big angles.
+inline plan_undi_graph random_upward_planar(int n, unsigned seed) {
+  plan_undi_graph P = random_biconnected(n, 30, seed);
+  node_array<edge> big(P.nodes_and_edges(), NULL_EDGE);
+  P.make_upward_embedding(P.first_face(), big, INT_MAX);
+  return P;
+}
+
+// random_st_planar(n, seed, true) with about drop_percent of the edges off
+// a breadth-first spanning tree deleted: still acyclic and connected, with
+// the rotation of the rest, and many sources and sinks.
+inline plan_undi_graph random_thinned_st_planar(int n, unsigned seed, int drop_percent) {
+  undi_graph g(random_st_planar(n, seed, true));
+  node_array<bool> reached(g.nodes_and_edges(), false);
+  node_array<edge> father(g.nodes_and_edges(), NULL_EDGE);
+  node_array<int> dist(g.nodes_and_edges(), 0);
+  list<node> order;
+  g.bfs(g.first_node(), reached, father, dist, order);
+  edge_array<bool> tree(g.nodes_and_edges(), false);
+  for (node v : g.nodes())
+    if (father[v] != NULL_EDGE) tree[father[v]] = true;
+  std::mt19937 rng(seed);
+  for (edge e : g.all_edges())
+    if (!tree[e] && static_cast<int>(rng() % 100) < drop_percent) g.del_edge(e);
+  return plan_undi_graph(g);
+}
+
+}  // namespace kgl_test
+
+// ---------------------------------------------------------------- orthogonal layouts
+namespace kgl_test {
+
+// The rows x cols grid with one diagonal, either way at random, in about half
+// of its cells: triangles and quadrilaterals, nodes of degree up to 8. The
+// list gives no planar rotation (a plan_undi_graph embeds it).
+inline edge_list grid_with_diagonals_edges(int rows, int cols, std::mt19937& rng) {
+  edge_list l = planar_grid_edges(rows, cols);
+  for (int r = 0; r + 1 < rows; ++r)
+    for (int c = 0; c + 1 < cols; ++c) {
+      if (rng() % 2 != 0) continue;
+      if (rng() % 2 != 0)
+        l.push_back({r * cols + c, (r + 1) * cols + c + 1});
+      else
+        l.push_back({r * cols + c + 1, (r + 1) * cols + c});
+    }
+  return l;
+}
+
 }  // namespace kgl_test

@@ -348,6 +348,89 @@ inline std::optional<std::vector<long long>> residual_potentials(int n, const st
   return std::nullopt;
 }
 
+// ---------------------------------------------------------------- upward representations
+
+// No directed cycle and every edge directed, by Kahn's method over the
+// plain edge records. O(n + m log n).
+inline bool is_directed_acyclic(const undi_graph& G) {
+  std::map<node, int> indegree;
+  for (edge e : G.edges()) {
+    if (!G.edge_is_directed(e)) return false;
+    ++indegree[G.stop(e)];
+  }
+  std::vector<node> ready;
+  for (node v : G.nodes())
+    if (indegree[v] == 0) ready.push_back(v);
+  int done = 0;
+  while (!ready.empty()) {
+    const node v = ready.back();
+    ready.pop_back();
+    ++done;
+    for (edge e : G.adj_edges(v))
+      if (G.start(e) == v && --indegree[G.stop(e)] == 0) ready.push_back(G.stop(e));
+  }
+  return done == G.number_of_nodes();
+}
+
+// The switches of face f counted from the directions alone: the angle at the
+// stop node v of a step, between its edge and the next edge around v, is a
+// switch when both leave or both enter v.
+inline int switches_in_face(const plan_undi_graph& P, face f) {
+  int n = 0;
+  for (border_step s : P.border_steps(f)) {
+    const node v = P.stop_node(s);
+    const edge e = P.owner_edge(s);
+    const edge x = P.cyclic_adj_succ(e, v);
+    if ((P.start(e) == v) == (P.start(x) == v)) ++n;
+  }
+  return n;
+}
+
+// An upward representation from its definition: every edge directed, no
+// directed cycle, every node's entering edges in one run around it, every
+// source and sink with exactly one big angle and internal nodes none, and
+// every face holding switches / 2 - 1 big angles (2 more outside).
+// big_after(s) tells whether the angle at the stop node of step s, after
+// its edge, is that node's big angle. O((n + m) log n).
+template <class BigAfter>
+testing::AssertionResult upward_shape_holds(const plan_undi_graph& P, face outer, BigAfter big_after) {
+  if (!is_directed_acyclic(P)) return testing::AssertionFailure() << "not directed and acyclic";
+  for (node v : P.nodes()) {
+    int changes = 0;
+    for (edge e : P.adj_edges(v))
+      if ((P.start(e) == v) != (P.start(P.cyclic_adj_succ(e, v)) == v)) ++changes;
+    if (changes > 2) return testing::AssertionFailure() << "node " << P.id(v) << " is not bimodal";
+  }
+  std::map<node, int> big_of;
+  bool outer_seen = false;
+  for (face f : P.all_faces()) {
+    int big = 0;
+    for (border_step s : P.border_steps(f))
+      if (big_after(s)) {
+        ++big;
+        ++big_of[P.stop_node(s)];
+      }
+    outer_seen = outer_seen || f == outer;
+    const int capacity = switches_in_face(P, f) / 2 - 1 + (f == outer ? 2 : 0);
+    if (big != capacity)
+      return testing::AssertionFailure()
+             << "face " << P.id(f) << " holds " << big << " big angles, needs " << capacity;
+  }
+  if (!outer_seen) return testing::AssertionFailure() << "the outer face is no face of the graph";
+  for (node v : P.nodes()) {
+    bool extremal = true;
+    if (P.degree(v) > 0) {
+      bool in = false, out = false;
+      for (edge e : P.adj_edges(v)) (P.start(e) == v ? out : in) = true;
+      extremal = !(in && out);
+    }
+    const int expected = extremal ? 1 : 0;
+    if (big_of[v] != expected)
+      return testing::AssertionFailure() << "node " << P.id(v) << " has " << big_of[v] << " big angles";
+  }
+  return testing::AssertionSuccess();
+}
+
 }  // namespace kgl_test
 
 // ---------------------------------------------------------------- drawings
@@ -539,6 +622,85 @@ inline testing::AssertionResult lines_meet_only_at(const draw_undi_graph& D,
                                            << drawing_detail::where(D, b.e) << " meet at " << p;
     }
   return testing::AssertionSuccess();
+}
+
+}  // namespace kgl_test
+
+// ---------------------------------------------------------------- orthogonal records
+// (appended block: the certificates of orth_plan_undi_graph)
+
+#include <cstdint>
+
+#include "_zx4_orth_plan_undi_graph.h"
+
+namespace kgl_test {
+
+// The records of O in plain form (ortho_step above), face by face in face
+// order, read from the faces' walks and the step records only: a right bend
+// (code 0) is +1, a left bend (code 1) -1, any other code 0 (which the checks
+// refuse); angles are the codes, 0 for a 0-degree corner. outer: the place of
+// O's external face, SIZE_MAX when it has none.
+inline std::vector<ortho_face> ortho_faces_of(const orth_plan_undi_graph& O, std::size_t& outer) {
+  std::vector<ortho_face> faces;
+  outer = SIZE_MAX;
+  for (face f : O.all_faces()) {
+    if (f == O.external_face()) outer = faces.size();
+    ortho_face F;
+    for (border_step s : O.border_steps(f)) {
+      const struct_orth_border_step_info& r = O.border_step_info(s);
+      ortho_step st{O.id(O.owner_edge(s)), O.id(O.stop_node(s)), {}, r.angle};
+      for (int b : r.bends) st.bends.push_back(b == 0 ? 1 : b == 1 ? -1 : 0);
+      F.push_back(st);
+    }
+    faces.push_back(F);
+  }
+  return faces;
+}
+
+// A valid orthogonal representation, recomputed from O's records, 0-degree
+// corners allowed (they turn by +2 like two right bends): bends are codes 0 or
+// 1 and angles 0..4; the angles at every node add up to 4 quarter turns and
+// every node has an edge; every edge has two steps whose bends mirror each
+// other; every inner face turns by +4 and the external face by -4.
+// O(steps log steps).
+inline testing::AssertionResult orth_records_hold(const orth_plan_undi_graph& O) {
+  std::size_t outer = SIZE_MAX;
+  const std::vector<ortho_face> faces = ortho_faces_of(O, outer);
+  if (outer == SIZE_MAX && !faces.empty()) return testing::AssertionFailure() << "no external face";
+  std::map<int, int> around;
+  std::map<int, std::vector<const ortho_step*>> sides;
+  for (std::size_t i = 0; i < faces.size(); ++i)
+    for (const ortho_step& s : faces[i]) {
+      if (s.angle < 0 || s.angle > 4)
+        return testing::AssertionFailure() << "face " << i << ": angle " << s.angle << " at node " << s.node;
+      for (int b : s.bends)
+        if (b == 0) return testing::AssertionFailure() << "face " << i << ": a bend code other than 0 or 1";
+      around[s.node] += s.angle;
+      sides[s.edge].push_back(&s);
+    }
+  for (node v : O.nodes())
+    if (around.find(O.id(v)) == around.end())
+      return testing::AssertionFailure() << "node " << O.id(v) << " has no corner";
+  for (auto [v, sum] : around)
+    if (sum != 4) return testing::AssertionFailure() << "the angles at node " << v << " add up to " << sum;
+  for (const auto& [e, steps] : sides) {
+    if (steps.size() != 2)
+      return testing::AssertionFailure() << "edge " << e << " has " << steps.size() << " sides";
+    std::vector<int> mirrored(steps[1]->bends.rbegin(), steps[1]->bends.rend());
+    for (int& b : mirrored) b = -b;
+    if (steps[0]->bends != mirrored)
+      return testing::AssertionFailure() << "the sides of edge " << e << " disagree on its bends";
+  }
+  return turn_sums_hold(faces, outer);
+}
+
+// The bends of O counted from the records: half the bends of all steps (each
+// edge's bends stand on both of its sides). O(steps + bends).
+inline int bends_from_records(const orth_plan_undi_graph& O) {
+  int n = 0;
+  for (face f : O.all_faces())
+    for (border_step s : O.border_steps(f)) n += O.border_step_info(s).bends.size();
+  return n / 2;
 }
 
 }  // namespace kgl_test

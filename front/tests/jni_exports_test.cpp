@@ -1,0 +1,473 @@
+// The JNI exports driven through a stand-in for the Java VM's interface,
+// without a VM: so the sanitizers (LeakSanitizer included, which cannot scan
+// a real JVM) see every path of the exports, and the stand-in checks the
+// rules a VM checks with -Xcheck:jni: no call but the exception queries while
+// an exception is pending, and every local reference released.
+
+#include <gtest/gtest.h>
+#include <jni.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+extern "C" {
+void Java_kestrova_wyn_KestrovaGraphLibrary_initGraph(JNIEnv*, jobject);
+jint Java_kestrova_wyn_KestrovaGraphLibrary_insertNode(JNIEnv*, jobject, jint, jint);
+jint Java_kestrova_wyn_KestrovaGraphLibrary_insertEdge(JNIEnv*, jobject, jint, jint, jint);
+void Java_kestrova_wyn_KestrovaGraphLibrary_setSideConstraints(JNIEnv*, jobject, jobject);
+void Java_kestrova_wyn_KestrovaGraphLibrary_computeDrawing(JNIEnv*, jobject);
+void Java_kestrova_wyn_KestrovaGraphLibrary_getNodeCoordinate(JNIEnv*, jobject, jint, jobject);
+void Java_kestrova_wyn_KestrovaGraphLibrary_getEdgeCoordinate(JNIEnv*, jobject, jint, jobject);
+void Java_kestrova_wyn_KestrovaGraphLibrary_getBorderEdgesId(JNIEnv*, jobject, jobject);
+void Java_kestrova_wyn_KestrovaGraphLibrary_getSideAdiacentNodeToArea(JNIEnv*, jobject, jint, jobject);
+void Java_kestrova_wyn_KestrovaGraphLibrary_deleteGraph(JNIEnv*, jobject);
+}
+void Java_kestrova_wyn_KestrovaGraphLibrary_getGraphBoundingBox(JNIEnv*, jobject, jobject);
+
+namespace {
+
+// ---------------------------------------------------------------- the stand-in VM
+
+struct fake_env;
+struct fake_object;
+using method_body = std::function<jint(fake_env&, fake_object&, va_list)>;
+
+struct fake_method {
+  method_body body;
+};
+
+struct fake_class {
+  std::string name;
+  std::map<std::pair<std::string, std::string>, fake_method> methods;
+  std::string lookup_error;  // a class whose method lookups fail with this error
+};
+
+struct fake_object {
+  fake_class* cls;
+  std::string message;  // of a throwable
+};
+
+struct fake_env : JNIEnv {
+  fake_env();
+  fake_env(const fake_env&) = delete;
+  fake_env& operator=(const fake_env&) = delete;
+
+  fake_class& class_named(const std::string& name) {
+    auto [it, fresh] = classes.try_emplace(name);
+    if (fresh) it->second.name = name;
+    return it->second;
+  }
+  fake_object& make_object(fake_class& c, std::string message = {}) {
+    objects.push_back({&c, std::move(message)});
+    return objects.back();
+  }
+  void raise(const std::string& class_name, const std::string& message) {
+    pending = &make_object(class_named(class_name), message);
+  }
+  // A call that the VM forbids while an exception is pending.
+  void guarded_call(const char* what) {
+    ++calls;
+    if (pending != nullptr) violations.push_back(std::string(what) + " with an exception pending");
+  }
+  std::string pending_class() const { return pending == nullptr ? "" : pending->cls->name; }
+
+  JNINativeInterface_ table{};
+  std::map<std::string, fake_class> classes;
+  std::deque<fake_object> objects;
+  fake_object* pending = nullptr;
+  int local_refs = 0;
+  int calls = 0;
+  std::vector<std::string> violations;
+};
+
+fake_env& self(JNIEnv* env) { return *static_cast<fake_env*>(env); }
+template <class T>
+fake_object* obj(T o) {
+  return reinterpret_cast<fake_object*>(o);
+}
+
+fake_env::fake_env() {
+  functions = &table;
+  table.GetObjectClass = [](JNIEnv* env, jobject o) -> jclass {
+    fake_env& e = self(env);
+    e.guarded_call("GetObjectClass");
+    ++e.local_refs;
+    return reinterpret_cast<jclass>(obj(o)->cls);
+  };
+  table.FindClass = [](JNIEnv* env, const char* name) -> jclass {
+    fake_env& e = self(env);
+    e.guarded_call("FindClass");
+    ++e.local_refs;
+    return reinterpret_cast<jclass>(&e.class_named(name));
+  };
+  table.GetMethodID = [](JNIEnv* env, jclass c, const char* name, const char* sig) -> jmethodID {
+    fake_env& e = self(env);
+    e.guarded_call("GetMethodID");
+    auto* cls = reinterpret_cast<fake_class*>(c);
+    if (!cls->lookup_error.empty()) {
+      e.raise(cls->lookup_error, name);
+      return nullptr;
+    }
+    auto it = cls->methods.find({name, sig});
+    if (it == cls->methods.end()) {
+      e.raise("java/lang/NoSuchMethodError", name);
+      return nullptr;
+    }
+    return reinterpret_cast<jmethodID>(&it->second);
+  };
+  table.CallIntMethodV = [](JNIEnv* env, jobject o, jmethodID m, va_list args) -> jint {
+    fake_env& e = self(env);
+    e.guarded_call("CallIntMethod");
+    return reinterpret_cast<fake_method*>(m)->body(e, *obj(o), args);
+  };
+  table.CallVoidMethodV = [](JNIEnv* env, jobject o, jmethodID m, va_list args) {
+    fake_env& e = self(env);
+    e.guarded_call("CallVoidMethod");
+    reinterpret_cast<fake_method*>(m)->body(e, *obj(o), args);
+  };
+  table.ExceptionCheck = [](JNIEnv* env) -> jboolean { return self(env).pending != nullptr; };
+  table.ExceptionOccurred = [](JNIEnv* env) -> jthrowable {
+    fake_env& e = self(env);
+    if (e.pending == nullptr) return nullptr;
+    ++e.local_refs;
+    return reinterpret_cast<jthrowable>(e.pending);
+  };
+  table.ExceptionClear = [](JNIEnv* env) { self(env).pending = nullptr; };
+  table.Throw = [](JNIEnv* env, jthrowable t) -> jint {
+    fake_env& e = self(env);
+    e.guarded_call("Throw");
+    e.pending = obj(t);
+    return 0;
+  };
+  table.ThrowNew = [](JNIEnv* env, jclass c, const char* message) -> jint {
+    fake_env& e = self(env);
+    e.guarded_call("ThrowNew");
+    e.pending = &e.make_object(*reinterpret_cast<fake_class*>(c), message);
+    return 0;
+  };
+  table.IsInstanceOf = [](JNIEnv* env, jobject o, jclass c) -> jboolean {
+    self(env).guarded_call("IsInstanceOf");
+    return obj(o)->cls == reinterpret_cast<fake_class*>(c);
+  };
+  table.DeleteLocalRef = [](JNIEnv* env, jobject) { --self(env).local_refs; };
+}
+
+// A sides object over four lists; values are read as given (no bounds), and
+// a side code in throw_at makes the named method raise from that side on.
+struct sides_spec {
+  std::vector<int> lists[4];
+  bool has_get_size = true;
+  bool has_get_value_at = true;
+  int size_throw_at = 0;
+  int value_throw_at = 0;
+};
+
+fake_object& sides_object(fake_env& env, const sides_spec& s, std::string* calls) {
+  fake_class& c = env.class_named("Sides" + std::to_string(env.classes.size()));
+  if (s.has_get_size) {
+    c.methods[{"getSize", "(I)I"}].body = [s, calls](fake_env& e, fake_object&, va_list args) -> jint {
+      int side = va_arg(args, jint);
+      if (calls != nullptr) *calls += "size " + std::to_string(side) + ";";
+      if (side == s.size_throw_at) {
+        e.raise("Boom", "getSize");
+        return 0;
+      }
+      return static_cast<jint>(s.lists[side - 1].size());
+    };
+  }
+  if (s.has_get_value_at) {
+    c.methods[{"getValueAt", "(II)I"}].body = [s, calls](fake_env& e, fake_object&, va_list args) -> jint {
+      int side = va_arg(args, jint);
+      int index = va_arg(args, jint);
+      if (calls != nullptr) *calls += "value " + std::to_string(side) + " " + std::to_string(index) + ";";
+      if (side == s.value_throw_at) {
+        e.raise("Boom", "getValueAt");
+        return 0;
+      }
+      return s.lists[side - 1][index];
+    };
+  }
+  return env.make_object(c);
+}
+
+jobject as_jobject(fake_object& o) { return reinterpret_cast<jobject>(&o); }
+
+// ---------------------------------------------------------------- the exports
+
+class JniExports : public testing::Test {
+ protected:
+  ~JniExports() override { Java_kestrova_wyn_KestrovaGraphLibrary_deleteGraph(&env, nullptr); }
+
+  // Runs an export with standard output captured; checks the VM's rules.
+  std::string run(const std::function<void()>& call) {
+    testing::internal::CaptureStdout();
+    call();
+    last_output = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(env.violations.empty()) << env.violations.front();
+    EXPECT_EQ(env.local_refs, 0) << "local references left";
+    return last_output;
+  }
+  void init() {
+    run([&] { Java_kestrova_wyn_KestrovaGraphLibrary_initGraph(&env, nullptr); });
+  }
+  jint node(jint w = 1, jint h = 1) {
+    jint id = -1;
+    run([&] { id = Java_kestrova_wyn_KestrovaGraphLibrary_insertNode(&env, nullptr, w, h); });
+    return id;
+  }
+  jint edge(jint a, jint b) {
+    jint id = -1;
+    run([&] { id = Java_kestrova_wyn_KestrovaGraphLibrary_insertEdge(&env, nullptr, a, b, 0); });
+    return id;
+  }
+  std::string set_sides(jobject sides) {
+    return run([&] { Java_kestrova_wyn_KestrovaGraphLibrary_setSideConstraints(&env, nullptr, sides); });
+  }
+  // The pending exception's class and message, cleared.
+  std::pair<std::string, std::string> take_exception() {
+    if (env.pending == nullptr) return {};
+    std::pair<std::string, std::string> r{env.pending->cls->name, env.pending->message};
+    env.pending = nullptr;
+    return r;
+  }
+
+  fake_env env;
+  std::string last_output;
+};
+
+TEST_F(JniExports, IdsComeFromOneCounterAndEveryLineIsFlushed) {
+  init();
+  std::string out = run([&] {
+    EXPECT_EQ(Java_kestrova_wyn_KestrovaGraphLibrary_insertNode(&env, nullptr, 4, 2), 0);
+    EXPECT_EQ(Java_kestrova_wyn_KestrovaGraphLibrary_insertNode(&env, nullptr, 1, 1), 1);
+    EXPECT_EQ(Java_kestrova_wyn_KestrovaGraphLibrary_insertEdge(&env, nullptr, 0, 1, 99), 2);
+  });
+  EXPECT_EQ(out, "inserito nodo 0\ninserito nodo 1\ninserito arco 2\n");
+  init();
+  EXPECT_EQ(node(), 0);
+  EXPECT_EQ(env.pending, nullptr);
+}
+
+TEST_F(JniExports, RefusedCallsRaiseAndTakeNoId) {
+  const std::string state = "java/lang/IllegalStateException";
+  const std::string argument = "java/lang/IllegalArgumentException";
+  struct {
+    std::function<void()> call;
+    std::string java_class, message;
+  } before_init[] = {
+      {[&] { node(); }, state, "insertNode: no graph, call initGraph first"},
+      {[&] { edge(0, 1); }, state, "insertEdge: no graph, call initGraph first"},
+      {[&] { set_sides(nullptr); }, state, "setSideConstraints: no graph, call initGraph first"},
+  };
+  for (auto& c : before_init) {
+    c.call();
+    EXPECT_EQ(take_exception(), std::make_pair(c.java_class, c.message));
+  }
+
+  init();
+  EXPECT_EQ(node(), 0);
+  EXPECT_EQ(node(), 1);
+  struct {
+    std::function<void()> call;
+    std::string message;
+  } bad[] = {
+      {[&] { node(-1, 0); }, "insertNode: width -1 is outside 0..100000"},
+      {[&] { node(0, 100001); }, "insertNode: height 100001 is outside 0..100000"},
+      {[&] { node(INT32_MIN, 0); }, "insertNode: width -2147483648 is outside 0..100000"},
+      {[&] { edge(0, 2); }, "insertEdge: 2 is not the id of a node"},
+      {[&] { edge(-1, 0); }, "insertEdge: -1 is not the id of a node"},
+      {[&] { edge(1, 1); }, "insertEdge: a loop at node 1 cannot be drawn"},
+      {[&] { set_sides(nullptr); }, "setSideConstraints: the sides object is null"},
+  };
+  for (auto& c : bad) {
+    c.call();
+    EXPECT_EQ(last_output, "") << c.message;
+    EXPECT_EQ(take_exception(), std::make_pair(argument, c.message));
+  }
+  EXPECT_EQ(edge(0, 1), 2);
+  EXPECT_EQ(edge(2, 0), -1);  // an edge id where a node id belongs
+  EXPECT_EQ(take_exception().second, "insertEdge: 2 is not the id of a node");
+  EXPECT_EQ(node(), 3);
+}
+
+TEST_F(JniExports, SideListsAreReadInOrderAndChecked) {
+  init();
+  for (int i = 0; i < 4; ++i) node();
+  edge(0, 1);  // id 4
+  std::string calls;
+  sides_spec ok;
+  ok.lists[0] = {1, 0};
+  ok.lists[2] = {3};
+  std::string out = set_sides(as_jobject(sides_object(env, ok, &calls)));
+  EXPECT_EQ(env.pending, nullptr);
+  EXPECT_EQ(calls, "size 1;size 2;size 3;size 4;value 1 0;value 1 1;value 3 0;");
+  EXPECT_EQ(
+      out,
+      "\nMY DEBUG SET CONSTRAINTS\nprima listaElement : 1\nElement : 0\n\nSeconda lista\n\nTerza lista\n"
+      "Element : 3\n\nQuarta lista\nC++  : Setto i vincoli per i nodi ora");
+
+  struct {
+    std::vector<int> lists[4];
+    std::string message;
+  } bad[] = {
+      {{{0}, {}, {}, {4}}, "setSideConstraints: side 4, index 0: 4 is not the id of a node"},
+      {{{0}, {7}, {}, {}}, "setSideConstraints: side 2, index 0: 7 is not the id of a node"},
+      {{{0, 2, 0}, {}, {}, {}}, "setSideConstraints: side 1, index 2: node 0 is named twice"},
+      {{{0}, {}, {2}, {3, 0}}, "setSideConstraints: side 4, index 1: node 0 is named twice"},
+      {{{0, 1}, {2}, {3}, {-1}}, "setSideConstraints: the sides name 5 nodes, the graph has 4"},
+  };
+  for (auto& c : bad) {
+    sides_spec s;
+    for (int i = 0; i < 4; ++i) s.lists[i] = c.lists[i];
+    EXPECT_EQ(set_sides(as_jobject(sides_object(env, s, nullptr))), "");
+    EXPECT_EQ(take_exception(), std::make_pair(std::string("java/lang/IllegalArgumentException"), c.message));
+  }
+}
+
+TEST_F(JniExports, MissingMethodsPrintTheMessageAndClearTheError) {
+  init();
+  node();
+  for (auto [size, value] : {std::pair{false, true}, {true, false}, {false, false}}) {
+    std::string calls;
+    sides_spec s;
+    s.lists[0] = {0};
+    s.has_get_size = size;
+    s.has_get_value_at = value;
+    EXPECT_EQ(set_sides(as_jobject(sides_object(env, s, &calls))),
+              "Non ho trovato il metodo getSize o getValueAt");
+    EXPECT_EQ(env.pending, nullptr);
+    EXPECT_EQ(calls, "");
+  }
+  // Another failure of the lookup is not ours to swallow.
+  fake_class& broken = env.class_named("Broken");
+  broken.lookup_error = "java/lang/OutOfMemoryError";
+  EXPECT_EQ(set_sides(as_jobject(env.make_object(broken))), "");
+  EXPECT_EQ(env.pending_class(), "java/lang/OutOfMemoryError");
+  take_exception();
+}
+
+TEST_F(JniExports, AThrowingCallbackStopsTheCall) {
+  init();
+  for (int i = 0; i < 4; ++i) node();
+  for (int side = 1; side <= 4; ++side) {
+    for (bool in_size : {true, false}) {
+      std::string calls;
+      sides_spec s;
+      s.lists[0] = {0};
+      s.lists[1] = {1};
+      s.lists[2] = {2};
+      s.lists[3] = {3};
+      (in_size ? s.size_throw_at : s.value_throw_at) = side;
+      EXPECT_EQ(set_sides(as_jobject(sides_object(env, s, &calls))), "");
+      ASSERT_EQ(env.pending_class(), "Boom");
+      EXPECT_EQ(env.pending->message, in_size ? "getSize" : "getValueAt");
+      take_exception();
+      // Nothing is called back after the throw.
+      std::string last =
+          in_size ? "size " + std::to_string(side) + ";" : "value " + std::to_string(side) + " 0;";
+      EXPECT_EQ(calls.substr(calls.size() - last.size()), last);
+    }
+  }
+  EXPECT_EQ(node(), 4);
+}
+
+TEST_F(JniExports, TheDrawingIsNotInThisBuild) {
+  init();
+  jobject target = as_jobject(env.make_object(env.class_named("Target")));
+  std::pair<const char*, std::function<void()>> calls[] = {
+      {"computeDrawing",
+       [&] { run([&] { Java_kestrova_wyn_KestrovaGraphLibrary_computeDrawing(&env, nullptr); }); }},
+      {"getNodeCoordinate",
+       [&] {
+         run([&] { Java_kestrova_wyn_KestrovaGraphLibrary_getNodeCoordinate(&env, nullptr, 0, target); });
+       }},
+      {"getEdgeCoordinate",
+       [&] {
+         run([&] { Java_kestrova_wyn_KestrovaGraphLibrary_getEdgeCoordinate(&env, nullptr, 0, target); });
+       }},
+      {"getBorderEdgesId",
+       [&] { run([&] { Java_kestrova_wyn_KestrovaGraphLibrary_getBorderEdgesId(&env, nullptr, target); }); }},
+      {"getSideAdiacentNodeToArea",
+       [&] {
+         run([&] {
+           Java_kestrova_wyn_KestrovaGraphLibrary_getSideAdiacentNodeToArea(&env, nullptr, 0, target);
+         });
+       }},
+  };
+  for (auto& [name, call] : calls) {
+    call();
+    EXPECT_EQ(
+        take_exception(),
+        std::make_pair(std::string("java/lang/UnsupportedOperationException"),
+                       std::string(name) + ": the drawing is not available in this build of the library"));
+  }
+  int before = env.calls;
+  run([&] { Java_kestrova_wyn_KestrovaGraphLibrary_getGraphBoundingBox(&env, nullptr, target); });
+  EXPECT_EQ(env.calls, before);
+  EXPECT_EQ(env.pending, nullptr);
+}
+
+// Drawers replaced without deleteGraph, side records replaced and refused
+// half way: LeakSanitizer sees what is not freed.
+TEST_F(JniExports, ReplacedDrawersAndRecordsAreFreed) {
+  for (int round = 0; round < 3; ++round) {
+    init();
+    for (int i = 0; i < 50; ++i) node();
+    for (int i = 1; i < 50; ++i) edge(i - 1, i);
+    sides_spec s;
+    s.lists[0] = {0, 1, 2};
+    s.lists[3] = {10, 11};
+    set_sides(as_jobject(sides_object(env, s, nullptr)));
+    set_sides(as_jobject(sides_object(env, s, nullptr)));
+    s.lists[1] = {20, 21, 20};  // refused at the last value
+    set_sides(as_jobject(sides_object(env, s, nullptr)));
+    take_exception();
+    s.value_throw_at = 4;
+    set_sides(as_jobject(sides_object(env, s, nullptr)));
+    take_exception();
+  }
+  run([&] {
+    Java_kestrova_wyn_KestrovaGraphLibrary_deleteGraph(&env, nullptr);
+    Java_kestrova_wyn_KestrovaGraphLibrary_deleteGraph(&env, nullptr);
+  });
+  EXPECT_EQ(env.pending, nullptr);
+}
+
+// Calls from several threads at once: every id is handed out exactly once.
+TEST_F(JniExports, ConcurrentCallsAreSerialised) {
+  init();
+  constexpr int threads = 4, per_thread = 300;
+  std::vector<std::vector<jint>> ids(threads);
+  testing::internal::CaptureStdout();
+  {
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) {
+      pool.emplace_back([&ids, t] {
+        fake_env own;
+        for (int i = 0; i < per_thread; ++i) {
+          ids[t].push_back(Java_kestrova_wyn_KestrovaGraphLibrary_insertNode(&own, nullptr, 1, 1));
+        }
+        if (own.pending != nullptr) ids[t].push_back(-1);
+      });
+    }
+    for (auto& th : pool) th.join();
+  }
+  std::string out = testing::internal::GetCapturedStdout();
+  std::set<jint> all;
+  for (auto& v : ids) all.insert(v.begin(), v.end());
+  EXPECT_EQ(all.size(), static_cast<size_t>(threads * per_thread));
+  EXPECT_EQ(*all.begin(), 0);
+  EXPECT_EQ(*all.rbegin(), threads * per_thread - 1);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), threads * per_thread);
+}
+
+}  // namespace

@@ -1,0 +1,276 @@
+// orth_plan_undi_graph: records, construction, copies, moves and the setters
+// of the own fields and records.
+
+#include "_zx4_orth_plan_undi_graph.h"
+
+#include <utility>
+
+// ---------------------------------------------------------------- records
+
+const struct_orth_border_step_info& orth_plan_undi_graph::default_record() {
+  static const struct_orth_border_step_info none;
+  return none;
+}
+
+void orth_plan_undi_graph::bind_records_to_faces() {
+  r_->step_info.init(*this, default_record());
+  r_->faces = plan_undi_graph::get_internal_structures();
+  r_->faces_address = border_step_index_kind::domain_of(*this);
+}
+
+void orth_plan_undi_graph::local_new() {
+  layout_frozen_ = false;
+  diagnostic_output_ = false;
+  r_.renew();
+  bind_records_to_faces();
+  bend_constraint_.init(nodes_and_edges(), MINIMAL);
+  reference_step_ = NULL_BORDER_STEP;
+}
+
+void orth_plan_undi_graph::local_del() { r_.release(); }
+
+void orth_plan_undi_graph::local_renew() {
+  const bool frozen = layout_frozen_;
+  const bool diagnostic = diagnostic_output_;
+  local_del();
+  local_new();
+  layout_frozen_ = frozen;
+  diagnostic_output_ = diagnostic;
+}
+
+void orth_plan_undi_graph::local_init(face ext, int algorithm, bool err) {
+  const face first = first_face();
+  if (first != NULL_FACE) {
+    external_face_ = ext != NULL_FACE ? ext : first;
+    layout_algorithm_ = algorithm;
+    apply_layout_algorithm(err);
+    reference_step_ = first_border_step(first);
+  } else {
+    // A single node has no face to lay out or to start from.
+    external_face_ = NULL_FACE;
+    reference_step_ = NULL_BORDER_STEP;
+  }
+}
+
+// ---------------------------------------------------------------- life cycle
+
+orth_plan_undi_graph::orth_plan_undi_graph() {
+  plan_undi_graph::new_edge(first_node(), last_node(), first_face(), AUTO_ID);
+  local_new();
+  local_init(first_face(), 2, true);
+}
+
+// The base's default graph is replaced at once by the assignment, which
+// refuses a graph that is not connected.
+orth_plan_undi_graph::orth_plan_undi_graph(const undi_graph& ug, int algorithm, bool err) {
+  plan_undi_graph::operator=(ug);
+  local_new();
+  local_init(first_face(), algorithm, err);
+}
+
+orth_plan_undi_graph::orth_plan_undi_graph(const plan_undi_graph& pug, int algorithm, bool err)
+    : plan_undi_graph(pug) {
+  local_new();
+  local_init(first_face(), algorithm, err);
+}
+
+orth_plan_undi_graph::orth_plan_undi_graph(const plan_undi_graph& pug, face ext, int algorithm, bool err)
+    : plan_undi_graph(pug) {
+  local_new();
+  local_init(corresponding_face(ext, pug), algorithm, err);
+}
+
+orth_plan_undi_graph::orth_plan_undi_graph(const orth_plan_undi_graph& O) : plan_undi_graph() {
+  local_new();
+  copy_from(O);
+}
+
+orth_plan_undi_graph::~orth_plan_undi_graph() { local_del(); }
+
+orth_plan_undi_graph& orth_plan_undi_graph::operator=(const undi_graph& ug) {
+  if (&ug == static_cast<const undi_graph*>(this)) return *this;
+  plan_undi_graph::operator=(ug);
+  local_renew();
+  local_init(first_face(), 2, true);
+  return *this;
+}
+
+orth_plan_undi_graph& orth_plan_undi_graph::operator=(const plan_undi_graph& pug) {
+  if (&pug == static_cast<const plan_undi_graph*>(this)) return *this;
+  plan_undi_graph::operator=(pug);
+  local_renew();
+  local_init(first_face(), 2, true);
+  return *this;
+}
+
+orth_plan_undi_graph& orth_plan_undi_graph::operator=(const orth_plan_undi_graph& O) {
+  copy_from(O);
+  return *this;
+}
+
+void orth_plan_undi_graph::clear() {
+  plan_undi_graph::clear();
+  local_renew();
+  external_face_ = NULL_FACE;
+}
+
+void orth_plan_undi_graph::copy_from(const orth_plan_undi_graph& O) {
+  if (&O == this) return;
+  plan_undi_graph::operator=(O);
+  local_renew();
+  external_face_ = corresponding_face(O.external_face_, O);
+  for (face f : O.all_faces())
+    for (border_step s : f->border_steps) {
+      const struct_orth_border_step_info& from = O.record(s);
+      struct_orth_border_step_info& to = record_for_write(corresponding_border_step(s, O));
+      to = from;
+    }
+  for (edge e : edges()) bend_constraint_[e] = O.bend_constraint_of_edge(O.find_edge(id(e)));
+  freeze_layout();
+  set_layout_algorithm(O.layout_algorithm_);
+  layout_frozen_ = O.layout_frozen_;
+  diagnostic_output_ = O.diagnostic_output_;
+  reference_step_ = corresponding_border_step(O.reference_step_, O);
+  cost_of_last_algorithm_ = O.cost_of_last_algorithm_;
+}
+
+// ---------------------------------------------------------------- whole-structure moves
+
+void orth_plan_undi_graph::steal_from(plan_undi_graph& P, face ext, int algorithm, bool err) {
+  if (&P == static_cast<plan_undi_graph*>(this)) return;
+  clear();
+  plan_undi_graph::share_structures_of(P);
+  local_renew();
+  // The faces are P's own now.
+  local_init(ext != NULL_FACE ? corresponding_face(ext, P) : first_face(), algorithm, err);
+  P.plan_undi_graph::forget_structures();
+}
+
+void orth_plan_undi_graph::steal_from(plan_undi_graph& P, int algorithm, bool err) {
+  steal_from(P, P.first_face(), algorithm, err);
+}
+
+void orth_plan_undi_graph::steal_from(undi_graph& U, int algorithm, bool err) {
+  if (&U == static_cast<undi_graph*>(this)) return;
+  plan_undi_graph embedded;
+  embedded.steal_from(U, 0, true);
+  steal_from(embedded, embedded.first_face(), algorithm, err);
+}
+
+void orth_plan_undi_graph::share_structures_of(orth_plan_undi_graph& O) {
+  if (&O == this) return;
+  plan_undi_graph::share_structures_of(O);
+  external_face_ = O.external_face_;
+  layout_algorithm_ = O.layout_algorithm_;
+  bend_constraint_ = O.bend_constraint_;
+  r_.share(O.r_);  // lets go of this graph's own records
+  layout_frozen_ = O.layout_frozen_;
+  diagnostic_output_ = O.diagnostic_output_;
+  reference_step_ = O.reference_step_;
+  cost_of_last_algorithm_ = O.cost_of_last_algorithm_;
+}
+
+void orth_plan_undi_graph::forget_structures() {
+  plan_undi_graph::forget_structures();
+  local_new();
+  external_face_ = NULL_FACE;
+}
+
+// ---------------------------------------------------------------- own fields
+
+void orth_plan_undi_graph::set_external_face(face f) {
+  if (f == external_face_) return;
+  external_face_ = f != NULL_FACE ? f : first_face();
+  apply_layout_algorithm(true);
+}
+
+void orth_plan_undi_graph::set_layout_algorithm(int algorithm) {
+  if (algorithm == layout_algorithm_) return;
+  layout_algorithm_ = algorithm;
+  apply_layout_algorithm(true);
+}
+
+border_step orth_plan_undi_graph::set_reference_border_step(node v, edge e) {
+  reference_step_ = border_step_moving_along_edge(e, v);
+  return reference_step_;
+}
+
+void orth_plan_undi_graph::set_bend_constraints(const edge_array<int>& values) {
+  for (edge e : edges()) bend_constraint_[e] = values[e];
+}
+
+void orth_plan_undi_graph::reset_bend_constraints() {
+  for (edge e : edges()) bend_constraint_[e] = MINIMAL;
+}
+
+// ---------------------------------------------------------------- records of the steps
+
+void orth_plan_undi_graph::set_bends_of_border_step(border_step s, list<int> bends) {
+  record_for_write(s).bends = std::move(bends);
+}
+
+void orth_plan_undi_graph::set_angle_of_border_step(border_step s, int angle) {
+  record_for_write(s).angle = angle;
+}
+
+void orth_plan_undi_graph::set_thickness_of_border_step(border_step s, int thickness) {
+  record_for_write(s).thickness = thickness;
+}
+
+void orth_plan_undi_graph::set_pin_number_of_border_step(border_step s, int pin) {
+  record_for_write(s).pin_number = pin;
+}
+
+void orth_plan_undi_graph::reset_border_step_info(border_step s) {
+  struct_orth_border_step_info& r = record_for_write(s);
+  r.bends.clear();
+  r.angle = 1;
+  r.thickness = 1;
+  r.pin_number = -1;
+}
+
+void orth_plan_undi_graph::reset_edge_info(edge e) {
+  reset_border_step_info(border_step_moving_along_edge(e, source(e)));
+  reset_border_step_info(border_step_moving_along_edge(e, target(e)));
+}
+
+list<int> orth_plan_undi_graph::opposite_bend_list(const list<int>& L) {
+  list<int> R;
+  for (int b : L) R.push(b == 0 ? 1 : 0);
+  return R;
+}
+
+// ---------------------------------------------------------------- angle codes
+
+int orth_plan_undi_graph::angle_to_int(int code) {
+  switch (code) {
+    case 1:
+      return 90;
+    case 2:
+      return 180;
+    case 3:
+      return 270;
+    case 4:
+      return 360;
+    default:
+      return 0;
+  }
+}
+
+int orth_plan_undi_graph::int_to_angle(int degrees) {
+  switch (degrees) {
+    case 0:
+      return 0;
+    case 90:
+      return 1;
+    case 180:
+      return 2;
+    case 270:
+      return 3;
+    case 360:
+      return 4;
+    default:
+      error_handler(1, "orth_plan_undi_graph::int_to_angle : invalid int specification");
+      return 0;
+  }
+}

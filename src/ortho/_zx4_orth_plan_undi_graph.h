@@ -1,0 +1,293 @@
+#pragma once
+// orth_plan_undi_graph: an embedded graph (plan_undi_graph) with an
+// orthogonal representation: for every border step the bends met while
+// walking it and the angle it makes at its stop node inside its face. It fixes
+// the shape of an orthogonal drawing without lengths.
+//
+// Conventions of the records:
+// - bends (bend_type): 0 a right turn, 1 a left turn, seen walking the step;
+//   the opposite step holds the list reversed with 0 and 1 exchanged;
+// - angles (angle_type): 0, 1, 2, 3, 4 for 0, 90, 180, 270, 360 degrees, the
+//   angle at the step's stop node inside the step's face, between the step
+//   and the next step of that face.
+// A step never written reads as no bends, 180 degrees, thickness 1, pin -1.
+//
+// Every constructor that receives a graph lays it out at once with the layout
+// algorithm of the given number (2: fewest bends on the fixed embedding), and
+// so do the assignments from a graph and the changes of the external face or
+// of the algorithm, unless the layout is frozen.
+//
+// The members are defined by topic:
+//   _zx4_orth_plan_undi_graph.cpp        records, construction, copies, moves, setters
+//   _zx4_orth_plan_undi_graph_query.cpp  queries on the records, turn counts, sides of a node
+//   _zx4_orth_layout.cpp                 the layout selector and the orthogonality check
+//   _zx4_orth_optimal.cpp                the bend-minimal layout by a minimum-cost flow
+//   _zx4_orth_plan_undi_graph_diag.cpp   prints
+
+#include <climits>
+#include <memory>
+#include <ostream>
+
+#include "_zx4_plan_undi_graph.h"
+
+class orth_plan_undi_graph;
+class separation_pair;
+
+// The bends allowed on an edge. MINIMAL is every edge's default; the
+// constraint NUMBER_OF_BENDS_ON_EDGE sets NONE or ANY.
+enum bend_constraint_type {
+  NONE = 0,    // no bend
+  ANY = 1,     // bends free of cost
+  MINIMAL = 2  // bends allowed, each costs 1
+};
+
+struct struct_orth_border_step_info {
+  list<int> bends;      // bend_type codes in walking order
+  int angle = 2;        // angle_type code at the stop node
+  int thickness = 1;    // parallel edges one compressed edge stands for on this side
+  int pin_number = -1;  // the pin at which the edge attaches to the node side; -1 none
+};
+
+// The per-step records of a representation. Graphs may hold the same set for
+// a while (share_structures_of); it is freed with its last holder.
+struct orth_plan_undi_graph_structures : record_holders<orth_plan_undi_graph> {
+  orth_plan_undi_graph_structures() = default;
+  orth_plan_undi_graph_structures(const orth_plan_undi_graph_structures&) = delete;
+  orth_plan_undi_graph_structures& operator=(const orth_plan_undi_graph_structures&) = delete;
+
+  border_step_map<struct_orth_border_step_info> step_info;
+  // The face records step_info is keyed by. A rebuild of the faces starts a
+  // new set of records whose steps the map knows nothing of; holding the old
+  // set weakly keeps its address from being handed to a new set, so comparing
+  // addresses tells whether the map still fits the graph's faces.
+  std::weak_ptr<plan_undi_graph_structures> faces;
+  const plan_undi_graph_structures* faces_address = nullptr;
+};
+
+class orth_plan_undi_graph : public plan_undi_graph {
+ public:
+  // ---------------------------------------------------------------- life cycle
+  // Two nodes joined by two edges, laid out with algorithm 2.
+  orth_plan_undi_graph();
+  // A planar copy of ug (fatal when ug is not connected; planarized when it
+  // has no planar rotation of its own) laid out with the algorithm on its
+  // first face as external face. err: an infeasible layout is fatal; without
+  // it the cost is INT_MAX. Cost of the layout (O(n + m) to build).
+  orth_plan_undi_graph(const undi_graph& ug, int algorithm, bool err);
+  // A copy of pug (same ids, embedding, faces) laid out on its first face.
+  orth_plan_undi_graph(const plan_undi_graph& pug, int algorithm, bool err);
+  // The same with the copy's face of ext's id as external face (the first
+  // face when ext is none).
+  orth_plan_undi_graph(const plan_undi_graph& pug, face ext, int algorithm, bool err);
+  // Same graph, records, bend constraints, flags and cost; no layout runs. O(n + m).
+  orth_plan_undi_graph(const orth_plan_undi_graph& O);
+  ~orth_plan_undi_graph();
+  // The graph assigned, then laid out with algorithm 2 on its first face,
+  // fatal when infeasible.
+  orth_plan_undi_graph& operator=(const undi_graph& ug);
+  orth_plan_undi_graph& operator=(const plan_undi_graph& pug);
+  // copy_from. O(n + m).
+  orth_plan_undi_graph& operator=(const orth_plan_undi_graph& O);
+  // Empties the graph and its records; flags kept. O(n + m).
+  void clear();
+
+  // Own records: fresh (flags cleared, every bend constraint MINIMAL, no
+  // reference step), released, renewed (flags kept). O(m) for the bend
+  // constraints, O(1) otherwise.
+  void local_new();
+  void local_del();
+  void local_renew();
+  // With faces: ext (first face when none) becomes the external face, the
+  // algorithm is stored and the layout runs; the reference step becomes the
+  // first step of the first face (none without faces). Cost of the layout.
+  void local_init(face ext, int algorithm, bool err);
+
+  // Takes over P's structures (P is left empty) and lays them out with the
+  // algorithm on this graph's face of ext's id (P's first face when ext is
+  // none). Cost of the layout.
+  void steal_from(plan_undi_graph& P, face ext, int algorithm, bool err);
+  void steal_from(plan_undi_graph& P, int algorithm, bool err);
+  // The base graph's structures go through a temporary plan_undi_graph that
+  // embeds them (option 0, fatal when that fails). Cost of the embedding plus the layout.
+  void steal_from(undi_graph& U, int algorithm, bool err);
+  // Both graphs see the same structures and records (nothing copied) until
+  // one of them forgets them; this graph takes O's external face, algorithm,
+  // flags, reference step and cost, and a copy of its bend constraints. O(m).
+  void share_structures_of(orth_plan_undi_graph& O);
+  // Fresh empty structures and records (as local_new); the old ones stay with
+  // whoever shares them. O(1).
+  void forget_structures();
+  std::shared_ptr<orth_plan_undi_graph_structures> get_internal_structures() const { return r_.get(); }
+  void set_internal_structures(std::shared_ptr<orth_plan_undi_graph_structures> s) { r_.set(std::move(s)); }
+
+  // This graph becomes a copy of O with O's records, bend constraints, flags,
+  // reference step and cost; no layout runs. O(n + m) expected.
+  void copy_from(const orth_plan_undi_graph& O);
+
+  // ---------------------------------------------------------------- own fields (O(1) unless said)
+  // Both lay out again (fatal when infeasible) unless the value is the
+  // present one. Cost of the layout.
+  void set_external_face(face f);  // none: the first face
+  void set_layout_algorithm(int algorithm);
+  void set_reference_border_step(border_step s) { reference_step_ = s; }
+  // The step of e leaving v, which is returned; fatal when v is no end of e.
+  border_step set_reference_border_step(node v, edge e);
+  face external_face() const { return external_face_; }
+  int layout_algorithm() const { return layout_algorithm_; }
+  bool layout_is_frozen() const { return layout_frozen_; }
+  bool diagnostic_output_is_enabled() const { return diagnostic_output_; }
+  border_step reference_border_step() const { return reference_step_; }
+  // INT_MAX when the last layout found no feasible representation.
+  int cost_of_last_algorithm() const { return cost_of_last_algorithm_; }
+
+  // bend_constraint_type per edge; rebuilt from the constraints before every layout.
+  int bend_constraint_of_edge(edge e) const { return bend_constraint_.get(e); }
+  void set_bend_constraint_of_edge(edge e, int value) { bend_constraint_[e] = value; }
+  void set_bend_constraints(const edge_array<int>& values);  // O(m)
+  void reset_bend_constraints();                             // every edge MINIMAL, O(m)
+
+  // ---------------------------------------------------------------- record setters (O(1) unless said)
+  // None of them touches the opposite step. O(length of the list) for the bends.
+  void set_bends_of_border_step(border_step s, list<int> bends);
+  void set_angle_of_border_step(border_step s, int angle);
+  void set_thickness_of_border_step(border_step s, int thickness);
+  void set_pin_number_of_border_step(border_step s, int pin);
+  // Prepares s for a new layout: no bends, 90 degrees, thickness 1, pin -1.
+  void reset_border_step_info(border_step s);
+  // Both steps of e.
+  void reset_edge_info(edge e);
+  // The list reversed with 0 and 1 exchanged: the bends seen from the other side. O(|L|).
+  static list<int> opposite_bend_list(const list<int>& L);
+
+  // 0..4 give 0, 90, 180, 270, 360; any other code 0.
+  static int angle_to_int(int code);
+  // 0, 90, 180, 270, 360 give 0..4; any other value is fatal.
+  static int int_to_angle(int degrees);
+
+  // ---------------------------------------------------------------- queries (O(1) unless said)
+  // The whole record of s (the default record for a step never written).
+  const struct_orth_border_step_info& border_step_info(border_step s) const { return record(s); }
+  list<int> bends_of_border_step(border_step s) const { return record(s).bends; }  // O(bends)
+  int angle_of_border_step(border_step s) const { return record(s).angle; }
+  int thickness_of_border_step(border_step s) const { return record(s).thickness; }
+  int pin_number_of_border_step(border_step s) const { return record(s).pin_number; }
+  // Both steps' thicknesses minus 1.
+  int thickness_of_edge(edge e) const;
+  int thickness_leaving_node(edge e, node v) const;
+  int thickness_entering_node(edge e, node v) const;
+
+  int number_of_bends(border_step s) const { return record(s).bends.size(); }
+  // The bends of e's step leaving its source (each bend once).
+  int number_of_bends(edge e) const;
+  int number_of_bends(const list<edge>& L) const;  // O(|L|)
+  int number_of_bends() const;                     // O(m)
+  int number_of_left_bends(border_step s) const;   // O(bends)
+  int number_of_right_bends(border_step s) const;  // O(bends)
+  // 0 without edges. O(m)
+  int max_number_of_bends_on_edge() const;
+  // Over the edges (population deviation); 0 without edges. O(m)
+  double mean_number_of_bends_on_edge() const;
+  double bends_standard_deviation() const;
+
+  // Turns: a right bend, a 90-degree corner count 1 right, a 0-degree corner
+  // 2; a left bend, a 270-degree corner count 1 left, a 360-degree corner 2.
+  int number_of_left_turns_in_face(face f) const;   // O(|f| + bends)
+  int number_of_right_turns_in_face(face f) const;  // O(|f| + bends)
+  // The steps s1 ... s2 of their face: every step's bends, and the stop
+  // corners of all but s2. O(length of the path + bends)
+  int number_of_left_turns_along_path(border_step s1, border_step s2) const;
+  int number_of_right_turns_along_path(border_step s1, border_step s2) const;
+  // Right turns exceed left turns by 4 (by -4 for the external face). O(|f| + bends)
+  bool face_is_orthogonal(face f) const;
+
+  // The corner at the start of s: the angle of the step before s in its face.
+  bool start_angle_is_90(border_step s) const;
+  bool start_angle_is_180(border_step s) const;
+  bool start_angle_is_270(border_step s) const;
+  bool start_angle_is_0_or_360(border_step s) const;
+  // From item it (the first item when none) on, the first item of L whose
+  // step starts with such a corner; none when there is none. O(|L|)
+  list_item next_step_with_start_angle_270(const list<border_step>& L, list_item it) const;
+  list_item next_step_with_start_angle_90(const list<border_step>& L, list_item it) const;
+  list_item next_step_with_start_angle_270_0_or_360(const list<border_step>& L, list_item it) const;
+  // The steps of f whose start corner is not 180 degrees, in face order. O(|f|)
+  list<border_step> non_straight_border_steps(face f) const;
+
+  // The edges at v by the side of v they leave from: edges with 0-degree
+  // corners between them share a side, a 180-degree corner leaves one side
+  // empty, 270 degrees two. L1 begins after the first edge (in v's rotation)
+  // that ends a side. Four empty lists for a node without edges; fatal when
+  // the corners at v do not add up to 360 degrees. O(deg v)
+  void edges_on_sides_of_node(node v, list<edge>& L1, list<edge>& L2, list<edge>& L3, list<edge>& L4) const;
+  // Degree 2 with 180 degrees on both sides.
+  bool node_is_flat(node v) const;
+
+  // ---------------------------------------------------------------- layout
+  // Runs the stored algorithm (1 quick, 2 fewest bends, 3 fewest bends over all
+  // embeddings, any other number nothing) unless the layout is frozen (cost 0),
+  // checks the result with is_orthogonal and stores the cost. err: an
+  // infeasible layout is fatal; without it the cost is INT_MAX. Cost of the algorithm.
+  int apply_layout_algorithm(bool err);
+  // Every edge's bend constraint from its NUMBER_OF_BENDS_ON_EDGE
+  // constraints; fatal when two of them disagree. O(m + constraints)
+  void update_constraint_internal_structures();
+  // The orthogonal representation of the fixed embedding with the fewest
+  // bends that keeps the bend constraints, bend directions and fixed angles:
+  // one minimum-cost flow from the nodes to the faces and between faces
+  // (Tamassia's network, with zero-degree angles). Returns its cost, or
+  // INT_MAX (every step reset) when none exists. O(n + m) plus the flow.
+  int optimal_orth_for_fixed_embedding();
+  // While frozen, apply_layout_algorithm does nothing and reports 0.
+  void freeze_layout() { layout_frozen_ = true; }
+  // Clears the flag and lays out again (fatal when infeasible).
+  void unfreeze_layout();
+  void enable_diagnostic_output() { diagnostic_output_ = true; }
+  void disable_diagnostic_output() { diagnostic_output_ = false; }
+  // The angles at every node add up to 360 degrees (a node without edges
+  // fails) and every face is orthogonal. O(n + m + bends)
+  bool is_orthogonal() const;
+  // The first face whose left turns exceed its right turns by 4; none. O(n + m + bends)
+  face find_external_face() const;
+
+  // ---------------------------------------------------------------- prints
+  // Mode 0 and 1: the base graph's print; 2: every face on its line, each
+  // after a line end; 4: modes 0 and 1, the constraints, then mode 2; any
+  // other mode nothing. Node names go to standard output. O(n + m + bends)
+  using plan_undi_graph::print;
+  void print(int mode, std::ostream& os) const;
+  // "<id> ext : " or "<id> int : ", then per step its start node, the corner
+  // there (S R - L B) and its bends between " -" and "- ". O(|f| + bends)
+  void print(face f, std::ostream& os) const;
+
+ private:
+  // The record of s; the default record when the map does not fit the
+  // present faces (a step of a rebuilt embedding that was never written).
+  const struct_orth_border_step_info& record(border_step s) const {
+    if (!records_fit_faces()) return default_record();
+    return r_->step_info.get(s);
+  }
+  // The record of s for writing; a map that no longer fits the faces starts
+  // over on them.
+  struct_orth_border_step_info& record_for_write(border_step s) {
+    if (!records_fit_faces()) bind_records_to_faces();
+    return r_->step_info[s];
+  }
+  bool records_fit_faces() const {
+    return r_ && r_->faces_address == border_step_index_kind::domain_of(*this);
+  }
+  void bind_records_to_faces();
+  static const struct_orth_border_step_info& default_record();
+  // The angle code at v between e and its cyclic successor around v.
+  int angle_after_edge_at_node(edge e, node v) const;
+  template <class Pred>
+  list_item next_step_with_start_angle(const list<border_step>& L, list_item it, Pred pred) const;
+
+  face external_face_ = NULL_FACE;
+  int layout_algorithm_ = 0;
+  edge_map<int> bend_constraint_;
+  layer_records<orth_plan_undi_graph, orth_plan_undi_graph_structures> r_{*this};
+  bool layout_frozen_ = false;
+  bool diagnostic_output_ = false;
+  border_step reference_step_ = NULL_BORDER_STEP;
+  int cost_of_last_algorithm_ = 0;
+};

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "_zx4_draw_undi_graph.h"
@@ -237,6 +238,33 @@ void tree_layout_odd_width(const tree& t, node_array<double>& X, node_array<doub
     }
   }
 }
+
+// The upward drawing of p: an upward embedding with f outside, drawn through
+// its upward representation as a visibility drawing with polylines (10 for
+// 17, compacted 14 for 18); the edges then take p's directions again.
+void upward_drawing(draw_undi_graph& D, const plan_undi_graph& p, int algorithm, face f, bool cross,
+                    int upward_option) {
+  if (f == NULL_FACE) f = p.first_face();
+  plan_undi_graph Q(p);
+  const face g0 = Q.corresponding_face(f, p);
+  node_array<edge> big(Q.nodes_and_edges(), NULL_EDGE);
+  Q.make_upward_embedding(g0, big, upward_option);
+  const upwa_plan_undi_graph R(Q, big);
+  D = draw_undi_graph(R, algorithm == 17 ? 10 : 14, cross);
+  for (edge e : D.edges()) {
+    const edge ep = p.find_edge(D.id(e));
+    if (ep == NULL_EDGE) continue;
+    if (!p.edge_is_directed(ep)) {
+      D.make_undirected(e);
+      continue;
+    }
+    // An edge joined over a crossing node may no longer end where its piece
+    // in p started; it keeps the direction the drawing gave it.
+    const node start = D.find_node(p.id(p.start(ep)));
+    if (start != NULL_NODE && D.node_belongs_to_edge(start, e)) D.make_directed(e, start);
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- embedded graphs
@@ -259,8 +287,7 @@ void draw_undi_graph::local_init(const plan_undi_graph& p, int algorithm, face f
       break;
     case 17:
     case 18:
-      (void)upward_option;
-      error_handler(1, "draw_undi_graph::local_init(plan_undi_graph) : upward drawings are not available");
+      upward_drawing(*this, p, algorithm, f, cross, upward_option);
       break;
     default:
       // No layout of this number: the records stay as they are.
@@ -285,6 +312,60 @@ void draw_undi_graph::local_init(const tree& t, int algorithm, bool cross) {
   for (node v : nodes()) init_node_from_defaults(v);
   for (edge e : edges()) {
     init_edge_from_defaults(e);
+    set_label_position(e, default_label_position(e));
+  }
+  if (cross) remove_cross_nodes();
+}
+
+// ---------------------------------------------------------------- upward representations
+
+draw_undi_graph::draw_undi_graph(const upwa_plan_undi_graph& u, int algorithm, bool cross) : undi_graph(u) {
+  local_new();
+  local_init(u, algorithm, cross);
+}
+
+draw_undi_graph& draw_undi_graph::operator=(const upwa_plan_undi_graph& u) {
+  if (&u == static_cast<const undi_graph*>(this)) return *this;
+  undi_graph::operator=(u);
+  local_renew();
+  local_init(u, 0, true);
+  return *this;
+}
+
+void draw_undi_graph::local_init(const upwa_plan_undi_graph& u, int algorithm, bool cross) {
+  if (algorithm == 0) algorithm = 10;
+  if (algorithm < 7 || algorithm > 14) error_handler(1, "draw_undi_graph::local_init : invalid algorithm");
+
+  upwa_plan_undi_graph V(u);
+  node s = NULL_NODE, t = NULL_NODE;
+  const list<edge> added = algorithm >= 11 ? V.regularize_and_make_st_digraph(s, t) : V.make_st_digraph(s, t);
+  const plan_undi_graph Q(V);
+  // The augmentation's edges cost nothing in the compaction: only the
+  // graph's own edges are kept short.
+  std::unique_ptr<edge_array<int>> W;
+  if (compacts(algorithm)) {
+    W = std::make_unique<edge_array<int>>(Q.nodes_and_edges(), 1);
+    for (edge e : added) {
+      const edge q = Q.find_edge(V.id(e));
+      if (q != NULL_EDGE) (*W)[q] = 0;
+    }
+  }
+  draw_undi_graph D(Q, algorithm, NULL_FACE, false, W.get(), 0);
+  for (edge e : added) {
+    const edge d = D.find_edge(V.id(e));
+    if (d != NULL_EDGE) D.del_edge(d);
+  }
+  for (node v : {s, t}) {
+    const node d = v == NULL_NODE ? NULL_NODE : D.find_node(V.id(v));
+    if (d != NULL_NODE) D.del_node(d);
+  }
+  *this = D;
+
+  list<int> upward_bends;
+  upward_bends.append(MARKER_UPWARD_BEND);
+  for (node v : nodes_with_marker(MARKER_UPWARD_BEND)) remove_two_degree_node(v, &upward_bends);
+  for (edge e : edges()) {
+    set_label(e, std::to_string(id(e)));
     set_label_position(e, default_label_position(e));
   }
   if (cross) remove_cross_nodes();

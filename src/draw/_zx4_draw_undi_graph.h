@@ -24,11 +24,10 @@
 //   _zx4_draw_undi_graph_transform.cpp  defaults, creation with records, transforms, scale
 //   _zx4_draw_undi_graph_join.cpp       removing cross and two-degree nodes, planarization
 //   _zx4_draw_refine.cpp                pulling leaves in after compaction, polyline subdivision
-//   _zx4_draw_layouts.cpp               visibility drawings of embedded graphs, tree layouts
+//   _zx4_draw_layouts.cpp               visibility and upward drawings, tree layouts
 //
-// Drawings made from the orthogonal, dimensioned and upward representations
-// come with those representations; the upward drawings of an embedded graph
-// (17, 18) stop with a fatal error until the upward representation exists.
+// Drawings made from the orthogonal and dimensioned representations come
+// with those representations.
 
 #include <memory>
 #include <string>
@@ -37,6 +36,7 @@
 #include "_zx4_records.h"
 #include "_zx4_tree.h"
 #include "_zx4_undi_graph.h"
+#include "_zx4_upwa_plan_undi_graph.h"
 #include "kit/geometry.h"
 
 using kit::circle;
@@ -489,4 +489,13 @@ class draw_undi_graph : public undi_graph {
   // Every segment subdivided, the shared points once; empty below two
   // points. O(|P| + length / step)
   static list<point> subdivide_polyline(const list<point>& P, double step);
+
+  // ---------------------------------------------------------------- drawings of upward representations
+  // (_zx4_draw_layouts.cpp) The visibility drawing (7 to 14, 0 meaning 10;
+  // 11 to 14 regularize the faces first) of u made an st-digraph, without
+  // the source, the sink and the edges the augmentation added; every other
+  // number is fatal. O(n + m) plus the augmentation and the visibility drawing.
+  explicit draw_undi_graph(const upwa_plan_undi_graph& u, int algorithm = 0, bool cross = true);
+  draw_undi_graph& operator=(const upwa_plan_undi_graph& u);  // algorithm 0, cross true
+  void local_init(const upwa_plan_undi_graph& u, int algorithm, bool cross);
 };

@@ -259,8 +259,6 @@ TEST(DrawLayoutsDeathTest, VisibilityDrawingsNeedABiconnectedGraph) {
   const plan_undi_graph P(kgl_test::make_graph(3, {{0, 1}, {1, 2}}));
   EXPECT_DEATH({ draw_undi_graph D(P, 7); }, fatal("plan_undi_graph::graph is not biconnected"));
   EXPECT_DEATH({ draw_undi_graph D(P, 10); }, fatal("plan_undi_graph::graph is not biconnected"));
-  EXPECT_DEATH({ draw_undi_graph D(P, 17); },
-               fatal("draw_undi_graph::local_init(plan_undi_graph) : upward drawings are not available"));
 }
 
 // ---------------------------------------------------------------- certificates on random graphs
@@ -392,6 +390,115 @@ TEST(DrawLayoutsTest, CrossingNodesAreJoinedAwayAfterTheLayout) {
     }
   }
   EXPECT_GE(drawn, 12);
+}
+
+// ---------------------------------------------------------------- upward drawings
+
+// Every edge's polyline rises steadily from one end to the other (from its
+// start when rising says so).
+testing::AssertionResult polylines_rise(const draw_undi_graph& D, bool from_start) {
+  for (edge e : D.edges()) {
+    node a = D.source(e);
+    if (from_start) {
+      if (!D.edge_is_directed(e)) return testing::AssertionFailure() << name(D, e) << " is undirected";
+      a = D.start(e);
+    } else if (D.center(D.target(e)).ycoord() < D.center(a).ycoord()) {
+      a = D.target(e);
+    }
+    std::vector<point> P;
+    P.push_back(D.anchor_point(e, a));
+    for (const point& b : D.bends(e, a)) P.push_back(b);
+    P.push_back(D.anchor_point(e, D.opposite(a, e)));
+    for (std::size_t i = 1; i < P.size(); ++i)
+      if (!(P[i].ycoord() > P[i - 1].ycoord()))
+        return testing::AssertionFailure() << name(D, e) << " does not rise at " << P[i];
+  }
+  return testing::AssertionSuccess();
+}
+
+TEST(DrawLayoutsTest, UpwardDrawingsOfConnectedPlanarGraphs) {
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    const plan_undi_graph P(kgl_test::random_planar(4 + static_cast<int>(seed) % 3, 5, seed));
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    for (int a : {17, 18}) {
+      draw_undi_graph D(P, a);
+      EXPECT_EQ(node_ids(D), node_ids(P));
+      EXPECT_EQ(edge_ids(D), edge_ids(P));
+      for (edge e : D.edges()) EXPECT_FALSE(D.edge_is_directed(e));
+      EXPECT_TRUE(kgl_test::boxes_hold(D));
+      EXPECT_TRUE(polylines_rise(D, false));
+      EXPECT_TRUE(kgl_test::lines_meet_only_at(D, {}));
+    }
+    if (!P.is_biconnected()) expect_same_drawing(draw_undi_graph(P), draw_undi_graph(P, 17));
+  }
+}
+
+// A non-planar graph that is not biconnected: planarized, drawn upward, its
+// crossing nodes joined away; every input element comes back.
+TEST(DrawLayoutsTest, UpwardDrawingOfAPlanarizedGraph) {
+  kgl_test::edge_list E = kgl_test::complete_edges(5);
+  E.push_back({4, 5});
+  const undi_graph g = kgl_test::make_graph(6, E);
+  draw_undi_graph D(g);
+  EXPECT_EQ(node_ids(D), node_ids(g));
+  EXPECT_EQ(edge_ids(D), edge_ids(g));
+  EXPECT_TRUE(D.nodes_with_marker(MARKER_CROSSING_NODE).empty());
+  EXPECT_TRUE(kgl_test::boxes_hold(D));
+}
+
+TEST(DrawLayoutsTest, UpwardDrawingsKeepTheDirectionsOfTheGraph) {
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    plan_undi_graph P = kgl_test::random_thinned_st_planar(30, seed, 40);
+    // Some edges undirected, some turned round.
+    int k = 0;
+    for (edge e : P.edges()) {
+      if (k % 5 == 1) P.make_undirected(e);
+      if (k % 5 == 3) P.reverse(e);
+      ++k;
+    }
+    for (int a : {17, 18}) {
+      draw_undi_graph D(P, a);
+      for (edge e : D.edges()) {
+        const edge f = P.find_edge(D.id(e));
+        ASSERT_EQ(D.edge_is_directed(e), P.edge_is_directed(f));
+        if (P.edge_is_directed(f)) {
+          EXPECT_EQ(D.id(D.start(e)), P.id(P.start(f)));
+        }
+      }
+      EXPECT_TRUE(kgl_test::lines_meet_only_at(D, {}));
+    }
+  }
+}
+
+TEST(DrawLayoutsTest, VisibilityDrawingsOfUpwardRepresentations) {
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    const plan_undi_graph P = kgl_test::random_st_planar(15 + 5 * static_cast<int>(seed), seed, true);
+    const upwa_plan_undi_graph U(P, P.first_face(), 15, true);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    for (int a = 7; a <= 14; ++a) {
+      draw_undi_graph D(U, a);
+      // The augmentation's source, sink and edges are gone.
+      EXPECT_EQ(node_ids(D), node_ids(U));
+      EXPECT_EQ(edge_ids(D), edge_ids(U));
+      for (edge e : D.edges()) EXPECT_EQ(D.label(e), std::to_string(D.id(e)));
+      EXPECT_TRUE(polylines_rise(D, true)) << a;
+      EXPECT_TRUE(kgl_test::lines_meet_only_at(D, {})) << a;
+      if (a == 7 || a == 8 || a == 11 || a == 12)
+        EXPECT_TRUE(bars_and_columns(D)) << a;
+      else
+        EXPECT_TRUE(points_and_polylines(D)) << a;
+    }
+    draw_undi_graph A;
+    A = U;
+    expect_same_drawing(A, draw_undi_graph(U, 10));
+    expect_same_drawing(draw_undi_graph(U), draw_undi_graph(U, 10));
+  }
+}
+
+TEST(DrawLayoutsDeathTest, UpwardRepresentationsHaveOnlyVisibilityDrawings) {
+  const upwa_plan_undi_graph U(kgl_test::random_st_planar(8, 2, true), 15, true);
+  for (int a : {5, 6, 15, 17, -1})
+    EXPECT_DEATH({ draw_undi_graph D(U, a); }, fatal("draw_undi_graph::local_init : invalid algorithm"));
 }
 
 // ---------------------------------------------------------------- trees

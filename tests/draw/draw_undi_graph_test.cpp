@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "_zx4_plan_undi_graph.h"
@@ -240,7 +242,7 @@ TEST(DrawModel, SharedStructuresAreSeenByBothUntilOneForgetsThem) {
   EXPECT_EQ(R.D.draw_parameters().bend_radius, 0.75);
 }
 
-// ---------------------------------------------------------------- upward drawings not yet present
+// ---------------------------------------------------------------- drawings by layout
 
 undi_graph path_graph() {
   undi_graph g;
@@ -250,28 +252,24 @@ undi_graph path_graph() {
   return g;
 }
 
-// A graph that is not biconnected goes to the upward drawing, which stops
-// clearly until the upward representation exists.
-TEST(DrawModelDeathTest, UpwardDrawingsOfPlanarGraphsStopClearly) {
-  const std::string upward =
-      fatal("draw_undi_graph::local_init(plan_undi_graph) : upward drawings are not available");
+// A graph that is not biconnected gets the upward drawing, by construction
+// and by assignment alike; its undirected edges stay undirected.
+TEST(DrawModelTest, GraphsThatAreNotBiconnectedGetTheUpwardDrawing) {
   undi_graph g = path_graph();
-  EXPECT_DEATH({ draw_undi_graph D(g); }, upward);
   plan_undi_graph P(g);
-  EXPECT_DEATH({ draw_undi_graph D(P); }, upward);
-  EXPECT_DEATH({ draw_undi_graph D(P, 18); }, upward);
-  EXPECT_DEATH(
-      {
-        draw_undi_graph D;
-        D = g;
-      },
-      upward);
-  EXPECT_DEATH(
-      {
-        draw_undi_graph D;
-        D = P;
-      },
-      upward);
+  draw_undi_graph A(g), B(P), C(P, 17);
+  draw_undi_graph E, F;
+  E = g;
+  F = P;
+  for (const draw_undi_graph* X : {&A, &B, &E, &F}) {
+    ASSERT_EQ(X->number_of_nodes(), 3);
+    ASSERT_EQ(X->number_of_edges(), 2);
+    for (node v : X->nodes()) EXPECT_EQ(X->center(v), C.center(C.find_node(X->id(v))));
+    for (edge e : X->edges()) EXPECT_FALSE(X->edge_is_directed(e));
+  }
+  // The path climbs one row per edge.
+  EXPECT_EQ(std::fabs(C.center(C.find_node(1)).ycoord() - C.center(C.find_node(0)).ycoord()), 10);
+  EXPECT_EQ(std::fabs(C.center(C.find_node(2)).ycoord() - C.center(C.find_node(1)).ycoord()), 10);
 }
 
 TEST(DrawModelTest, TreesAreDrawnByConstructionAndAssignment) {

@@ -118,13 +118,7 @@ void draw_undi_graph::local_init(const undi_graph& g, bool cross) {
   local_init(p, p.is_biconnected() ? 10 : 17, NULL_FACE, cross, nullptr, 0);
 }
 
-void draw_undi_graph::local_init(const plan_undi_graph&, int, face, bool, edge_array<int>*, int) {
-  error_handler(1, "draw_undi_graph::local_init(plan_undi_graph) : planar drawing layouts are not available");
-}
-
-void draw_undi_graph::local_init(const tree&, int, bool) {
-  error_handler(1, "draw_undi_graph::local_init(tree) : tree drawing layouts are not available");
-}
+// The layouts of embedded graphs and trees are in _zx4_draw_layouts.cpp.
 
 // ---------------------------------------------------------------- deletion
 

@@ -23,10 +23,11 @@
 //   _zx4_draw_undi_graph_geometry.cpp   outlines, crossings, hit tests, metrics
 //   _zx4_draw_undi_graph_transform.cpp  defaults, creation with records, transforms, scale
 //   _zx4_draw_undi_graph_join.cpp       removing cross and two-degree nodes, planarization
+//   _zx4_draw_refine.cpp                pulling leaves in after compaction, polyline subdivision
+//   _zx4_draw_layouts.cpp               visibility and upward drawings, tree layouts
 //
-// Drawings made from the orthogonal, dimensioned and upward representations
-// come with those representations; the ones from a planar graph and from a
-// tree stop with a fatal error until their layouts exist.
+// Drawings made from the orthogonal and dimensioned representations come
+// with those representations.
 
 #include <memory>
 #include <string>
@@ -35,6 +36,7 @@
 #include "_zx4_records.h"
 #include "_zx4_tree.h"
 #include "_zx4_undi_graph.h"
+#include "_zx4_upwa_plan_undi_graph.h"
 #include "kit/geometry.h"
 
 using kit::circle;
@@ -159,16 +161,21 @@ class draw_undi_graph : public undi_graph {
   draw_undi_graph();
   // The drawing of g: g embedded as a planar graph (planarized when it is not
   // planar) and drawn by the planar layouts, 10 when biconnected, else 17.
-  // Stops with a fatal error until those layouts exist.
   explicit draw_undi_graph(const undi_graph& g, bool cross = true);
   // The drawing of p by the layout with number algorithm (0: by p's
   // biconnectivity), f the external face (null: p's first), lengths the
-  // minimum vertical lengths of the visibility layouts (null: 1 each), with
-  // the upward option. Stops with a fatal error until those layouts exist.
+  // prices of a unit of vertical length in the compacting visibility layouts
+  // (null: 1 each), with the upward option. Layouts: 7, 8, 11, 12 visibility
+  // drawings with nodes as bars, 9, 10, 13, 14 with point nodes and polyline
+  // edges (even numbers compact the vertical lengths; Tamassia-Tollis), 17,
+  // 18 upward drawings; any other number leaves the records fresh.
+  // Visibility drawings need a biconnected graph. O(n + m) plus the
+  // minimum-cost flow of compaction.
   explicit draw_undi_graph(const plan_undi_graph& p, int algorithm = 0, face f = NULL_FACE, bool cross = true,
                            edge_array<int>* lengths = nullptr, int upward_option = 0);
-  // The drawing of the tree by layout 5 or 6 (0: 5). Stops with a fatal error
-  // until those layouts exist.
+  // The drawing of the tree by layout 5 (leaves on consecutive columns,
+  // fathers centred over their sons) or 6 (odd subtree widths, sons spread
+  // symmetrically); 0 means 5, other numbers place nothing. Root on top. O(n)
   explicit draw_undi_graph(const tree& t, int algorithm = 0, bool cross = true);
   // An exact copy: same ids, structure, markers, constraints, records,
   // parameters and defaults. O(n + m + bends).
@@ -199,8 +206,7 @@ class draw_undi_graph : public undi_graph {
   void local_init(const draw_undi_graph& d, bool cross);
   // The drawing of this graph, whose base equals g, through the planar layouts.
   void local_init(const undi_graph& g, bool cross);
-  // Layout entries of the planar graph and the tree; fatal until those
-  // layouts exist.
+  // Layout entries of the planar graph and the tree, as their constructors.
   void local_init(const plan_undi_graph& p, int algorithm, face f, bool cross, edge_array<int>* lengths,
                   int upward_option);
   void local_init(const tree& t, int algorithm, bool cross);
@@ -438,4 +444,58 @@ class draw_undi_graph : public undi_graph {
   edge place_by_embedding(node u, node w, const struct_draw_edge_info& info, node start, bool force);
 
   layer_records<draw_undi_graph, draw_undi_graph_structures> r_{*this};
+
+ public:
+  // ---------------------------------------------------------------- refinement after compaction, subdivision
+  // (_zx4_draw_refine.cpp) Directions are draw_direction codes; a vector
+  // counts as vertical when its dy rounds to a nonzero integer, and a zero
+  // vector points towards +x. The point sets hold where crossing nodes stood.
+
+  // The direction of e's first segment leaving v (anchor point to the first
+  // bend, or to the other anchor point); a bend list whose first point seen
+  // from v is off both of v's axes is read the other way. O(bends)
+  int direction_of_first_segment_of_edge(edge e, node v) const;
+  // The direction of the segment after e's first bend seen from v; fatal
+  // for an edge without bends. O(bends)
+  int direction_of_second_segment_of_edge(edge e, node v) const;
+  // The run of v's edges whose first segment leaves in direction code: the
+  // cyclic run through v's first edge when that one leaves so, else the
+  // first run met. O(deg v + bends)
+  list<edge> edges_with_direction(node v, int code) const;
+  // The first node whose centre lies within 0.01 of p, or none. O(n)
+  node node_with_center_at(point p) const;
+  // The edge with an axis-parallel polyline segment nearest to p, when
+  // nearer than 0.25; the earlier edge on ties. O(m + bends)
+  edge point_on_edges(point p) const;
+  // Whether leaf w of edge e may stand at p: no node there, and walking k
+  // grid points back from p against code meets no edge before e (nor e on a
+  // crossing point). out := i + 1 unless an edge blocks. O(n + k (m + bends))
+  bool free_position(point p, node w, edge e, int code, const kit::set<point>& S, int k, int i,
+                     int& out) const;
+  // Moves the leaf u of f to the shortest free L from c (first leg towards
+  // d, second towards n, first leg at least min_first). O(len^2 (n + len (m + bends)))
+  // for len the rounded length of f
+  bool shorten_edge_at_leaf(edge f, node u, point c, int d, int n, const kit::set<point>& S, int& min_first);
+  // Puts u m + 1 steps from c towards d, further on past crossing points;
+  // whether u moved by 0.25 or more. O(log |S| per step)
+  bool move_off_cross_points(node u, point c, int d, int m, const kit::set<point>& S);
+  // Pulls leaves on one-bend edges towards their neighbour where edges leave
+  // it side by side; in grid units. Returns the relative decrease of the
+  // total edge length. O(passes * leaves * shorten_edge_at_leaf)
+  double refine_after_compaction(const kit::set<point>& S);
+  // a, the points i * step from a for i = 1 ... floor(|ab| / step) - 2, b;
+  // only a and b for a step of 0 or less. O(|ab| / step)
+  static list<point> subdivide_segment(point a, point b, double step);
+  // Every segment subdivided, the shared points once; empty below two
+  // points. O(|P| + length / step)
+  static list<point> subdivide_polyline(const list<point>& P, double step);
+
+  // ---------------------------------------------------------------- drawings of upward representations
+  // (_zx4_draw_layouts.cpp) The visibility drawing (7 to 14, 0 meaning 10;
+  // 11 to 14 regularize the faces first) of u made an st-digraph, without
+  // the source, the sink and the edges the augmentation added; every other
+  // number is fatal. O(n + m) plus the augmentation and the visibility drawing.
+  explicit draw_undi_graph(const upwa_plan_undi_graph& u, int algorithm = 0, bool cross = true);
+  draw_undi_graph& operator=(const upwa_plan_undi_graph& u);  // algorithm 0, cross true
+  void local_init(const upwa_plan_undi_graph& u, int algorithm, bool cross);
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "_zx4_plan_undi_graph.h"
@@ -240,7 +242,7 @@ TEST(DrawModel, SharedStructuresAreSeenByBothUntilOneForgetsThem) {
   EXPECT_EQ(R.D.draw_parameters().bend_radius, 0.75);
 }
 
-// ---------------------------------------------------------------- layouts not yet present
+// ---------------------------------------------------------------- drawings by layout
 
 undi_graph path_graph() {
   undi_graph g;
@@ -250,35 +252,39 @@ undi_graph path_graph() {
   return g;
 }
 
-TEST(DrawModelDeathTest, DrawingsFromPlanarGraphsAndTreesStopClearly) {
-  const std::string planar =
-      fatal("draw_undi_graph::local_init(plan_undi_graph) : planar drawing layouts are not available");
-  const std::string trees =
-      fatal("draw_undi_graph::local_init(tree) : tree drawing layouts are not available");
+// A graph that is not biconnected gets the upward drawing, by construction
+// and by assignment alike; its undirected edges stay undirected.
+TEST(DrawModelTest, GraphsThatAreNotBiconnectedGetTheUpwardDrawing) {
   undi_graph g = path_graph();
-  EXPECT_DEATH({ draw_undi_graph D(g); }, planar);
   plan_undi_graph P(g);
-  EXPECT_DEATH({ draw_undi_graph D(P); }, planar);
+  draw_undi_graph A(g), B(P), C(P, 17);
+  draw_undi_graph E, F;
+  E = g;
+  F = P;
+  for (const draw_undi_graph* X : {&A, &B, &E, &F}) {
+    ASSERT_EQ(X->number_of_nodes(), 3);
+    ASSERT_EQ(X->number_of_edges(), 2);
+    for (node v : X->nodes()) EXPECT_EQ(X->center(v), C.center(C.find_node(X->id(v))));
+    for (edge e : X->edges()) EXPECT_FALSE(X->edge_is_directed(e));
+  }
+  // The path climbs one row per edge.
+  EXPECT_EQ(std::fabs(C.center(C.find_node(1)).ycoord() - C.center(C.find_node(0)).ycoord()), 10);
+  EXPECT_EQ(std::fabs(C.center(C.find_node(2)).ycoord() - C.center(C.find_node(1)).ycoord()), 10);
+}
+
+TEST(DrawModelTest, TreesAreDrawnByConstructionAndAssignment) {
+  undi_graph g = path_graph();
   tree T(g, g.first_node());
-  EXPECT_DEATH({ draw_undi_graph D(T); }, trees);
-  EXPECT_DEATH(
-      {
-        draw_undi_graph D;
-        D = g;
-      },
-      planar);
-  EXPECT_DEATH(
-      {
-        draw_undi_graph D;
-        D = P;
-      },
-      planar);
-  EXPECT_DEATH(
-      {
-        draw_undi_graph D;
-        D = T;
-      },
-      trees);
+  draw_undi_graph D(T);
+  draw_undi_graph E;
+  E = T;
+  for (const draw_undi_graph* X : {&D, &E}) {
+    ASSERT_EQ(X->number_of_nodes(), 3);
+    // A path hanging from its first node: one column, the root on top.
+    EXPECT_EQ(X->center(X->find_node(0)), point(10, 30));
+    EXPECT_EQ(X->center(X->find_node(1)), point(10, 20));
+    EXPECT_EQ(X->center(X->find_node(2)), point(10, 10));
+  }
 }
 
 TEST(DrawModelDeathTest, ADrawingOfADisconnectedGraphStopsAtTheEmbedding) {

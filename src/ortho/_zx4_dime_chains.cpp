@@ -12,12 +12,20 @@
 
 bool dime_orth_plan_undi_graph::faces_are_rectangles() const {
   const face ext = external_face();
-  for (face f : all_faces())
+  for (face f : all_faces()) {
+    // Four corners of 90 degrees inside, of 270 outside, the rest straight.
+    const int corner = f == ext ? 3 : 1;
+    int corners = 0;
     for (border_step s : f->border_steps) {
       if (number_of_bends(s) > 0) return false;
       const int a = angle_of_border_step(s);
-      if (f == ext ? (a != 2 && a != 3) : (a != 1 && a != 2)) return false;
+      if (a == corner)
+        ++corners;
+      else if (a != 2)
+        return false;
     }
+    if (corners != 4) return false;
+  }
   return true;
 }
 

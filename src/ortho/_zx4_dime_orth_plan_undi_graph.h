@@ -272,8 +272,8 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
 
   // ---------------------------------------------------------------- dimensioning by chains
   // Algorithms 19 to 22 on a graph whose faces are rectangles already: no
-  // bends, no two edges on one side of a node, internal corners of 90 or 180
-  // degrees and external corners of 180 or 270 degrees; any other graph is
+  // bends, every internal face four corners of 90 degrees and the external
+  // face four of 270, all other corners straight; any other graph is
   // fatal (its normalization is not available). Headings, then one pass per
   // axis on the graph of the chains across it: 19 and 20 place every chain
   // at its longest-path distance from the first source, 21 and 22 give the

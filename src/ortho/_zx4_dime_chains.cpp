@@ -30,7 +30,10 @@ bool dime_orth_plan_undi_graph::faces_are_rectangles() const {
 }
 
 void dime_orth_plan_undi_graph::init_headings_and_positions(int algorithm) {
-  if (number_of_edges() == 0) return;
+  if (number_of_edges() == 0) {
+    init_headings();  // nothing to head or to place
+    return;
+  }
   // Thick edges, bend nodes and the cutting of faces into rectangles are
   // what makes any other graph fit; they are not here yet.
   if (!faces_are_rectangles())

@@ -186,6 +186,7 @@ void dime_orth_plan_undi_graph::init_headings_and_bend_positions(int algorithm, 
     // chain posets; until they are here only a graph without border steps,
     // which has nothing to place, is dimensioned.
     if (number_of_edges() == 0) {
+      init_headings();
       faces_split = 0;
       return;
     }

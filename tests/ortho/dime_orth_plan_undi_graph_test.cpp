@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <map>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -141,6 +143,7 @@ TEST(DimePositions, AGraphWithoutBorderStepsStaysAtTheOrigin) {
     EXPECT_EQ(D.number_of_nodes(), 1);
     EXPECT_EQ(D.position_of_node(D.first_node()), point(0, 0));
     EXPECT_EQ(D.reference_border_step(), NULL_BORDER_STEP);
+    EXPECT_EQ(D.initial_heading(), EAST);
     EXPECT_EQ(faces_split, algorithm >= 23 ? 0 : -7);
   }
 }
@@ -430,4 +433,52 @@ TEST(DimeRecords, BuildFromOrthKeepsTheDirectionsOfTheOrthogonalEdges) {
   dime_orth_plan_undi_graph D(O, 21);
   EXPECT_TRUE(is_dimensioned(D));
   for (edge e : O.edges()) EXPECT_EQ(D.id(D.source(D.find_edge(O.id(e)))), O.id(O.source(e)));
+}
+
+// ---------------------------------------------------------------- prints
+
+namespace {
+
+std::string printed(const dime_orth_plan_undi_graph& D, int mode) {
+  testing::internal::CaptureStdout();
+  D.print(mode, std::cout);
+  return testing::internal::GetCapturedStdout();
+}
+
+std::string printed_orthogonally(const dime_orth_plan_undi_graph& D, int mode) {
+  testing::internal::CaptureStdout();
+  D.orth_plan_undi_graph::print(mode, std::cout);
+  return testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
+
+TEST(DimePrint, FacesWithHeadingsAndEdgesWithPositions) {
+  const sketch S = unit_square();
+  const orth_plan_undi_graph O = orth_of(S);
+  dime_orth_plan_undi_graph D(O, 19, reference_heading(S, O));
+  const edge e = D.first_edge();
+  D.set_position_of_bends_along_edge(e, D.source(e), as_list({point(0.5, -1), point(0.5, 0)}));
+  D.set_bends_of_border_step(D.first_border_step(D.first_face()), list<int>{1, 0});
+  const std::string faces =
+      "\n<0> ext : (0)L(E) -LR- (1)L(N) --- (2)L(W) --- (3)L(S) --- "
+      "\n<1> int : (0)R(N) --- (3)R(E) --- (2)R(S) --- (1)R(W) --- ";
+  const std::string edges =
+      "\n"
+      "\n-0- : (0) (0,0) -  (0.5,-1) (0.5,0) - (1,0) (1)"
+      "\n-1- : (1) (1,0) -  - (1,1) (2)"
+      "\n-2- : (2) (1,1) -  - (0,1) (3)"
+      "\n-3- : (3) (0,1) -  - (0,0) (0)";
+  EXPECT_EQ(printed(D, 2), faces);
+  EXPECT_EQ(printed(D, 3), edges);
+  EXPECT_EQ(printed(D, 0), printed_orthogonally(D, 0));
+  EXPECT_EQ(printed(D, 1), printed_orthogonally(D, 1));
+  EXPECT_EQ(printed(D, 4), printed_orthogonally(D, 0) + printed_orthogonally(D, 1) + faces + edges);
+  EXPECT_EQ(printed(D, 5), "");
+  // Node names of the face lines go to standard output, the rest to the stream.
+  std::ostringstream os;
+  testing::internal::CaptureStdout();
+  D.print(D.first_face(), os);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "(0)(1)(2)(3)");
+  EXPECT_EQ(os.str(), "<0> ext : L(E) -LR- L(N) --- L(W) --- L(S) --- ");
 }

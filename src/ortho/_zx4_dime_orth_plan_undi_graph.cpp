@@ -207,9 +207,13 @@ void dime_orth_plan_undi_graph::init_headings() {
     if (initial_heading_ == NO_HEADING) initial_heading_ = EAST;
     return;
   }
+  // A rebuild of the faces leaves the reference step naming a record that is
+  // gone: it is looked for among the present steps, never read.
   border_step ref = reference_border_step();
-  if (ref == NULL_BORDER_STEP ||
-      !border_step_index_kind::belongs(border_step_index_kind::domain_of(*this), ref)) {
+  bool present = false;
+  for (face f : all_faces())
+    for (border_step s : f->border_steps) present = present || s == ref;
+  if (!present) {
     ref = first_border_step(first);
     set_reference_border_step(ref);
   }

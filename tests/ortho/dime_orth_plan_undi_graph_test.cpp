@@ -418,6 +418,17 @@ TEST(DimeRecords, ARebuildOfTheFacesForgetsTheHeadings) {
   const border_step s = D.first_border_step(D.first_face());
   D.set_heading_of_border_step(s, SOUTH);
   EXPECT_EQ(D.initial_heading_of_border_step(s), SOUTH);
+  // The old reference step is never read: headings start again from a
+  // present step (the angles went with the old faces too, so every walk
+  // goes straight on).
+  D.init_headings();
+  bool present = false;
+  for (face f : D.all_faces())
+    for (border_step t : D.border_steps(f)) {
+      present = present || t == D.reference_border_step();
+      EXPECT_LT(D.initial_heading_of_border_step(t), NO_HEADING);
+    }
+  EXPECT_TRUE(present);
 }
 
 TEST(DimeRecords, BuildFromOrthKeepsTheDirectionsOfTheOrthogonalEdges) {

@@ -103,6 +103,20 @@ TEST(DimePositions, LongestPathsPlaceChainsLowTheFlowShortensTheEdges) {
   }
 }
 
+TEST(DimePositions, DummyEdgesStretchAtNoCost) {
+  // With X's three upward edges marked as dummies only its two downward
+  // edges cost: the flow keeps X low.
+  const sketch S = lifted_chain();
+  orth_plan_undi_graph O = orth_of(S);
+  for (edge e : O.edges()) {
+    const int a = O.id(O.source(e)), b = O.id(O.target(e));
+    if ((a == 3 && b == 6) || (a == 4 && b == 7) || (a == 5 && b == 8)) O.mark(e, MARKER_DUMMY);
+  }
+  dime_orth_plan_undi_graph D(O, 21, reference_heading(S, O));
+  EXPECT_TRUE(is_dimensioned(D));
+  EXPECT_EQ(positions(D), sketch_positions(S));
+}
+
 TEST(DimePositions, GridsKeepTheirUnitLatticeAndFlowKeepsTheExtent) {
   for (auto [rows, cols] : {xy{2, 2}, xy{3, 5}, xy{8, 6}}) {
     const sketch S = grid(rows, cols);

@@ -507,3 +507,17 @@ TEST(DimePrint, FacesWithHeadingsAndEdgesWithPositions) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "(0)(1)(2)(3)");
   EXPECT_EQ(os.str(), "<0> ext : L(E) -LR- L(N) --- L(W) --- L(S) --- ");
 }
+
+TEST(DimeRecords, CopyPositionsFromSkipsElementsWithoutCounterpart) {
+  // The grid has nodes 4 and 5 and edges the square lacks; the square's
+  // edge ids 0 .. 3 name other edges of the grid, whose ends may differ.
+  dime_orth_plan_undi_graph G(orth_of(grid(2, 3)), 19);
+  dime_orth_plan_undi_graph S(orth_of(unit_square()), 19);
+  for (node v : S.nodes()) S.set_position_of_node(v, point(20 + S.id(v), 30));
+  G.set_position_of_node(G.find_node(5), point(-4, -4));
+  G.copy_positions_from(S);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(G.position_of_node(G.find_node(i)), point(20 + i, 30));
+  EXPECT_EQ(G.position_of_node(G.find_node(5)), point(-4, -4));
+  S.copy_positions_from(G);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(S.position_of_node(S.find_node(i)), point(20 + i, 30));
+}

@@ -1,0 +1,152 @@
+// dime_orth_plan_undi_graph: positions from the chains of a graph whose faces
+// are rectangles (dimensioning algorithms 19 to 22).
+
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+
+#include "_zx4_dime_orth_plan_undi_graph.h"
+#include "_zx4_dire_graph.h"
+#include "_zx4_flow_dire_graph.h"
+
+bool dime_orth_plan_undi_graph::faces_are_rectangles() const {
+  const face ext = external_face();
+  for (face f : all_faces()) {
+    // Four corners of 90 degrees inside, of 270 outside, the rest straight.
+    const int corner = f == ext ? 3 : 1;
+    int corners = 0;
+    for (border_step s : f->border_steps) {
+      if (number_of_bends(s) > 0) return false;
+      const int a = angle_of_border_step(s);
+      if (a == corner)
+        ++corners;
+      else if (a != 2)
+        return false;
+    }
+    if (corners != 4) return false;
+  }
+  return true;
+}
+
+void dime_orth_plan_undi_graph::init_headings_and_positions(int algorithm) {
+  if (number_of_edges() == 0) {
+    init_headings();  // nothing to head or to place
+    return;
+  }
+  // Thick edges, bend nodes and the cutting of faces into rectangles are
+  // what makes any other graph fit; they are not here yet.
+  if (!faces_are_rectangles())
+    error_handler(1, "dime_orth_plan_undi_graph::init_headings_and_positions : dimensioning algorithm " +
+                         std::to_string(algorithm) +
+                         " is not available for bends or faces that are not rectangles");
+  init_headings();
+  node_array<int> X(nodes_and_edges(), 0);
+  node_array<int> Y(nodes_and_edges(), 0);
+  chain_axis(algorithm, HORIZONTAL, Y);
+  chain_axis(algorithm, VERTICAL, X);
+  for (node v : nodes()) set_position_of_node(v, point(X[v], Y[v]));
+}
+
+void dime_orth_plan_undi_graph::chain_axis(int algorithm, slope_type chain_slope,
+                                           node_array<int>& coordinate) {
+  const slope_type ordering = opposite_slope(chain_slope);
+  const heading_type forward = chain_slope == HORIZONTAL ? NORTH : EAST;
+
+  // One chain-graph node per maximal straight chain of the chain slope.
+  dire_graph C;
+  C.clear();
+  node_array<node> chain_of(nodes_and_edges(), NULL_NODE);
+  for (node v : nodes()) {
+    if (chain_of[v] != NULL_NODE) continue;
+    const node c = C.new_node();
+    for (node u : chain_including_node(v, chain_slope)) chain_of[u] = c;
+  }
+  if (C.number_of_nodes() <= 1) {
+    for (node v : nodes()) coordinate[v] = 0;
+    return;
+  }
+
+  // One edge per ordered pair of chains joined by ordering edges, with the
+  // id of the first of them.
+  std::unordered_set<std::uint64_t> joined;
+  for (edge e : edges()) {
+    if (slope_of_edge(e) != ordering) continue;
+    border_step s = border_step_moving_along_edge(e, source(e));
+    if (initial_heading_of_border_step(s) != forward) s = opposite_border_step(s);
+    const node a = chain_of[start_node(s)];
+    const node b = chain_of[stop_node(s)];
+    if (a == b) error_handler(1, "dime_orth_plan_undi_graph::init_headings_and_positions : malformed graph");
+    const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(C.id(a))) << 32) |
+                              static_cast<std::uint32_t>(C.id(b));
+    if (joined.insert(key).second) C.new_edge(a, b, id(e));
+  }
+
+  edge_array<int> len(C.nodes_and_edges(), 1);
+  node_array<int> dist(C.nodes_and_edges(), 0);
+  node_array<edge> pred(C.nodes_and_edges(), NULL_EDGE);
+  const node src = C.find_source();
+  C.find_longest_path(src, len, dist, pred);
+  for (node v : nodes()) coordinate[v] = dist[chain_of[v]];
+  if (algorithm == 19 || algorithm == 20) return;
+
+  // The edges of one longest path get length 1; the flow stretches the rest.
+  list<edge> path_edges;
+  for (node u = C.find_sink(); u != src && pred[u] != NULL_EDGE; u = C.opposite(u, pred[u]))
+    path_edges.push(find_edge(C.id(pred[u])));
+  flow_dire_graph F;
+  edge_map<edge> arc_of;
+  build_orthogonal_flow_network(F, arc_of, path_edges, ordering);
+  // Without a flow the longest-path coordinates stay.
+  if (!F.min_cost_flow()) return;
+
+  node_array<bool> reached(C.nodes_and_edges(), false);
+  list<node> order;
+  C.topological_sort(src, reached, order);
+  node_array<int> value(C.nodes_and_edges(), 0);
+  for (node u : order)
+    for (edge ce : C.out_edges(u))
+      value[C.opposite(u, ce)] = value[u] + F.get_flow(arc_of[find_edge(C.id(ce))]);
+  for (node v : nodes()) coordinate[v] = value[chain_of[v]];
+}
+
+void dime_orth_plan_undi_graph::build_orthogonal_flow_network(flow_dire_graph& F, edge_map<edge>& arc_of,
+                                                              const list<edge>& path_edges,
+                                                              slope_type slope) {
+  F.clear();
+  arc_of.init(nodes_and_edges(), NULL_EDGE);
+  const node S = F.new_node();
+  const node T = F.new_node();
+  F.set_balance(S, path_edges.size());
+  F.set_balance(T, -path_edges.size());
+  const face ext = external_face();
+  face_array<node> face_node(*this, NULL_NODE);
+  for (face f : all_faces())
+    if (f != ext) face_node[f] = F.new_node();
+  if (slope != HORIZONTAL && slope != VERTICAL) return;
+
+  for (edge e : edges()) {
+    if (slope_of_edge(e) != slope) continue;
+    const border_step s = border_step_moving_along_edge(e, source(e));
+    const heading_type h = initial_heading_of_border_step(s);
+    // A step has its face on its right: below an edge heading east, west of
+    // one heading south.
+    face low = NULL_FACE;
+    face high = NULL_FACE;
+    if (h == (slope == HORIZONTAL ? EAST : SOUTH)) {
+      low = owner_face(s);
+      high = owner_face(opposite_border_step(s));
+    } else if (h == (slope == HORIZONTAL ? WEST : NORTH)) {
+      low = owner_face(opposite_border_step(s));
+      high = owner_face(s);
+    } else {
+      error_handler(1, "dime_orth_plan_undi_graph::build_orthogonal_flow_network : invalid heading");
+    }
+    const node tail = low == ext ? S : face_node[low];
+    const node head = high == ext ? T : face_node[high];
+    const edge arc = F.new_edge(tail, head, id(e));
+    F.set_edge_info(arc, INT_MAX, 1, edge_has_marker(e, MARKER_DUMMY) ? 0 : 1, 0);
+    arc_of[e] = arc;
+  }
+  for (edge e : path_edges) F.set_upper_capacity(arc_of[e], 1);
+}

@@ -1,0 +1,444 @@
+// dime_orth_plan_undi_graph: records, construction, copies, moves, the setters
+// of headings and positions, the algorithm selector and the headings.
+
+#include "_zx4_dime_orth_plan_undi_graph.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "_zx4_constraint_kinds.h"
+
+// ---------------------------------------------------------------- records
+
+bool dime_orth_plan_undi_graph::node_records_fit() const {
+  return r_ && r_->nodes_address == undi_graph::get_internal_structures().get();
+}
+
+bool dime_orth_plan_undi_graph::step_records_fit() const {
+  return r_ && r_->faces_address == border_step_index_kind::domain_of(*this);
+}
+
+void dime_orth_plan_undi_graph::bind_node_records() {
+  r_->node_positions.init(nodes_and_edges(), point(0, 0));
+  r_->bend_positions.init(nodes_and_edges(), list<point>());
+  r_->nodes = undi_graph::get_internal_structures();
+  r_->nodes_address = undi_graph::get_internal_structures().get();
+}
+
+void dime_orth_plan_undi_graph::bind_step_records() {
+  r_->headings.init(*this, NO_HEADING);
+  r_->faces = plan_undi_graph::get_internal_structures();
+  r_->faces_address = border_step_index_kind::domain_of(*this);
+}
+
+void dime_orth_plan_undi_graph::local_new() {
+  r_.renew();
+  bind_node_records();
+  bind_step_records();
+  initial_heading_ = NO_HEADING;
+}
+
+void dime_orth_plan_undi_graph::local_del() { r_.release(); }
+
+void dime_orth_plan_undi_graph::local_renew() {
+  local_del();
+  local_new();
+}
+
+void dime_orth_plan_undi_graph::local_get(bool& frozen, heading_type& initial,
+                                          std::shared_ptr<structures>& records) const {
+  frozen = positions_frozen_;
+  initial = initial_heading_;
+  records = r_.get();
+}
+
+void dime_orth_plan_undi_graph::local_set(bool frozen, heading_type initial,
+                                          std::shared_ptr<structures> records) {
+  positions_frozen_ = frozen;
+  initial_heading_ = initial;
+  r_.set(std::move(records));
+}
+
+// ---------------------------------------------------------------- life cycle
+
+dime_orth_plan_undi_graph::dime_orth_plan_undi_graph() {
+  local_new();
+  local_init(21);
+}
+
+dime_orth_plan_undi_graph::dime_orth_plan_undi_graph(const undi_graph& ug, int algorithm) {
+  int faces_split = 0;
+  orth_plan_undi_graph::operator=(ug);
+  local_new();
+  local_init(algorithm, NO_HEADING, faces_split);
+}
+
+dime_orth_plan_undi_graph::dime_orth_plan_undi_graph(const undi_graph& ug, int algorithm, int& faces_split) {
+  orth_plan_undi_graph::operator=(ug);
+  local_new();
+  local_init(algorithm, NO_HEADING, faces_split);
+}
+
+dime_orth_plan_undi_graph::dime_orth_plan_undi_graph(const plan_undi_graph& pug, int algorithm) {
+  int faces_split = 0;
+  orth_plan_undi_graph::operator=(pug);
+  local_new();
+  local_init(algorithm, NO_HEADING, faces_split);
+}
+
+dime_orth_plan_undi_graph::dime_orth_plan_undi_graph(const plan_undi_graph& pug, int algorithm,
+                                                     int& faces_split) {
+  orth_plan_undi_graph::operator=(pug);
+  local_new();
+  local_init(algorithm, NO_HEADING, faces_split);
+}
+
+dime_orth_plan_undi_graph::dime_orth_plan_undi_graph(const orth_plan_undi_graph& O, int algorithm) {
+  int faces_split = 0;
+  build_from_orth(O, algorithm, NO_HEADING, faces_split);
+}
+
+dime_orth_plan_undi_graph::dime_orth_plan_undi_graph(const orth_plan_undi_graph& O, int algorithm,
+                                                     heading_type h) {
+  int faces_split = 0;
+  build_from_orth(O, algorithm, h, faces_split);
+}
+
+dime_orth_plan_undi_graph::dime_orth_plan_undi_graph(const orth_plan_undi_graph& O, int algorithm,
+                                                     heading_type h, int& faces_split) {
+  build_from_orth(O, algorithm, h, faces_split);
+}
+
+dime_orth_plan_undi_graph::dime_orth_plan_undi_graph(const dime_orth_plan_undi_graph& D)
+    : orth_plan_undi_graph() {
+  local_new();
+  copy_from(D);
+}
+
+dime_orth_plan_undi_graph::~dime_orth_plan_undi_graph() { local_del(); }
+
+dime_orth_plan_undi_graph& dime_orth_plan_undi_graph::operator=(const undi_graph& ug) {
+  if (&ug == static_cast<const undi_graph*>(this)) return *this;
+  orth_plan_undi_graph::operator=(ug);
+  local_renew();
+  local_init(21);
+  return *this;
+}
+
+dime_orth_plan_undi_graph& dime_orth_plan_undi_graph::operator=(const plan_undi_graph& pug) {
+  if (&pug == static_cast<const plan_undi_graph*>(this)) return *this;
+  orth_plan_undi_graph::operator=(pug);
+  local_renew();
+  local_init(21);
+  return *this;
+}
+
+dime_orth_plan_undi_graph& dime_orth_plan_undi_graph::operator=(const orth_plan_undi_graph& O) {
+  if (&O == static_cast<const orth_plan_undi_graph*>(this)) return *this;
+  orth_plan_undi_graph::copy_from(O);
+  local_renew();
+  local_init(21);
+  restore_directions_of(O);
+  return *this;
+}
+
+dime_orth_plan_undi_graph& dime_orth_plan_undi_graph::operator=(const dime_orth_plan_undi_graph& D) {
+  copy_from(D);
+  return *this;
+}
+
+void dime_orth_plan_undi_graph::clear() {
+  orth_plan_undi_graph::clear();
+  local_renew();
+}
+
+// ---------------------------------------------------------------- computing
+
+void dime_orth_plan_undi_graph::local_init(int algorithm) {
+  int faces_split = 0;
+  local_init(algorithm, NO_HEADING, faces_split);
+}
+
+void dime_orth_plan_undi_graph::local_init(int algorithm, heading_type h, int& faces_split) {
+  positions_frozen_ = false;
+  bind_node_records();
+  // The constraints' pins go to the steps before the maps see any deletion;
+  // the list is walked before any constraint is deleted.
+  for (constraint c : all_constraints()) {
+    if (type_of_constraint(c) != EDGE_ATTACHMENT_WRT_PREVIOUS_CORNER) continue;
+    const auto* a = static_cast<const struct_constraint_edge_attachment_wrt_previous_corner*>(c);
+    const edge e = a->get_edge();
+    const node v = a->get_node();
+    set_pin_number_of_border_step(border_step_moving_along_edge(e, opposite(v, e)), a->get_value());
+  }
+  del_constraints_type(EDGE_ATTACHMENT_WRT_PREVIOUS_CORNER);
+  init_headings_and_bend_positions(algorithm, h, faces_split);
+}
+
+void dime_orth_plan_undi_graph::init_headings_and_bend_positions(int algorithm, heading_type h,
+                                                                 int& faces_split) {
+  initial_heading_ = h;
+  if (algorithm >= 19 && algorithm <= 22) {
+    init_headings_and_positions(algorithm);
+  } else if (algorithm >= 23 && algorithm <= 30) {
+    // Regular faces need thick edges, bend nodes, regularization and the
+    // chain posets; until they are here only a graph without border steps,
+    // which has nothing to place, is dimensioned.
+    if (number_of_edges() == 0) {
+      init_headings();
+      faces_split = 0;
+      return;
+    }
+    error_handler(1,
+                  "dime_orth_plan_undi_graph::init_headings_and_positions_with_regularity : dimensioning "
+                  "algorithm " +
+                      std::to_string(algorithm) + " is not available");
+  } else {
+    error_handler(1,
+                  "dime_orth_plan_undi_graph::init_headings_and_bend_positions : invalid algorithm selected");
+  }
+}
+
+void dime_orth_plan_undi_graph::init_headings() {
+  const face first = first_face();
+  if (first == NULL_FACE || first_border_step(first) == NULL_BORDER_STEP) {
+    // Nothing to head: a graph without edges.
+    if (initial_heading_ == NO_HEADING) initial_heading_ = EAST;
+    return;
+  }
+  // A rebuild of the faces leaves the reference step naming a record that is
+  // gone: it is looked for among the present steps, never read.
+  border_step ref = reference_border_step();
+  bool present = false;
+  for (face f : all_faces())
+    for (border_step s : f->border_steps) present = present || s == ref;
+  if (!present) {
+    ref = first_border_step(first);
+    set_reference_border_step(ref);
+  }
+  bind_step_records();
+  if (initial_heading_ == NO_HEADING) initial_heading_ = EAST;
+  set_heading_of_border_step_and_opposite(ref, initial_heading_);
+
+  // Breadth first over the faces through opposite steps. A face taken before
+  // any of its steps has a heading goes back to the end of the queue; once
+  // every face left in the queue has been taken so without a heading set in
+  // between, no heading can reach them.
+  face_array<char> queued(*this, 0);
+  std::vector<face> queue;
+  queue.push_back(owner_face(ref));
+  queued[owner_face(ref)] = 1;
+  int reached = 1;
+  std::size_t head = 0;
+  std::size_t idle = 0;  // faces taken in a row without a heading
+  while (head < queue.size()) {
+    const face f = queue[head++];
+    const border_step s = first_border_step_with_heading(f);
+    if (s == NULL_BORDER_STEP) {
+      queue.push_back(f);
+      if (++idle >= queue.size() - head) break;
+      continue;
+    }
+    idle = 0;
+    border_step prev = s;
+    for (border_step t = cyclic_succ_border_step(s); t != s; t = cyclic_succ_border_step(t)) {
+      set_heading_of_border_step_and_opposite(t, heading_after_border_step(prev));
+      prev = t;
+    }
+    for (border_step t : f->border_steps) {
+      const face g = owner_face(opposite_border_step(t));
+      if (!queued[g]) {
+        queued[g] = 1;
+        ++reached;
+        queue.push_back(g);
+      }
+    }
+  }
+  if (idle > 0 || reached < number_of_faces())
+    error_handler(1,
+                  "dime_orth_plan_undi_graph::init_headings : a face gets no heading (graph not connected or "
+                  "a 0-degree corner)");
+}
+
+void dime_orth_plan_undi_graph::build_from_orth(const orth_plan_undi_graph& O, int algorithm, heading_type h,
+                                                int& faces_split) {
+  orth_plan_undi_graph::copy_from(O);
+  local_new();
+  local_init(algorithm, h, faces_split);
+  restore_directions_of(O);
+}
+
+void dime_orth_plan_undi_graph::restore_directions_of(const orth_plan_undi_graph& O) {
+  // Dimensioning may have split an edge into pieces with new ends (bend and
+  // fork nodes) or removed ids; only a piece that still runs between O's
+  // ends the wrong way round is turned.
+  for (edge q : O.edges()) {
+    const edge r = find_edge(O.id(q));
+    if (r == NULL_EDGE) continue;
+    if (id(target(r)) == O.id(O.source(q)) && id(source(r)) != O.id(O.source(q))) set_source(r, target(r));
+  }
+}
+
+// ---------------------------------------------------------------- copies and moves
+
+void dime_orth_plan_undi_graph::copy_from(const dime_orth_plan_undi_graph& D) {
+  if (&D == this) return;
+  orth_plan_undi_graph::copy_from(D);
+  local_renew();
+  positions_frozen_ = D.positions_frozen_;
+  initial_heading_ = D.initial_heading_;
+  for (node v : D.nodes()) set_position_of_node(find_node(D.id(v)), D.position_of_node(v));
+  for (edge q : D.edges()) {
+    const list<point>& B = D.stored_bends(q);
+    if (!B.empty()) bends_for_write(find_edge(D.id(q))) = B;
+  }
+  for (face f : D.all_faces())
+    for (border_step s : f->border_steps)
+      set_heading_of_border_step(corresponding_border_step(s, D), D.initial_heading_of_border_step(s));
+}
+
+void dime_orth_plan_undi_graph::copy_positions_from(const dime_orth_plan_undi_graph& D) {
+  for (node v : D.nodes()) {
+    const node w = find_node(D.id(v));
+    if (w != NULL_NODE) set_position_of_node(w, D.position_of_node(v));
+  }
+  for (edge q : D.edges()) {
+    const edge r = find_edge(D.id(q));
+    if (r == NULL_EDGE) continue;
+    const node from = find_node(D.id(D.source(q)));
+    if (from == NULL_NODE) continue;
+    set_position_of_bends_along_edge(r, from, D.stored_bends(q));
+  }
+}
+
+void dime_orth_plan_undi_graph::steal_from(undi_graph& ug) {
+  if (&ug == static_cast<undi_graph*>(this)) return;
+  orth_plan_undi_graph::steal_from(ug, 2, true);
+  local_renew();
+  local_init(21);
+}
+
+void dime_orth_plan_undi_graph::steal_from(plan_undi_graph& pug) {
+  if (&pug == static_cast<plan_undi_graph*>(this)) return;
+  orth_plan_undi_graph::steal_from(pug, 2, true);
+  local_renew();
+  local_init(21);
+}
+
+void dime_orth_plan_undi_graph::steal_from(dime_orth_plan_undi_graph& D) {
+  if (&D == this) return;
+  clear();
+  orth_plan_undi_graph::share_structures_of(D);
+  D.orth_plan_undi_graph::forget_structures();
+  local_renew();
+  local_init(21);
+}
+
+void dime_orth_plan_undi_graph::share_structures_of(dime_orth_plan_undi_graph& D) {
+  if (&D == this) return;
+  orth_plan_undi_graph::share_structures_of(D);
+  bool frozen = false;
+  heading_type initial = NO_HEADING;
+  std::shared_ptr<structures> records;
+  D.local_get(frozen, initial, records);
+  local_set(frozen, initial, std::move(records));
+}
+
+void dime_orth_plan_undi_graph::forget_structures() {
+  orth_plan_undi_graph::forget_structures();
+  local_new();
+}
+
+// ---------------------------------------------------------------- headings and positions
+
+heading_type dime_orth_plan_undi_graph::initial_heading_of_border_step(border_step s) const {
+  if (!step_records_fit()) return NO_HEADING;
+  return r_->headings.get(s);
+}
+
+void dime_orth_plan_undi_graph::set_heading_of_border_step(border_step s, heading_type h) {
+  if (!step_records_fit()) bind_step_records();
+  r_->headings[s] = h;
+}
+
+void dime_orth_plan_undi_graph::set_heading_of_border_step_and_opposite(border_step s, heading_type h) {
+  set_heading_of_border_step(s, h);
+  const heading_type h2 = heading_after_bends(h, border_step_info(s).bends);
+  set_heading_of_border_step(opposite_border_step(s), opposite_heading(h2));
+}
+
+point dime_orth_plan_undi_graph::position_of_node(node v) const {
+  if (!node_records_fit()) return point(0, 0);
+  return r_->node_positions.get(v);
+}
+
+void dime_orth_plan_undi_graph::set_position_of_node(node v, point p) {
+  if (!node_records_fit()) bind_node_records();
+  r_->node_positions[v] = p;
+}
+
+const list<point>& dime_orth_plan_undi_graph::stored_bends(edge e) const {
+  static const list<point> none;
+  if (!node_records_fit()) return none;
+  return r_->bend_positions.get(e);
+}
+
+list<point>& dime_orth_plan_undi_graph::bends_for_write(edge e) {
+  if (!node_records_fit()) bind_node_records();
+  return r_->bend_positions[e];
+}
+
+namespace {
+
+list<point> reversed(const list<point>& L) {
+  list<point> R;
+  for (const point& p : L) R.push(p);
+  return R;
+}
+
+}  // namespace
+
+list<point> dime_orth_plan_undi_graph::position_of_bends_along_edge(edge e, node v) const {
+  if (v == source(e)) return stored_bends(e);
+  if (v == target(e)) return reversed(stored_bends(e));
+  error_handler(1, "dime_orth_plan_undi_graph::position_of_bends_along_edge : invalid node or edge");
+  return list<point>();
+}
+
+void dime_orth_plan_undi_graph::set_position_of_bends_along_edge(edge e, node v, list<point> L) {
+  if (v == source(e))
+    bends_for_write(e) = std::move(L);
+  else
+    bends_for_write(e) = reversed(L);
+}
+
+void dime_orth_plan_undi_graph::set_source(edge e, node v) {
+  if (v != target(e)) return;
+  plan_undi_graph::set_source(e, v);
+  if (!stored_bends(e).empty()) {
+    list<point>& B = bends_for_write(e);
+    B = reversed(B);
+  }
+}
+
+border_step dime_orth_plan_undi_graph::first_border_step_with_heading(face f) const {
+  for (border_step s : f->border_steps)
+    if (initial_heading_of_border_step(s) != NO_HEADING) return s;
+  return NULL_BORDER_STEP;
+}
+
+std::string dime_orth_plan_undi_graph::heading_name(heading_type h) {
+  switch (h) {
+    case NORTH:
+      return "north";
+    case EAST:
+      return "east";
+    case SOUTH:
+      return "south";
+    case WEST:
+      return "west";
+    default:
+      return "no heading";
+  }
+}

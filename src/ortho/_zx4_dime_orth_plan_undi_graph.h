@@ -1,0 +1,324 @@
+#pragma once
+// dime_orth_plan_undi_graph: an orthogonal representation whose border steps
+// also carry headings and whose nodes and bends carry coordinates.
+//
+// Coordinates are integers kept in doubles; x grows to the east and y to the
+// north. A border step's heading is the heading of its first segment, leaving
+// its start node; walking on, a right bend turns it clockwise, a left bend
+// anticlockwise, and the corner at the stop node turns it by the angle inside
+// the face. Once headings are assigned, the opposite of a step s heads the
+// opposite way of the heading reached after s's bends.
+//
+// Every constructor and assignment ends with computed headings and positions:
+// the headings start from the reference border step, the positions come from
+// the dimensioning algorithm of the given number (19 to 22 on rectangular
+// faces, 23 to 30 on regular faces; 21 is the default).
+//
+// The members are defined by topic:
+//   _zx4_dime_orth_plan_undi_graph.cpp  records, construction, copies, moves, setters, headings
+//   _zx4_dime_queries.cpp               heading arithmetic, slopes, neighbours, chains, lengths
+//   _zx4_dime_chains.cpp                positions from chains of rectangular faces (19 to 22)
+//   _zx4_dime_diag.cpp                  prints
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "_zx4_orth_plan_undi_graph.h"
+#include "_zx4_records.h"
+
+class dime_orth_plan_undi_graph;
+class flow_dire_graph;
+
+// 0 north, 1 east, 2 south, 3 west, 4 none; a turn by k quarters clockwise
+// is (h + k) mod 4.
+using heading_type = int;
+inline constexpr heading_type NORTH = 0;
+inline constexpr heading_type EAST = 1;
+inline constexpr heading_type SOUTH = 2;
+inline constexpr heading_type WEST = 3;
+inline constexpr heading_type NO_HEADING = 4;
+
+// 0 horizontal, 1 vertical, 2 undefined.
+using slope_type = int;
+inline constexpr slope_type HORIZONTAL = 0;
+inline constexpr slope_type VERTICAL = 1;
+inline constexpr slope_type UNDEFINED_SLOPE = 2;
+
+// The records of the dimensioned layer. Graphs may hold the same set for a
+// while (share_structures_of); it is freed with its last holder.
+struct dime_orth_plan_undi_graph_structures : record_holders<dime_orth_plan_undi_graph> {
+  dime_orth_plan_undi_graph_structures() = default;
+  dime_orth_plan_undi_graph_structures(const dime_orth_plan_undi_graph_structures&) = delete;
+  dime_orth_plan_undi_graph_structures& operator=(const dime_orth_plan_undi_graph_structures&) = delete;
+
+  node_map<point> node_positions;          // default (0, 0)
+  edge_map<list<point>> bend_positions;    // listed from the edge's source
+  border_step_map<heading_type> headings;  // default NO_HEADING
+  // The base records the maps are keyed by. An assignment or a rebuild of the
+  // faces starts new records that the maps know nothing of; holding the old
+  // ones weakly keeps their addresses from being handed to new ones, so
+  // comparing addresses tells whether a map still fits the graph.
+  std::weak_ptr<undi_graph_structures> nodes;
+  const void* nodes_address = nullptr;
+  std::weak_ptr<plan_undi_graph_structures> faces;
+  const void* faces_address = nullptr;
+};
+
+class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
+ public:
+  using structures = dime_orth_plan_undi_graph_structures;
+
+  // ---------------------------------------------------------------- life cycle
+  // Each ends with local_init or copy_from: headings and positions exist. The
+  // cost is that of the orthogonal layout plus the dimensioning algorithm.
+
+  // The orthogonal default graph, dimensioned with algorithm 21.
+  dime_orth_plan_undi_graph();
+  // ug (pug) laid out with the bend-minimal orthogonal layout (fatal when it
+  // has none), then dimensioned; faces_split receives the number of faces
+  // that regularization split (algorithms 23 to 30 only).
+  dime_orth_plan_undi_graph(const undi_graph& ug, int algorithm);
+  dime_orth_plan_undi_graph(const undi_graph& ug, int algorithm, int& faces_split);
+  dime_orth_plan_undi_graph(const plan_undi_graph& pug, int algorithm);
+  dime_orth_plan_undi_graph(const plan_undi_graph& pug, int algorithm, int& faces_split);
+  // build_from_orth: O's shape dimensioned, the reference step heading h
+  // (NO_HEADING: east), every edge with the direction it has in O.
+  dime_orth_plan_undi_graph(const orth_plan_undi_graph& O, int algorithm);
+  dime_orth_plan_undi_graph(const orth_plan_undi_graph& O, int algorithm, heading_type h);
+  dime_orth_plan_undi_graph(const orth_plan_undi_graph& O, int algorithm, heading_type h, int& faces_split);
+  // copy_from. O(n + m) expected.
+  dime_orth_plan_undi_graph(const dime_orth_plan_undi_graph& D);
+  ~dime_orth_plan_undi_graph();
+  // The orthogonal assignment (bend-minimal layout), then algorithm 21.
+  dime_orth_plan_undi_graph& operator=(const undi_graph& ug);
+  dime_orth_plan_undi_graph& operator=(const plan_undi_graph& pug);
+  // O's shape (orthogonal copy_from), algorithm 21, then every edge turned to
+  // the direction it has in O.
+  dime_orth_plan_undi_graph& operator=(const orth_plan_undi_graph& O);
+  // copy_from.
+  dime_orth_plan_undi_graph& operator=(const dime_orth_plan_undi_graph& D);
+  // The orthogonal clear, then fresh records. O(n + m).
+  void clear();
+
+  // Own records: fresh maps on the present graph (positions (0, 0), no bend
+  // points, no headings) and initial heading NO_HEADING; released; renewed. O(1).
+  void local_new();
+  void local_del();
+  void local_renew();
+  // local_init(algorithm, NO_HEADING, a dropped count).
+  void local_init(int algorithm);
+  // Positions reset, positions unfrozen, the edge-attachment constraints
+  // turned into pin numbers (the step arriving at the constraint's node gets
+  // its value) and deleted, then init_headings_and_bend_positions.
+  // O(n + m + constraints) plus the algorithm.
+  void local_init(int algorithm, heading_type h, int& faces_split);
+  // initial heading := h; 19 to 22: positions by chains of rectangular faces;
+  // 23 to 30: positions with regular faces (faces_split := the faces split);
+  // any other number is fatal.
+  void init_headings_and_bend_positions(int algorithm, heading_type h, int& faces_split);
+  // Headings of every border step from the reference step (the first step of
+  // the first face when it is none or not a step of the graph), which gets
+  // the initial heading (NO_HEADING read as east, and stored as east). Faces
+  // are taken breadth first through opposite steps; when a face cannot be
+  // given a heading (a face reached only through steps without heading, as
+  // behind a 0-degree corner) the operation is fatal. A graph without border
+  // steps gets no headings. O(n + m + bends).
+  void init_headings();
+  // This graph becomes a copy of O's shape, dimensioned with the algorithm;
+  // then every edge that still carries an id of O and has O's source id at
+  // its target is turned round, so that it keeps O's direction. Pieces of an
+  // edge with a new end are left as they are. O(n + m) plus the algorithm.
+  void build_from_orth(const orth_plan_undi_graph& O, int algorithm, heading_type h, int& faces_split);
+  // Same graph, records, headings (step by step: nothing derived), positions,
+  // frozen flag and initial heading. O(n + m + bends) expected.
+  void copy_from(const dime_orth_plan_undi_graph& D);
+  // Node positions and bend points of D's elements, matched by id; bend points
+  // are turned round on edges whose source differs from D's. Elements without
+  // a counterpart are skipped. O(n + m + bends) expected.
+  void copy_positions_from(const dime_orth_plan_undi_graph& D);
+
+  // The own fields, in their order, for share_structures_of. O(1).
+  void local_get(bool& frozen, heading_type& initial, std::shared_ptr<structures>& records) const;
+  void local_set(bool frozen, heading_type initial, std::shared_ptr<structures> records);
+
+  // The orthogonal steal_from (bend-minimal layout, fatal when infeasible),
+  // then algorithm 21. Cost of the embedding and the layout.
+  void steal_from(undi_graph& ug);
+  void steal_from(plan_undi_graph& pug);
+  // D's shape moves here (D is left empty) and is dimensioned anew with
+  // algorithm 21; D's headings and positions are not taken over.
+  void steal_from(dime_orth_plan_undi_graph& D);
+  // Both graphs see the same structures and records, the dimensioned ones
+  // included, until one of them forgets them. O(m).
+  void share_structures_of(dime_orth_plan_undi_graph& D);
+  // Fresh empty structures and records; the old ones stay with whoever shares them. O(1).
+  void forget_structures();
+  std::shared_ptr<structures> get_internal_dime_structures() const { return r_.get(); }
+
+  // ---------------------------------------------------------------- own fields (O(1))
+  bool positions_are_frozen() const { return positions_frozen_; }
+  heading_type initial_heading() const { return initial_heading_; }
+
+  // NO_HEADING for a step without one.
+  heading_type initial_heading_of_border_step(border_step s) const;
+  void set_heading_of_border_step(border_step s, heading_type h);
+  // s gets h, and its opposite step the opposite of h turned by s's bends. O(bends)
+  void set_heading_of_border_step_and_opposite(border_step s, heading_type h);
+
+  point position_of_node(node v) const;
+  void set_position_of_node(node v, point p);
+  // e's bend points met walking from v (an end of e; fatal otherwise). O(bends)
+  list<point> position_of_bends_along_edge(edge e, node v) const;
+  // L read as e's bend points from v: stored as given when v is e's source,
+  // reversed for any other node. O(|L|)
+  void set_position_of_bends_along_edge(edge e, node v, list<point> L);
+  // When v is e's target it becomes the source (faces swapped) and the stored
+  // bend points are turned round; nothing otherwise. O(bends)
+  void set_source(edge e, node v);
+  // The first step of f, in face order, with a heading; none. O(|f|)
+  border_step first_border_step_with_heading(face f) const;
+  // "north", "east", "south", "west"; "no heading" for any other value.
+  static std::string heading_name(heading_type h);
+
+  // ---------------------------------------------------------------- heading arithmetic (O(1) unless said)
+  // (h + k) mod 4 for h 0..3 and k 0..4; NO_HEADING otherwise.
+  static heading_type heading_after_rotation(heading_type h, int k);
+  // After a corner of the angle inside the face: 90 turns right, 180 goes on,
+  // 270 turns left, 360 turns back; a 0-degree corner gives NO_HEADING.
+  static heading_type heading_after_angle(heading_type h, int angle);
+  static heading_type opposite_heading(heading_type h);
+  // Right (0) turns clockwise, left (1) anticlockwise.
+  static heading_type heading_after_bend(heading_type h, int bend);
+  static heading_type heading_after_bends(heading_type h, const list<int>& bends);  // O(|bends|)
+  // The heading of the step after s in its face. O(bends)
+  heading_type heading_after_border_step(border_step s) const;
+  // The bends that turn h1 into h2 (a half turn is two right bends); empty
+  // for equal headings or NO_HEADING.
+  static list<int> bends_to_change_heading(heading_type h1, heading_type h2);
+  // The corner a with heading_after_angle(h1, a) == h2 (4 for h1 == h2);
+  // fatal for headings outside 0..3.
+  static int rotation_around_bend_required_to_change_heading(heading_type h1, heading_type h2);
+  // The clockwise angle a at a node with heading_after_rotation(h1, a) == h2
+  // (4 for h1 == h2); fatal for headings outside 0..3.
+  static int angle_required_to_change_heading(heading_type h1, heading_type h2);
+
+  // ---------------------------------------------------------------- slopes (O(1))
+  // North and south vertical, east and west horizontal, NO_HEADING undefined;
+  // fatal otherwise.
+  static slope_type slope_along_heading(heading_type h);
+  // Fatal for the undefined slope and any other value.
+  static slope_type opposite_slope(slope_type s);
+  slope_type slope_of_border_step(border_step s) const;
+  // The slope of e's first segment (its step leaving the source).
+  slope_type slope_of_edge(edge e) const;
+
+  // ---------------------------------------------------------------- nodes, edges and faces by heading
+  // The heading of e's step leaving v; fatal when v is no end of e. O(1)
+  heading_type position_of_node_with_respect_to_edge(edge e, node v) const;
+  // The heading in which e arrives at v. O(1)
+  heading_type heading_of_edge_arriving_at_node(node v, edge e) const;
+  // The first edge around v whose step leaving v heads h; none. O(deg v)
+  edge find_edge_leaving_node_with_heading(node v, heading_type h) const;
+  // The other end of the edge leaving v with heading h when it has no bends;
+  // none otherwise. The three-argument form also hands out that edge (bent or
+  // not). O(deg v)
+  node adjacent_node_along_straight_edge(node v, heading_type h) const;
+  node adjacent_node_along_straight_edge(node v, heading_type h, edge& e) const;
+  // Where v lies as seen from w, comparing positions exactly: same x gives
+  // north or south (equal points: south), same y east or west, else NO_HEADING. O(1)
+  heading_type relative_position(node v, node w) const;
+  // The face that v looks into in heading h: none when an edge leaves v that
+  // way, else the face beside the first edge found turning right, left or
+  // back; fatal for a node without headed edges. O(deg v)
+  face face_visible_from_node_looking_with_heading(node v, heading_type h) const;
+  // The angle at v inside f; fatal when v is not on f. O(|f|)
+  int angle_of_node_in_face(node v, face f) const;
+
+  // ---------------------------------------------------------------- chains (O(length of the chain))
+  // The maximal straight chain of the slope through v: west to east, or north
+  // to south; it stops at an edge with bends. Fatal for the undefined slope.
+  list<node> chain_including_node(node v, slope_type s) const;
+  // The same, and the chain's edges in the same order.
+  list<node> chain_including_node(node v, slope_type s, list<edge>& edges) const;
+
+  // ---------------------------------------------------------------- lengths and distances
+  // Every coordinate or segment length is truncated toward zero first.
+  // The polyline's segment lengths, each truncated, summed. O(bends)
+  int length_of_edge(edge e) const;
+  // Along the border-step path of f from v to w (0 for v == w); the edge
+  // forms start or stop at the end of the edge's step in f. O(|f| + bends)
+  int length_of_path_along_face(node v, node w, face f) const;
+  int length_of_path_along_face(node v, edge e, face f) const;
+  int length_of_path_along_face(edge e, node v, face f) const;
+  int length_of_path_along_face(edge e1, edge e2, face f) const;
+  // The shorter of the two ways (arguments in order, then swapped);
+  // first_way: the first is strictly shorter. O(|f| + bends)
+  int shortest_length_of_path_along_face(node v, node w, face f, bool& first_way) const;
+  int shortest_length_of_path_along_face(node v, edge e, face f, bool& first_way) const;
+  int shortest_length_of_path_along_face(edge e1, edge e2, face f, bool& first_way) const;
+  // The difference of the truncated coordinates along the slope; fatal for
+  // another slope. O(1)
+  int inline_distance(node v, node w, slope_type s) const;
+  // How far v lies outside e's span along e's slope: -1 strictly inside. O(1)
+  int inline_distance(node v, edge e) const;
+  // The gap between the spans of two parallel edges; -1 when they overlap or
+  // touch. Fatal when they are not parallel. O(1)
+  int inline_distance(edge e1, edge e2) const;
+  // The distance across the slope (O(1)).
+  int cross_distance(node v, node w, slope_type s) const;
+  int cross_distance(node v, edge e) const;
+  int cross_distance(edge e1, edge e2) const;
+
+  // ---------------------------------------------------------------- dimensioning by chains
+  // Algorithms 19 to 22 on a graph whose faces are rectangles already: no
+  // bends, every internal face four corners of 90 degrees and the external
+  // face four of 270, all other corners straight; any other graph is
+  // fatal (its normalization is not available). Headings, then one pass per
+  // axis on the graph of the chains across it: 19 and 20 place every chain
+  // at its longest-path distance from the first source, 21 and 22 give the
+  // edges the lengths of a minimum-cost flow between the faces that keeps
+  // each axis as short as its longest path (Tamassia's compaction of
+  // rectangular faces); when no flow is found the longest-path coordinates
+  // stay. A graph without border steps is left alone.
+  // O(n + m) for 19 and 20, plus two minimum-cost flows for 21 and 22.
+  void init_headings_and_positions(int algorithm);
+  // The flow network of one slope's edges: S (the external face below or
+  // west, balance + the number of path edges), T (above or east), one node
+  // per internal face in face order, one arc per edge of the slope from the
+  // face below (west) to the face above (east) with the edge's id, capacity
+  // unbounded, lower 1, cost 1 (0 for edges marked 2); the arcs of path_edges
+  // get upper capacity 1. Fatal for a step heading across its edge. O(n + m)
+  void build_orthogonal_flow_network(flow_dire_graph& F, edge_map<edge>& arc_of, const list<edge>& path_edges,
+                                     slope_type slope);
+
+  // ---------------------------------------------------------------- prints
+  using orth_plan_undi_graph::print;
+  // Modes 0 and 1: the orthogonal print; 2: every face on its line with
+  // headings; 3: every edge with its ends' positions and bend points; 4: all
+  // of them; any other mode nothing. Ends with a flush. O(n + m + bends)
+  void print(int mode, std::ostream& os) const;
+  // "<id> ext : " or "<id> int : ", then per step its start node, the corner
+  // there, its heading and its bends. O(|f| + bends)
+  void print(face f, std::ostream& os) const;
+
+ private:
+  bool node_records_fit() const;
+  bool step_records_fit() const;
+  void bind_node_records();
+  void bind_step_records();
+  list<point>& bends_for_write(edge e);
+  const list<point>& stored_bends(edge e) const;
+  // Turns every edge of O that kept its id and whose target carries O's
+  // source id back to O's direction.
+  void restore_directions_of(const orth_plan_undi_graph& O);
+  // Whether algorithms 19 to 22 can run on the graph as it is.
+  bool faces_are_rectangles() const;
+  // One axis of algorithms 19 to 22; coordinate[v] for every node.
+  void chain_axis(int algorithm, slope_type chain_slope, node_array<int>& coordinate);
+  int path_length(node v, node w, face f) const;
+
+  bool positions_frozen_ = false;
+  heading_type initial_heading_ = NO_HEADING;
+  layer_records<dime_orth_plan_undi_graph, structures> r_{*this};
+};

@@ -1,0 +1,198 @@
+#pragma once
+// Helpers of the dimensioned representation's suites: orthogonal
+// representations drawn from a sketch with coordinates, and geometric
+// certificates of a dimensioned result.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "_zx4_dime_orth_plan_undi_graph.h"
+
+namespace dime_test {
+
+// A straight-line orthogonal sketch: node i at at[i], edges between given nodes.
+struct sketch {
+  std::vector<std::pair<int, int>> at;
+  std::vector<std::pair<int, int>> edges;
+};
+
+// The heading from a to b of an axis-parallel segment.
+inline heading_type heading_between(std::pair<int, int> a, std::pair<int, int> b) {
+  if (a.first == b.first) return b.second > a.second ? NORTH : SOUTH;
+  return b.first > a.first ? EAST : WEST;
+}
+
+inline double math_angle(std::pair<int, int> a, std::pair<int, int> b) {
+  return std::atan2(static_cast<double>(b.second - a.second), static_cast<double>(b.first - a.first));
+}
+
+// The sketch as a graph whose rotations are anticlockwise around every node,
+// so that every face has the region on its walker's right, as the embedded
+// graph walks it. Node i has id i, edge j id j.
+inline undi_graph graph_of(const sketch& S) {
+  undi_graph G;
+  std::vector<node> v;
+  for (std::size_t i = 0; i < S.at.size(); ++i) v.push_back(G.new_node(static_cast<int>(i)));
+  // The edge at a after which a new edge towards b keeps a's rotation sorted.
+  auto place_after = [&](node a, node b) -> edge {
+    const double want = math_angle(S.at[G.id(a)], S.at[G.id(b)]);
+    edge best = NULL_EDGE;
+    double best_gap = 10;
+    for (edge e : G.adj_edges(a)) {
+      const double ang = math_angle(S.at[G.id(a)], S.at[G.id(G.opposite(a, e))]);
+      double gap = want - ang;
+      while (gap <= 0) gap += 2 * M_PI;
+      if (gap < best_gap) {
+        best_gap = gap;
+        best = e;
+      }
+    }
+    return best;
+  };
+  for (std::size_t j = 0; j < S.edges.size(); ++j) {
+    const node a = v[S.edges[j].first];
+    const node b = v[S.edges[j].second];
+    const edge ea = place_after(a, b);
+    const edge eb = place_after(b, a);
+    const int id = static_cast<int>(j);
+    if (ea != NULL_EDGE && eb != NULL_EDGE)
+      G.new_edge(a, ea, b, eb, id, 0);
+    else if (ea != NULL_EDGE)
+      G.new_edge(a, ea, b, id, 0);
+    else if (eb != NULL_EDGE)
+      G.new_edge(b, eb, a, id, 0);
+    else
+      G.new_edge(a, b, id);
+  }
+  return G;
+}
+
+// The orthogonal representation of the sketch: no bends, every angle read
+// from the coordinates, the face that turns left as external face; no layout
+// runs on it afterwards.
+inline orth_plan_undi_graph orth_of(const sketch& S) {
+  plan_undi_graph P(graph_of(S));
+  orth_plan_undi_graph O(P, 2, false);
+  auto at = [&](node u) { return S.at[O.id(u)]; };
+  for (face f : O.all_faces())
+    for (border_step s : O.border_steps(f)) {
+      const border_step t = O.cyclic_succ_border_step(s);
+      const heading_type in = heading_between(at(O.start_node(s)), at(O.stop_node(s)));
+      const heading_type out = heading_between(at(O.start_node(t)), at(O.stop_node(t)));
+      static const int angle_of_turn[4] = {2, 1, 4, 3};
+      O.set_bends_of_border_step(s, list<int>());
+      O.set_angle_of_border_step(s, angle_of_turn[((out - in) % 4 + 4) % 4]);
+    }
+  O.freeze_layout();
+  O.set_external_face(O.find_external_face());
+  return O;
+}
+
+// The heading that the sketch gives to O's reference step.
+inline heading_type reference_heading(const sketch& S, const orth_plan_undi_graph& O) {
+  const border_step r = O.reference_border_step();
+  return heading_between(S.at[O.id(O.start_node(r))], S.at[O.id(O.stop_node(r))]);
+}
+
+// The unit square 0 (0,0), 1 (1,0), 2 (1,1), 3 (0,1).
+inline sketch unit_square() {
+  return sketch{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{0, 1}, {1, 2}, {2, 3}, {3, 0}}};
+}
+
+// A grid of rows x cols nodes at unit distances; node r * cols + c at (c, r).
+inline sketch grid(int rows, int cols) {
+  sketch S;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) S.at.push_back({c, r});
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      const int i = r * cols + c;
+      if (c + 1 < cols) S.edges.push_back({i, i + 1});
+      if (r + 1 < rows) S.edges.push_back({i, i + cols});
+    }
+  return S;
+}
+
+// Every step has a heading, the next step of a face heads where the step
+// leads, opposite steps of a straight edge head opposite ways, every edge is
+// straight and axis-parallel in the heading of its steps, positions are
+// integers and distinct, and no two edges cross or overlap but at a shared end.
+inline testing::AssertionResult is_dimensioned(const dime_orth_plan_undi_graph& D) {
+  for (face f : D.all_faces())
+    for (border_step s : D.border_steps(f)) {
+      const heading_type h = D.initial_heading_of_border_step(s);
+      if (h < 0 || h > 3) return testing::AssertionFailure() << "a step without heading";
+      if (D.heading_after_border_step(s) != D.initial_heading_of_border_step(D.cyclic_succ_border_step(s)))
+        return testing::AssertionFailure() << "a face walk that does not close on its headings";
+    }
+  std::set<std::pair<double, double>> seen;
+  for (node v : D.nodes()) {
+    const point p = D.position_of_node(v);
+    if (p.xcoord() != std::floor(p.xcoord()) || p.ycoord() != std::floor(p.ycoord()))
+      return testing::AssertionFailure() << "node " << D.id(v) << " off the integers";
+    if (!seen.insert({p.xcoord(), p.ycoord()}).second)
+      return testing::AssertionFailure() << "two nodes at " << p;
+  }
+  struct seg {
+    double x1, y1, x2, y2;
+    node a, b;
+  };
+  std::vector<seg> segs;
+  for (edge e : D.edges()) {
+    if (D.number_of_bends(e) != 0) return testing::AssertionFailure() << "a bent edge";
+    const node a = D.source(e);
+    const node b = D.target(e);
+    const point pa = D.position_of_node(a);
+    const point pb = D.position_of_node(b);
+    const heading_type h = D.position_of_node_with_respect_to_edge(e, a);
+    const heading_type back = D.position_of_node_with_respect_to_edge(e, b);
+    if (back != (h + 2) % 4)
+      return testing::AssertionFailure() << "edge " << D.id(e) << ": steps not opposite";
+    const double dx = pb.xcoord() - pa.xcoord();
+    const double dy = pb.ycoord() - pa.ycoord();
+    const bool ok = (h == NORTH && dx == 0 && dy >= 1) || (h == SOUTH && dx == 0 && dy <= -1) ||
+                    (h == EAST && dy == 0 && dx >= 1) || (h == WEST && dy == 0 && dx <= -1);
+    if (!ok)
+      return testing::AssertionFailure()
+             << "edge " << D.id(e) << " from " << pa << " to " << pb << " heading " << D.heading_name(h);
+    segs.push_back({std::min(pa.xcoord(), pb.xcoord()), std::min(pa.ycoord(), pb.ycoord()),
+                    std::max(pa.xcoord(), pb.xcoord()), std::max(pa.ycoord(), pb.ycoord()), a, b});
+  }
+  for (std::size_t i = 0; i < segs.size(); ++i)
+    for (std::size_t j = i + 1; j < segs.size(); ++j) {
+      const seg& s = segs[i];
+      const seg& t = segs[j];
+      const double ix1 = std::max(s.x1, t.x1), ix2 = std::min(s.x2, t.x2);
+      const double iy1 = std::max(s.y1, t.y1), iy2 = std::min(s.y2, t.y2);
+      if (ix1 > ix2 || iy1 > iy2) continue;  // the boxes do not meet
+      // They meet in one point that is an end both share, or not at all.
+      const bool one_point = ix1 == ix2 && iy1 == iy2;
+      auto is_end = [&](const seg& g, node u) { return u == g.a || u == g.b; };
+      bool shared = false;
+      for (node u : {s.a, s.b})
+        if (is_end(t, u)) {
+          const point p = D.position_of_node(u);
+          shared = shared || (p.xcoord() == ix1 && p.ycoord() == iy1);
+        }
+      if (!(one_point && shared)) return testing::AssertionFailure() << "two edges cross or overlap";
+    }
+  return testing::AssertionSuccess();
+}
+
+// The positions by node id.
+inline std::map<int, std::pair<int, int>> positions(const dime_orth_plan_undi_graph& D) {
+  std::map<int, std::pair<int, int>> m;
+  for (node v : D.nodes()) {
+    const point p = D.position_of_node(v);
+    m[D.id(v)] = {static_cast<int>(p.xcoord()), static_cast<int>(p.ycoord())};
+  }
+  return m;
+}
+
+}  // namespace dime_test

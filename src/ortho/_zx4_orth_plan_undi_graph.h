@@ -27,6 +27,7 @@
 #include <climits>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "_zx4_plan_undi_graph.h"
 
@@ -258,6 +259,42 @@ class orth_plan_undi_graph : public plan_undi_graph {
   // "<id> ext : " or "<id> int : ", then per step its start node, the corner
   // there (S R - L B) and its bends between " -" and "- ". O(|f| + bends)
   void print(face f, std::ostream& os) const;
+
+  // ---------------------------------------------------------------- edge shapes and face splits
+  // (defined in _zx4_orth_shape.cpp)
+  // A shape is a text of "L" (left bend, code 1) and "R" (right bend, code 0)
+  // read walking e from v; "" is a straight edge. a_v and a_w are the angle
+  // codes at v and at the other end w, each stored on the step arriving there.
+  // The step leaving v gets the shape, the other step its mirror. O(|shape|)
+  void set_edge_shape(edge e, node v, const std::string& shape, int a_v, int a_w);
+  // n bends all of code b seen from v (the other step n of the other code). O(n)
+  void set_edge_shape(edge e, node v, int n, int b, int a_v, int a_w);
+  // The same, the angles at both ends kept. O(n)
+  void set_edge_shape(edge e, node v, int n, int b);
+  // Both bend lists written as given: bends_from_w on the step leaving the
+  // other end, bends_from_v on the step leaving v. O(bends)
+  void set_edge_shape(edge e, node v, const list<int>& bends_from_w, const list<int>& bends_from_v, int a_v,
+                      int a_w);
+  // Bends added at v's end of e: the shape's codes appended to the step
+  // arriving at v, their mirror prepended to the step leaving v; only the
+  // angle at v changes, to a_v. O(bends of e + |shape|)
+  void set_edge_shape_near_node(edge e, node v, const std::string& shape, int a_v);
+  // The corner at the start of s (stored on the step before s in its face). O(1)
+  void set_start_angle_270(border_step s);
+  void set_start_angle_90(border_step s);
+  void set_start_angle_180(border_step s);
+  // 360 degrees when the step before s walks the same edge back, else 0.
+  void set_start_angle_0_or_360(border_step s);
+  // A new edge v -> w (not directed) placed as plan_undi_graph::new_edge(v,
+  // ev, w, ew, id) places it, across an internal face (split_internal_face)
+  // or the external one (split_external_face), with corners at v and w and
+  // left or right bends chosen so that both new faces close orthogonally;
+  // on the external face the side needing fewer bends stays outside (the
+  // side of the step leaving v on a tie). Fatal when the arriving steps of
+  // ev and ew lie in different faces, when either corner is 0 or 90
+  // degrees, or when a new face does not close. O(|face| + bends of the face)
+  edge split_internal_face(node v, edge ev, node w, edge ew, int id = AUTO_ID);
+  edge split_external_face(node v, edge ev, node w, edge ew, int id = AUTO_ID);
 
  private:
   // The record of s; the default record when the map does not fit the

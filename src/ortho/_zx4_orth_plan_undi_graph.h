@@ -33,6 +33,7 @@
 
 class orth_plan_undi_graph;
 class separation_pair;
+class upwa_plan_undi_graph;
 
 // The bends allowed on an edge. MINIMAL is every edge's default; the
 // constraint NUMBER_OF_BENDS_ON_EDGE sets NONE or ANY.
@@ -249,6 +250,52 @@ class orth_plan_undi_graph : public plan_undi_graph {
   bool is_orthogonal() const;
   // The first face whose left turns exceed its right turns by 4; none. O(n + m + bends)
   face find_external_face() const;
+
+  // ---------------------------------------------------------------- quick layout
+  // (in _zx4_orth_quick.cpp)
+
+  // Layout algorithm 1, for graphs whose nodes have at most four edges: a
+  // visibility representation of the graph st-oriented from the first step
+  // of the external face (nodes as horizontal bars, edges as vertical ones)
+  // gives every node a fixed local shape by how many of its edges go up and
+  // down; transformation_T1 to T3 then remove superfluous bends. Bend and
+  // drawing constraints are not read; every edge's direction is kept. A graph
+  // without edges is left at once; a node of more than four edges and a graph
+  // that is not biconnected (beyond one edge) are fatal before anything
+  // changes. Tamassia-Tollis visibility, O(n + m) plus the sorts of the edges
+  // around every node.
+  void quick_orth();
+  // Opposite bends of one edge cancel; the number of edges changed. O(m + bends)
+  int transformation_T1();
+  // Bends of one kind that every edge at a node starts with go (the node is
+  // turned instead); the number of edges changed. O(m + bends)
+  int transformation_T2();
+  // A corner of 180 degrees or more next to an edge that turns back towards
+  // it takes the edge's bends into the corner; the number of edges changed.
+  // O(m + bends)
+  int transformation_T3();
+
+  // ---------------------------------------------------------------- from an upward representation
+  // (in _zx4_orth_from_upward.cpp)
+
+  // A copy of U's embedded graph (same ids) whose angles and bends are
+  // derived from U instead of by a layout: with mode 4 every edge leaves its
+  // source upwards and enters its target from below, a node's entering edges
+  // share one side and its leaving edges the opposite one, fanned out by
+  // short jogs, and the bend nodes of U become bends; any other mode leaves
+  // every corner at 90 degrees without bends. No layout runs and no
+  // orthogonality test follows; the mode is stored as layout algorithm, the
+  // cost as 0. O(n + m + bends).
+  orth_plan_undi_graph(const upwa_plan_undi_graph& U, int mode);
+  // The same on this object, with mode 4.
+  orth_plan_undi_graph& operator=(const upwa_plan_undi_graph& U);
+  // Fills the records from U (nodes and edges matched by id; U unchanged):
+  // every step reset, U's external face taken, with mode 4 the sides and
+  // jogs above; then, whatever the mode, the pieces between two bend nodes
+  // (marker 1) are turned back, every bend node is welded away into a bend of
+  // its edge, and opposite bends in the inside of an edge's bend list cancel.
+  // The reference step becomes the first step of the first face. O(n + m + bends).
+  void init_from_upward_representation(const upwa_plan_undi_graph& U, int mode);
 
   // ---------------------------------------------------------------- prints
   // Mode 0 and 1: the base graph's print; 2: every face on its line, each

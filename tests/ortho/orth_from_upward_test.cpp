@@ -218,3 +218,19 @@ TEST(OrthFromUpward, BendNodesAreWeldedInAnyMode) {
   EXPECT_EQ(bends(O, O.border_step_moving_along_edge(e, O.find_node(0))), (std::vector<int>{1, 0}));
   EXPECT_EQ(bends(O, O.border_step_moving_along_edge(e, O.find_node(3))), (std::vector<int>{1, 0}));
 }
+
+// A node that already stands for a bend must pass straight through: a
+// source of two edges (corners of 0 and 360 degrees) cannot be welded, nor
+// can a node of three edges.
+TEST(OrthFromUpwardDeathTest, BendNodesThatAreNoBends) {
+  undi_graph g = make_digraph(4, {{1, 0}, {1, 2}, {0, 3}, {2, 3}});
+  g.mark(g.find_node(1), MARKER_BEND_NODE);
+  const upwa_plan_undi_graph U(g);
+  EXPECT_DEATH(orth_plan_undi_graph(U, 4),
+               fatal("orth_plan_undi_graph::weld_edges_at_node : invalid _360 angle at node with degree 2"));
+  undi_graph h = make_digraph(5, {{0, 1}, {1, 2}, {1, 3}, {2, 4}, {3, 4}, {0, 4}});
+  h.mark(h.find_node(1), MARKER_BEND_NODE);
+  const upwa_plan_undi_graph V(h);
+  EXPECT_DEATH(orth_plan_undi_graph(V, 4),
+               fatal("plan_undi_graph::weld_edges_at_node(node) : node has not degree 2"));
+}

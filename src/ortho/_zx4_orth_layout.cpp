@@ -12,14 +12,18 @@ int orth_plan_undi_graph::apply_layout_algorithm(bool err) {
     update_constraint_internal_structures();
     switch (layout_algorithm_) {
       case 1:
-        error_handler(
-            1, "orth_plan_undi_graph::apply_layout_algorithm : layout algorithm 1 (quick) is not available");
+        quick_orth();
+        break;
       case 2:
         cost = optimal_orth_for_fixed_embedding();
         break;
       case 3:
         error_handler(
             1, "orth_plan_undi_graph::apply_layout_algorithm : layout algorithm 3 (slow) is not available");
+      case 4:
+        // Records derived from an upward representation: there is nothing
+        // to recompute them from, so they stay as they are.
+        break;
       default:
         break;
     }

@@ -27,11 +27,13 @@
 #include <climits>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "_zx4_plan_undi_graph.h"
 
 class orth_plan_undi_graph;
 class separation_pair;
+class upwa_plan_undi_graph;
 
 // The bends allowed on an edge. MINIMAL is every edge's default; the
 // constraint NUMBER_OF_BENDS_ON_EDGE sets NONE or ANY.
@@ -249,6 +251,52 @@ class orth_plan_undi_graph : public plan_undi_graph {
   // The first face whose left turns exceed its right turns by 4; none. O(n + m + bends)
   face find_external_face() const;
 
+  // ---------------------------------------------------------------- quick layout
+  // (in _zx4_orth_quick.cpp)
+
+  // Layout algorithm 1, for graphs whose nodes have at most four edges: a
+  // visibility representation of the graph st-oriented from the first step
+  // of the external face (nodes as horizontal bars, edges as vertical ones)
+  // gives every node a fixed local shape by how many of its edges go up and
+  // down; transformation_T1 to T3 then remove superfluous bends. Bend and
+  // drawing constraints are not read; every edge's direction is kept. A graph
+  // without edges is left at once; a node of more than four edges and a graph
+  // that is not biconnected (beyond one edge) are fatal before anything
+  // changes. Tamassia-Tollis visibility, O(n + m) plus the sorts of the edges
+  // around every node.
+  void quick_orth();
+  // Opposite bends of one edge cancel; the number of edges changed. O(m + bends)
+  int transformation_T1();
+  // Bends of one kind that every edge at a node starts with go (the node is
+  // turned instead); the number of edges changed. O(m + bends)
+  int transformation_T2();
+  // A corner of 180 degrees or more next to an edge that turns back towards
+  // it takes the edge's bends into the corner; the number of edges changed.
+  // O(m + bends)
+  int transformation_T3();
+
+  // ---------------------------------------------------------------- from an upward representation
+  // (in _zx4_orth_from_upward.cpp)
+
+  // A copy of U's embedded graph (same ids) whose angles and bends are
+  // derived from U instead of by a layout: with mode 4 every edge leaves its
+  // source upwards and enters its target from below, a node's entering edges
+  // share one side and its leaving edges the opposite one, fanned out by
+  // short jogs, and the bend nodes of U become bends; any other mode leaves
+  // every corner at 90 degrees without bends. No layout runs and no
+  // orthogonality test follows; the mode is stored as layout algorithm, the
+  // cost as 0. O(n + m + bends).
+  orth_plan_undi_graph(const upwa_plan_undi_graph& U, int mode);
+  // The same on this object, with mode 4.
+  orth_plan_undi_graph& operator=(const upwa_plan_undi_graph& U);
+  // Fills the records from U (nodes and edges matched by id; U unchanged):
+  // every step reset, U's external face taken, with mode 4 the sides and
+  // jogs above; then, whatever the mode, the pieces between two bend nodes
+  // (marker 1) are turned back, every bend node is welded away into a bend of
+  // its edge, and opposite bends in the inside of an edge's bend list cancel.
+  // The reference step becomes the first step of the first face. O(n + m + bends).
+  void init_from_upward_representation(const upwa_plan_undi_graph& U, int mode);
+
   // ---------------------------------------------------------------- prints
   // Mode 0 and 1: the base graph's print; 2: every face on its line, each
   // after a line end; 4: modes 0 and 1, the constraints, then mode 2; any
@@ -258,6 +306,42 @@ class orth_plan_undi_graph : public plan_undi_graph {
   // "<id> ext : " or "<id> int : ", then per step its start node, the corner
   // there (S R - L B) and its bends between " -" and "- ". O(|f| + bends)
   void print(face f, std::ostream& os) const;
+
+  // ---------------------------------------------------------------- edge shapes and face splits
+  // (defined in _zx4_orth_shape.cpp)
+  // A shape is a text of "L" (left bend, code 1) and "R" (right bend, code 0)
+  // read walking e from v; "" is a straight edge. a_v and a_w are the angle
+  // codes at v and at the other end w, each stored on the step arriving there.
+  // The step leaving v gets the shape, the other step its mirror. O(|shape|)
+  void set_edge_shape(edge e, node v, const std::string& shape, int a_v, int a_w);
+  // n bends all of code b seen from v (the other step n of the other code). O(n)
+  void set_edge_shape(edge e, node v, int n, int b, int a_v, int a_w);
+  // The same, the angles at both ends kept. O(n)
+  void set_edge_shape(edge e, node v, int n, int b);
+  // Both bend lists written as given: bends_from_w on the step leaving the
+  // other end, bends_from_v on the step leaving v. O(bends)
+  void set_edge_shape(edge e, node v, const list<int>& bends_from_w, const list<int>& bends_from_v, int a_v,
+                      int a_w);
+  // Bends added at v's end of e: the shape's codes appended to the step
+  // arriving at v, their mirror prepended to the step leaving v; only the
+  // angle at v changes, to a_v. O(bends of e + |shape|)
+  void set_edge_shape_near_node(edge e, node v, const std::string& shape, int a_v);
+  // The corner at the start of s (stored on the step before s in its face). O(1)
+  void set_start_angle_270(border_step s);
+  void set_start_angle_90(border_step s);
+  void set_start_angle_180(border_step s);
+  // 360 degrees when the step before s walks the same edge back, else 0.
+  void set_start_angle_0_or_360(border_step s);
+  // A new edge v -> w (not directed) placed as plan_undi_graph::new_edge(v,
+  // ev, w, ew, id) places it, across an internal face (split_internal_face)
+  // or the external one (split_external_face), with corners at v and w and
+  // left or right bends chosen so that both new faces close orthogonally;
+  // on the external face the side needing fewer bends stays outside (the
+  // side of the step leaving v on a tie). Fatal when the arriving steps of
+  // ev and ew lie in different faces, when either corner is 0 or 90
+  // degrees, or when a new face does not close. O(|face| + bends of the face)
+  edge split_internal_face(node v, edge ev, node w, edge ew, int id = AUTO_ID);
+  edge split_external_face(node v, edge ev, node w, edge ew, int id = AUTO_ID);
 
  private:
   // The record of s; the default record when the map does not fit the

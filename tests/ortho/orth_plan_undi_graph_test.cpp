@@ -353,8 +353,8 @@ TEST(OrthConstructionDeathTest, AGraphThatIsNotConnected) {
                fatal("plan_undi_graph::operator=(undi_graph) : not connected"));
 }
 
-TEST(OrthConstructionDeathTest, QuickAndSlowLayoutsAreNotAvailable) {
-  for (int algorithm : {1, 3}) {
+TEST(OrthConstructionDeathTest, TheSlowLayoutIsNotAvailable) {
+  for (int algorithm : {3}) {
     const std::string message = "orth_plan_undi_graph::apply_layout_algorithm : layout algorithm " +
                                 std::to_string(algorithm) + (algorithm == 1 ? " (quick)" : " (slow)") +
                                 " is not available";

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -341,6 +342,24 @@ TEST(OrthThick, EveryNodeOfLaidOutGraphsCompressed) {
       for (const list<edge>& side : s) EXPECT_LE(side.size(), 1);
     }
     for (edge e : g.all_edges()) EXPECT_NE(O.find_edge(g.id(e)), NULL_EDGE);
+  }
+}
+
+TEST(OrthThick, EveryNodeOfRandomTriangulationsCompressed) {
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 rng(seed);
+    orth_plan_undi_graph O(make_graph(30, triangulation_edges(30, rng)), 2, true);
+    const int bends = O.number_of_bends();
+    const list<node> original = O.all_nodes();
+    for (node v : original) O.compress_edges_on_node_sides(v);
+    ASSERT_TRUE(still_valid(O));
+    // Every edge folded at a fork (each fork: the thick edge in and out,
+    // plus one or two folded edges) loses the bend it turned there.
+    int folded = 0;
+    for (node u : O.nodes_with_marker(39)) folded += O.degree(u) - 2;
+    EXPECT_GT(folded, 0);
+    EXPECT_EQ(O.number_of_bends(), bends - folded);
   }
 }
 

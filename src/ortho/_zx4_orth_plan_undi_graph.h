@@ -343,6 +343,34 @@ class orth_plan_undi_graph : public plan_undi_graph {
   edge split_internal_face(node v, edge ev, node w, edge ew, int id = AUTO_ID);
   edge split_external_face(node v, edge ev, node w, edge ew, int id = AUTO_ID);
 
+  // ---------------------------------------------------------------- thick edges
+  // (defined in _zx4_orth_thick.cpp)
+  // A new edge v -> w placed as plan_undi_graph::new_edge(v, ev, w, ew, id),
+  // shaped as given from v, with angle a_v at v inside the new face of its
+  // step leaving v and a_w at w inside the other; the corners c_v, c_w found
+  // there keep c_v - a_v and c_w - a_w on the other sides. Across the
+  // external face, the new face that turns by -4 becomes the external face.
+  // Fatal for arriving steps of ev and ew in different faces, a corner of 90
+  // degrees, a given angle above its corner, or a new face that does not
+  // close. O(|face| + bends of the face + |shape|)
+  edge split_face_with_shaped_edge(node v, edge ev, int a_v, node w, edge ew, int a_w,
+                                   const std::string& shape, int id = AUTO_ID);
+  // Orders the edges of one side of v (in v's rotation) around its middle
+  // edge: the straight one, else the first that bends left first, else the
+  // last. right: the edges bending right first, nearest the middle first;
+  // left: those bending left first, in order. Fatal when the side has a
+  // second middle candidate or a last edge bending right after the middle. O(|side|)
+  void split_list_of_edges_on_side(const list<edge>& side, node v, list<edge>& left, edge& middle,
+                                   list<edge>& right) const;
+  // Gathers the edges that share a side of v (0-degree corners between
+  // them) into one thick edge leaving the side straight, forking at new
+  // nodes (marker 39) into the edges it carries, each folded edge losing its
+  // first bend there. Folded edges keep their ids, markers, constraints,
+  // directions and pins; each step of the thick edge records how many edges
+  // it carries on its side. The external face and the reference step follow
+  // the edit. O(deg v + the faces the forks split and merge + bends)
+  void compress_edges_on_node_sides(node v);
+
  private:
   // The record of s; the default record when the map does not fit the
   // present faces (a step of a rebuilt embedding that was never written).

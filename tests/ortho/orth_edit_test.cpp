@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <vector>
@@ -118,6 +119,131 @@ TEST(OrthEdit, SplitOfABentEdgeIsRefused) {
   ASSERT_NE(bent, NULL_EDGE);
   EXPECT_DEATH(O.new_node(bent),
                fatal("orth_plan_undi_graph::new_node(node,edge) : the edge has some bends."));
+}
+
+TEST(OrthEdit, SplitOnASegmentSharesTheBends) {
+  // Three bends R L L seen from 0 on the edge 0 -> 1 of a square, written by
+  // hand on both sides: segment 2 leaves one bend at 0 and two at 1.
+  orth_plan_undi_graph O = square();
+  const edge e = O.find_edge(0);
+  const node v = O.find_node(0), w = O.find_node(1);
+  O.set_bends_of_border_step(O.border_step_moving_along_edge(e, v), as_list({0, 1, 1}));
+  O.set_bends_of_border_step(O.border_step_moving_along_edge(e, w), as_list({0, 0, 1}));
+  O.set_reference_border_step(O.border_step_moving_along_edge(e, w));
+  const int at_v = O.angle_of_border_step(O.border_step_moving_along_edge(e, w));
+  const int at_w = O.angle_of_border_step(O.border_step_moving_along_edge(e, v));
+  const node x = O.new_node(e, v, 2, 30);
+  EXPECT_EQ(O.id(x), 30);
+  const edge ea = O.find_edge_between(v, x), eb = O.find_edge_between(x, w);
+  auto bends = [&](edge g, node from) {
+    return as_vector(O.bends_of_border_step(O.border_step_moving_along_edge(g, from)));
+  };
+  auto angle = [&](edge g, node from) {
+    return O.angle_of_border_step(O.border_step_moving_along_edge(g, from));
+  };
+  EXPECT_EQ(bends(ea, v), std::vector<int>{0});
+  EXPECT_EQ(bends(ea, x), std::vector<int>{1});
+  EXPECT_EQ(bends(eb, x), (std::vector<int>{1, 1}));
+  EXPECT_EQ(bends(eb, w), (std::vector<int>{0, 0}));
+  EXPECT_EQ(angle(ea, v), 2);
+  EXPECT_EQ(angle(eb, w), 2);
+  EXPECT_EQ(angle(ea, x), at_v);
+  EXPECT_EQ(angle(eb, x), at_w);
+  EXPECT_EQ(O.reference_border_step(), O.border_step_moving_along_edge(eb, w));
+}
+
+namespace {
+
+// A node 0 with two edges on one side (a 0-degree corner between them): the
+// edge to 1 straight, the edge to 2 leaving with a left bend; leaves 1 and 2.
+orth_plan_undi_graph two_on_a_side() {
+  orth_plan_undi_graph O(make_graph(3, {{0, 1}, {0, 2}}), 2, true);
+  O.set_angle_of_border_step(step(O, 1, 0), 0);
+  O.set_angle_of_border_step(step(O, 2, 0), 4);
+  O.set_angle_of_border_step(step(O, 0, 1), 4);
+  O.set_angle_of_border_step(step(O, 0, 2), 4);
+  O.set_bends_of_border_step(step(O, 0, 1), list<int>());
+  O.set_bends_of_border_step(step(O, 1, 0), list<int>());
+  O.set_bends_of_border_step(step(O, 0, 2), as_list({1}));
+  O.set_bends_of_border_step(step(O, 2, 0), as_list({0}));
+  return O;
+}
+
+}  // namespace
+
+TEST(OrthEdit, MiddleOfSideAndEndSegments) {
+  orth_plan_undi_graph O = two_on_a_side();
+  ASSERT_TRUE(orth_records_hold(O));
+  const node c = O.find_node(0);
+  const edge straight = O.find_edge(0), bent = O.find_edge(1);
+  EXPECT_TRUE(O.edge_is_middle_of_side(straight, c));
+  EXPECT_FALSE(O.edge_is_middle_of_side(bent, c));
+  EXPECT_TRUE(O.edge_is_middle_of_side(bent, O.find_node(2)));
+  const std::string invalid =
+      fatal("orth_plan_undi_graph::new_node (edge e,node v,int seg_num,int id=AUTO_ID) : invalid seg_num.");
+  // The first segment of the bent edge at c: it is not the middle of c's side.
+  EXPECT_DEATH(O.new_node(bent, c, 1), invalid);
+  for (int seg : {0, -2, 3}) EXPECT_DEATH(O.new_node(bent, c, seg), invalid);
+  // Its last segment, at the leaf, may be split; so may the straight edge.
+  O.new_node(bent, c, 2);
+  O.new_node(straight, c, 1);
+  expect_valid(O);
+}
+
+// ---------------------------------------------------------------- new edges
+
+namespace {
+
+// The square with a node on the side 0 -> 1 (node 4) and one on 2 -> 3
+// (node 5), both straight.
+orth_plan_undi_graph square_with_side_nodes() {
+  orth_plan_undi_graph O = square();
+  O.new_node(O.find_edge(0), 4);
+  O.new_node(O.find_edge(2), 5);
+  return O;
+}
+
+}  // namespace
+
+TEST(OrthEdit, NewEdgeAcrossAnInternalFaceIsStraight) {
+  orth_plan_undi_graph O = square_with_side_nodes();
+  face inner = NULL_FACE;
+  for (face f : O.all_faces())
+    if (f != O.external_face()) inner = f;
+  const edge e = O.new_edge(O.find_node(4), O.find_node(5), inner, 20);
+  EXPECT_EQ(O.id(e), 20);
+  EXPECT_EQ(O.number_of_bends(e), 0);
+  EXPECT_EQ(O.number_of_faces(), 3);
+  for (face f : O.all_faces())
+    if (f != O.external_face()) {
+      EXPECT_EQ(O.number_of_right_turns_in_face(f), 4);
+    }
+  expect_valid(O);
+}
+
+TEST(OrthEdit, NewEdgeAcrossTheExternalFaceBends) {
+  orth_plan_undi_graph O = square_with_side_nodes();
+  const face ext = O.external_face();
+  const edge e = O.new_edge(O.find_node(4), O.find_node(5), ext);
+  EXPECT_GT(O.number_of_bends(e), 0);
+  EXPECT_NE(O.external_face(), ext);
+  expect_valid(O);
+}
+
+TEST(OrthEdit, NewEdgeRefusesNodesOffTheFace) {
+  // The centre of a 3x3 grid is on no side of the external face.
+  orth_plan_undi_graph O(make_grid(3, 3), 2, true);
+  const std::string violation =
+      fatal("orth_plan_undi_graph::new_edge(node,edge,node,edge) : planarity violation.");
+  EXPECT_DEATH(O.new_edge(O.find_node(4), O.find_node(1), O.external_face()), violation);
+  EXPECT_DEATH(O.new_edge(O.find_node(1), O.find_node(4), O.external_face()), violation);
+  // Arriving steps in two faces.
+  const node a = O.find_node(1), b = O.find_node(7);
+  const edge ea = O.find_edge_between(O.find_node(4), a), eb = O.find_edge_between(O.find_node(4), b);
+  const face fa = O.owner_face(O.border_step_moving_along_edge(ea, O.find_node(4)));
+  const face fb = O.owner_face(O.border_step_moving_along_edge(eb, O.find_node(4)));
+  ASSERT_NE(fa, fb);
+  EXPECT_DEATH(O.new_edge(a, ea, b, eb), violation);
 }
 
 // ---------------------------------------------------------------- leaves
@@ -418,7 +544,7 @@ namespace {
 // One random edit that keeps the representation valid, chosen among those
 // whose preconditions hold; false when the chosen kind had no candidate.
 bool random_edit(orth_plan_undi_graph& O, std::mt19937& rng, std::string& what) {
-  const int kind = static_cast<int>(rng() % 6);
+  const int kind = static_cast<int>(rng() % 8);
   std::vector<edge> E;
   for (edge e : O.edges()) E.push_back(e);
   std::vector<node> V;
@@ -476,6 +602,42 @@ bool random_edit(orth_plan_undi_graph& O, std::mt19937& rng, std::string& what) 
         return true;
       }
       return false;
+    case 6:  // a new edge between two corners of one face with room
+      for (face f : O.all_faces()) {
+        if (rng() % 3 != 0) continue;
+        std::vector<border_step> room;
+        for (border_step b : O.border_steps(f))
+          if (O.angle_of_border_step(b) >= 2) room.push_back(b);
+        if (room.size() < 2) continue;
+        std::shuffle(room.begin(), room.end(), rng);
+        const border_step a = room[0], b = room[1];
+        if (O.stop_node(a) == O.stop_node(b)) continue;
+        what = "new_edge";
+        O.new_edge(O.stop_node(a), O.owner_edge(a), O.stop_node(b), O.owner_edge(b));
+        return true;
+      }
+      return false;
+    case 7:  // split an edge on an inner segment, or on an end segment at a middle edge
+      for (edge e : E) {
+        const node v = rng() % 2 ? O.source(e) : O.target(e);
+        const int b = O.number_of_bends(O.border_step_moving_along_edge(e, v));
+        const int seg = 1 + static_cast<int>(rng() % static_cast<unsigned>(b + 1));
+        // Sides of several edges may hold bend patterns that the side split
+        // refuses; the end segments are tried at nodes of single-edge sides.
+        auto shared_side = [&O](node u) {
+          for (edge g : O.adj_edges(u))
+            if (O.angle_of_border_step(O.border_step_moving_along_edge(g, O.opposite(u, g))) == 0)
+              return true;
+          return false;
+        };
+        if ((seg == 1 || seg == b + 1) && (shared_side(v) || shared_side(O.opposite(v, e)))) continue;
+        if (seg == 1 && !O.edge_is_middle_of_side(e, v)) continue;
+        if (seg == b + 1 && !O.edge_is_middle_of_side(e, O.opposite(v, e))) continue;
+        what = "segment split";
+        O.new_node(e, v, seg);
+        return true;
+      }
+      return false;
     default:  // a bend becomes a node
       for (edge e : E) {
         const int b = O.number_of_bends(e);
@@ -494,6 +656,7 @@ bool random_edit(orth_plan_undi_graph& O, std::mt19937& rng, std::string& what) 
 }  // namespace
 
 TEST(OrthEdit, RandomSequencesKeepTheRepresentation) {
+  std::map<std::string, int> done;
   for (unsigned seed = 1; seed <= 6; ++seed) {
     orth_plan_undi_graph O(seed % 2 ? random_planar(4, 5, seed) : make_grid(4, 4), 2, true);
     std::mt19937 rng(seed);
@@ -501,6 +664,7 @@ TEST(OrthEdit, RandomSequencesKeepTheRepresentation) {
     for (int i = 0; i < 60; ++i) {
       std::string what;
       if (!random_edit(O, rng, what)) continue;
+      ++done[what];
       SCOPED_TRACE("seed " + std::to_string(seed) + " edit " + std::to_string(i) + " " + what);
       ASSERT_TRUE(O.is_orthogonal());
       ASSERT_TRUE(orth_records_hold(O));
@@ -509,4 +673,6 @@ TEST(OrthEdit, RandomSequencesKeepTheRepresentation) {
     }
     expect_valid(O);
   }
+  // Every kind of edit ran.
+  EXPECT_EQ(done.size(), 8u);
 }

@@ -465,3 +465,41 @@ void orth_plan_undi_graph::repair_reference_border_step() {
   }
   reference_step_ = candidate;
 }
+
+// ---------------------------------------------------------------- wholesale changes of the rotation
+
+void orth_plan_undi_graph::restart_after_rebuild() {
+  local_renew();
+  external_face_ = first_face();
+  reference_step_ = external_face_ != NULL_FACE ? first_border_step(external_face_) : NULL_BORDER_STEP;
+}
+
+bool orth_plan_undi_graph::make_embedding_as(const undi_graph& g) {
+  const bool planar = plan_undi_graph::make_embedding_as(g);
+  restart_after_rebuild();
+  return planar;
+}
+
+edge orth_plan_undi_graph::split_node(node v, edge e1, edge e2) {
+  const edge e = plan_undi_graph::split_node(v, e1, e2);
+  restart_after_rebuild();
+  return e;
+}
+
+node orth_plan_undi_graph::contract_edge(edge e) {
+  const node x = plan_undi_graph::contract_edge(e);
+  restart_after_rebuild();
+  return x;
+}
+
+list<node> orth_plan_undi_graph::split_multiple_edges() {
+  list<node> L = plan_undi_graph::split_multiple_edges();
+  if (!L.empty()) restart_after_rebuild();
+  return L;
+}
+
+list<node> orth_plan_undi_graph::contract_split_edges() {
+  list<node> L = plan_undi_graph::contract_split_edges();
+  restart_after_rebuild();
+  return L;
+}

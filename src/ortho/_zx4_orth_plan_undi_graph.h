@@ -311,6 +311,16 @@ class orth_plan_undi_graph : public plan_undi_graph {
   int regularize_all_faces(list<node>& N, list<edge>& E, int algorithm);
   // e is the middle edge of one of v's four sides (split_list_of_edges_on_side). O(deg v + bends)
   bool edge_is_middle_of_side(edge e, node v);
+  // The embedded graph's wholesale changes of the rotation, which build
+  // every face anew: the records start over (every step reads the default
+  // record until a layout or the caller writes it), the external face becomes
+  // the first face and the reference step its first step, so that no handle
+  // of the old faces is kept. Cost of the base operation plus O(m).
+  bool make_embedding_as(const undi_graph& g);
+  edge split_node(node v, edge e1, edge e2);
+  node contract_edge(edge e);
+  list<node> split_multiple_edges();
+  list<node> contract_split_edges();
   // A new reference step running the same way as the present one, found
   // along its face by the turns of the corners (any other step of an edge
   // when there is none); call it while the present one still exists. O(|face|)
@@ -354,6 +364,9 @@ class orth_plan_undi_graph : public plan_undi_graph {
     void drop(edge e);
     void mark_all(orth_plan_undi_graph& O, int marker);
   };
+  // After the base built every face anew: fresh records, the first face
+  // external, its first step the reference.
+  void restart_after_rebuild();
   // del_edge without the connectivity check.
   face del_edge_unchecked(edge e);
   // The graph without v (and the neighbours that only v holds) is connected.

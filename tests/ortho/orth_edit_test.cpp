@@ -676,3 +676,28 @@ TEST(OrthEdit, RandomSequencesKeepTheRepresentation) {
   // Every kind of edit ran.
   EXPECT_EQ(done.size(), 8u);
 }
+
+// ---------------------------------------------------------------- rebuilds of every face
+
+TEST(OrthEdit, RebuildOfTheFacesKeepsNoOldHandle) {
+  orth_plan_undi_graph O(make_grid(3, 3), 2, true);
+  const orth_plan_undi_graph same(O);
+  O.set_reference_border_step(O.find_node(4), O.find_edge_between(O.find_node(4), O.find_node(5)));
+  EXPECT_TRUE(O.make_embedding_as(same));
+  EXPECT_EQ(O.external_face(), O.first_face());
+  EXPECT_EQ(O.reference_border_step(), O.first_border_step(O.first_face()));
+  // Fresh records: every step reads the default record, and a copy reads
+  // the present faces only.
+  for (face f : O.all_faces())
+    for (border_step s : O.border_steps(f)) EXPECT_EQ(O.angle_of_border_step(s), 2);
+  const orth_plan_undi_graph C(O);
+  EXPECT_EQ(C.number_of_faces(), O.number_of_faces());
+  EXPECT_EQ(C.id(C.external_face()), O.id(O.external_face()));
+  // A layout makes it orthogonal again.
+  O.apply_layout_algorithm(true);
+  EXPECT_TRUE(orth_records_hold(O));
+  const node x = O.contract_edge(O.find_edge(0));
+  EXPECT_NE(x, NULL_NODE);
+  EXPECT_EQ(O.external_face(), O.first_face());
+  EXPECT_TRUE(reference_is_live(O));
+}

@@ -298,3 +298,50 @@ TEST(OrthRegularize, Algorithm23RectangularizesFaceByFace) {
     for (edge e : E) EXPECT_EQ(markers_45(O, O.markers(e)), 1);
   }
 }
+
+// ---------------------------------------------------------------- the search against the definition
+
+namespace {
+
+// The turns from the corner of `from` (included) to the corner of `to`
+// (excluded) along their face, in the units of has_kitty_corners: some
+// choice of the units of a 360-degree corner at either end gives target.
+bool turns_between_can_be(const orth_plan_undi_graph& O, border_step from, border_step to, int target) {
+  int sum = 0;
+  for (border_step s = from; s != to; s = O.cyclic_succ_border_step(s)) {
+    const int a = O.angle_of_border_step(s);
+    sum += a == 0 ? 2 : a == 1 ? 1 : a == 3 ? -1 : a == 4 ? -2 : 0;
+  }
+  const bool from_360 = O.angle_of_border_step(from) == 4, to_360 = O.angle_of_border_step(to) == 4;
+  for (int skip = 0; skip <= (from_360 ? 1 : 0); ++skip)
+    for (int extra = 0; extra <= (to_360 ? 1 : 0); ++extra)
+      if (sum + skip - extra == target) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(OrthRegularize, KittySearchAgreesWithTheDefinition) {
+  int pairs = 0, external_pairs = 0;
+  for (unsigned seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    orth_plan_undi_graph O(seed % 3 == 0 ? random_planar(6, 6, seed) : random_planar_degree4(6, 7, seed), 2,
+                           true);
+    list<node> N;
+    list<edge> E;
+    O.replace_bends_with_nodes(N, E);
+    for (face f : O.all_faces()) {
+      border_step a, b;
+      const bool regular = O.find_kitty_corners(f, a, b);
+      ASSERT_EQ(regular, !has_kitty_corners(O, f)) << "face " << O.id(f);
+      if (regular) continue;
+      ++pairs;
+      const bool external = f == O.external_face();
+      external_pairs += external ? 1 : 0;
+      EXPECT_TRUE(turns_between_can_be(O, b, a, 2) || turns_between_can_be(O, a, b, 2) ||
+                  (external && turns_between_can_be(O, b, a, -6)));
+    }
+  }
+  EXPECT_GT(pairs, 20);
+  EXPECT_GT(external_pairs, 0);
+}

@@ -403,3 +403,53 @@ inline edge_list grid_with_diagonals_edges(int rows, int cols, std::mt19937& rng
 }
 
 }  // namespace kgl_test
+
+// ---------------------------------------------------------------- orthogonal edits and regularization
+namespace kgl_test {
+
+// A connected planar graph of maximum degree 4 (so that a bend-minimal
+// layout has no 0-degree corner) with a planar rotation: the rows x cols
+// grid without about a third of the edges that lie off a random spanning
+// tree, and rows * cols / 4 tries to hang a leaf on a random node of degree
+// below 4. O(n + m) up to the near-constant factor of a union-find.
+inline undi_graph random_planar_degree4(int rows, int cols, unsigned seed) {
+  std::mt19937 rng(seed);
+  const edge_list grid = planar_grid_edges(rows, cols);
+  int n = rows * cols;
+  std::vector<int> root(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) root[static_cast<std::size_t>(i)] = i;
+  auto find = [&root](int x) {
+    while (root[static_cast<std::size_t>(x)] != x)
+      x = root[static_cast<std::size_t>(x)] =
+          root[static_cast<std::size_t>(root[static_cast<std::size_t>(x)])];
+    return x;
+  };
+  std::vector<std::size_t> order(grid.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), rng);
+  std::vector<bool> tree(grid.size(), false);
+  for (std::size_t i : order) {
+    const int a = find(grid[i].first), b = find(grid[i].second);
+    if (a == b) continue;
+    root[static_cast<std::size_t>(a)] = b;
+    tree[i] = true;
+  }
+  edge_list kept;
+  std::vector<int> degree(static_cast<std::size_t>(n), 0);
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    if (!tree[i] && rng() % 3 == 0) continue;
+    kept.push_back(grid[i]);
+    ++degree[static_cast<std::size_t>(grid[i].first)];
+    ++degree[static_cast<std::size_t>(grid[i].second)];
+  }
+  const int tries = n / 4;
+  for (int k = 0; k < tries; ++k) {
+    const int v = static_cast<int>(rng() % static_cast<unsigned>(rows * cols));
+    if (degree[static_cast<std::size_t>(v)] >= 4) continue;
+    ++degree[static_cast<std::size_t>(v)];
+    kept.push_back({v, n++});
+  }
+  return make_graph(n, kept);
+}
+
+}  // namespace kgl_test

@@ -297,6 +297,135 @@ class orth_plan_undi_graph : public plan_undi_graph {
   // The reference step becomes the first step of the first face. O(n + m + bends).
   void init_from_upward_representation(const upwa_plan_undi_graph& U, int mode);
 
+  // ---------------------------------------------------------------- topology edits
+  // (defined in _zx4_orth_edit.cpp)
+  // Each edit runs the embedded graph's operation of the same name and then
+  // writes the records of the steps it made, so that the representation stays
+  // orthogonal without a new layout; the reference step and the external face
+  // follow the elements that replace theirs. A new node on an edge has 180
+  // degrees on both sides unless said otherwise. The base's own overloads
+  // (plan_undi_graph::new_node, ...) stay reachable by their qualified names.
+
+  // Splits the bendless edge e by a new node; fatal when e has a bend. O(1)
+  node new_node(edge e, int id = AUTO_ID);
+  // Splits e on its seg_num-th segment counted from v (1 .. bends + 1); the
+  // bends before it stay with the part at v. The first (last) segment may be
+  // split only when e is the middle edge of its side at v (at the other end).
+  // O(deg of the ends + bends of e)
+  node new_node(edge e, node v, int seg_num, int id = AUTO_ID);
+  // A leaf joined to v by an edge right after e around v, with the angle code
+  // alpha at v between e and the new edge (the rest of the old corner after
+  // it, 360 degrees at the leaf). O(1)
+  node new_node(node v, edge e, int alpha, int node_id = AUTO_ID, int edge_id = AUTO_ID);
+  // A new edge across f between its nodes v and w, beside the first step of
+  // f arriving at each (fatal "planarity violation." when one is not on f).
+  // O(|f| + bends of f)
+  edge new_edge(node v, node w, face f, int id = AUTO_ID);
+  // A new edge from v to w right after ev around v and ew around w, with the
+  // corners and bends of split_internal_face or split_external_face. O(|face| + bends)
+  edge new_edge(node v, edge ev, node w, edge ew, int id = AUTO_ID);
+  // Deletes e, merging the angles at its ends, and returns the merged face
+  // (the external face when either side was). Fatal when the graph would
+  // fall apart. O(|merged face|)
+  face del_edge(edge e);
+  // Deletes the edges of v (and so v) as del_edge does; the face of the last
+  // deletion, none for a node without edges. Fatal when the rest of the graph
+  // would fall apart. O(sum of the merged faces + deg v log deg v); O(n + m)
+  // more when a face meets v twice (a cut node, a leaf neighbour, a loop).
+  face del_node(node v);
+  // Replaces the two edges of a degree-2 node by one edge whose bends are
+  // theirs with the corner at v between them (90 and 270 degrees give one
+  // bend). Fatal for another degree, a 0- or 360-degree corner, or sides of
+  // different thickness or pin. O(bends of both edges)
+  edge weld_edges_at_node(node v);
+  // The k-th bend of e counted from v (1 .. bends) becomes a node x with 90
+  // and 270 degrees; x goes to N, the two halves to E (replacing e there; the
+  // half with the larger id takes e's id). Returns x. O(bends of e + |E|)
+  node replace_bend_with_node(edge e, node v, int k, list<node>& N, list<edge>& E);
+  // Every bend of e, from its source on; of the edges of a copy of f's edge
+  // list; of every edge. O(bends + |E|) (O(bends + m + |E|) for all edges).
+  void replace_bends_with_nodes(edge e, list<node>& N, list<edge>& E);
+  void replace_bends_with_nodes(face f, list<node>& N, list<edge>& E);
+  void replace_bends_with_nodes(list<node>& N, list<edge>& E);
+  // Every bend turned into a node, then every face cut into rectangles (the
+  // internal cut on every face, then the notches of the external face filled).
+  // New nodes and edges are appended to N and E. Cost of the cuts.
+  void make_faces_rectangular(list<node>& N, list<edge>& E);
+  // Every bend turned into a node, then regularize_face on every face with
+  // the algorithm; returns how many faces needed splitting. Every node and
+  // edge of N and E carries marker 45 at the end (once). Cost of the splits:
+  // O(sum over the faces split of their sizes) for 25, 26, 29, 30.
+  int regularize_all_faces(list<node>& N, list<edge>& E, int algorithm);
+  // e is the middle edge of one of v's four sides (split_list_of_edges_on_side). O(deg v + bends)
+  bool edge_is_middle_of_side(edge e, node v);
+  // The embedded graph's wholesale changes of the rotation, which build
+  // every face anew: the records start over (every step reads the default
+  // record until a layout or the caller writes it), the external face becomes
+  // the first face and the reference step its first step, so that no handle
+  // of the old faces is kept. Cost of the base operation plus O(m).
+  bool make_embedding_as(const undi_graph& g);
+  edge split_node(node v, edge e1, edge e2);
+  node contract_edge(edge e);
+  list<node> split_multiple_edges();
+  list<node> contract_split_edges();
+  // A new reference step running the same way as the present one, found
+  // along its face by the turns of the corners (any other step of an edge
+  // when there is none); call it while the present one still exists. O(|face|)
+  void repair_reference_border_step();
+
+  // ---------------------------------------------------------------- regularization
+  // (defined in _zx4_orth_regularize.cpp; the representation has no bends)
+  // true when f has no pair of kitty corners (two reflex corners whose
+  // turns, counted from one to the other along f, add up to 2; on the external
+  // face also -6); otherwise false with first and second at the steps ending
+  // at such a pair. Both are none on entry. Fatal when f's corners do not
+  // add up. O(|f|)
+  bool find_kitty_corners(face f, border_step& first, border_step& second);
+  // Splits f until no piece has kitty corners: 25, 26, 29, 30 join kitty
+  // corners by new edges (marker 45), 23, 24, 27, 28 cut the face into
+  // rectangles; true when f needed splitting. Every node and edge of N and
+  // E carries marker 45 afterwards (at most once from here). Fatal for any
+  // other algorithm once a face needs splitting. O(sum of the sizes of the
+  // pieces examined)
+  bool regularize_face(face f, list<node>& new_nodes, list<edge>& new_edges, int algorithm);
+  // Cuts f into rectangles: from each reflex corner followed by two 90-degree
+  // corners, an edge to the side after them (Tamassia's rectangularization).
+  // O(|f| * cuts) in the worst case, O(|f| + cuts) when the reflex corners
+  // come apart.
+  void make_internal_face_rectangular(face f, list<node>& new_nodes, list<edge>& new_edges);
+  // Fills every 90-degree corner of the external face by an edge across it,
+  // its bends turned into nodes. O(|external face| + bends of the new edges)
+  void make_external_face_rectangular(list<node>& new_nodes, list<edge>& new_edges);
+
+ private:
+  // The caller's lists of new nodes and edges with the place of every edge
+  // of E, so that a split piece is found and replaced in O(1); built once by
+  // each public entry and handed down to the steps below.
+  struct new_elements {
+    new_elements(const orth_plan_undi_graph& O, list<node>& n, list<edge>& e);
+    list<node>& N;
+    list<edge>& E;
+    edge_map<list_item> at;  // nil: not in E
+    void append(edge e) { at[e] = E.append(e); }
+    // e leaves E (when it is there).
+    void drop(edge e);
+    void mark_all(orth_plan_undi_graph& O, int marker);
+  };
+  // After the base built every face anew: fresh records, the first face
+  // external, its first step the reference.
+  void restart_after_rebuild();
+  // del_edge without the connectivity check.
+  face del_edge_unchecked(edge e);
+  // The graph without v (and the neighbours that only v holds) is connected.
+  bool stays_connected_without(node v) const;
+  // replace_bend_with_node; ea, eb are the halves at v and at the other end.
+  node replace_bend(edge e, node v, int k, new_elements& L, edge& ea, edge& eb);
+  void replace_bends_of_edge(edge e, new_elements& L);
+  bool regularize_face(face f, new_elements& L, int algorithm);
+  void make_internal_face_rectangular(face f, new_elements& L);
+  void make_external_face_rectangular(new_elements& L);
+
+ public:
   // ---------------------------------------------------------------- prints
   // Mode 0 and 1: the base graph's print; 2: every face on its line, each
   // after a line end; 4: modes 0 and 1, the constraints, then mode 2; any

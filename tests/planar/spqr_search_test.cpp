@@ -478,9 +478,45 @@ TEST(SpqrSearchCertificate, CostIsTheLeastOverEveryEmbedding) {
     EXPECT_TRUE(O.is_orthogonal());
     // Never worse than the input's own embedding on any face.
     EXPECT_LE(cost, least_over_faces(P));
+    // The parameters change the work, never the optimum.
+    SPQR_search_parameters variant;
+    variant.refine_R_bounds = seed % 2 == 0;
+    variant.upper_bound_frequency = 2;
+    variant.random_completion = 1;
+    variant.upper_bound_tries = static_cast<int>(seed % 3);
+    EXPECT_EQ(T.find_optimal_embedding(result, ext, variant, 3, nullptr), expect) << "seed " << seed;
   }
   EXPECT_GE(graphs, 16);
   EXPECT_GE(embeddings, 300);
+}
+
+// The same for the upward cost (algorithm 16) of directed st-planar graphs,
+// with and without direction blocks.
+TEST(SpqrSearchCertificate, UpwardCostIsTheLeastOverEveryEmbedding) {
+  int graphs = 0;
+  for (unsigned seed = 1; seed < 300 && graphs < 12; ++seed) {
+    plan_undi_graph P = kgl_test::random_st_planar(5 + static_cast<int>(seed % 7), seed, seed % 2 == 0);
+    SPQR_tree T(P, NULL_EDGE, seed % 3 == 0);
+    const long long count = number_of_embeddings(T);
+    if (count > 64 || count < 2) continue;
+    ++graphs;
+    int expect = INT_MAX;
+    for_every_embedding(T, [&](const plan_undi_graph& E, face, const node_array<int>&) {
+      for (face f : E.all_faces()) {
+        upwa_plan_undi_graph U(E, f, 15, false);
+        expect = std::min(expect, U.get_cost());
+      }
+    });
+    seed_random(seed);
+    plan_undi_graph result;
+    face ext = NULL_FACE;
+    const int cost = T.find_optimal_embedding(result, ext, SPQR_default_search_parameters, 16, nullptr);
+    EXPECT_EQ(cost, expect) << "seed " << seed;
+    if (cost == INT_MAX) continue;
+    upwa_plan_undi_graph U(result, ext, 15, false);
+    EXPECT_EQ(U.get_cost(), cost) << "seed " << seed;
+  }
+  EXPECT_GE(graphs, 8);
 }
 
 }  // namespace

@@ -398,6 +398,70 @@ TEST(SpqrSearch, VerboseTracesAndUpwardSearch) {
   EXPECT_EQ(out.text.str(), "");
 }
 
+// The verbose trace as (assignment length, upper bound) per extraction.
+std::vector<std::pair<int, long long>> extractions_of(const std::string& text) {
+  std::vector<std::pair<int, long long>> r;
+  const std::string head = "\n\n  EXTRACTED ASSIGNMENT : ", ub = "\n  Upper Bound = ";
+  for (std::size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + 1)) {
+    const std::size_t b = text.find(ub, at);
+    std::istringstream statuses(text.substr(at + head.size(), b - at - head.size()));
+    int len = 0, x;
+    while (statuses >> x) ++len;
+    r.push_back({len, std::stoll(text.substr(b + ub.size()))});
+  }
+  return r;
+}
+
+TEST(SpqrSearch, UpperBoundFrequency) {
+  // Every third partial extraction gets an upper bound, complete ones always.
+  for (unsigned seed = 1; seed < 60; ++seed) {
+    plan_undi_graph P = random_biconnected(12, 30, seed, true);
+    SPQR_tree T(P);
+    kit::array<node> order;
+    T.order_status_nodes(order, 0);
+    if (order.size() < 3 || number_of_embeddings(T) > 256) continue;
+    SPQR_search_parameters params;
+    params.all_reference_edges = false;
+    params.upper_bound_frequency = 2;
+    params.verbose = true;
+    capture_stdout out;
+    plan_undi_graph result;
+    face ext;
+    T.find_optimal_embedding(result, ext, params, 3, nullptr);
+    const std::string text = out.text.str();
+    if (text.find("FREQUENCE") != std::string::npos) continue;
+    int partial = 0, checked = 0;
+    for (const auto& [len, bound] : extractions_of(text)) {
+      if (len == order.size()) {
+        EXPECT_NE(bound, INT_MAX);
+        continue;
+      }
+      ++partial;
+      EXPECT_EQ(bound != INT_MAX, partial % 3 == 0) << "partial extraction " << partial;
+      ++checked;
+    }
+    if (checked >= 4) return;
+  }
+  ADD_FAILURE() << "no graph with enough partial extractions";
+}
+
+TEST(SpqrSearch, FrequencyGrowsAfterFiftyBoundsWithoutGain) {
+  // One P node of 5 items: 121 extractions, each with an upper bound.
+  plan_undi_graph P(theta(6));
+  SPQR_tree T(P);
+  SPQR_search_parameters params;
+  params.all_reference_edges = false;
+  params.verbose = true;
+  SPQR_search_statistics stats;
+  capture_stdout out;
+  plan_undi_graph result;
+  face ext;
+  T.find_optimal_embedding(result, ext, params, 3, &stats);
+  EXPECT_EQ(stats.extracted_assignments, 121);
+  EXPECT_EQ(stats.search_tree_nodes, 121);
+  EXPECT_NE(out.text.str().find("\n  INCREASING UPPER BOUND FREQUENCE TO 20"), std::string::npos);
+}
+
 TEST(SpqrSearch, PrintNodeStatus) {
   plan_undi_graph P(theta(3));
   SPQR_tree T(P);
@@ -440,6 +504,38 @@ TEST(SpqrSearchDeathTest, InvalidAlgorithms) {
   params.upper_bound_tries = 0;
   EXPECT_DEATH(T.find_optimal_embedding(result, ext, params, 5, nullptr),
                fatal("SPQR_tree::compute_upper_bound(..,alg) : invalid algorithm alg"));
+}
+
+TEST(SpqrSearchDeathTest, UnknownReferenceEdge) {
+  plan_undi_graph P(theta(3));
+  SPQR_tree T(P);
+  plan_undi_graph result;
+  face ext;
+  SPQR_search_parameters params;
+  params.reference_edge_id = 999;
+  EXPECT_DEATH(T.find_optimal_embedding(result, ext, params, 3, nullptr),
+               fatal("SPQR_tree::find_optimal_embedding : no edge with the reference edge id"));
+}
+
+// A handler that throws leaves the tree without the temporary constraints.
+TEST(SpqrSearch, ThrowingHandlerLeavesNoTemporaryConstraints) {
+  struct thrown {};
+  const kit::error_handler_func old = kit::set_error_handler([](int, const char*) { throw thrown{}; });
+  plan_undi_graph P(theta(4));
+  SPQR_tree T(P);
+  plan_undi_graph result;
+  face ext;
+  SPQR_search_parameters params;
+  params.upper_bound_tries = 0;
+  EXPECT_THROW(T.find_optimal_embedding(result, ext, params, 7, nullptr), thrown);
+  kit::set_error_handler(old);
+  for (node v : T.nodes()) {
+    if (T.get_skeleton_of_node(v) != nullptr) {
+      EXPECT_TRUE(T.get_skeleton_of_node(v)->all_constraints().empty());
+    }
+  }
+  // The tree still searches.
+  EXPECT_NE(T.find_optimal_embedding(result, ext, SPQR_default_search_parameters, 3, nullptr), INT_MAX);
 }
 
 // ---------------------------------------------------------------- certificate

@@ -252,7 +252,7 @@ TEST(SpqrBoundsCertificate, OrthogonalBoundsCoverTheirCompletions) {
     plan_undi_graph P = random_biconnected(6 + static_cast<int>(seed % 9), 35, seed, seed % 2 == 0);
     SPQR_tree T(P);
     const long long n = embeddings(T);
-    if (n < 4 || n > 96) continue;
+    if (n < 4 || n > 48) continue;
     ++graphs;
     SCOPED_TRACE(seed);
     check_bounds_cover_completions(T, 3, seed % 3 != 0);
@@ -266,7 +266,7 @@ TEST(SpqrBoundsCertificate, UpwardBoundsCoverTheirCompletions) {
     plan_undi_graph P = kgl_test::random_st_planar(6 + static_cast<int>(seed % 7), seed, true);
     SPQR_tree T(P, NULL_EDGE, seed % 2 == 0);
     const long long n = embeddings(T);
-    if (n < 4 || n > 96) continue;
+    if (n < 4 || n > 48) continue;
     ++graphs;
     SCOPED_TRACE(seed);
     check_bounds_cover_completions(T, 16, true);

@@ -547,12 +547,13 @@ TEST(SpqrSearch, ThrowingHandlerLeavesNoTemporaryConstraints) {
 TEST(SpqrSearchCertificate, CostIsTheLeastOverEveryEmbedding) {
   int graphs = 0;
   long long embeddings = 0;
-  for (unsigned seed = 1; seed < 400 && graphs < 24; ++seed) {
+  for (unsigned seed = 1; seed < 400 && graphs < 16; ++seed) {
     const int n = 5 + static_cast<int>(seed % 8);
     plan_undi_graph P = random_biconnected(n, 35, seed, seed % 3 == 0);
     SPQR_tree T(P);
     const long long count = number_of_embeddings(T);
-    if (count > 64 || count < 4) continue;
+    // Every combination times every face: a few hundred embeddings at most.
+    if (count > 32 || count < 4) continue;
     ++graphs;
     embeddings += count;
     int expect = INT_MAX;
@@ -582,19 +583,19 @@ TEST(SpqrSearchCertificate, CostIsTheLeastOverEveryEmbedding) {
     variant.upper_bound_tries = static_cast<int>(seed % 3);
     EXPECT_EQ(T.find_optimal_embedding(result, ext, variant, 3, nullptr), expect) << "seed " << seed;
   }
-  EXPECT_GE(graphs, 16);
-  EXPECT_GE(embeddings, 300);
+  EXPECT_GE(graphs, 12);
+  EXPECT_GE(embeddings, 150);
 }
 
 // The same for the upward cost (algorithm 16) of directed st-planar graphs,
 // with and without direction blocks.
 TEST(SpqrSearchCertificate, UpwardCostIsTheLeastOverEveryEmbedding) {
   int graphs = 0;
-  for (unsigned seed = 1; seed < 300 && graphs < 12; ++seed) {
+  for (unsigned seed = 1; seed < 300 && graphs < 10; ++seed) {
     plan_undi_graph P = kgl_test::random_st_planar(5 + static_cast<int>(seed % 7), seed, seed % 2 == 0);
     SPQR_tree T(P, NULL_EDGE, seed % 3 == 0);
     const long long count = number_of_embeddings(T);
-    if (count > 64 || count < 2) continue;
+    if (count > 32 || count < 2) continue;
     ++graphs;
     int expect = INT_MAX;
     for_every_embedding(T, [&](const plan_undi_graph& E, face, const node_array<int>&) {

@@ -121,7 +121,7 @@ void BM_SlowLayoutSearch(benchmark::State& state) {
   state.counters["cut"] = static_cast<double>(r.cut);
 }
 BENCHMARK(BM_SlowLayoutSearch)
-    ->ArgsProduct({{20, 50, 100, 200}, {1, 2, 3}})
+    ->ArgsProduct({{20, 50, 70, 100, 200}, {1, 2, 3}})
     ->ArgNames({"n", "seed"})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()

@@ -12,9 +12,11 @@
 // by skeleton.
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "_zx4_SPQR_search.h"
 #include "_zx4_split_component.h"
 #include "_zx4_tree.h"
 
@@ -144,7 +146,85 @@ class SPQR_tree : public tree {
   list<edge> find_minimum_switces_path_into_pertinent_graph_of_node(node w, int id_v1, int id_v2,
                                                                     int& switches, bool dir);
 
+  // ================================================================ the cheapest-embedding search
+  // Defined in _zx4_SPQR_search.cpp and _zx4_SPQR_bounds.cpp, which cost
+  // candidate embeddings with the orthogonal (algorithm 3: layout 2, bends)
+  // and upward (algorithm 16: layout 15) representations.
+
+  // The embedding of the graph with the least cost over the embeddings this
+  // tree represents, by branch and bound over the statuses of its P and R
+  // nodes (Bertolazzi, Di Battista, Didimo: "Computing orthogonal drawings
+  // with the minimum number of bends"), for every edge as reference edge in
+  // turn or for one. result receives the embedding (the graph's ids) and ext
+  // its external face; returns its cost, INT_MAX when none is feasible (then
+  // result is the graph with every status 0 and ext none). The tree is
+  // re-rooted and carries temporary constraints while the search runs.
+  // Exponential in the worst case: O(product of the status counts) bounds,
+  // each O(n + m) plus a minimum-cost flow.
+  int find_optimal_embedding(plan_undi_graph& result, face& ext,
+                             SPQR_search_parameters params = SPQR_default_search_parameters, int alg = 3,
+                             SPQR_search_statistics* stats = nullptr);
+  // The best of params.upper_bound_tries embeddings with random reference
+  // edges and statuses: its reference edge (an edge of g), embedding, face
+  // and cost (both cost outputs). O(tries * (n + m + flow)).
+  void compute_first_total_upper_bound(edge& ref, plan_undi_graph& g, plan_undi_graph& best_graph,
+                                       face& best_face, int& best_cost, int& running_best,
+                                       SPQR_search_parameters& params, int& alg);
+  // The cost of a completion of assignment (the least of several for the
+  // empty assignment of the first local search with one reference edge);
+  // statuses receives the statuses of the completion costed.
+  // O(completions * (n + m + flow)).
+  int compute_upper_bound(const kit::array<node>& order, const list<int>& assignment,
+                          node_array<int>& statuses, int m, int remaining,
+                          const node_array<int>& default_statuses, SPQR_search_parameters& params, int alg);
+  // A complete assignment that begins with assignment. O(K).
+  list<int> complete_assignment(const kit::array<node>& order, const list<int>& assignment,
+                                const node_array<int>& default_statuses, SPQR_search_parameters& params);
+  // -1 for every tree node, then the i-th status for order[i]. O(n).
+  void assignment_to_statuses(const kit::array<node>& order, const list<int>& assignment,
+                              node_array<int>& statuses) const;
+  // The P and R nodes breadth first (mode 0) or in pre-order (mode 1) from
+  // the root; order is resized to hold them (another mode: none). O(n).
+  void order_status_nodes(kit::array<node>& order, int mode) const;
+  // subtree_sizes[i]: the assignments in the search subtree of one that
+  // leaves the last i + 1 nodes of order open (saturating). O(K).
+  void count_search_tree_nodes(const kit::array<node>& order,
+                               kit::h_map<int, long long>& subtree_sizes) const;
+  static void print_node_type(int type, std::ostream& os);
+  // Every status of an R or P node. O(statuses * items).
+  void print_node_status(node v, std::ostream& os);
+
+  // pre_lower_bounds(v, w): a bound on the cost of v's skeleton seen from its
+  // neighbour w, for every pair of neighbours. O(sum over R skeletons of
+  // their size plus a flow, twice per tree edge).
+  void compute_pre_lower_bound(SPQR_node_pair_table<int>& pre_lower_bounds, int alg);
+  // L(v, father) for every node under the current rooting and the
+  // pole-to-pole paths of every S, P and R node. O(n * pertinent graph) for
+  // the paths plus a flow per R node.
+  void compute_pre_lower_bound_type_L(SPQR_node_pair_table<int>& lower_bounds_L,
+                                      SPQR_node_pair_table<int>& pre_lower_bounds,
+                                      SPQR_node_pair_table<struct_pertinent_paths>& pertinent_paths,
+                                      bool refine_R_bounds, int alg);
+  // A lower bound on the cost of every completion of a partial assignment:
+  // the fixed skeletons merged, open subtrees standing as free virtual edges
+  // or paths with their L bounds added. O(n + m) plus a flow.
+  int compute_lower_bound(const kit::array<node>& order, const list<int>& assignment,
+                          SPQR_node_pair_table<int>& lower_bounds_L,
+                          SPQR_node_pair_table<struct_pertinent_paths>& pertinent_paths, int m, int remaining,
+                          SPQR_search_parameters& params, const kit::set<int>& tried_reference_edges,
+                          bool use_paths, int alg);
+  // ================================================================ end of the search
+
  private:
+  // The embedding that statuses choose, built into P; its external face (on
+  // the right of the reference edge walked from its second pole), nil when a
+  // merge fails. O(n + m).
+  face build_candidate(const node_array<int>& statuses, plan_undi_graph& P);
+  // The virtual edge of G standing for the son across tree edge te (of
+  // father v) replaced by a copy of path; the new edges stand for no tree
+  // edge. O(|path|).
+  list<edge> stand_in_path(undi_graph& G, edge_map<edge>& M, node v, edge te, const list<edge>& path);
+
   struct_SPQR_node_info* info(node v) const { return spqr_node_info_[v]; }
   struct_SPQR_node_info* new_record(node v, skeleton* s);
   // The real edge of the Q node v, and in K the skeleton that holds it: the

@@ -1,0 +1,420 @@
+// Lower bounds of the cheapest-embedding search: pre-bounds per skeleton and
+// neighbour, L bounds per subtree under the current rooting, and the bound
+// of a partial assignment.
+//
+// Every virtual skeleton edge carries a free-bends constraint while the
+// search runs, and merges copy it, so a virtual edge that stays in a graph
+// bends for free: the bends counted are those of real and path edges.
+
+#include <algorithm>
+#include <climits>
+#include <iostream>
+#include <unordered_set>
+#include <vector>
+
+#include "_zx4_SPQR_tree.h"
+#include "_zx4_orth_plan_undi_graph.h"
+#include "_zx4_upwa_plan_undi_graph.h"
+
+namespace {
+
+int orthogonal_cost(const plan_undi_graph& P, face ext) {
+  orth_plan_undi_graph O(P, ext, 2, false);
+  return O.cost_of_last_algorithm();
+}
+
+int upward_cost(const plan_undi_graph& P, face ext) {
+  upwa_plan_undi_graph U(P, ext, 15, false);
+  return U.get_cost();
+}
+
+// Nodes of degree 5 or more need bends on edges at them that the flow of a
+// partial graph may not see; the cost c of O is raised by the excess degree
+// of the marked nodes that the bends on their edges do not pay for already.
+// marked: ids of O's nodes with their degree in the whole graph; contribution(e)
+// answers whether e counts as virtual and, if so, what it adds. O(m of O).
+template <class Contribution>
+int high_degree_correction(int c, const orth_plan_undi_graph& O,
+                           const std::vector<std::pair<int, int>>& marked, const Contribution& contribution) {
+  if (c == INT_MAX) return c;
+  long long excess = 0;
+  node_array<bool> flagged(O.nodes_and_edges(), false);
+  for (const auto& [id, degree] : marked) {
+    excess += degree - 4;
+    const node v = O.find_node(id);
+    if (v != NULL_NODE) flagged[v] = true;
+  }
+  if (excess <= 0) return c;
+  long long credit = 0;
+  for (edge e : O.edges()) {
+    const int k = (flagged[O.source(e)] ? 1 : 0) + (flagged[O.target(e)] ? 1 : 0);
+    int add = 0;
+    if (contribution(e, add)) {
+      if (k > 0) credit = add == INT_MAX ? LLONG_MAX / 2 : credit + add;
+      continue;
+    }
+    const int b = O.number_of_bends(e);
+    if (k == 1 && b >= 1) credit += 1;
+    if (k == 2 && b >= 2) credit += 2;
+    if (k == 2 && b == 1) credit += 1;
+    if (credit >= excess) return c;
+  }
+  if (excess <= credit) return c;
+  const long long raised = static_cast<long long>(c) + (excess - credit);
+  return raised >= INT_MAX ? INT_MAX : static_cast<int>(raised);
+}
+
+// Exactly the three rows of the P-node table for three zero sons.
+bool is_permutation_of(const std::vector<int>& q, int a, int b, int c) {
+  std::vector<int> x = q, y{a, b, c};
+  std::sort(x.begin(), x.end());
+  std::sort(y.begin(), y.end());
+  return x == y;
+}
+
+}  // namespace
+
+list<edge> SPQR_tree::stand_in_path(undi_graph& G, edge_map<edge>& M, node v, edge te,
+                                    const list<edge>& path) {
+  const edge x = get_father_skeleton_edge(te);
+  const skeleton& K = *get_skeleton_of_node(v);
+  const edge e = x == NULL_EDGE ? NULL_EDGE : G.find_edge(K.id(x));
+  if (e == NULL_EDGE || M[e] != te || path.empty()) return list<edge>();
+  M[e] = NULL_EDGE;
+  list<edge> fresh = G.replace_edge_with_path_of_graph(e, path, *input_);
+  for (edge y : fresh) M[y] = NULL_EDGE;
+  return fresh;
+}
+
+// ---------------------------------------------------------------- pre-bounds
+
+void SPQR_tree::compute_pre_lower_bound(SPQR_node_pair_table<int>& pre, int alg) {
+  for (node v : nodes()) {
+    for (edge te : adj_edges(v)) {
+      const node w = opposite(v, te);
+      const int type = get_type_of_node(v);
+      int& entry = pre(v, w);
+      entry = 0;
+      if (type == Q_NODE || type == S_NODE) continue;
+      const skeleton& sk = *get_skeleton_of_node(v);
+      const node p1 = sk.first_pole();
+      const node p2 = sk.second_pole();
+      const edge r = father_edge(v) == te ? sk.reference_edge() : get_father_skeleton_edge(te);
+      if (type == P_NODE) {
+        int i = 0, j = 0, k = 0;
+        for (edge e : sk.edges()) {
+          if (e == r || sk.get_edge_kind(e) == VIRTUAL) continue;
+          ++i;
+          if (!sk.edge_is_directed(e)) continue;
+          if (sk.start(e) == p1) ++j;
+          if (sk.start(e) == p2) ++k;
+        }
+        if (alg == 3) entry = i > 0 ? 2 * i - 2 : 0;
+        if (alg == 16) entry = 2 * std::min(j, k);
+      } else if (type == R_NODE && alg == 3) {
+        plan_undi_graph C(static_cast<const plan_undi_graph&>(sk));
+        const edge rc = C.find_edge(sk.id(r));
+        const face ext = C.right_face_moving_along_edge(rc, C.source(rc));
+        C.del_constraints_type_on_edge(NUMBER_OF_BENDS_ON_EDGE, rc);
+        C.new_constraint_number_of_bends_on_edge(rc, ANY);
+        entry = orthogonal_cost(C, ext);
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------- L bounds
+
+void SPQR_tree::compute_pre_lower_bound_type_L(SPQR_node_pair_table<int>& L, SPQR_node_pair_table<int>& pre,
+                                               SPQR_node_pair_table<struct_pertinent_paths>& paths,
+                                               bool refine_R_bounds, int alg) {
+  node_array<int> levels(nodes_and_edges(), 0);
+  list<node> visit;
+  post_order_visit(levels, visit, root(), 0);
+  for (node v : visit) {
+    if (v == root()) continue;
+    const node f = father(v);
+    const int type = get_type_of_node(v);
+    if (type == Q_NODE) {
+      L(v, f) = 0;
+      continue;
+    }
+    const skeleton& sk = *get_skeleton_of_node(v);
+    const int id1 = sk.id(sk.first_pole());
+    const int id2 = sk.id(sk.second_pole());
+
+    // 1. The pole-to-pole paths through the pertinent graph.
+    struct_pertinent_paths& P = paths(v, f);
+    P.switch_path_0.clear();
+    P.switch_path_1.clear();
+    P.shortest_path.clear();
+    P.switches_0 = P.switches_1 = INT_MAX;
+    P.selected_path = 2;
+    if (alg == 3) {
+      P.shortest_path = find_shortest_path_into_pertinent_graph_of_node(v, id1, id2);
+    } else if (alg == 16) {
+      P.switch_path_0 =
+          find_minimum_switces_path_into_pertinent_graph_of_node(v, id1, id2, P.switches_0, false);
+      P.switch_path_1 =
+          find_minimum_switces_path_into_pertinent_graph_of_node(v, id1, id2, P.switches_1, true);
+      P.selected_path = P.switches_0 > P.switches_1 ? 1 : 0;
+    }
+
+    // 2. L(v, f): the sons' bounds and the node's own term x.
+    int sum = 0;
+    int x = 0;
+    std::vector<node> zero_sons;  // non-Q sons with L = 0, in son order
+    int Z = 0;
+    for (node s = first_son(v); s != NULL_NODE; s = son_succ(s, v)) {
+      const int b = L(s, v);
+      if (type == S_NODE || b != 0) {
+        sum = SPQR_saturating_sum(sum, b);
+        continue;
+      }
+      ++Z;
+      if (get_type_of_node(s) != Q_NODE) zero_sons.push_back(s);
+    }
+    if (type == P_NODE && alg == 3) {
+      const int V = static_cast<int>(zero_sons.size());
+      std::vector<int> q;
+      for (node s : zero_sons) q.push_back(paths(s, v).shortest_path.size());
+      if (Z <= 1) {
+        x = pre(v, f);
+      } else if (Z == 2) {
+        if (V == 0) x = 2;
+        if (V == 1) x = q[0] == 2 ? 1 : 0;
+      } else if (Z == 3) {
+        if (V == 0) x = 4;
+        if (V == 1) x = q[0] == 2 ? 3 : 2;
+        if (V == 2) x = (q[0] == 2 && q[1] == 2) ? 2 : ((q[0] == 2) != (q[1] == 2) ? 1 : 0);
+        if (V == 3) x = (q == std::vector<int>{2, 2, 2}) ? 2 : (is_permutation_of(q, 2, 2, 3) ? 1 : 0);
+      } else {
+        int y = Z - V;
+        for (int qi : q)
+          if (qi < 3) ++y;
+        const int ft = get_type_of_node(f);
+        if (ft == Q_NODE) ++y;
+        if (ft == S_NODE) {
+          // The poles joined by a short path of real edges in the father's cycle.
+          const skeleton& fk = *get_skeleton_of_node(f);
+          undi_graph c(fk);
+          std::vector<edge> virtuals;
+          for (edge e : c.edges())
+            if (fk.get_edge_kind(fk.find_edge(c.id(e))) == VIRTUAL) virtuals.push_back(e);
+          for (edge e : virtuals) c.del_edge(e);
+          const node a = c.find_node(id1);
+          const node b = c.find_node(id2);
+          list<node> pn;
+          list<edge> pe;
+          if (a != NULL_NODE && b != NULL_NODE && c.find_shortest_path(a, b, pn, pe) < 3) ++y;
+        }
+        x = 2 * y - 4;
+      }
+    } else if (type == P_NODE && alg == 16) {
+      int c1 = 0, c2 = 0;
+      for (node s : zero_sons) {
+        const skeleton& ssk = *get_skeleton_of_node(s);
+        bool swapped;
+        if (ssk.id(ssk.first_pole()) == id1)
+          swapped = false;
+        else if (ssk.id(ssk.second_pole()) == id1)
+          swapped = true;
+        else
+          error_handler(1, "compute_pre_lower_bound_type_L : not correspondence of poles");
+        const struct_pertinent_paths& sp = paths(s, v);
+        if (sp.switches_0 == 0) ++(swapped ? c2 : c1);
+        if (sp.switches_1 == 0) ++(swapped ? c1 : c2);
+      }
+      if (zero_sons.empty()) {
+        x = pre(v, f);
+      } else {
+        for (edge e : sk.edges()) {
+          if (sk.get_edge_kind(e) != REAL || !sk.edge_is_directed(e)) continue;
+          if (sk.start(e) == sk.first_pole()) ++c1;
+          if (sk.start(e) == sk.second_pole()) ++c2;
+        }
+        x = 2 * std::min(c1, c2);
+      }
+    } else if (type == R_NODE && alg == 3) {
+      x = pre(v, f);
+      if (refine_R_bounds && !zero_sons.empty()) {
+        undi_graph d;
+        edge_map<edge> M(d.nodes_and_edges(), NULL_EDGE);
+        edge dref = NULL_EDGE;
+        node dpole2 = NULL_NODE;
+        merge_undi_graph_with_skeleton_of_node(d, v, 0, dref, dpole2, M);
+        for (node s : zero_sons) stand_in_path(d, M, v, father_edge(s), paths(s, v).shortest_path);
+        d.del_constraints_type(SAME_FACE_NODES);
+        d.del_constraints_type(SAME_FACE_ORDERED_NODES);
+        plan_undi_graph D(d, 0, true);
+        const edge r = D.find_edge(sk.id(sk.reference_edge()));
+        D.del_constraints_type_on_edge(NUMBER_OF_BENDS_ON_EDGE, r);
+        D.new_constraint_number_of_bends_on_edge(r, ANY);
+        const face ext = D.right_face_moving_along_edge(r, D.source(r));
+        orth_plan_undi_graph O(D, ext, 2, false);
+        // Nodes of high degree whose other edges lie beyond the father.
+        const plan_undi_graph& owner = *sk.get_owner();
+        const skeleton* fk = get_type_of_node(f) == Q_NODE ? nullptr : get_skeleton_of_node(f);
+        std::vector<std::pair<int, int>> marked;
+        for (node u : sk.nodes()) {
+          const node ou = owner.find_node(sk.id(u));
+          const int deg = ou == NULL_NODE ? 0 : owner.degree(ou);
+          if (deg >= 5 && (fk == nullptr || fk->find_node(sk.id(u)) == NULL_NODE))
+            marked.push_back({sk.id(u), deg});
+        }
+        x = high_degree_correction(O.cost_of_last_algorithm(), O, marked, [&](edge e, int& add) {
+          const edge y = sk.find_edge(O.id(e));
+          if (y == NULL_EDGE || sk.get_edge_kind(y) != VIRTUAL) return false;
+          add = y == sk.reference_edge() ? 0 : L(opposite(v, get_tree_edge_of_skeleton_edge(y, v)), v);
+          return true;
+        });
+      }
+    } else if (type == R_NODE && alg == 16) {
+      undi_graph c;
+      edge_map<edge> M(c.nodes_and_edges(), NULL_EDGE);
+      edge cref = NULL_EDGE;
+      node cpole2 = NULL_NODE;
+      merge_undi_graph_with_skeleton_of_node(c, v, 0, cref, cpole2, M);
+      for (node s = first_son(v); s != NULL_NODE; s = son_succ(s, v)) {
+        if (get_type_of_node(s) == Q_NODE) continue;
+        const struct_pertinent_paths& sp = paths(s, v);
+        if (sp.selected_path != 0 && sp.selected_path != 1)
+          error_handler(1, "compute_pre_lower_bound_type_L : no path selected");
+        const list<edge> fresh = stand_in_path(c, M, v, father_edge(s),
+                                               sp.selected_path == 0 ? sp.switch_path_0 : sp.switch_path_1);
+        if (L(s, v) == 0) continue;
+        // Their cost is in L already.
+        for (edge e : fresh) {
+          c.del_constraints_on_edge(e);
+          c.new_constraint_number_of_bends_on_edge(e, ANY);
+        }
+      }
+      plan_undi_graph U;
+      U.plan_with_fixed_ext_face_of_undi_graph(c, cref, cpole2);
+      const face ext = U.del_edge(U.find_edge(c.id(cref)));
+      x = upward_cost(U, ext);
+    }
+    L(v, f) = SPQR_saturating_sum(sum, x);
+  }
+}
+
+// ---------------------------------------------------------------- the bound of a partial assignment
+
+int SPQR_tree::compute_lower_bound(const kit::array<node>& order, const list<int>& assignment,
+                                   SPQR_node_pair_table<int>& L,
+                                   SPQR_node_pair_table<struct_pertinent_paths>& paths, int m, int remaining,
+                                   SPQR_search_parameters& params, const kit::set<int>& tried_reference_edges,
+                                   bool use_paths, int alg) {
+  node_array<int> st;
+  assignment_to_statuses(order, assignment, st);
+  const auto fixed = [&](node w) { return get_type_of_node(w) == S_NODE || st[w] != -1; };
+  bool path_switch = alg == 16;
+  int open_sum = 0;
+  undi_graph G;
+  edge_map<edge> M(G.nodes_and_edges(), NULL_EDGE);
+  std::vector<int> inner_ids;          // non-pole nodes of the fixed skeletons
+  std::unordered_set<int> paid_paths;  // algorithm 16: path edges whose cost is in an L bound
+  edge gref = NULL_EDGE;
+  node gpole2 = NULL_NODE;
+
+  const node t = first_son(root());
+  // Nothing is fixed: no graph to cost.
+  if (!fixed(t)) return 0;
+  const auto add_inner = [&](node w) {
+    const skeleton& K = *get_skeleton_of_node(w);
+    for (node x : K.nodes())
+      if (x != K.first_pole() && x != K.second_pole()) inner_ids.push_back(K.id(x));
+  };
+  merge_undi_graph_with_skeleton_of_node(G, t, get_type_of_node(t) == S_NODE ? 0 : st[t], gref, gpole2, M);
+  add_inner(t);
+  kit::queue<node> Q;
+  Q.append(t);
+  while (!Q.empty()) {
+    const node o = Q.pop();
+    for (node w = first_son(o); w != NULL_NODE; w = son_succ(w, o)) {
+      const int wt = get_type_of_node(w);
+      if (wt == Q_NODE) continue;
+      if (fixed(w)) {
+        add_inner(w);
+        edge r_unused = NULL_EDGE;
+        node p_unused = NULL_NODE;
+        if (!merge_undi_graph_with_skeleton_of_node(G, w, wt == S_NODE ? 0 : st[w], r_unused, p_unused, M)) {
+          std::cout << "\nMERGE FATAL ERROR IN LOWER BOUND COMPUTATION " << std::flush;
+          return 0;
+        }
+        Q.append(w);
+        continue;
+      }
+      const int B = L(w, o);
+      if (B != 0) {
+        open_sum = SPQR_saturating_sum(open_sum, B);
+        if (alg == 3) path_switch = false;
+      } else if (alg == 3) {
+        path_switch = use_paths;
+      }
+      if (!path_switch) continue;  // the virtual edge stays, bending for free
+      const struct_pertinent_paths& sp = paths(w, o);
+      list<edge> path;
+      if (sp.selected_path == 0)
+        path = sp.switch_path_0;
+      else if (sp.selected_path == 1)
+        path = sp.switch_path_1;
+      else if (sp.selected_path == 2)
+        path = sp.shortest_path;
+      else if (sp.selected_path == 3)
+        error_handler(1, "GRID::compute_lower_bound (..) : no path selected");
+      const list<edge> fresh = stand_in_path(G, M, o, father_edge(w), path);
+      G.del_constraints_type(SAME_FACE_NODES);
+      G.del_constraints_type(SAME_FACE_ORDERED_NODES);
+      if (alg == 16 && B != 0)
+        for (edge e : fresh) paid_paths.insert(G.id(e));
+    }
+  }
+
+  plan_undi_graph R;
+  const face ext = R.plan_with_fixed_ext_face_of_undi_graph(G, gref, gpole2);
+
+  // From the second reference edge on: a fixed real edge on the external face
+  // that was a reference edge already has been searched with it.
+  if (remaining < m) {
+    for (edge e : ext->edges) {
+      const edge ge = G.find_edge(R.id(e));
+      const edge te = ge == NULL_EDGE ? NULL_EDGE : M[ge];
+      if (te == NULL_EDGE || is_virtual_tree_edge(te) || !tried_reference_edges.member(R.id(e))) continue;
+      if (params.verbose) std::cout << "\n  EDGE " << R.id(e) << " ALREADY TRIED" << std::flush;
+      return INT_MAX;
+    }
+  }
+
+  int c;
+  if (alg == 3) {
+    orth_plan_undi_graph O(R, ext, 2, false);
+    std::vector<std::pair<int, int>> marked;
+    for (int id : inner_ids) {
+      const node u = input_->find_node(id);
+      if (u != NULL_NODE && input_->degree(u) >= 5) marked.push_back({id, input_->degree(u)});
+    }
+    c = high_degree_correction(O.cost_of_last_algorithm(), O, marked, [&](edge e, int& add) {
+      const edge ge = G.find_edge(O.id(e));
+      const edge te = ge == NULL_EDGE ? NULL_EDGE : M[ge];
+      if (te == NULL_EDGE || !is_virtual_tree_edge(te)) return false;
+      const node fa = father_of_edge(te);
+      add = L(opposite(fa, te), fa);
+      return true;
+    });
+  } else if (alg == 16) {
+    std::vector<edge> paid;
+    for (edge e : R.edges())
+      if (paid_paths.count(R.id(e)) != 0) paid.push_back(e);
+    for (edge e : paid) {
+      R.del_constraints_on_edge(e);
+      R.new_constraint_number_of_bends_on_edge(e, ANY);
+    }
+    c = upward_cost(R, ext);
+  } else {
+    error_handler(1, "SPQR_tree::compute_lower_bound (..,alg) : invalid algorithm");
+    return 0;
+  }
+  if (c == INT_MAX || open_sum == INT_MAX) return INT_MAX;
+  return SPQR_saturating_sum(c, open_sum);
+}

@@ -1,0 +1,445 @@
+// The search for the cheapest embedding over an SPQR tree: a branch and bound
+// over the statuses of the P and R nodes, level by level, with upper bounds
+// from completions and lower bounds from _zx4_SPQR_bounds.cpp.
+//
+// This file and _zx4_SPQR_bounds.cpp are the only ones of this folder that
+// build orthogonal and upward representations, to cost candidates.
+
+#include <climits>
+#include <ctime>
+#include <iostream>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "_zx4_SPQR_tree.h"
+#include "_zx4_orth_plan_undi_graph.h"
+#include "_zx4_random.h"
+#include "_zx4_upwa_plan_undi_graph.h"
+
+const SPQR_search_parameters SPQR_default_search_parameters{-1, true, false, true, true, 0, 0, 25, 0, 0};
+
+namespace {
+
+// Processor time in seconds.
+float used_time() { return static_cast<float>(std::clock()) / CLOCKS_PER_SEC; }
+
+long long saturating_add(long long a, long long b) { return a > LLONG_MAX - b ? LLONG_MAX : a + b; }
+
+void print_statuses(const list<int>& a, std::ostream& os) {
+  for (int s : a) os << s << " ";
+}
+
+// The cost of the embedded graph P with external face ext: the bends of the
+// orthogonal representation (algorithm 3) or the cost of the upward one
+// (algorithm 16); INT_MAX when infeasible. Another algorithm is fatal with
+// the caller's message.
+int cost_of_candidate(const plan_undi_graph& P, face ext, int alg, const char* invalid) {
+  if (alg == 3) {
+    orth_plan_undi_graph O(P, ext, 2, false);
+    return O.cost_of_last_algorithm();
+  }
+  if (alg == 16) {
+    upwa_plan_undi_graph U(P, ext, 15, false);
+    return U.get_cost();
+  }
+  error_handler(1, invalid);
+  return INT_MAX;
+}
+
+// Every virtual edge of every skeleton bends for free while the search runs;
+// the constraints go on every way out, also when the error handler throws.
+class free_virtual_bends {
+ public:
+  explicit free_virtual_bends(SPQR_tree& T) {
+    for (node v : T.nodes()) {
+      skeleton* K = T.get_skeleton_of_node(v);
+      if (K == nullptr) continue;
+      for (edge e : K->edges())
+        if (K->get_edge_kind(e) == VIRTUAL)
+          added_.push_back({K, K->new_constraint_number_of_bends_on_edge(e, ANY)});
+    }
+  }
+  free_virtual_bends(const free_virtual_bends&) = delete;
+  free_virtual_bends& operator=(const free_virtual_bends&) = delete;
+  ~free_virtual_bends() {
+    for (auto& [K, c] : added_) K->del_constraint(c);
+  }
+
+ private:
+  std::vector<std::pair<skeleton*, constraint>> added_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- candidates
+
+face SPQR_tree::build_candidate(const node_array<int>& statuses, plan_undi_graph& P) {
+  undi_graph G;
+  edge_map<edge> M(G.nodes_and_edges(), NULL_EDGE);
+  edge ref = NULL_EDGE;
+  node pole2 = NULL_NODE;
+  if (!build_pertinent_graph_with_statuses(G, first_son(root()), statuses, ref, pole2, M)) return NULL_FACE;
+  return P.plan_with_fixed_ext_face_of_undi_graph(G, ref, pole2);
+}
+
+// ---------------------------------------------------------------- status order and assignments
+
+void SPQR_tree::order_status_nodes(kit::array<node>& order, int mode) const {
+  node_array<int> levels(nodes_and_edges(), 0);
+  list<node> visit;
+  if (mode == 0)
+    breadth_first_visit(levels, visit, root(), 0);
+  else if (mode == 1)
+    pre_order_visit(levels, visit, root(), 0);
+  std::vector<node> kept;
+  for (node v : visit) {
+    const int t = get_type_of_node(v);
+    if (t == P_NODE || t == R_NODE) kept.push_back(v);
+  }
+  order.resize(0, static_cast<int>(kept.size()) - 1);
+  for (std::size_t i = 0; i < kept.size(); ++i) order[static_cast<int>(i)] = kept[i];
+}
+
+void SPQR_tree::assignment_to_statuses(const kit::array<node>& order, const list<int>& assignment,
+                                       node_array<int>& statuses) const {
+  statuses = node_array<int>(nodes_and_edges(), -1);
+  int i = 0;
+  for (int s : assignment) statuses[order[i++]] = s;
+}
+
+void SPQR_tree::count_search_tree_nodes(const kit::array<node>& order,
+                                        kit::h_map<int, long long>& subtree_sizes) const {
+  const int K = order.size();
+  long long T = 0;
+  for (int i = 0; i < K; ++i) {
+    const long long s = static_cast<long long>(get_highest_status(order[K - 1 - i])) + 1;
+    // T(i) = T(i-1) * s + 1, T(-1) = 1; kept below LLONG_MAX.
+    const long long prev = i == 0 ? 1 : T;
+    T = (s != 0 && prev > (LLONG_MAX - 1) / s) ? LLONG_MAX : prev * s + 1;
+    subtree_sizes[i] = T;
+  }
+}
+
+list<int> SPQR_tree::complete_assignment(const kit::array<node>& order, const list<int>& assignment,
+                                         const node_array<int>& default_statuses,
+                                         SPQR_search_parameters& params) {
+  list<int> c = assignment;
+  const int K = order.size();
+  const bool empty = assignment.empty();
+  const int last = empty ? 0 : assignment.back();
+  for (int i = assignment.size(); i < K; ++i) {
+    const node v = order[i];
+    const int high = get_highest_status(v);
+    if (empty)
+      c.append(params.random_first_completion == 0 ? default_statuses[v] : random_int(0, high));
+    else if (params.random_completion != 0)
+      c.append(random_int(0, high));
+    else
+      c.append(last == 0 ? high : 0);  // the far side of the subtree from the fixed part
+  }
+  return c;
+}
+
+int SPQR_tree::compute_upper_bound(const kit::array<node>& order, const list<int>& assignment,
+                                   node_array<int>& statuses, int m, int remaining,
+                                   const node_array<int>& default_statuses, SPQR_search_parameters& params,
+                                   int alg) {
+  const int tries =
+      (assignment.empty() && remaining == m && !params.all_reference_edges) ? params.upper_bound_tries : 1;
+  // The first completion keeps the default statuses, the others are random.
+  struct restore {
+    int& field;
+    int value;
+    ~restore() { field = value; }
+  } keep{params.random_first_completion, params.random_first_completion};
+  int best = INT_MAX;
+  node_array<int> own;
+  for (int t = 0; t < tries; ++t) {
+    const list<int> c = complete_assignment(order, assignment, default_statuses, params);
+    node_array<int>& st = tries == 1 ? statuses : own;
+    assignment_to_statuses(order, c, st);
+    params.random_first_completion = 1;
+    plan_undi_graph P;
+    const face ext = build_candidate(st, P);
+    int cost;
+    if (ext == NULL_FACE) {
+      std::cout << "\nERROR REBUILDING THE VECTOR : ";
+      for (node v : nodes()) std::cout << st[v] << " ";
+      std::cout << "\nWHEN remaining_edges = " << remaining << "\n";
+      cost = INT_MAX;
+    } else {
+      cost = cost_of_candidate(P, ext, alg, "SPQR_tree::compute_upper_bound(..,alg) : invalid algorithm alg");
+    }
+    if (tries == 1) {
+      best = cost;
+    } else if (cost < best) {
+      best = cost;
+      statuses = own;
+    }
+  }
+  return best;
+}
+
+void SPQR_tree::compute_first_total_upper_bound(edge& ref, plan_undi_graph& g, plan_undi_graph& best_graph,
+                                                face& best_face, int& best_cost, int& running_best,
+                                                SPQR_search_parameters& params, int& alg) {
+  best_cost = running_best = INT_MAX;
+  std::vector<edge> E;
+  for (edge e : g.edges()) E.push_back(e);
+  const int m = static_cast<int>(E.size());
+  kit::array<node> order;
+  node_array<int> statuses;
+  for (int t = 1; t <= params.upper_bound_tries && m > 0; ++t) {
+    const edge e = E[static_cast<std::size_t>(random_int(0, m - 1))];
+    make_root(find_Q_node_of_edge_id(g.id(e)));
+    order_status_nodes(order, 0);
+    list<int> a;
+    for (int i = 0; i < order.size(); ++i) a.append(random_int(0, get_highest_status(order[i])));
+    assignment_to_statuses(order, a, statuses);
+    plan_undi_graph P;
+    const face ext = build_candidate(statuses, P);
+    int cost;
+    if (ext == NULL_FACE) {
+      std::cout << "\nERROR REBUILDING THE VECTOR IN COMPUTE FIRST TOTAL UPPER BOUND " << std::flush;
+      cost = INT_MAX;
+    } else {
+      cost = cost_of_candidate(P, ext, alg,
+                               "GRID::compute_first_total_upper_bound(..,alg) : invalid algorithm alg");
+    }
+    if (cost < running_best) {
+      best_cost = running_best = cost;
+      ref = e;
+      best_graph = P;
+      best_face = best_graph.corresponding_face(ext, P);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- the search
+
+int SPQR_tree::find_optimal_embedding(plan_undi_graph& result, face& ext, SPQR_search_parameters params,
+                                      int alg, SPQR_search_statistics* stats) {
+  const bool verbose = params.verbose;
+  // 1. The seed: every status 0.
+  {
+    undi_graph G;
+    build_pertinent_graph(G, first_son(root()));
+    result = G;
+  }
+  ext = result.first_face();
+  edge start =
+      params.reference_edge_id == -1 ? result.first_edge() : result.find_edge(params.reference_edge_id);
+  if (start == NULL_EDGE)
+    error_handler(1, "SPQR_tree::find_optimal_embedding : no edge with the reference edge id");
+  edge current = start;
+
+  std::unique_ptr<SPQR_search_statistics> own_stats;
+  if (stats == nullptr) {
+    own_stats.reset(new SPQR_search_statistics());
+    stats = own_stats.get();
+  }
+  const free_virtual_bends temporary(*this);
+
+  // Pre-bounds, once for every direction of every tree edge.
+  SPQR_node_pair_table<int> pre_lower_bounds;
+  SPQR_node_pair_table<int> lower_bounds_L;
+  SPQR_node_pair_table<struct_pertinent_paths> pertinent_paths;
+  float t0 = used_time();
+  if (verbose) std::cout << "\nWAIT FOR PREPROCESSING GLOBAL LOWER BOUNDS... " << std::flush;
+  compute_pre_lower_bound(pre_lower_bounds, alg);
+  if (verbose)
+    std::cout << "\nPREPROCESSING GLOBAL LOWER BOUNDS OK! "
+              << "\nTIME NEEDED = " << used_time() - t0 << std::flush;
+
+  int no_gain = 0;
+  const int no_gain_limit = 50;
+  const int frequency_step = 20;
+  kit::array<node> order;
+  node_array<int> last_statuses(nodes_and_edges(), -1);
+  node_array<int> saved_statuses(nodes_and_edges(), -1);
+  const node_array<int> default_statuses(nodes_and_edges(), 0);
+  kit::set<int> tried_reference_edges;
+  int best_cost = INT_MAX;
+  int running_best = INT_MAX;
+  const int m = result.number_of_edges();
+  stats->search_tree_nodes = stats->pruned_nodes = stats->extracted_assignments = stats->cut_assignments = 0;
+  long long extractions = 0;
+  int remaining = m;
+  plan_undi_graph candidate;
+  face candidate_face = NULL_FACE;
+  const auto limit_reached = [&] {
+    return params.extraction_limit != 0 && extractions == static_cast<long long>(params.extraction_limit);
+  };
+
+  // The first total upper bound.
+  t0 = used_time();
+  if (verbose) std::cout << "\nWAIT FOR PREPROCESSING UPPER BOUND.." << std::flush;
+  if (params.all_reference_edges) {
+    edge chosen = start;
+    compute_first_total_upper_bound(chosen, result, candidate, candidate_face, best_cost, running_best,
+                                    params, alg);
+    start = current = chosen;
+  }
+  if (verbose)
+    std::cout << "\nPREPROCESSING UPPER BOUND OK!"
+              << "\nTIME NEEDED = " << used_time() - t0 << std::flush;
+  if (params.all_reference_edges && running_best == 0) {
+    result = candidate;
+    ext = result.corresponding_face(candidate_face, candidate);
+    return 0;
+  }
+
+  if (verbose) std::cout << "\n\nSTART TOTAL COMPUTATION\n" << std::flush;
+  t0 = used_time();
+  do {
+    // One local search: the current edge on the external face.
+    if (verbose) std::cout << "\n  START LOCAL COMPUTATION FOR EDGE " << result.id(current) << std::flush;
+    make_root(find_Q_node_of_edge_id(result.id(current)));
+    compute_pre_lower_bound_type_L(lower_bounds_L, pre_lower_bounds, pertinent_paths, params.refine_R_bounds,
+                                   alg);
+    order_status_nodes(order, 0);
+    const int K = order.size();
+    count_search_tree_nodes(order, stats->subtree_sizes);
+    stats->search_tree_nodes = saturating_add(stats->search_tree_nodes, stats->subtree_sizes.get(K - 1));
+
+    int skip = 0;
+    kit::queue<list<int>> Q;
+    Q.append(list<int>());
+    const node top = first_son(root());
+    const int root_bound = lower_bounds_L(top, root());
+    const auto reached_root_bound = [&] {
+      Q.clear();
+      if (verbose) std::cout << "\n  REACHED MAX PRE-LB " << std::flush;
+    };
+    if (running_best == root_bound) reached_root_bound();
+
+    while (!Q.empty() && !limit_reached()) {
+      const list<int> a = Q.pop();
+      const bool complete = a.size() == K;
+      int UB = INT_MAX;
+      if (params.upper_bound_frequency == 0 || complete) {
+        UB = compute_upper_bound(order, a, last_statuses, m, remaining, default_statuses, params, alg);
+        ++no_gain;
+      } else if (skip == params.upper_bound_frequency) {
+        UB = compute_upper_bound(order, a, last_statuses, m, remaining, default_statuses, params, alg);
+        skip = 0;
+        ++no_gain;
+      } else {
+        ++skip;
+      }
+      if (verbose) {
+        std::cout << "\n\n  EXTRACTED ASSIGNMENT : ";
+        print_statuses(a, std::cout);
+        std::cout << "\n  Upper Bound = " << UB << std::flush;
+      }
+      // Equal costs never replace: the first candidate at a cost stays.
+      if (UB < running_best) {
+        no_gain = 0;
+        running_best = UB;
+        saved_statuses = last_statuses;
+        if (running_best == root_bound) reached_root_bound();
+      }
+      if (no_gain == no_gain_limit) {
+        no_gain = 0;
+        params.upper_bound_frequency += frequency_step;
+        if (verbose)
+          std::cout << "\n  INCREASING UPPER BOUND FREQUENCE TO " << params.upper_bound_frequency
+                    << std::flush;
+      }
+      if (verbose) std::cout << "\n  Best Upper Bound = " << running_best << std::flush;
+      stats->extracted_assignments = saturating_add(stats->extracted_assignments, 1);
+
+      if (!complete) {
+        const node v = order[a.size()];
+        const int high = get_highest_status(v);
+        for (int s = 0; s <= high; ++s) {
+          list<int> child = a;
+          child.append(s);
+          if (child.size() == K) {
+            if (verbose) {
+              std::cout << "\n  APPENDED ASSIGNMENT : ";
+              print_statuses(child, std::cout);
+            }
+            Q.append(child);
+            continue;
+          }
+          if (verbose) {
+            std::cout << "\n  Computing New Lower Bound From : ";
+            print_statuses(child, std::cout);
+            std::cout << std::flush;
+          }
+          const int LB = compute_lower_bound(order, child, lower_bounds_L, pertinent_paths, m, remaining,
+                                             params, tried_reference_edges, true, alg);
+          if (verbose) std::cout << "\n  Lower Bound = " << LB << std::flush;
+          if (LB < running_best) {
+            if (verbose) std::cout << "\n  APPENDED ASSIGNMENT" << std::flush;
+            Q.append(child);
+          } else {
+            if (verbose) std::cout << "\n  CUTTED ASSIGNMENT" << std::flush;
+            stats->pruned_nodes =
+                saturating_add(stats->pruned_nodes, stats->subtree_sizes.get(K - 1 - child.size()));
+            stats->cut_assignments = saturating_add(stats->cut_assignments, 1);
+          }
+        }
+      }
+      ++extractions;
+      if (running_best == 0) break;
+    }
+    if (verbose) std::cout << "\n\n  END LOCAL COMPUTATION" << std::flush;
+
+    if (running_best < best_cost) {
+      best_cost = running_best;
+      candidate_face = build_candidate(saved_statuses, candidate);
+      if (verbose) {
+        std::cout << "\n\nBEST pug :";
+        candidate.print(4, std::cout);
+        std::cout << std::flush;
+      }
+    }
+    if (params.all_reference_edges) {
+      tried_reference_edges.insert(result.id(current));
+      current = result.succ_edge(current);
+      if (current == NULL_EDGE) current = result.first_edge();
+      make_root(find_Q_node_of_edge_id(result.id(current)));
+    }
+    --remaining;
+  } while (current != start && best_cost != 0 && !limit_reached());
+  if (verbose)
+    std::cout << "\n\nEND TOTAL COMPUTATION"
+              << "\n\nTIME NEEDED = " << used_time() - t0 << std::flush;
+
+  if (best_cost == INT_MAX) {
+    // Nothing feasible: the seed stays, without an external face.
+    ext = NULL_FACE;
+    return INT_MAX;
+  }
+  result = candidate;
+  ext = result.corresponding_face(candidate_face, candidate);
+  return best_cost;
+}
+
+// ---------------------------------------------------------------- prints
+
+void SPQR_tree::print_node_type(int type, std::ostream& os) { os << node_type_name(type); }
+
+void SPQR_tree::print_node_status(node v, std::ostream& os) {
+  os << "\nPRINTING NODE STATUS" << std::flush;
+  const int t = get_type_of_node(v);
+  if (t == R_NODE) {
+    for (int s = 0; s <= 1; ++s) {
+      os << "\n" << s << " STATUS : " << std::flush;
+      os << (get_status_R_node_rotation(s, v) ? "ORDER IN ADJACENT LISTS" : "REVERSE ORDER IN ADJACENT LISTS")
+         << std::flush;
+    }
+  } else if (t == P_NODE) {
+    const skeleton& K = *get_skeleton_of_node(v);
+    for (int s = 0;; ++s) {
+      const list<edge> L = get_status_P_node_rotation(s, v);
+      if (L.empty()) break;
+      os << "\n" << s << " STATUS : " << std::flush;
+      for (edge e : L) os << K.id(e) << " ";
+      os << std::flush;
+    }
+  }
+}

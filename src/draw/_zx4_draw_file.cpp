@@ -407,17 +407,21 @@ void read_drawing_section(draw_undi_graph& d, std::istream& is) {
   }
 }
 
-bool read_drawing_file(draw_undi_graph& d, const std::string& file_name) {
-  std::ifstream in(file_name, std::ios::binary);
-  if (!in.is_open()) return false;
+void read_drawing_stream(draw_undi_graph& d, std::istream& is) {
   draw_undi_graph fresh;
-  fresh.undi_graph::read_section_from_fstream(in);
-  read_drawing_section(fresh, in);
+  fresh.undi_graph::read_section_from_fstream(is);
+  read_drawing_section(fresh, is);
   // Text after the section would be lost unseen.
-  if (!section_scanner(in).only_white_space_left())
+  if (!section_scanner(is).only_white_space_left())
     error_handler(1, "draw_undi_graph::read : text after the section end");
   d.share_structures_of(fresh);
   fresh.forget_structures();
+}
+
+bool read_drawing_file(draw_undi_graph& d, const std::string& file_name) {
+  std::ifstream in(file_name, std::ios::binary);
+  if (!in.is_open()) return false;
+  read_drawing_stream(d, in);
   return true;
 }
 

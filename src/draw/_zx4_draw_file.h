@@ -36,6 +36,11 @@ void read_drawing_section(draw_undi_graph& d, std::istream& is);
 // the file cannot be opened or written. O(n + m + bends)
 bool write_drawing_file(const draw_undi_graph& d, const std::string& file_name);
 
+// Reads a whole drawing file from the stream's position to its end into a
+// fresh drawing that replaces d once all of it was read; text after the
+// drawing section is a fatal error. O(text size)
+void read_drawing_stream(draw_undi_graph& d, std::istream& is);
+
 // Reads a whole drawing file into a fresh drawing that replaces d once all of
 // it was read; text after the drawing section is a fatal error. false (d
 // untouched) when the file cannot be opened. O(file size)

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <locale>
@@ -419,6 +420,10 @@ void read_drawing_stream(draw_undi_graph& d, std::istream& is) {
 }
 
 bool read_drawing_file(draw_undi_graph& d, const std::string& file_name) {
+  // A folder opens as a stream that reads nothing, which would pass for an
+  // empty file.
+  std::error_code ec;
+  if (std::filesystem::is_directory(file_name, ec)) return false;
   std::ifstream in(file_name, std::ios::binary);
   if (!in.is_open()) return false;
   read_drawing_stream(d, in);

@@ -43,7 +43,7 @@ void read_drawing_stream(draw_undi_graph& d, std::istream& is);
 
 // Reads a whole drawing file into a fresh drawing that replaces d once all of
 // it was read; text after the drawing section is a fatal error. false (d
-// untouched) when the file cannot be opened. O(file size)
+// untouched) when the file cannot be opened or is a folder. O(file size)
 bool read_drawing_file(draw_undi_graph& d, const std::string& file_name);
 
 // A label as one word of the section, and back. O(label length)

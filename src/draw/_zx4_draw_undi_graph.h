@@ -458,7 +458,7 @@ class draw_undi_graph : public undi_graph {
   bool write(const std::string& file_name) const;
   // Both sections, read into a fresh drawing that replaces this one only
   // when all of the file was read; false (drawing untouched) when the file
-  // cannot be opened. O(file size)
+  // cannot be opened or is a folder. O(file size)
   bool read(const std::string& file_name);
   // Node boxes and edge polylines as text, every node taken as a rectangle;
   // false when the file cannot be written. O(n + m + bends)

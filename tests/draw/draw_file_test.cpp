@@ -262,6 +262,7 @@ TEST(DrawFile, UnopenableFilesGiveFalseAndChangeNothing) {
   R.set_scale_value(2.5);
   const draw_undi_graph before(R);
   EXPECT_FALSE(R.read(temp_path("no_such_file.draw")));
+  EXPECT_FALSE(R.read(::testing::TempDir()));
   expect_same_drawing(before, R);
 }
 

@@ -29,6 +29,7 @@
 // Drawings made from the orthogonal and dimensioned representations come
 // with those representations.
 
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -498,4 +499,37 @@ class draw_undi_graph : public undi_graph {
   explicit draw_undi_graph(const upwa_plan_undi_graph& u, int algorithm = 0, bool cross = true);
   draw_undi_graph& operator=(const upwa_plan_undi_graph& u);  // algorithm 0, cross true
   void local_init(const upwa_plan_undi_graph& u, int algorithm, bool cross);
+  // ---------------------------------------------------------------- drawing file and exports
+  // Defined in _zx4_draw_file.cpp and _zx4_draw_export.cpp, which hold the
+  // free functions these forward to. Every writer builds its whole text
+  // before it writes any of it, so a fatal error writes nothing.
+  //
+  // The "<DRAWSECTION>" text of every node and edge record (no parameters,
+  // no defaults); false when the stream fails. O(n + m + bends)
+  bool append_section_to_fstream(std::ostream& os) const;
+  // Fresh parameters and defaults, then the records read from the section at
+  // the stream's position; a malformed section is a fatal error that leaves
+  // the drawing as it was. O(section size)
+  void read_section_from_fstream(std::istream& is);
+  // The graph section, then the drawing section; false when the file cannot
+  // be written. O(n + m + bends)
+  bool write(const std::string& file_name) const;
+  // Both sections, read into a fresh drawing that replaces this one only
+  // when all of the file was read; false (drawing untouched) when the file
+  // cannot be opened or is a folder. O(file size)
+  bool read(const std::string& file_name);
+  // Node boxes and edge polylines as text, every node taken as a rectangle;
+  // false when the file cannot be written. O(n + m + bends)
+  bool export_to_plain_file(const std::string& file_name) const;
+  // A FIG 3.2 picture: polylines, or splines through the polylines cut into
+  // pieces of scale * step; coordinates times 100 * factor. false when the
+  // stream fails. O(n + m + bends), splines O(their length / step)
+  bool export_to_fig(bool spline, float step, float factor, std::ostream& os) const;
+  bool export_to_fig(std::ostream& os) const;  // polylines, step 0.4, factor 1
+  bool export_to_fig(const std::string& file_name, bool spline = false, float step = 0.4f,
+                     float factor = 1.0f) const;
+  // An XML document with its own document type, every node taken as a
+  // rectangle. O(n + m + bends)
+  bool export_to_xml(std::ostream& os) const;
+  bool export_to_xml(const std::string& file_name) const;
 };

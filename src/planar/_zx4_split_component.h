@@ -243,6 +243,22 @@ class split_component : public plan_undi_graph {
   // New records on this component's nodes and faces with the ids of L's.
   list<separation_pair*> pairs_by_id(const plan_undi_graph& from, const list<separation_pair*>& L) const;
 
+  // Marks for the walks of a split, by the kit's node and edge indices, one
+  // set per thread for every component: a component cut down in place keeps
+  // the high indices of the graph it came from, so marks of its own would
+  // cost that range per component. A new epoch per walk makes every older
+  // mark stale, so a split never clears them.
+  struct split_scratch {
+    std::vector<unsigned> node_mark;
+    std::vector<unsigned> edge_mark;
+    std::vector<unsigned> changed;  // nodes on a face that a split changes
+    unsigned epoch = 0;
+  };
+  static split_scratch& scratch();
+  // Whether a short walk of the face in the angle after c around u shows c
+  // in the class of the next edge around u (u and v the pair). O(1).
+  bool same_class_by_face(node u, node v, edge c) const;
+
   plan_undi_graph* owner_ = nullptr;
   int type_ = NOT_COMPLETE;
   layer_records<split_component, split_component_structures> sc_{*this};

@@ -159,10 +159,13 @@ class split_component : public plan_undi_graph {
   // get a virtual edge with the given id (unused in both) in the place of
   // the other side. false (nothing changed) for a MAXIMAL_BOND; fatal when sp
   // is not one of this component's pairs. The pairs held before are tested
-  // again in each side where a face at one of their nodes changed. The
-  // smaller side is built anew and the larger one cut down in place:
-  // O(smaller side + faces beside the cut + a walk over the component and
-  // its pair list + the pair tests).
+  // again in each side where a face at one of their nodes changed. The two
+  // sides are explored in alternation until one is whole, the smaller side
+  // is built anew and the larger one cut down in place: O(smaller side +
+  // faces beside the cut + degrees of the pair + the pair list + the pair
+  // tests), plus a walk over the component when the side found whole is the
+  // larger one, and the larger side's edges when the side cut off is kept in
+  // this object's structures and handed over.
   bool split_on_separation_pair(separation_pair* sp, split_component*& part, int id);
   // This polygon takes the path of the twin polygon in place of its virtual
   // edge e (ids, directions, markers, kinds and twin links of the twin's path

@@ -143,13 +143,35 @@ edge new_edge_beside(undi_graph& G, node a, edge za, node b, edge zb, int id, in
 struct split_component::split_class {
   node u = NULL_NODE;
   node v = NULL_NODE;
-  node_array<bool> in_N;  // E's side: E's nodes, the poles included
-  edge_array<bool> in_E;
-  std::vector<edge> E;
-  std::vector<node> E_inner;
+  // Side marks on the component's scratch: a node or an edge is E's when its
+  // mark is e_mark, the rest's when r_mark. Exactly one side is known whole:
+  // E when E_known, else the rest (R), whose every edge and inner node is
+  // marked; the other side is what the known one is not.
+  const std::vector<unsigned>* node_mark = nullptr;
+  const std::vector<unsigned>* edge_mark = nullptr;
+  unsigned e_mark = 0, r_mark = 0;
+  bool E_known = true;
+  std::vector<edge> E;        // the known side's edges
+  std::vector<node> E_inner;  // the known side's nodes other than the poles
+  int size_E = 0;
   // E's edges form one block around u and one around v: bs_ its first edge
   // and be_ its last in rotation order.
   edge bs_u = NULL_EDGE, be_u = NULL_EDGE, bs_v = NULL_EDGE, be_v = NULL_EDGE;
+
+  unsigned mark_of(node x) const {
+    const std::size_t i = static_cast<std::size_t>(kit::graph::index(x));
+    return i < node_mark->size() ? (*node_mark)[i] : 0;
+  }
+  unsigned mark_of(edge e) const {
+    const std::size_t i = static_cast<std::size_t>(kit::graph::index(e));
+    return i < edge_mark->size() ? (*edge_mark)[i] : 0;
+  }
+  // E's side: E's nodes, the poles included, and E's edges.
+  bool in_N(node x) const {
+    if (x == u || x == v) return true;
+    return E_known ? mark_of(x) == e_mark : mark_of(x) != r_mark;
+  }
+  bool in_E(edge e) const { return E_known ? mark_of(e) == e_mark : mark_of(e) != r_mark; }
 };
 
 // The virtual edge of this component goes after ev around u and ew around
@@ -195,37 +217,191 @@ struct split_component::old_pair {
   int to_E, to_R;
 };
 
+bool split_component::same_class_by_face(node u, node v, edge c) const {
+  // The face in the angle from c to the next edge around u, walked from that
+  // edge: until it meets u or v its nodes hang together without the pair,
+  // so coming back to u along c puts c in the next edge's class. A short
+  // walk only: a long one would cost more than the exploration it saves.
+  const edge next = cyclic_adj_succ(c, u);
+  if (next == c) return false;
+  border_step s = border_step_moving_along_edge(next, u);
+  for (int k = 0; k < 16; ++k) {
+    const border_step t = cyclic_succ_border_step(s);
+    const node x = start_node(t);
+    if (x == v) return false;
+    if (x == u) return owner_edge(s) == c;
+    s = t;
+  }
+  return false;
+}
+
+split_component::split_scratch& split_component::scratch() {
+  static thread_local split_scratch marks;
+  return marks;
+}
+
 void split_component::collect_split_class(split_class& S, edge first) const {
+  // E is explored from w and, in alternation, the rest from the edges
+  // before first around u, taken one by one going back, so that the side
+  // found whole first costs about twice the smaller side. E's edges around u
+  // are one block and every other class and joining edge lies outside it,
+  // so the walk back meets the part of E's block before first (if any), then
+  // the rest, then E's block again. Each seed's region is explored to its
+  // end before the next seed is taken; a region that meets E is E's, and
+  // joins it: before anything of the rest was found it was the part of the
+  // block before first, after that the block's other end, where the rest
+  // ends.
   const kit::graph& G = nodes_and_edges();
   const node u = S.u;
   const node v = S.v;
-  S.in_N.init(G, false);
-  S.in_E.init(G, false);
-  S.in_N[u] = S.in_N[v] = true;
+  split_scratch& X = scratch();
+  X.epoch += 4;
+  const unsigned e_mark = X.epoch + 1;
+  const unsigned r_mark = X.epoch + 2;
+  S.node_mark = &X.node_mark;
+  S.edge_mark = &X.edge_mark;
+  S.e_mark = e_mark;
+  S.r_mark = r_mark;
+  auto nmark = [&X](node x) -> unsigned& {
+    const std::size_t i = static_cast<std::size_t>(kit::graph::index(x));
+    if (i >= X.node_mark.size()) X.node_mark.resize(std::max<std::size_t>(i + 1, 2 * X.node_mark.size()), 0);
+    return X.node_mark[i];
+  };
+  auto emark = [&X](edge e) -> unsigned& {
+    const std::size_t i = static_cast<std::size_t>(kit::graph::index(e));
+    if (i >= X.edge_mark.size()) X.edge_mark.resize(std::max<std::size_t>(i + 1, 2 * X.edge_mark.size()), 0);
+    return X.edge_mark[i];
+  };
+  struct side {
+    std::vector<edge> edges;
+    std::vector<node> inner;
+    std::size_t next = 0;  // the next inner node to expand
+  };
+  side E_side, R_side;
+  // The region being explored: its edges and nodes are R_side's from these
+  // positions on.
+  std::size_t region_edges = 0, region_nodes = 0;
+  bool region_open = false;
   const node w = opposite(u, first);
-  S.in_N[w] = true;
-  S.E_inner.push_back(w);
-  for (std::size_t k = 0; k < S.E_inner.size(); ++k) {
-    const node x = S.E_inner[k];
+  nmark(w) = e_mark;
+  E_side.inner.push_back(w);
+  // Expands one node of a side; false when it meets the other side, the
+  // node then being left to expand again.
+  auto expand = [&](side& Y, unsigned mine, unsigned theirs) {
+    const node x = Y.inner[Y.next++];
     for (edge e : G.adj(x)) {  // the kit's ring: the same edges, without the rotation's bookkeeping
-      if (S.in_E[e]) continue;
-      S.in_E[e] = true;
-      S.E.push_back(e);
+      unsigned& me = emark(e);
+      if (me == mine) continue;
+      if (me == theirs) {
+        --Y.next;
+        return false;
+      }
+      me = mine;
+      Y.edges.push_back(e);
       const node y = opposite(x, e);
-      if (!S.in_N[y]) {
-        S.in_N[y] = true;
-        S.E_inner.push_back(y);
+      if (y == u || y == v) continue;
+      unsigned& my = nmark(y);
+      if (my == theirs) {
+        --Y.next;
+        return false;
+      }
+      if (my != mine) {
+        my = mine;
+        Y.inner.push_back(y);
       }
     }
+    return true;
+  };
+  bool rest_seen = false;  // a class or joining edge of the rest was found
+  bool rest_open = true;   // the walk back has not reached E's block after the rest
+  // The open region met E: it is E's; its nodes are expanded again as E's
+  // (their other edges are E's or the region's).
+  auto region_to_E = [&]() {
+    for (std::size_t i = region_edges; i < R_side.edges.size(); ++i) {
+      emark(R_side.edges[i]) = e_mark;
+      E_side.edges.push_back(R_side.edges[i]);
+    }
+    for (std::size_t i = region_nodes; i < R_side.inner.size(); ++i) {
+      nmark(R_side.inner[i]) = e_mark;
+      E_side.inner.push_back(R_side.inner[i]);
+    }
+    R_side.edges.resize(region_edges);
+    R_side.inner.resize(region_nodes);
+    R_side.next = region_nodes;
+    region_open = false;
+    if (rest_seen) rest_open = false;
+  };
+  edge cursor = cyclic_adj_pred(first, u);
+  bool cursor_done = false;
+  while (true) {
+    if (E_side.next == E_side.inner.size()) {
+      S.E_known = true;
+      break;
+    }
+    if (!expand(E_side, e_mark, r_mark)) {
+      // E met the open region (a region closed earlier is never met).
+      region_to_E();
+      continue;
+    }
+    if (region_open) {
+      if (R_side.next < R_side.inner.size()) {
+        if (!expand(R_side, r_mark, e_mark)) region_to_E();
+        continue;
+      }
+      region_open = false;
+      rest_seen = true;
+    }
+    if (!rest_open) {
+      S.E_known = false;
+      break;
+    }
+    if (cursor_done) continue;
+    if (cursor == first) {  // around u: nothing but E and the rest found
+      cursor_done = true;
+      continue;
+    }
+    const edge c = cursor;
+    cursor = cyclic_adj_pred(cursor, u);
+    const node y = opposite(u, c);
+    if (y == v) {
+      unsigned& me = emark(c);
+      me = r_mark;
+      R_side.edges.push_back(c);
+      rest_seen = true;
+      continue;
+    }
+    const unsigned my = nmark(y);
+    if (my == e_mark) {
+      if (rest_seen) rest_open = false;
+      continue;
+    }
+    if (my == r_mark) continue;  // a region closed before
+    if (!rest_seen && same_class_by_face(u, v, c)) {
+      // Still the part of E's block before first: no region to explore.
+      nmark(y) = e_mark;
+      E_side.inner.push_back(y);
+      continue;
+    }
+    nmark(y) = r_mark;
+    region_edges = R_side.edges.size();
+    region_nodes = R_side.inner.size();
+    R_side.inner.push_back(y);
+    region_open = true;
   }
+  side& known = S.E_known ? E_side : R_side;
+  S.E = std::move(known.edges);
+  S.E_inner = std::move(known.inner);
+  S.size_E = S.E_known ? static_cast<int>(S.E.size()) : number_of_edges() - static_cast<int>(S.E.size());
 }
 
 bool split_component::find_pole_blocks(split_class& S) const {
   auto find_block = [&](node x, edge& b_start, edge& b_end) {
     for (edge a = first_adj_edge(x); a != NULL_EDGE; a = adj_succ(a, x)) {
       const edge b = cyclic_adj_succ(a, x);
-      if (S.in_E[a] && !S.in_E[b]) b_end = a;
-      if (!S.in_E[a] && S.in_E[b]) b_start = b;
+      const bool ia = S.in_E(a);
+      const bool ib = S.in_E(b);
+      if (ia && !ib) b_end = a;
+      if (!ia && ib) b_start = b;
     }
   };
   find_block(S.u, S.bs_u, S.be_u);
@@ -257,23 +433,27 @@ void split_component::choose_sides(split_class& S, split_sides& D) const {
   // smaller side plus a walk over the component. When E is the larger side,
   // it is cut down here and the structures of the two objects are swapped
   // at the end: this component always keeps R and the part always gets E.
-  const int size_E = static_cast<int>(S.E.size());
-  D.keep_E_here = size_E > number_of_edges() - size_E;
+  D.keep_E_here = S.size_E > number_of_edges() - S.size_E;
+  auto by_index = [](auto a, auto b) { return kit::graph::index(a) < kit::graph::index(b); };
   if (D.keep_E_here) {
-    for (edge e : edges())
-      if (!S.in_E[e]) D.removed.push_back(e);
-    for (node x : nodes())
-      if (!S.in_N[x]) D.removed_inner.push_back(x);
     D.block_end_u = cyclic_adj_pred(S.bs_u, S.u);
     D.block_end_v = cyclic_adj_pred(S.bs_v, S.v);
   } else {
-    auto by_index = [](auto a, auto b) { return kit::graph::index(a) < kit::graph::index(b); };
+    D.block_end_u = S.be_u;
+    D.block_end_v = S.be_v;
+  }
+  // The removed side in this component's edge and node orders.
+  if (D.keep_E_here != S.E_known) {
     D.removed = std::move(S.E);
     D.removed_inner = std::move(S.E_inner);
     std::sort(D.removed.begin(), D.removed.end(), by_index);
     std::sort(D.removed_inner.begin(), D.removed_inner.end(), by_index);
-    D.block_end_u = S.be_u;
-    D.block_end_v = S.be_v;
+  } else {
+    const bool want_E = !D.keep_E_here;
+    for (edge e : edges())
+      if (S.in_E(e) == want_E) D.removed.push_back(e);
+    for (node x : nodes())
+      if (x != S.u && x != S.v && S.in_N(x) == want_E) D.removed_inner.push_back(x);
   }
   S.E.clear();
   S.E_inner.clear();
@@ -283,7 +463,7 @@ void split_component::collect_face_portions(const split_class& S, const virtual_
                                             const split_sides& D, face_portions& F) const {
   const node u = S.u;
   const node v = S.v;
-  auto removed_edge = [&](edge e) { return D.keep_E_here ? !S.in_E[e] : S.in_E[e]; };
+  auto removed_edge = [&](edge e) { return D.keep_E_here ? !S.in_E(e) : S.in_E(e); };
   auto portion = [&](face f, border_step s, std::vector<std::pair<edge, node>>& out) {
     for (int k = degree(f, true); k > 0 && !removed_edge(owner_edge(s)); --k, s = cyclic_succ_border_step(s))
       out.push_back({owner_edge(s), start_node(s)});
@@ -311,19 +491,31 @@ std::vector<split_component::old_pair> split_component::sort_old_pairs(const spl
   // kept as it is unless one of its nodes lies on a face that changes (the
   // others keep their faces, so the test would find the same); on the side
   // built anew every such pair is tested.
-  node_array<bool> changed(nodes_and_edges(), false);
-  changed[S.u] = changed[S.v] = true;
-  for (auto& step : F.portion_after) changed[step.second] = true;
-  for (auto& step : F.portion_before) changed[step.second] = true;
-  auto inside_E = [&](node x) { return S.in_N[x] && x != S.u && x != S.v; };
+  // The nodes on a changing face carry this split's mark.
+  split_scratch& X = scratch();
+  const unsigned changed_mark = S.e_mark + 2;
+  auto mark_changed = [&](node x) {
+    const std::size_t i = static_cast<std::size_t>(kit::graph::index(x));
+    if (i >= X.changed.size()) X.changed.resize(std::max<std::size_t>(i + 1, 2 * X.changed.size()), 0);
+    X.changed[i] = changed_mark;
+  };
+  auto changed = [&](node x) {
+    const std::size_t i = static_cast<std::size_t>(kit::graph::index(x));
+    return i < X.changed.size() && X.changed[i] == changed_mark;
+  };
+  mark_changed(S.u);
+  mark_changed(S.v);
+  for (auto& step : F.portion_after) mark_changed(step.second);
+  for (auto& step : F.portion_before) mark_changed(step.second);
+  auto inside_E = [&](node x) { return S.in_N(x) && x != S.u && x != S.v; };
   std::vector<old_pair> old_pairs;
   old_pairs.reserve(static_cast<std::size_t>(sc_->separation_pairs.size()));
   for (separation_pair* p : sc_->separation_pairs) {
     const node a = p->v1();
     const node b = p->v2();
-    const bool on_E = S.in_N[a] && S.in_N[b];
+    const bool on_E = S.in_N(a) && S.in_N(b);
     const bool on_R = !inside_E(a) && !inside_E(b);
-    const int kept_side = changed[a] || changed[b] ? TEST : KEEP;
+    const int kept_side = changed(a) || changed(b) ? TEST : KEEP;
     old_pair op{p, id_of(a), id_of(b), NONE, NONE};
     if (on_E) op.to_E = D.keep_E_here ? kept_side : TEST;
     if (on_R) op.to_R = D.keep_E_here ? TEST : kept_side;

@@ -159,10 +159,13 @@ class split_component : public plan_undi_graph {
   // get a virtual edge with the given id (unused in both) in the place of
   // the other side. false (nothing changed) for a MAXIMAL_BOND; fatal when sp
   // is not one of this component's pairs. The pairs held before are tested
-  // again in each side where a face at one of their nodes changed. The
-  // smaller side is built anew and the larger one cut down in place:
-  // O(smaller side + faces beside the cut + a walk over the component and
-  // its pair list + the pair tests).
+  // again in each side where a face at one of their nodes changed. The two
+  // sides are explored in alternation until one is whole, the smaller side
+  // is built anew and the larger one cut down in place: O(smaller side +
+  // faces beside the cut + degrees of the pair + the pair list + the pair
+  // tests), plus a walk over the component when the side found whole is the
+  // larger one, and the larger side's edges when the side cut off is kept in
+  // this object's structures and handed over.
   bool split_on_separation_pair(separation_pair* sp, split_component*& part, int id);
   // This polygon takes the path of the twin polygon in place of its virtual
   // edge e (ids, directions, markers, kinds and twin links of the twin's path
@@ -242,6 +245,22 @@ class split_component : public plan_undi_graph {
   int id_of(edge e) const { return undi_graph::id(e); }
   // New records on this component's nodes and faces with the ids of L's.
   list<separation_pair*> pairs_by_id(const plan_undi_graph& from, const list<separation_pair*>& L) const;
+
+  // Marks for the walks of a split, by the kit's node and edge indices, one
+  // set per thread for every component: a component cut down in place keeps
+  // the high indices of the graph it came from, so marks of its own would
+  // cost that range per component. A new epoch per walk makes every older
+  // mark stale, so a split never clears them.
+  struct split_scratch {
+    std::vector<unsigned> node_mark;
+    std::vector<unsigned> edge_mark;
+    std::vector<unsigned> changed;  // nodes on a face that a split changes
+    unsigned epoch = 0;
+  };
+  static split_scratch& scratch();
+  // Whether a short walk of the face in the angle after c around u shows c
+  // in the class of the next edge around u (u and v the pair). O(1).
+  bool same_class_by_face(node u, node v, edge c) const;
 
   plan_undi_graph* owner_ = nullptr;
   int type_ = NOT_COMPLETE;

@@ -18,8 +18,8 @@ int orth_plan_undi_graph::apply_layout_algorithm(bool err) {
         cost = optimal_orth_for_fixed_embedding();
         break;
       case 3:
-        error_handler(
-            1, "orth_plan_undi_graph::apply_layout_algorithm : layout algorithm 3 (slow) is not available");
+        cost = slow_orth();
+        break;
       case 4:
         // Records derived from an upward representation: there is nothing
         // to recompute them from, so they stay as they are.

@@ -44,7 +44,8 @@ void orth_plan_undi_graph::local_init(face ext, int algorithm, bool err) {
     external_face_ = ext != NULL_FACE ? ext : first;
     layout_algorithm_ = algorithm;
     apply_layout_algorithm(err);
-    reference_step_ = first_border_step(first);
+    // The slow layout rebuilds the faces, so the first face is read again.
+    reference_step_ = first_border_step(first_face());
   } else {
     // A single node has no face to lay out or to start from.
     external_face_ = NULL_FACE;

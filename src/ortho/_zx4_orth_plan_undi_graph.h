@@ -275,6 +275,22 @@ class orth_plan_undi_graph : public plan_undi_graph {
   // O(m + bends)
   int transformation_T3();
 
+  // ---------------------------------------------------------------- slow layout
+  // (in _zx4_orth_slow.cpp)
+
+  // Layout algorithm 3: the embedding with the fewest bends over all planar
+  // embeddings of the graph, found by the branch and bound over its SPQR tree
+  // (Bertolazzi, Di Battista, Didimo: "Computing orthogonal drawings with the
+  // minimum number of bends"), is adopted together with the external face the
+  // search chose, and the fewest-bends layout runs on it. Returns its cost;
+  // INT_MAX, with the embedding and the records untouched, when no embedding
+  // is feasible. The faces are rebuilt, so face and step handles taken before
+  // do not survive; the reference step becomes the first step of the first
+  // face. Fatal for a graph that is not biconnected and when no face of the
+  // adopted embedding matches the search's external face. Exponential in the
+  // worst case: the search's cost plus O(n + m) and one minimum-cost flow.
+  int slow_orth();
+
   // ---------------------------------------------------------------- from an upward representation
   // (in _zx4_orth_from_upward.cpp)
 

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "_zx4_SPQR_search.h"
+#include "_zx4_SPQR_tree.h"
 #include "_zx4_constraint_kinds.h"
 #include "_zx4_min_cost_flow.h"
 #include "_zx4_upwa_plan_undi_graph.h"
@@ -175,10 +177,12 @@ int upwa_plan_undi_graph::make_upward() {
 
 // ---------------------------------------------------------------- over all embeddings
 
-int upwa_plan_undi_graph::search_all_embeddings(const plan_undi_graph&, plan_undi_graph&, face&) {
-  error_handler(1,
-                "upwa_plan_undi_graph::slow_upward : the search over all embeddings (SPQR tree) is not "
-                "available");
+int upwa_plan_undi_graph::search_all_embeddings(plan_undi_graph& q, plan_undi_graph& s, face& s_ext) {
+  // P nodes permute blocks of edges leaving either pole rather than single
+  // edges, so that every candidate keeps each pole's entering and leaving
+  // edges in runs of their own.
+  SPQR_tree T(q, NULL_EDGE, true);
+  return T.find_optimal_embedding(s, s_ext, SPQR_default_search_parameters, 16, nullptr);
 }
 
 int upwa_plan_undi_graph::slow_upward() {
@@ -188,7 +192,7 @@ int upwa_plan_undi_graph::slow_upward() {
     error_handler(1, "upwa_plan_undi_graph::slow_upward : no found a candidate planar embedding");
   for (edge e : g.all_edges())
     if (g.edge_has_marker(e, MARKER_NODE_SPLIT)) g.new_constraint_number_of_bends_on_edge(e, 0, AUTO_ID);
-  const plan_undi_graph q(g, 0, true);
+  plan_undi_graph q(g, 0, true);
   plan_undi_graph s;
   face s_ext = NULL_FACE;
   if (search_all_embeddings(q, s, s_ext) == INT_MAX) return INT_MAX;

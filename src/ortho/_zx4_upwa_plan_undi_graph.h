@@ -247,9 +247,9 @@ class upwa_plan_undi_graph : public plan_undi_graph {
   int make_upward();
   // The cheapest representation over all embeddings: node splits, the
   // search over the SPQR tree (algorithm 16 of the search), then
-  // make_upward on the embedding found. The search is not there yet: the
-  // call stops with a fatal error once the split graph is embedded, after
-  // O(n + m) for the splits and the embedding.
+  // make_upward on the embedding found; INT_MAX, nothing changed, when the
+  // search finds no feasible embedding. Exponential in the worst case: the
+  // search's cost plus O(n + m) and make_upward.
   int slow_upward();
   // The part of slow_upward after the search: s is the embedding found for q
   // (the split copy g, embedded) and s_ext its external face. g takes s's
@@ -288,7 +288,7 @@ class upwa_plan_undi_graph : public plan_undi_graph {
   // O(|made1| + |made2|), O(n + m) in the fallback.
   face find_external_face(face made1, face made2);
   // The search over all embeddings for slow_upward.
-  int search_all_embeddings(const plan_undi_graph& q, plan_undi_graph& s, face& s_ext);
+  int search_all_embeddings(plan_undi_graph& q, plan_undi_graph& s, face& s_ext);
 
   layer_records<upwa_plan_undi_graph, upwa_plan_undi_graph_structures> r_{*this};
 };

@@ -353,19 +353,24 @@ TEST(OrthConstructionDeathTest, AGraphThatIsNotConnected) {
                fatal("plan_undi_graph::operator=(undi_graph) : not connected"));
 }
 
-TEST(OrthConstructionDeathTest, TheSlowLayoutIsNotAvailable) {
-  for (int algorithm : {3}) {
-    const std::string message = "orth_plan_undi_graph::apply_layout_algorithm : layout algorithm " +
-                                std::to_string(algorithm) + (algorithm == 1 ? " (quick)" : " (slow)") +
-                                " is not available";
-    EXPECT_DEATH(orth_plan_undi_graph(make_cycle(4), algorithm, false), fatal(message));
-    EXPECT_DEATH(
-        {
-          orth_plan_undi_graph O = square_by_hand();
-          O.set_layout_algorithm(algorithm);
-        },
-        fatal(message));
-  }
+// Algorithm 3 runs at construction and when selected later; the faces are
+// rebuilt, so the reference step must be a step of the new faces.
+TEST(OrthConstruction, TheSlowLayoutRunsAtConstructionAndWhenSelected) {
+  orth_plan_undi_graph C(make_cycle(4), 3, false);
+  EXPECT_EQ(C.layout_algorithm(), 3);
+  EXPECT_EQ(C.cost_of_last_algorithm(), 0);
+  EXPECT_TRUE(C.is_orthogonal());
+  EXPECT_EQ(C.reference_border_step(), C.first_border_step(C.first_face()));
+
+  orth_plan_undi_graph O = square_by_hand();
+  O.set_layout_algorithm(3);
+  EXPECT_EQ(O.cost_of_last_algorithm(), 0);
+  EXPECT_TRUE(O.is_orthogonal());
+  EXPECT_EQ(O.reference_border_step(), O.first_border_step(O.first_face()));
+  EXPECT_NE(O.external_face(), NULL_FACE);
+  EXPECT_EQ(
+      O.number_of_left_turns_in_face(O.external_face()) - O.number_of_right_turns_in_face(O.external_face()),
+      4);
 }
 
 // One node: no face to lay out, to take as external face or to start the

@@ -180,10 +180,17 @@ TEST(UpwaLayoutDeathTest, Refusals) {
   // Around 0: in, out, in, out.
   EXPECT_DEATH(upwa_plan_undi_graph U(make_digraph(5, {{1, 0}, {0, 2}, {3, 0}, {0, 4}})),
                fatal("upwa_plan_undi_graph::make_upward : no candidate embedding"));
-  EXPECT_DEATH(
-      upwa_plan_undi_graph U(make_digraph(3, directed_triangle), 16, true),
-      fatal(
-          "upwa_plan_undi_graph::slow_upward : the search over all embeddings (SPQR tree) is not available"));
+}
+
+// Algorithm 16 searches the embeddings and then lays out like algorithm 15,
+// so it never costs more; the directed cycle needs bend pairs either way.
+TEST(UpwaSlowLayout, TheSearchIsNeverWorseThanTheGivenEmbedding) {
+  const undi_graph g = make_digraph(3, directed_triangle);
+  const upwa_plan_undi_graph fixed(g, 15, true);
+  upwa_plan_undi_graph slow(g, 16, true);
+  EXPECT_LE(slow.get_cost(), fixed.get_cost());
+  EXPECT_GT(slow.get_cost(), 0);
+  expect_upward(slow);
 }
 
 TEST(UpwaLayout, AnAlgorithmWithoutLayoutResetsTheBendValuesAndCostsNothing) {

@@ -6,24 +6,6 @@
 
 namespace {
 
-// The letter of a corner: 0, 90, 180, 270, 360 degrees.
-const char* corner_letter(int angle) {
-  switch (angle) {
-    case 0:
-      return "S";
-    case 1:
-      return "R";
-    case 2:
-      return "-";
-    case 3:
-      return "L";
-    case 4:
-      return "B";
-    default:
-      return "";
-  }
-}
-
 const char* heading_tag(heading_type h) {
   switch (h) {
     case NORTH:
@@ -83,7 +65,7 @@ void dime_orth_plan_undi_graph::print(face f, std::ostream& os) const {
   os << "<" << id(f) << ">" << (f == external_face() ? " ext : " : " int : ");
   for (border_step s : f->border_steps) {
     undi_graph::print(start_node(s), std::cout) << std::flush;
-    os << corner_letter(angle_of_border_step(cyclic_pred_border_step(s)));
+    os << angle_letter(angle_of_border_step(cyclic_pred_border_step(s)));
     os << heading_tag(initial_heading_of_border_step(s));
     os << " -";
     const list<int>& bends = border_step_info(s).bends;

@@ -165,6 +165,9 @@ class orth_plan_undi_graph : public plan_undi_graph {
   static int angle_to_int(int code);
   // 0, 90, 180, 270, 360 give 0..4; any other value is fatal.
   static int int_to_angle(int degrees);
+  // The printers' letter of an angle code: S R - L B for 0 to 360 degrees,
+  // nothing for any other code.
+  static const char* angle_letter(int code);
 
   // ---------------------------------------------------------------- queries (O(1) unless said)
   // The whole record of s (the default record for a step never written).

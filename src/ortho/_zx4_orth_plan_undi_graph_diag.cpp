@@ -28,11 +28,22 @@ void orth_plan_undi_graph::print(int mode, std::ostream& os) const {
   }
 }
 
-namespace {
+void orth_plan_undi_graph::print(face f, std::ostream& os) const {
+  os << "<" << id(f) << ">" << (f == external_face_ ? " ext : " : " int : ");
+  for (border_step s : f->border_steps) {
+    // Node names go where the base graph prints them by default.
+    undi_graph::print(start_node(s));
+    os << angle_letter(angle_of_border_step(cyclic_pred_border_step(s)));
+    os << " -";
+    const list<int>& bends = border_step_info(s).bends;
+    if (bends.empty()) os << "-";
+    for (int b : bends) os << (b == 1 ? "L" : "R");
+    os << "- ";
+  }
+}
 
-// The letter of a corner: 0, 90, 180, 270, 360 degrees.
-const char* corner_letter(int angle) {
-  switch (angle) {
+const char* orth_plan_undi_graph::angle_letter(int code) {
+  switch (code) {
     case 0:
       return "S";
     case 1:
@@ -45,21 +56,5 @@ const char* corner_letter(int angle) {
       return "B";
     default:
       return "";
-  }
-}
-
-}  // namespace
-
-void orth_plan_undi_graph::print(face f, std::ostream& os) const {
-  os << "<" << id(f) << ">" << (f == external_face_ ? " ext : " : " int : ");
-  for (border_step s : f->border_steps) {
-    // Node names go where the base graph prints them by default.
-    undi_graph::print(start_node(s));
-    os << corner_letter(angle_of_border_step(cyclic_pred_border_step(s)));
-    os << " -";
-    const list<int>& bends = border_step_info(s).bends;
-    if (bends.empty()) os << "-";
-    for (int b : bends) os << (b == 1 ? "L" : "R");
-    os << "- ";
   }
 }

@@ -22,22 +22,8 @@ namespace {
 
 // ---------------------------------------------------------------- helpers
 
-struct fatal_error : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-// Turns fatal errors into exceptions for the lifetime of the guard.
-class throwing_handler {
- public:
-  throwing_handler() : previous_(kit::set_error_handler(&raise)) {}
-  ~throwing_handler() { kit::set_error_handler(previous_); }
-  throwing_handler(const throwing_handler&) = delete;
-  throwing_handler& operator=(const throwing_handler&) = delete;
-
- private:
-  static void raise(int, const char* message) { throw fatal_error(message); }
-  kit::error_handler_func previous_;
-};
+using kgl_test::fatal_error;
+using kgl_test::throwing_handler;
 
 std::string section_of(const undi_graph& g) {
   std::ostringstream os;

@@ -68,15 +68,6 @@ list<int> as_list(const std::vector<int>& v) {
 // inside, no bends.
 orth_plan_undi_graph rectangle() { return orth_plan_undi_graph(make_cycle(4), 2, true); }
 
-struct thrown_error : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-void throw_error(int, const char* message) { throw thrown_error(message); }
-struct throwing_handler {
-  kit::error_handler_func old = kit::set_error_handler(throw_error);
-  ~throwing_handler() { kit::set_error_handler(old); }
-};
-
 }  // namespace
 
 TEST(OrthQuick, RandomBiconnectedGraphsOfDegreeFourAreOrthogonalOnEveryFace) {
@@ -237,7 +228,7 @@ TEST(OrthQuick, ARefusalChangesNothing) {
   const std::vector<int> directions = starts(O);
   {
     throwing_handler h;
-    EXPECT_THROW(O.set_layout_algorithm(1), thrown_error);
+    EXPECT_THROW(O.set_layout_algorithm(1), fatal_error);
   }
   EXPECT_TRUE(records(O) == before);
   EXPECT_EQ(starts(O), directions);

@@ -292,6 +292,21 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   void build_orthogonal_flow_network(flow_dire_graph& F, edge_map<edge>& arc_of, const list<edge>& path_edges,
                                      slope_type slope);
 
+  // ---------------------------------------------------------------- positions with regular faces
+  // (end of positions with regular faces)
+
+  // ---------------------------------------------------------------- edits with coordinates
+  // (end of edits with coordinates)
+
+  // ---------------------------------------------------------------- one-dimensional packing
+  // (end of one-dimensional packing)
+
+  // ------------------------------------------------ boxes of expanded nodes, thick edges
+  // (end of boxes of expanded nodes)
+
+  // ---------------------------------------------------------------- node expansion
+  // (end of node expansion)
+
   // ---------------------------------------------------------------- prints
   using orth_plan_undi_graph::print;
   // Modes 0 and 1: the orthogonal print; 2: every face on its line with
@@ -303,6 +318,16 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   void print(face f, std::ostream& os) const;
 
  private:
+  // (private: positions with regular faces)
+
+  // (private: edits with coordinates)
+
+  // (private: one-dimensional packing)
+
+  // (private: boxes of expanded nodes)
+
+  // (private: node expansion)
+
   bool node_records_fit() const;
   bool step_records_fit() const;
   void bind_node_records();

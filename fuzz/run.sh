@@ -36,20 +36,43 @@ for target in $targets; do
   esac
 done
 
-# Compiles the given sources (instrumented for the fuzzer, in parallel,
-# skipping up-to-date objects) and adds them to the archive.
-compile() {
-  for src in "$@"; do
-    obj="$build/objects/$(basename "$src" .cpp).o"
-    if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] ||
-      [ -n "$(find "$root/src" "$root/kit" -name '*.h' -newer "$obj" 2>/dev/null | head -1)" ]; then
-      echo "$src"
-    fi
-  done | xargs -r -P "$jobs" -I{} sh -c \
-    '$0 $1 -fsanitize=fuzzer-no-link,address,undefined -c "{}" -o "$2/$(basename "{}" .cpp).o"' \
-    "$CXX" "$flags" "$build/objects"
-  for src in "$@"; do
-    "$AR" rcs "$build/libkgl_fuzz.a" "$build/objects/$(basename "$src" .cpp).o"
+# The whole toolkit goes into one archive, compiled one folder per
+# translation unit (a unity build: about half the compile time of file by
+# file), folders in parallel. A folder
+# whose batch does not compile (two of its files declaring the same
+# file-local name) is compiled file by file instead, with a warning.
+# Files with file-local names that another file of their folder also
+# declares are compiled alone (the same list as the CMake build's).
+alone=$(tr '\n' ' ' <"$root/cmake/compiled_alone.txt")
+compile_folder() {
+  dir=$1
+  name=$(echo "$dir" | sed "s|^$root/||; s|/|_|g")
+  unit="$build/objects/unity_$name.cpp"
+  obj="$build/objects/unity_$name.o"
+  : >"$unit"
+  for src in "$dir"/*.cpp; do
+    case " $alone " in
+      *" ${src#"$root"/} "*)
+        # shellcheck disable=SC2086
+        $CXX $flags -fsanitize=fuzzer-no-link,address,undefined -c "$src" -o "$build/objects/$(basename "$src" .cpp).o"
+        echo "$build/objects/$(basename "$src" .cpp).o" >>"$build/objects.list"
+        ;;
+      *) echo "#include \"$src\"" >>"$unit" ;;
+    esac
+  done
+  # shellcheck disable=SC2086
+  if $CXX $flags -fsanitize=fuzzer-no-link,address,undefined -c "$unit" -o "$obj" 2>"$obj.log"; then
+    echo "$obj" >>"$build/objects.list"
+    return 0
+  fi
+  rm -f "$obj"
+  echo "fuzz/run.sh: WARNING: the batch of $name does not compile ($(grep -m 1 error "$obj.log")); compiling file by file" >&2
+  for src in "$dir"/*.cpp; do
+    case " $alone " in *" ${src#"$root"/} "*) continue ;; esac
+    single="$build/objects/$(basename "$src" .cpp).o"
+    # shellcheck disable=SC2086
+    $CXX $flags -fsanitize=fuzzer-no-link,address,undefined -c "$src" -o "$single"
+    echo "$single" >>"$build/objects.list"
   done
 }
 
@@ -58,35 +81,25 @@ link() {
     "$build/libkgl_fuzz.a" -o "$build/$1_fuzz"
 }
 
-# The graph section reader needs the kit's graph and errors, the base graph
-# with its constraints and the section format; the drawing file adds the
-# kit's geometry and planarity test, the planar graph that the drawn graph's
-# planarization uses, and the drawn graph itself. The archive pulls in only
-# what is referenced. Should a reader reach further, the whole library goes
-# into the archive.
-rm -f "$build/libkgl_fuzz.a"
-for target in $targets; do
-  case $target in
-    undi_section)
-      compile "$root"/kit/error.cpp "$root"/kit/graph.cpp "$root"/kit/pool.cpp "$root"/src/model/_zx4_constraint*.cpp \
-        "$root"/src/model/_zx4_undi_graph.cpp "$root"/src/model/_zx4_undi_graph_constraints.cpp \
-        "$root"/src/model/_zx4_undi_graph_io.cpp
-      if ! link undi_section 2>/dev/null; then
-        compile "$root"/kit/*.cpp "$root"/src/*/*.cpp
-        link undi_section
-      fi
-      ;;
-    draw_file)
-      compile "$root"/kit/*.cpp "$root"/src/model/_zx4_constraint*.cpp "$root"/src/model/_zx4_undi_graph*.cpp \
-        "$root"/src/model/_zx4_random.cpp "$root"/src/planar/_zx4_plan_undi_graph*.cpp \
-        "$root"/src/planar/_zx4_planarize.cpp "$root"/src/draw/*.cpp
-      if ! link draw_file 2>/dev/null; then
-        compile "$root"/kit/*.cpp "$root"/src/*/*.cpp
-        link draw_file
-      fi
-      ;;
-  esac
+rm -f "$build/libkgl_fuzz.a" "$build/objects.list"
+# The folders in rounds of $jobs parallel compiles; a failed compile fails
+# the run.
+running=0
+pids=
+for dir in "$root/kit" "$root"/src/*/; do
+  compile_folder "${dir%/}" &
+  pids="$pids $!"
+  running=$((running + 1))
+  if [ "$running" -ge "$jobs" ]; then
+    for pid in $pids; do wait "$pid"; done
+    running=0
+    pids=
+  fi
 done
+for pid in $pids; do wait "$pid"; done
+# shellcheck disable=SC2046
+"$AR" rcs "$build/libkgl_fuzz.a" $(cat "$build/objects.list")
+for target in $targets; do link "$target"; done
 
 cd "$build"
 for target in $targets; do

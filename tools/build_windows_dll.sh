@@ -31,15 +31,28 @@ if command -v ninja >/dev/null; then generator=(-G Ninja); fi
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 
-cmake -S . -B "$build" "${generator[@]}" "${launcher[@]}" \
-  -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-i686.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DKGL_WERROR=ON -DBUILD_TESTING=OFF \
-  -DBoost_NO_BOOST_CMAKE=ON -DBoost_INCLUDE_DIR="$build/host-boost" \
-  -DJAVA_INCLUDE_PATH="$jdk_include" -DJAVA_INCLUDE_PATH2="$PWD/front/win32" \
-  -DJAVA_AWT_INCLUDE_PATH="$jdk_include" \
-  -DJAVA_AWT_LIBRARY=not-linked-by-the-windows-build -DJAVA_JVM_LIBRARY=not-linked-by-the-windows-build \
-  >"$build/configure.log"
-cmake --build "$build" -j"$jobs" --target kestrovagraph
+# The sources are compiled in batches (a unity build), which halves the
+# compile time of this second full build of the toolkit. Should a batch not
+# compile (two files of one batch declaring the same file-local name), the
+# build says so and compiles file by file instead.
+configure() {
+  cmake -S . -B "$build" "${generator[@]}" "${launcher[@]}" \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-i686.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DKGL_WERROR=ON -DBUILD_TESTING=OFF \
+    -DCMAKE_UNITY_BUILD="$1" -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
+    -DBoost_NO_BOOST_CMAKE=ON -DBoost_INCLUDE_DIR="$build/host-boost" \
+    -DJAVA_INCLUDE_PATH="$jdk_include" -DJAVA_INCLUDE_PATH2="$PWD/front/win32" \
+    -DJAVA_AWT_INCLUDE_PATH="$jdk_include" \
+    -DJAVA_AWT_LIBRARY=not-linked-by-the-windows-build -DJAVA_JVM_LIBRARY=not-linked-by-the-windows-build \
+    >"$build/configure.log"
+}
+configure ON
+if ! cmake --build "$build" -j"$jobs" --target kestrovagraph >"$build/unity.log" 2>&1; then
+  grep -m 5 'error' "$build/unity.log" >&2 || true
+  echo "build_windows_dll: WARNING: the batched build failed (above); building file by file" >&2
+  configure OFF
+  cmake --build "$build" -j"$jobs" --target kestrovagraph
+fi
 
 dll=$build/front/kestrovagraph.dll
 objdump=${OBJDUMP:-i686-w64-mingw32-objdump}

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "builders.h"
 #include "dime_checks.h"
 #include "test_support.h"
 
@@ -598,6 +599,30 @@ TEST(DimeRemoveDummiesDeath, AKeptDummyOfAnotherDegreeStopsTheWeld) {
   D.mark(D.find_node(4), 2);
   EXPECT_DEATH(D.remove_dummy_nodes_and_edges(),
                fatal("dime_orth_plan_undi_graph::weld_edges_at_node : degree of node is not 2"));
+}
+
+TEST(DimeRemoveDummies, AfterAlgorithm21OnlyTheGraphItselfIsLeft) {
+  GTEST_SKIP() << "algorithm 21 dimensions only graphs whose faces are rectangles until its normalization "
+                  "(thick edges, bend nodes, rectangularization) is wired in";
+  const undi_graph graphs[] = {kgl_test::make_graph(3, kgl_test::path_edges(3)),
+                               kgl_test::make_graph(4, kgl_test::complete_edges(4)), kgl_test::make_wheel(4),
+                               kgl_test::random_planar_degree4(3, 4, 7)};
+  for (const undi_graph& G : graphs) {
+    D_ D(G, 21);
+    D.remove_dummy_nodes_and_edges();
+    EXPECT_EQ(D.number_of_nodes(), G.number_of_nodes());
+    EXPECT_EQ(D.number_of_edges(), G.number_of_edges());
+    for (edge e : G.edges()) EXPECT_NE(D.find_edge(G.id(e)), NULL_EDGE);
+    EXPECT_TRUE(D.nodes_with_marker(1).empty());
+    EXPECT_TRUE(D.nodes_with_marker(2).empty());
+    EXPECT_TRUE(D.edges_with_marker(2).empty());
+    EXPECT_TRUE(placed_consistently(D));
+    // Turned into nodes again, every bend point is a node of a straight drawing.
+    list<node> N;
+    list<edge> E;
+    D.replace_bends_with_nodes(N, E);
+    EXPECT_TRUE(is_dimensioned(D));
+  }
 }
 
 // ---------------------------------------------------------------- new edges

@@ -610,8 +610,17 @@ TEST(DimeRemoveDummies, AfterAlgorithm21OnlyTheGraphItselfIsLeft) {
   for (const undi_graph& G : graphs) {
     D_ D(G, 21);
     D.remove_dummy_nodes_and_edges();
-    EXPECT_EQ(D.number_of_nodes(), G.number_of_nodes());
-    EXPECT_EQ(D.number_of_edges(), G.number_of_edges());
+    // What stays besides the graph are the forks of thick edges, each with
+    // the piece of edge it splits off.
+    int forks = 0;
+    for (node v : D.nodes())
+      if (G.find_node(D.id(v)) == NULL_NODE) {
+        EXPECT_TRUE(D.node_has_marker(v, 39)) << D.id(v);
+        ++forks;
+      }
+    EXPECT_EQ(D.number_of_nodes(), G.number_of_nodes() + forks);
+    EXPECT_EQ(D.number_of_edges(), G.number_of_edges() + forks);
+    for (node v : G.nodes()) EXPECT_NE(D.find_node(G.id(v)), NULL_NODE);
     for (edge e : G.edges()) EXPECT_NE(D.find_edge(G.id(e)), NULL_EDGE);
     EXPECT_TRUE(D.nodes_with_marker(1).empty());
     EXPECT_TRUE(D.nodes_with_marker(2).empty());

@@ -293,6 +293,29 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
                                      slope_type slope);
 
   // ---------------------------------------------------------------- positions with regular faces
+  // Algorithms 23 to 30 on any laid-out graph: the edges sharing a node side
+  // folded into thick edges, every bend a node (marker 1), every face made
+  // regular (23, 24, 27, 28 cut into rectangles, 25, 26, 29, 30 kitty corners
+  // joined; what is added carries markers 45 and 2), headings, then one axis
+  // per poset of chains: odd numbers place a chain at its longest-path
+  // distance from the poset's source, even numbers at the level of its
+  // segment in a compacted visibility representation of the poset (Tamassia
+  // and Tollis). 27 to 30 act as 23 to 26. Edge directions stay. Returns the
+  // number of faces regularization split. A graph without border steps gets
+  // no headings and is left at the origin.
+  // O(n + m) plus the regularization, plus two minimum-cost flows for even numbers.
+  int init_headings_and_positions_with_regularity(int algorithm);
+  // The posets of the straight chains: vertical_poset has one node per
+  // maximal horizontal chain and the vertical edges between them directed
+  // north, horizontal_poset one node per maximal vertical chain and the
+  // horizontal edges directed east; each node carries the id of its chain's
+  // first node (west or north end). A poset with edges is an st-digraph (new
+  // source and sink marker 35, augmentation edges marker 45). to_vertical and
+  // to_horizontal map every node to its chain's poset node. Needs a heading
+  // on every border step and straight chain edges; edge directions stay.
+  // O(n + m) plus the st-augmentation.
+  void build_embedded_posets(plan_undi_graph& vertical_poset, plan_undi_graph& horizontal_poset,
+                             node_array<node>& to_vertical, node_array<node>& to_horizontal);
   // (end of positions with regular faces)
 
   // ---------------------------------------------------------------- edits with coordinates

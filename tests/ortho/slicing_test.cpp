@@ -137,6 +137,22 @@ TEST(Slicing, ZeroLengthEastWestEdgesMakeOneShrinkWhoseEdgesSilenceItsRays) {
   EXPECT_TRUE(sliced_into_rectangles(*D, *T, 1, source, sink, height));
 }
 
+TEST(Slicing, ACornerReadsItsOwnTwoStepsNotThoseOfItsShrinksFirstNode) {
+  // The leaf 5 (2,2) hangs from 4 (2,4) on the top side; m, a leaf at 5's
+  // point west of it, is the shrink's first node and has one edge only.
+  // 5 turns (north, west) and the shrink shoots down, from m.
+  auto D = dime_of(sketch{{{0, 0}, {4, 0}, {4, 4}, {0, 4}, {2, 4}, {2, 2}},
+                          {{0, 1}, {1, 2}, {2, 4}, {4, 3}, {3, 0}, {4, 5}}});
+  const node m = D->new_node(D->find_node(5), WEST, 0);
+  const int mid = D->id(m);
+  face source = NULL_FACE, sink = NULL_FACE;
+  int height = 0;
+  const auto T = dime_rect_utils(*D)._slice(1, source, sink, height);
+  EXPECT_EQ(marked_edges_at(*T, mid), std::vector<heading_type>({SOUTH}));
+  EXPECT_EQ(marked_edges_at(*T, 5), std::vector<heading_type>());
+  EXPECT_TRUE(sliced_into_rectangles(*D, *T, 1, source, sink, height));
+}
+
 TEST(Slicing, DirectionZeroTurnsTheFrameAQuarterClockwise) {
   const auto D = dime_of(square_with_leaf());
   face source = NULL_FACE, sink = NULL_FACE;

@@ -193,6 +193,21 @@ TEST(Slicing, ASingleEdgeIsFramedAndSliced) {
   }
 }
 
+TEST(Slicing, AGraphWithoutEdgesIsCopiedUnslicedAndPacksToItself) {
+  const auto D = dime_of(sketch{{{3, 4}}, {}});
+  face source = NULL_FACE, sink = NULL_FACE;
+  int height = -1;
+  const auto T = dime_rect_utils(*D)._slice(1, source, sink, height);
+  EXPECT_EQ(T->number_of_nodes(), 1);
+  EXPECT_EQ(T->number_of_edges(), 0);
+  EXPECT_EQ(source, NULL_FACE);
+  EXPECT_EQ(sink, NULL_FACE);
+  EXPECT_EQ(height, 0);
+  const kit::h_map<int, int> none;
+  EXPECT_TRUE(D->one_dimensional_packing(none, none, none, 0, 1));
+  EXPECT_EQ(D->position_of_node(D->first_node()), point(3, 4));
+}
+
 // ---------------------------------------------------------------- intervals
 
 TEST(SlicingIntervals, RaysMeetWhatTheIntervalSetWouldAnswer) {

@@ -512,7 +512,9 @@ TEST(DimeBoxCorners, AnEdgeAtACornerMovesOntoASideAtDistanceZero) {
   const edge moved = X.find_edge(eid);
   EXPECT_TRUE(X.node_belongs_to_edge(w, moved));
   for (edge a : X.adj_edges(w)) {
-    if (a != piece && a != moved) EXPECT_TRUE(box_edge[a]);
+    if (a != piece && a != moved) {
+      EXPECT_TRUE(box_edge[a]);
+    }
   }
   // The corner keeps only the sides of its box.
   for (edge a : X.adj_edges(ne)) EXPECT_EQ(x.M[X.opposite(ne, a)], S.find_node(4));

@@ -365,6 +365,11 @@ inline testing::AssertionResult attachments_are_distinct(const dime_orth_plan_un
       if (M.get(X.opposite(n, e)) != v) ++out;
     if (out > 1) return testing::AssertionFailure() << "box node " << X.id(n) << " meets " << out << " edges";
   }
+  return testing::AssertionSuccess();
+}
+
+}  // namespace dime_test
+
 // ---------------------------------------------------------------- sketches placed as drawn, with bends
 namespace dime_test {
 

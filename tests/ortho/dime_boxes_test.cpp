@@ -47,8 +47,7 @@ struct expansion {
   node_map<node> M;
   node_array<point> at;
   node_array<offsets> pie;
-  expansion(const D_& S, const sizes& z, int form = 0) {
-    X.copy_from(S);
+  expansion(const D_& S, const sizes& z, int form = 0) : X(S) {
     M.init(X.nodes_and_edges(), NULL_NODE);
     if (form == 0) S.make_room_for_expanded_nodes(z.W, z.H, at, pie);
     if (form == 1) S.make_room_for_expanded_nodes_centred(z.W, z.H, at, pie);
@@ -78,8 +77,7 @@ TEST(DimeMakeRoom, OffsetsLeaveRoomForTheMembersOfThickEdges) {
   };
   const int arm_of[4] = {1, 2, 3, 4};
   for (const row& r : rows) {
-    D_ D;
-    dimension_as_drawn(plus(), D);
+    D_ D = placed(plus());
     thicken(D, 0, arm_of[r.arm], r.t_here, r.t_back);
     const bool wide = r.arm == NORTH || r.arm == SOUTH;
     const sizes z(D, {{0, wide ? xy{r.size, 0} : xy{0, r.size}}});
@@ -96,8 +94,7 @@ TEST(DimeMakeRoom, OffsetsLeaveRoomForTheMembersOfThickEdges) {
 }
 
 TEST(DimeMakeRoom, CentredOffsetsHalveTheSides) {
-  D_ D;
-  dimension_as_drawn(plus(), D);
+  D_ D = placed(plus());
   thicken(D, 0, 1, 3, 3);  // thickness plays no part here
   const sizes z(D, {{0, {5, 4}}});
   node_array<point> at;
@@ -120,8 +117,7 @@ TEST(DimeMakeRoom, PinsGiveTheOffsetsCountedFromThePreviousCorner) {
   // east to 6; the pin of the arm's far part decides, not the thick part's.
   sketch S{{{0, 0}, {0, 3}, {2, 0}, {0, -2}, {-2, 0}, {0, 1}, {2, 1}},
            {{0, 5}, {5, 1}, {5, 6}, {0, 2}, {0, 3}, {0, 4}, {6, 2}}};
-  D_ D;
-  dimension_as_drawn(S, D);
+  D_ D = placed(S);
   thicken(D, 0, 5, 2, 1);
   auto pin = [&](int from, int to, int p) {
     D.set_pin_number_of_border_step(D.border_step_moving_along_edge(edge_of(D, from, to), D.find_node(from)),
@@ -153,8 +149,7 @@ TEST(DimeMakeRoom, PinsGiveTheOffsetsCountedFromThePreviousCorner) {
 
 TEST(DimeMakeRoom, ShiftsAddUpAndFollowTheChainsOfTheExpandedNode) {
   // The centre of a 3 x 3 grid becomes 2 wide and 3 high; plain edges.
-  D_ D;
-  dimension_as_drawn(grid(3, 3), D);
+  D_ D = placed(grid(3, 3));
   const sizes z(D, {{4, {2, 3}}});
   node_array<point> at;
   node_array<offsets> pie;
@@ -177,8 +172,7 @@ TEST(DimeMakeRoom, ShiftsAddUpAndFollowTheChainsOfTheExpandedNode) {
 TEST(DimeMakeRoom, EqualCoordinatesDoNotShift) {
   // 0 and 3 share x, 0 and 1 share y; 0 is 2 x 2, 3 is 1 wide.
   sketch S{{{0, 0}, {1, 0}, {1, 3}, {0, 3}}, {{0, 1}, {1, 2}, {2, 3}}};
-  D_ D;
-  dimension_as_drawn(S, D);
+  D_ D = placed(S);
   const sizes z(D, {{0, {2, 2}}, {3, {1, 0}}});
   node_array<point> at;
   node_array<offsets> pie;
@@ -193,8 +187,7 @@ TEST(DimeMakeRoom, EqualCoordinatesDoNotShift) {
 
 TEST(DimeUnitChains, AnExistingEdgeIsCutIntoUnitPiecesAndItsFarPieceKeepsWhatItCarried) {
   sketch S{{{0, 0}, {5, 0}, {5, 2}, {0, 2}}, {{0, 1}, {1, 2}, {2, 3}, {3, 0}}};
-  D_ D;
-  dimension_as_drawn(S, D);
+  D_ D = placed(S);
   const node v = D.find_node(0);
   const edge e = edge_of(D, 0, 1);
   D.mark(e, 7);
@@ -237,8 +230,7 @@ TEST(DimeUnitChains, AnExistingEdgeIsCutIntoUnitPiecesAndItsFarPieceKeepsWhatItC
 
 TEST(DimeUnitChains, WithoutAnEdgeANewOneIsMadeAndItsEndComesLast) {
   sketch S{{{0, 0}, {5, 0}, {5, 2}, {0, 2}}, {{0, 1}, {1, 2}, {2, 3}, {3, 0}}};
-  D_ D;
-  dimension_as_drawn(S, D);
+  D_ D = placed(S);
   list<node> L;
   D.new_unit_chain_from_node(D.find_node(3), 3, NORTH, L);
   std::vector<xy> got;
@@ -254,8 +246,7 @@ TEST(DimeMoveEdgeEnd, TheEdgeMovesBesideItselfWithEverythingItCarried) {
   // A rectangle whose west side 4 runs from v = 0 up to u = 4; u is then put
   // above w = 1, where the edge's lower end goes.
   sketch S{{{0, 0}, {2, 0}, {4, 0}, {4, 3}, {0, 3}}, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {0, 4}}};
-  D_ D;
-  dimension_as_drawn(S, D);
+  D_ D = placed(S);
   const node v = D.find_node(0), w = D.find_node(1), u = D.find_node(4);
   const edge e = edge_of(D, 0, 4);
   D.mark(e, 5);
@@ -292,8 +283,7 @@ TEST(DimeMoveEdgeEnd, MovingAcrossTheExternalFaceKeepsItOutside) {
   // A square 0 4 5 6 east of the edge 0-4, and a leaf 1 west of 0: the edge
   // moves to the leaf, through the external face.
   const sketch S{{{0, 0}, {-2, 0}, {0, 3}, {3, 3}, {3, 0}}, {{0, 2}, {0, 1}, {2, 3}, {3, 4}, {4, 0}}};
-  D_ D;
-  dimension_as_drawn(S, D);
+  D_ D = placed(S);
   const node v = D.find_node(0), w = D.find_node(1), u = D.find_node(2);
   D.set_position_of_node(u, point(-2, 3));
   const edge n = D.move_edge_end_to_node(v, edge_of(D, 0, 2), w);
@@ -307,8 +297,7 @@ TEST(DimeMoveEdgeEnd, MovingAcrossTheExternalFaceKeepsItOutside) {
 
 TEST(DimeMoveEdgeEndDeath, AStepWithoutHeadingHasNothingToTurnFrom) {
   sketch S{{{0, 0}, {2, 0}, {4, 0}, {4, 3}, {0, 3}}, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {0, 4}}};
-  D_ D;
-  dimension_as_drawn(S, D);
+  D_ D = placed(S);
   const edge e = edge_of(D, 0, 4);
   D.set_heading_of_border_step(D.border_step_moving_along_edge(e, D.find_node(0)), NO_HEADING);
   EXPECT_DEATH(
@@ -333,8 +322,7 @@ TEST(DimeBoxes, ExpandedNodesBecomeBoxesOfUnitChainsWithTheirEdgesOnTheirSides) 
       {3, 4, {{1, {1, 1}}, {6, {2, 0}}, {9, {0, 3}}}},
   };
   for (const row& r : rows) {
-    D_ S;
-    dimension_as_drawn(grid(r.rows, r.cols), S);
+    D_ S = placed(grid(r.rows, r.cols));
     const sizes z(S, r.sizes_by_id);
     expansion x(S, z);
     SCOPED_TRACE(testing::Message() << r.rows << " x " << r.cols << ", box at "
@@ -356,8 +344,7 @@ TEST(DimeBoxes, ThickEdgesAttachShortOfTheCornerAndCentredEdgesInTheMiddle) {
   sketch T{{{0, 0}, {-3, 2}, {0, 5}, {3, 2}, {0, 2}, {0, -2}, {-3, -2}, {0, -5}, {3, -2}},
            {{0, 4}, {4, 1}, {4, 2}, {4, 3}, {0, 5}, {5, 6}, {5, 7}, {5, 8}}};
   for (int form = 0; form <= 1; ++form) {
-    D_ D;
-    dimension_as_drawn(T, D);
+    D_ D = placed(T);
     thicken(D, 0, 4, 2, 2);
     thicken(D, 0, 5, 2, 2);
     D.mark(D.find_node(4), 39);
@@ -378,16 +365,14 @@ TEST(DimeBoxes, ThickEdgesAttachShortOfTheCornerAndCentredEdgesInTheMiddle) {
 }
 
 TEST(DimeBoxesDeath, AnOffsetBeyondTheSideStops) {
-  D_ D;
-  dimension_as_drawn(grid(3, 3), D);
+  D_ D = placed(plus());
   list<node> L;
-  EXPECT_DEATH(D.expand_node_into_box(D.find_node(4), 2, 2, 1, 1, 3, 0, 0, 0, L),
+  EXPECT_DEATH(D.expand_node_into_box(D.find_node(0), 1, 1, 0, 0, 2, 0, 0, 0, L),
                fatal("dime_orth_plan_undi_graph::expand_node_into_box : offset beyond the side of the box"));
 }
 
 TEST(DimeBoxes, ANodeWithoutSizeOnlyTakesItsPosition) {
-  D_ D;
-  dimension_as_drawn(grid(2, 2), D);
+  D_ D = placed(grid(2, 2));
   const int n = D.number_of_nodes(), m = D.number_of_edges();
   list<node> L;
   L.append(D.find_node(1));
@@ -402,8 +387,7 @@ TEST(DimeBoxes, ANodeWithoutSizeOnlyTakesItsPosition) {
 // ---------------------------------------------------------------- corners
 
 TEST(DimeBoxes, CornersAreTheRightAnglesOfEachBoxInsideFace) {
-  D_ S;
-  dimension_as_drawn(grid(4, 4), S);
+  D_ S = placed(grid(4, 4));
   const sizes z(S, {{5, {2, 1}}, {10, {1, 2}}});
   expansion x(S, z);
   const list<node> C = x.X.corners_of_expanded_nodes(S, x.M, z.W, z.H);
@@ -427,8 +411,7 @@ TEST(DimeDegenerateBoxes, ASegmentGetsASecondSideAtDistanceZeroThatTakesItsOutwa
   // The node 0 of a 2 x 3 rectangle of nodes becomes 4 wide and 0 high; the
   // centred offsets put its north edge in the middle of the segment.
   for (int form = 0; form <= 1; ++form) {
-    D_ S;
-    dimension_as_drawn(grid(2, 3), S);
+    D_ S = placed(grid(2, 3));
     const sizes z(S, {{0, {4, 0}}});
     expansion x(S, z, form);
     D_& X = x.X;
@@ -462,8 +445,7 @@ TEST(DimeDegenerateBoxes, ASegmentGetsASecondSideAtDistanceZeroThatTakesItsOutwa
 }
 
 TEST(DimeDegenerateBoxes, AVerticalSegmentGetsItsSecondSideToTheEast) {
-  D_ S;
-  dimension_as_drawn(grid(3, 2), S);
+  D_ S = placed(grid(3, 2));
   const sizes z(S, {{0, {0, 3}}});
   expansion x(S, z);
   list<edge> E;
@@ -478,8 +460,7 @@ TEST(DimeDegenerateBoxes, AVerticalSegmentGetsItsSecondSideToTheEast) {
 }
 
 TEST(DimeDegenerateBoxesDeath, OnlyEastAndNorthAreDirections) {
-  D_ D;
-  dimension_as_drawn(grid(2, 2), D);
+  D_ D = placed(grid(2, 2));
   list<edge> E;
   EXPECT_DEATH(D.add_opposite_side_to_degenerate_box(D.find_node(0), SOUTH, 1, E),
                fatal("dime_orth_plan_undi_graph::add_opposite_side_to_degenerate_box : invalid direction"));
@@ -488,8 +469,7 @@ TEST(DimeDegenerateBoxesDeath, OnlyEastAndNorthAreDirections) {
 // ---------------------------------------------------------------- edges off the corners
 
 TEST(DimeBoxCorners, AnEdgeAtACornerMovesOntoASideAtDistanceZero) {
-  D_ S;
-  dimension_as_drawn(grid(3, 3), S);
+  D_ S = placed(grid(3, 3));
   const sizes z(S, {{4, {2, 3}}});
   expansion x(S, z);
   D_& X = x.X;
@@ -526,8 +506,7 @@ TEST(DimeBoxCorners, AnEdgeAtACornerMovesOntoASideAtDistanceZero) {
 TEST(DimeBoxCornersDeath, ANodeWithoutASideStops) {
   // The middle of a path has no side to move onto.
   sketch S{{{0, 0}, {1, 0}, {2, 0}}, {{0, 1}, {1, 2}}};
-  D_ D;
-  dimension_as_drawn(S, D);
+  D_ D = placed(S);
   node_map<node> M(D.nodes_and_edges(), NULL_NODE);
   edge_map<bool> box_edge(D.nodes_and_edges(), false);
   EXPECT_DEATH(

@@ -204,25 +204,6 @@ inline std::map<int, std::pair<int, int>> positions(const dime_orth_plan_undi_gr
 
 namespace dime_test {
 
-// The sketch dimensioned exactly as drawn, whether its faces are rectangles
-// or not: its orthogonal representation, the headings from a step that the
-// sketch draws eastward, every node at its sketch point. No dimensioning
-// algorithm runs, so nothing is compacted.
-inline void dimension_as_drawn(const sketch& S, dime_orth_plan_undi_graph& D) {
-  const orth_plan_undi_graph O = orth_of(S);
-  D.orth_plan_undi_graph::operator=(O);
-  D.local_renew();
-  border_step east = NULL_BORDER_STEP;
-  for (face f : D.all_faces())
-    for (border_step s : D.border_steps(f))
-      if (east == NULL_BORDER_STEP &&
-          heading_between(S.at[D.id(D.start_node(s))], S.at[D.id(D.stop_node(s))]) == EAST)
-        east = s;
-  D.set_reference_border_step(east);
-  D.init_headings();
-  for (node v : D.nodes()) D.set_position_of_node(v, point(S.at[D.id(v)].first, S.at[D.id(v)].second));
-}
-
 // The edge between the nodes of ids a and b; none.
 inline edge edge_of(const dime_orth_plan_undi_graph& D, int a, int b) {
   const node v = D.find_node(a);

@@ -201,14 +201,14 @@ TEST(DimeUnitChains, AnExistingEdgeIsCutIntoUnitPiecesAndItsFarPieceKeepsWhatItC
   D.new_unit_chain_from_node(v, 3, EAST, L);
   ASSERT_EQ(L.size(), 4);
   std::vector<xy> got;
-  for (node x : L) got.push_back(at(D, x));
+  for (node x : L) got.push_back(xy_of(D, x));
   EXPECT_EQ(got, (std::vector<xy>{{5, 2}, {1, 0}, {2, 0}, {3, 0}}));
   EXPECT_EQ(D.number_of_edges(), edges_before + 3);
 
   const edge far = D.find_edge(0);
   ASSERT_NE(far, NULL_EDGE);
-  EXPECT_EQ(at(D, D.source(far)), xy(3, 0));
-  EXPECT_EQ(at(D, D.target(far)), xy(5, 0));
+  EXPECT_EQ(xy_of(D, D.source(far)), xy(3, 0));
+  EXPECT_EQ(xy_of(D, D.target(far)), xy(5, 0));
   EXPECT_TRUE(D.edge_has_marker(far, 7));
   EXPECT_TRUE(D.edge_is_directed(far));
   EXPECT_EQ(D.constraints_on_edge(far).size(), 1);
@@ -234,7 +234,7 @@ TEST(DimeUnitChains, WithoutAnEdgeANewOneIsMadeAndItsEndComesLast) {
   list<node> L;
   D.new_unit_chain_from_node(D.find_node(3), 3, NORTH, L);
   std::vector<xy> got;
-  for (node x : L) got.push_back(at(D, x));
+  for (node x : L) got.push_back(xy_of(D, x));
   EXPECT_EQ(got, (std::vector<xy>{{0, 3}, {0, 4}, {0, 5}}));
   EXPECT_EQ(D.degree(L.back()), 1);
   EXPECT_TRUE(is_dimensioned(D));
@@ -357,10 +357,10 @@ TEST(DimeBoxes, ThickEdgesAttachShortOfTheCornerAndCentredEdgesInTheMiddle) {
     const node north_fork = x.X.find_node(4), south_fork = x.X.find_node(5);
     // By thickness: one unit left east of the north edge and west of the
     // south edge; centred: the middle of the side.
-    EXPECT_EQ(at(x.X, north_fork), form == 0 ? xy(3, 4) : xy(2, 4));
-    EXPECT_EQ(at(x.X, south_fork), form == 0 ? xy(1, -2) : xy(2, -2));
+    EXPECT_EQ(xy_of(x.X, north_fork), form == 0 ? xy(3, 4) : xy(2, 4));
+    EXPECT_EQ(xy_of(x.X, south_fork), form == 0 ? xy(1, -2) : xy(2, -2));
     const node top = x.X.opposite(north_fork, x.X.find_edge_leaving_node_with_heading(north_fork, SOUTH));
-    EXPECT_EQ(at(x.X, top), form == 0 ? xy(3, 2) : xy(2, 2));
+    EXPECT_EQ(xy_of(x.X, top), form == 0 ? xy(3, 2) : xy(2, 2));
   }
 }
 
@@ -392,9 +392,9 @@ TEST(DimeBoxes, CornersAreTheRightAnglesOfEachBoxInsideFace) {
   expansion x(S, z);
   const list<node> C = x.X.corners_of_expanded_nodes(S, x.M, z.W, z.H);
   std::vector<xy> got;
-  for (node c : C) got.push_back(at(x.X, c));
+  for (node c : C) got.push_back(xy_of(x.X, c));
   // Box 5 is 2 x 1, box 10 is 1 x 2; each from its north-west corner clockwise.
-  const xy p5 = at(x.X, x.X.find_node(5)), p10 = at(x.X, x.X.find_node(10));
+  const xy p5 = xy_of(x.X, x.X.find_node(5)), p10 = xy_of(x.X, x.X.find_node(10));
   EXPECT_EQ(got, (std::vector<xy>{{p5.first, p5.second + 1},
                                   {p5.first + 2, p5.second + 1},
                                   {p5.first + 2, p5.second},
@@ -423,8 +423,8 @@ TEST(DimeDegenerateBoxes, ASegmentGetsASecondSideAtDistanceZeroThatTakesItsOutwa
     ASSERT_EQ(E.size(), 2);
     for (edge j : E) EXPECT_EQ(X.length_of_edge(j), 0);
     EXPECT_EQ(R.size(), form == 0 ? 2 : 3);
-    EXPECT_EQ(at(X, R.front()), xy(0, 0));
-    EXPECT_EQ(at(X, R.back()), xy(4, 0));
+    EXPECT_EQ(xy_of(X, R.front()), xy(0, 0));
+    EXPECT_EQ(xy_of(X, R.back()), xy(4, 0));
     for (node r : R) EXPECT_TRUE(X.node_has_marker(r, 46));
     // The node in the middle, if any, was welded away and its place on the
     // new side took its id.
@@ -451,8 +451,8 @@ TEST(DimeDegenerateBoxes, AVerticalSegmentGetsItsSecondSideToTheEast) {
   list<edge> E;
   const list<node> R = x.X.add_opposite_side_to_degenerate_box(x.X.find_node(0), NORTH, 3, E);
   ASSERT_EQ(E.size(), 2);
-  EXPECT_EQ(at(x.X, R.front()), xy(0, 0));
-  EXPECT_EQ(at(x.X, R.back()), xy(0, 3));
+  EXPECT_EQ(xy_of(x.X, R.front()), xy(0, 0));
+  EXPECT_EQ(xy_of(x.X, R.back()), xy(0, 3));
   for (edge j : E) EXPECT_EQ(x.X.position_of_node_with_respect_to_edge(j, x.X.source(j)) % 2, 1);
   kgl_test::expect_embedded(x.X);
   EXPECT_TRUE(kgl_test::orth_records_hold(x.X));
@@ -476,7 +476,7 @@ TEST(DimeBoxCorners, AnEdgeAtACornerMovesOntoASideAtDistanceZero) {
   edge_map<bool> box_edge(X.nodes_and_edges(), false);
   // The north edge attaches at the north-east corner (a plain edge).
   const node ne = X.opposite(X.find_node(7), X.find_edge_leaving_node_with_heading(X.find_node(7), SOUTH));
-  EXPECT_EQ(at(X, ne), xy(3, 4));
+  EXPECT_EQ(xy_of(X, ne), xy(3, 4));
   const edge side = X.find_edge_leaving_node_with_heading(ne, WEST);
   box_edge[side] = true;
   const int side_id = X.id(side);

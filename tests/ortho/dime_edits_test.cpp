@@ -464,14 +464,23 @@ TEST(DimeReplaceBends, AnEdgeWithThreeBendsBecomesFourStraightEdges) {
   D_ D = three_bends();
   const edge e = edge_between(D, 0, 4);
   const std::vector<pt> from_source = points(D.position_of_bends_along_edge(e, D.source(e)));
+  // The caller's lists keep what they held; the edge split leaves E.
+  const edge other = edge_between(D, 4, 5);
   list<node> N;
   list<edge> E;
+  E.append(other);
+  E.append(e);
   D.replace_bends_with_nodes(e, N, E);
   std::vector<pt> got;
   for (node x : N) got.push_back(at(D, x));
   EXPECT_EQ(got, from_source);
-  EXPECT_EQ(E.size(), 4);
-  for (edge g : E) EXPECT_EQ(D.number_of_bends(g), 0);
+  ASSERT_EQ(E.size(), 5);
+  EXPECT_EQ(E.front(), other);
+  E.pop();
+  for (edge g : E) {
+    EXPECT_EQ(D.find_edge(D.id(g)), g);
+    EXPECT_EQ(D.number_of_bends(g), 0);
+  }
   EXPECT_EQ(D.number_of_edges(), 6);
   EXPECT_EQ(D.number_of_bends(), 0);
   EXPECT_TRUE(placed_consistently(D));

@@ -15,6 +15,7 @@
 
 #include "_zx4_dire_graph.h"
 #include "_zx4_upwa_plan_undi_graph.h"
+#include "_zx4_visibility.h"
 #include "builders.h"
 #include "dime_checks.h"
 #include "test_support.h"
@@ -346,4 +347,176 @@ TEST(DimePosetsDeath, AnEdgeWithoutHeadingStops) {
   node_array<node> to_vertical, to_horizontal;
   EXPECT_DEATH(D.build_embedded_posets(vertical, horizontal, to_vertical, to_horizontal),
                fatal("dime_orth_plan_undi_graph::build_embedded_posets : internal heading error"));
+}
+
+// ---------------------------------------------------------------- coordinates from the posets
+
+namespace {
+
+// Longest distances in edges from the poset's source, by a topological walk
+// of its own (Kahn's).
+std::map<int, int> levels(const plan_undi_graph& P) {
+  std::map<int, int> entering;
+  for (node v : P.nodes()) entering[P.id(v)] = 0;
+  for (edge e : P.edges()) ++entering[P.id(P.stop(e))];
+  std::vector<node> ready;
+  for (node v : P.nodes())
+    if (entering[P.id(v)] == 0) ready.push_back(v);
+  std::map<int, int> level;
+  for (node v : ready) level[P.id(v)] = 0;
+  while (!ready.empty()) {
+    const node v = ready.back();
+    ready.pop_back();
+    for (edge e : P.adj_edges(v)) {
+      if (P.start(e) != v) continue;
+      const node w = P.stop(e);
+      level[P.id(w)] = std::max(level[P.id(w)], level[P.id(v)] + 1);
+      if (--entering[P.id(w)] == 0) ready.push_back(w);
+    }
+  }
+  return level;
+}
+
+// The posets of D as dimensioning built them (regularization marked its
+// items 45 before the posets were made, so their weights are the same).
+struct posets {
+  plan_undi_graph vertical, horizontal;
+  node_array<node> to_vertical, to_horizontal;
+  explicit posets(dime_orth_plan_undi_graph& D) {
+    D.build_embedded_posets(vertical, horizontal, to_vertical, to_horizontal);
+  }
+};
+
+// The rows of a compacted visibility representation of P with its source
+// and sink joined, every edge weighing 1 or, with free_augmentation, the
+// marker-45 edges 0; by poset node id.
+std::map<int, int> visibility_rows(plan_undi_graph P, bool free_augmentation) {
+  node S = NULL_NODE, T = NULL_NODE;
+  for (node v : P.nodes()) {
+    if (P.in_degree(v) == 0) S = v;
+    if (P.out_degree(v) == 0) T = v;
+  }
+  face f = NULL_FACE;
+  for (face g : P.all_faces())
+    if (f == NULL_FACE && P.node_belongs_to_face(S, g) && P.node_belongs_to_face(T, g)) f = g;
+  const edge st = P.new_edge(S, T, f);
+  P.make_directed(st, S);
+  edge_array<int> weight(P.nodes_and_edges(), 1);
+  for (edge e : P.edges())
+    if (free_augmentation && P.edge_has_marker(e, MARKER_REGULARIZATION)) weight[e] = 0;
+  node_array<visibility_segment> ns(P.nodes_and_edges());
+  edge_array<visibility_segment> es(P.nodes_and_edges());
+  P.compute_visibility_representation(ns, es, st, true, &weight);
+  std::map<int, int> rows;
+  for (node v : P.nodes()) rows[P.id(v)] = ns[v].fixed;
+  return rows;
+}
+
+}  // namespace
+
+TEST(DimeRegular, LongestPathsPutTheChainsNextToTheSourceAtZero) {
+  for (const laid_out& L : laid_out_graphs())
+    for (int algorithm : {23, 25}) {
+      dime_orth_plan_undi_graph D(L.O, algorithm);
+      posets P(D);
+      const std::map<int, int> y_level = levels(P.vertical);
+      const std::map<int, int> x_level = levels(P.horizontal);
+      for (node v : D.nodes()) {
+        // The source is no chain: nothing maps to it.
+        ASSERT_FALSE(P.vertical.node_has_marker(P.to_vertical[v], MARKER_ST_AUGMENTATION));
+        ASSERT_FALSE(P.horizontal.node_has_marker(P.to_horizontal[v], MARKER_ST_AUGMENTATION));
+        const int ly = y_level.at(P.vertical.id(P.to_vertical[v]));
+        const int lx = x_level.at(P.horizontal.id(P.to_horizontal[v]));
+        EXPECT_EQ(D.position_of_node(v), point(std::max(lx - 1, 0), std::max(ly - 1, 0))) << L.name;
+      }
+    }
+}
+
+TEST(DimeRegular, TheAugmentationOfThePosetsStretchesAtNoCost) {
+  // Weighing marker-45 edges 0 gives the coordinates; weighing them 1 as
+  // well changes them somewhere, never to a shorter total of the edges that
+  // are not dummies.
+  int differ = 0;
+  for (const laid_out& L : laid_out_graphs()) {
+    dime_orth_plan_undi_graph D(L.O, 30);
+    posets P(D);
+    if (P.vertical.number_of_nodes() < 2 || P.horizontal.number_of_nodes() < 2) continue;
+    const std::map<int, int> free_y = visibility_rows(P.vertical, true);
+    const std::map<int, int> free_x = visibility_rows(P.horizontal, true);
+    const std::map<int, int> paid_y = visibility_rows(P.vertical, false);
+    const std::map<int, int> paid_x = visibility_rows(P.horizontal, false);
+    dime_orth_plan_undi_graph paid(D);
+    for (node v : D.nodes()) {
+      const int fx = free_x.at(P.horizontal.id(P.to_horizontal[v]));
+      const int fy = free_y.at(P.vertical.id(P.to_vertical[v]));
+      EXPECT_EQ(D.position_of_node(v), point(fx - 1, fy - 1)) << L.name;
+      paid.set_position_of_node(paid.find_node(D.id(v)),
+                                point(paid_x.at(P.horizontal.id(P.to_horizontal[v])) - 1,
+                                      paid_y.at(P.vertical.id(P.to_vertical[v])) - 1));
+    }
+    const measures m = measure(D);
+    const measures p = measure(paid);
+    EXPECT_LE(m.horizontal, p.horizontal) << L.name;
+    EXPECT_LE(m.vertical, p.vertical) << L.name;
+    differ += positions(paid) != positions(D);
+  }
+  EXPECT_GT(differ, 0);
+}
+
+TEST(DimeRegular, BuildFromOrthKeepsEveryDirectionThroughThickEdgesAndBends) {
+  // Nodes of degree up to 8: sides with several edges fold into thick edges
+  // whose forks take the folded edges' ids; bends become nodes.
+  std::mt19937 rng(7);
+  orth_plan_undi_graph O(
+      plan_undi_graph(kgl_test::make_graph(20, kgl_test::grid_with_diagonals_edges(4, 5, rng))), 2, true);
+  int i = 0;
+  for (edge e : O.edges()) {
+    if (i % 2 == 1) O.set_source(e, O.target(e));
+    if (i % 3 == 1) O.make_directed(e, O.source(e));
+    if (i % 3 == 2) O.make_directed(e, O.target(e));
+    ++i;
+  }
+  ASSERT_GT(O.number_of_bends(), 0);
+  // The folds alone turn some folded edge round (its fork piece starts at
+  // the fork): the directions have to be put back.
+  orth_plan_undi_graph folded(O);
+  for (node v : folded.all_nodes()) folded.compress_edges_on_node_sides(v);
+  int turned = 0;
+  for (edge q : O.edges()) {
+    const edge r = folded.find_edge(O.id(q));
+    turned += folded.id(folded.target(r)) == O.id(O.source(q));
+  }
+  ASSERT_GT(turned, 0);
+  for (int algorithm : {19, 21, 23, 30}) {
+    dime_orth_plan_undi_graph D(O, algorithm);
+    EXPECT_TRUE(is_dimensioned(D)) << algorithm;
+    EXPECT_TRUE(keeps_directions(D, O)) << algorithm;
+    int whole = 0;
+    for (edge q : O.edges()) {
+      const edge r = D.find_edge(O.id(q));
+      if (D.find_node(O.id(O.source(q))) == D.source(r) || D.find_node(O.id(O.target(q))) == D.target(r))
+        ++whole;
+    }
+    EXPECT_GT(whole, 0);
+  }
+}
+
+TEST(DimeRegular, DefaultConstructionAssignmentsAndLocalInitDimensionAnyGraph) {
+  dime_orth_plan_undi_graph D;
+  EXPECT_GT(D.number_of_edges(), 0);
+  EXPECT_TRUE(is_dimensioned(D));
+  D = kgl_test::make_wheel(6);  // a hub of degree 6: a thick side
+  EXPECT_TRUE(is_dimensioned(D));
+  EXPECT_FALSE(D.nodes_with_marker(MARKER_THICK_FORK).empty());
+  D = plan_undi_graph(kgl_test::make_cycle(5));
+  EXPECT_TRUE(is_dimensioned(D));
+  const orth_plan_undi_graph star(kgl_test::make_graph(8, kgl_test::star_edges(7)), 2, true);
+  D = star;
+  EXPECT_TRUE(is_dimensioned(D));
+  EXPECT_TRUE(keeps_directions(D, star));
+  // Again on what the last run left (its dummies included).
+  for (int algorithm : {21, 30}) {
+    D.local_init(algorithm);
+    EXPECT_TRUE(is_dimensioned(D)) << algorithm;
+  }
 }

@@ -570,3 +570,24 @@ TEST(DimeDegenerateBoxes, AWeldedNodeOfTheSegmentHandsItsIdToTheNewSide) {
   kgl_test::expect_embedded(X);
   EXPECT_TRUE(kgl_test::orth_records_hold(X));
 }
+
+TEST(DimeBoxes, ManyBoxesOfMixedSizesOnALargerGridStayApart) {
+  // Every node of a 6 x 6 grid with (row + col) odd becomes a box or a
+  // segment of a size drawn from a fixed pattern; neighbours on a row, a
+  // column or a diagonal are boxes together.
+  D_ S = placed(grid(6, 6));
+  std::map<int, xy> by_id;
+  const xy pattern[] = {{1, 1}, {2, 3}, {3, 0}, {0, 2}, {2, 2}, {1, 3}, {4, 1}};
+  int k = 0;
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 6; ++c)
+      if ((r + c) % 2 == 1 || (r == 2 && c == 2)) by_id[r * 6 + c] = pattern[k++ % 7];
+  const sizes z(S, by_id);
+  for (int form = 0; form <= 1; ++form) {
+    expansion x(S, z, form);
+    EXPECT_TRUE(boxes_hold(x.X, S, z.W, z.H, x.M)) << form;
+    EXPECT_TRUE(is_dimensioned(x.X)) << form;
+    EXPECT_TRUE(kgl_test::orth_records_hold(x.X)) << form;
+    kgl_test::expect_embedded(x.X);
+  }
+}

@@ -513,3 +513,81 @@ TEST(DimeBoxCornersDeath, ANodeWithoutASideStops) {
       D.move_edge_off_box_corner(edge_of(D, 1, 2), D.find_node(1), M, box_edge),
       fatal("dime_orth_plan_undi_graph::move_edge_off_box_corner : no side of the box at the corner"));
 }
+
+TEST(DimeBoxCorners, EveryEdgeAtEveryCornerMovesOffAndTheCornersKeepOnlyTheirSides) {
+  const std::map<int, xy> cases[] = {
+      {{4, {2, 3}}}, {{0, {2, 2}}}, {{5, {2, 1}}, {10, {1, 2}}}, {{5, {3, 2}}}};
+  for (const std::map<int, xy>& by_id : cases) {
+    D_ S = placed(grid(by_id.size() > 1 ? 4 : 3, by_id.size() > 1 ? 4 : 3));
+    const sizes z(S, by_id);
+    expansion x(S, z);
+    D_& X = x.X;
+    edge_map<bool> box_edge(X.nodes_and_edges(), false);
+    const list<node> C = X.corners_of_expanded_nodes(S, x.M, z.W, z.H);
+    EXPECT_EQ(C.size(), 4 * static_cast<int>(by_id.size()));
+    int moved = 0;
+    for (node c : C) {
+      list<edge> out;
+      for (edge e : X.adj_edges(c))
+        if (x.M[X.opposite(c, e)] != x.M[c]) out.append(e);
+      for (edge e : out) {
+        const int eid = X.id(e);
+        const edge piece = X.move_edge_off_box_corner(e, c, x.M, box_edge);
+        EXPECT_EQ(X.length_of_edge(piece), 0);
+        EXPECT_TRUE(X.node_belongs_to_edge(X.opposite(c, piece), X.find_edge(eid)));
+        ++moved;
+      }
+    }
+    EXPECT_GT(moved, 0);
+    for (node c : C)
+      for (edge e : X.adj_edges(c)) EXPECT_EQ(x.M[X.opposite(c, e)], x.M[c]);
+    // Every source edge is still there and still leaves its box from the
+    // side of its heading.
+    for (edge e : S.edges()) EXPECT_NE(X.find_edge(S.id(e)), NULL_EDGE);
+    kgl_test::expect_embedded(X);
+    EXPECT_TRUE(kgl_test::orth_records_hold(X));
+    EXPECT_TRUE(edges_follow_headings(X));
+  }
+}
+
+TEST(DimeDegenerateBoxes, AWeldedNodeOfTheSegmentHandsItsIdToTheNewSide) {
+  D_ S = placed(grid(2, 3));
+  const sizes z(S, {{0, {4, 0}}});
+  expansion x(S, z, 1);  // the north edge in the middle of the segment
+  D_& X = x.X;
+  const edge north = X.find_edge(S.id(edge_of(S, 0, 3)));
+  const node middle = X.opposite(X.find_node(3), north);
+  ASSERT_EQ(xy_of(X, middle), xy(2, 0));
+  const int middle_id = X.id(middle);
+  list<edge> E;
+  const list<node> R = X.add_opposite_side_to_degenerate_box(X.find_node(0), EAST, 4, E);
+  const node taker = X.find_node(middle_id);
+  ASSERT_NE(taker, NULL_NODE);
+  EXPECT_TRUE(R.contains(taker));
+  EXPECT_TRUE(X.node_belongs_to_edge(taker, X.find_edge(S.id(edge_of(S, 0, 3)))));
+  // The segment below it is one edge from (1, 0) to (3, 0) now.
+  EXPECT_EQ(X.find_edge_leaving_node_with_heading(taker, SOUTH), NULL_EDGE);
+  kgl_test::expect_embedded(X);
+  EXPECT_TRUE(kgl_test::orth_records_hold(X));
+}
+
+TEST(DimeBoxes, ManyBoxesOfMixedSizesOnALargerGridStayApart) {
+  // Every node of a 6 x 6 grid with (row + col) odd becomes a box or a
+  // segment of a size drawn from a fixed pattern; neighbours on a row, a
+  // column or a diagonal are boxes together.
+  D_ S = placed(grid(6, 6));
+  std::map<int, xy> by_id;
+  const xy pattern[] = {{1, 1}, {2, 3}, {3, 0}, {0, 2}, {2, 2}, {1, 3}, {4, 1}};
+  int k = 0;
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 6; ++c)
+      if ((r + c) % 2 == 1 || (r == 2 && c == 2)) by_id[r * 6 + c] = pattern[k++ % 7];
+  const sizes z(S, by_id);
+  for (int form = 0; form <= 1; ++form) {
+    expansion x(S, z, form);
+    EXPECT_TRUE(boxes_hold(x.X, S, z.W, z.H, x.M)) << form;
+    EXPECT_TRUE(is_dimensioned(x.X)) << form;
+    EXPECT_TRUE(kgl_test::orth_records_hold(x.X)) << form;
+    kgl_test::expect_embedded(x.X);
+  }
+}

@@ -634,8 +634,6 @@ TEST(DimeRemoveDummiesDeath, AKeptDummyOfAnotherDegreeStopsTheWeld) {
 }
 
 TEST(DimeRemoveDummies, AfterDimensioningOnlyTheGraphItselfIsLeft) {
-  GTEST_SKIP() << "algorithms 21 and 30 dimension only graphs whose faces are rectangles until the "
-                  "normalization (thick edges, bend nodes, rectangularization, regular faces) is wired in";
   const undi_graph graphs[] = {kgl_test::make_graph(3, kgl_test::path_edges(3)),
                                kgl_test::make_graph(4, kgl_test::complete_edges(4)), kgl_test::make_wheel(4),
                                kgl_test::random_planar_degree4(3, 4, 7)};
@@ -714,8 +712,6 @@ TEST(DimeNewEdge, ABentEdgeWithFrozenPositionsGetsOriginBendPoints) {
 }
 
 TEST(DimeNewEdge, ABentEdgeDimensionsEverythingAnew) {
-  GTEST_SKIP() << "algorithm 21 dimensions only graphs whose faces are rectangles until its normalization "
-                  "(thick edges, bend nodes, rectangularization) is wired in";
   D_ D = placed(rectangle(0, 0, 4, 4));
   const edge e = D.new_edge(D.find_node(0), D.find_node(2), D.external_face(), 7);
   ASSERT_NE(e, NULL_EDGE);

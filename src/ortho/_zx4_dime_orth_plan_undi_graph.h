@@ -293,6 +293,29 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
                                      slope_type slope);
 
   // ---------------------------------------------------------------- positions with regular faces
+  // Algorithms 23 to 30 on any laid-out graph: the edges sharing a node side
+  // folded into thick edges, every bend a node (marker 1), every face made
+  // regular (23, 24, 27, 28 cut into rectangles, 25, 26, 29, 30 kitty corners
+  // joined; what is added carries markers 45 and 2), headings, then one axis
+  // per poset of chains: odd numbers place a chain at its longest-path
+  // distance from the poset's source, even numbers at the level of its
+  // segment in a compacted visibility representation of the poset (Tamassia
+  // and Tollis). 27 to 30 act as 23 to 26. Edge directions stay. Returns the
+  // number of faces regularization split. A graph without border steps gets
+  // no headings and is left at the origin.
+  // O(n + m) plus the regularization, plus two minimum-cost flows for even numbers.
+  int init_headings_and_positions_with_regularity(int algorithm);
+  // The posets of the straight chains: vertical_poset has one node per
+  // maximal horizontal chain and the vertical edges between them directed
+  // north, horizontal_poset one node per maximal vertical chain and the
+  // horizontal edges directed east; each node carries the id of its chain's
+  // first node (west or north end). A poset with edges is an st-digraph (new
+  // source and sink marker 35, augmentation edges marker 45). to_vertical and
+  // to_horizontal map every node to its chain's poset node. Needs a heading
+  // on every border step and straight chain edges; edge directions stay.
+  // O(n + m) plus the st-augmentation.
+  void build_embedded_posets(plan_undi_graph& vertical_poset, plan_undi_graph& horizontal_poset,
+                             node_array<node>& to_vertical, node_array<node>& to_horizontal);
   // (end of positions with regular faces)
 
   // ---------------------------------------------------------------- edits with coordinates
@@ -302,6 +325,96 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // (end of one-dimensional packing)
 
   // ------------------------------------------------ boxes of expanded nodes, thick edges
+  // (defined in _zx4_dime_boxes.cpp and _zx4_dime_spread.cpp)
+  // A node with width > 0 or height > 0 (an expanded node, the supernode of
+  // its box) becomes a box whose south-west corner is the node itself and
+  // whose sides are chains of unit edges; every node of a box carries marker
+  // 46. The source representation is only read; the result is a copy of it
+  // (same ids) edited in place. Widths and heights are arrays on the source's
+  // nodes; the node map, on the result, sends every node of a box to its
+  // supernode and every node copied from the source to its source node.
+
+  // Where the edges leaving a supernode north, south, east and west attach to
+  // its box: north and south counted from the box's west end, east and west
+  // from its south end. All 0 for a node without size.
+  struct struct_expansion_offsets {
+    int north_edge = 0;
+    int west_south = 0;  // the offset of the south side
+    int east_edge = 0;
+    int west_edge = 0;
+  };
+
+  // On the source. new_pos and pie are built anew on this graph's nodes.
+  // Every node east of a node of width W moves east by W and every node north
+  // of a node of height H moves north by H (source positions compared, shifts
+  // added up); the nodes of the vertical chain through the node move east by
+  // its north offset (above it) or its south offset (below it), those of its
+  // horizontal chain north by its east or west offset. The thickness form
+  // leaves room on the side beyond each offset for the members of a thick
+  // edge. O(k (n + chain lengths)), k the expanded nodes.
+  void make_room_for_expanded_nodes(const node_array<int>& W, const node_array<int>& H,
+                                    node_array<point>& new_pos,
+                                    node_array<struct_expansion_offsets>& pie) const;
+  // The same with every edge at the middle of its side (offsets W / 2 and H / 2).
+  void make_room_for_expanded_nodes_centred(const node_array<int>& W, const node_array<int>& H,
+                                            node_array<point>& new_pos,
+                                            node_array<struct_expansion_offsets>& pie) const;
+  // The same with the offsets read from the pin numbers of the steps that come
+  // back to the node (past the thick part of an edge). O(k (n + chain and edge lengths))
+  void make_room_for_expanded_nodes_with_pins(const node_array<int>& W, const node_array<int>& H,
+                                              node_array<point>& new_pos,
+                                              node_array<struct_expansion_offsets>& pie) const;
+
+  // On the result: every source node's counterpart (same id) is put at its
+  // new position (truncated) and, when it has a size, built into its box with
+  // its edges moved to their offsets; the box's nodes map to the source node,
+  // and so does a node without size. O(n + m + the boxes' perimeters + edges moved).
+  void expand_nodes_into_boxes(const dime_orth_plan_undi_graph& source, const node_array<int>& W,
+                               const node_array<int>& H, const node_array<point>& new_pos,
+                               const node_array<struct_expansion_offsets>& pie, node_map<node>& M);
+  // u at (x, y) becomes the south-west corner of a W x H box (a segment when
+  // one of them is 0) whose nodes, u first, are listed in L; the edges that
+  // left u north, south, east and west then leave the box sides at the
+  // offsets. Without size L holds u alone. O(W + H + the faces of the moved edges)
+  void expand_node_into_box(node u, int W, int H, int x, int y, int north_edge, int west_south, int east_edge,
+                            int west_edge, list<node>& L);
+  // n unit edges from v in heading h, their far nodes appended to L: the edge
+  // that already leaves v that way is cut into unit pieces (the far piece
+  // keeps its id, markers, direction and constraints; the unit pieces are
+  // plain), or, without one, a new edge of length n is made and cut. O(n)
+  void new_unit_chain_from_node(node v, int n, heading_type h, list<node>& L);
+  // Replaces e, whose end v is to move to w, by an edge from e's other end to
+  // w in e's heading, with e's id, markers, direction, bends, thicknesses,
+  // pins and constraints; the corners at v and w are set anew. Fatal when no
+  // edge leaves w at all. O(deg w + the faces changed)
+  edge move_edge_end_to_node(node v, edge e, node w);
+  // A segment-shaped box from u (direction EAST: width only, the new side to
+  // its north; NORTH: height only, the new side to its east) gets a second
+  // side at distance 0, and with it an inner face; the edges that met the
+  // segment on that side now meet the new side. The zero-length joins at both
+  // ends go to E; the new side's nodes are returned. O(len + the edges moved)
+  list<node> add_opposite_side_to_degenerate_box(node u, heading_type direction, int len, list<edge>& E);
+  // The four corners of every box (the 90-degree corners of the box's inner
+  // face), supernodes in the source's node order. O(n + the boxes' perimeters)
+  list<node> corners_of_expanded_nodes(const dime_orth_plan_undi_graph& source, const node_map<node>& M,
+                                       const node_array<int>& W, const node_array<int>& H) const;
+  // The edge e leaving the box corner v outward moves to a new node at
+  // distance 0 on a side of the box from v; the piece between v and that node
+  // (returned) keeps the side's id and box-edge flag. O(deg v + the faces changed)
+  edge move_edge_off_box_corner(edge e, node v, node_map<node>& M, edge_map<bool>& box_edge);
+
+  // On the result of node expansion: every member of a thick edge that meets
+  // a box gets its own attachment point, one unit apart along the box side in
+  // the room beyond the attachment (uncompress_edges) or at the position of
+  // its pin (uncompress_edges_with_pins); the forks left with two edges are
+  // welded away. New nodes carry marker 1 and map to no node. O(m + the
+  // members peeled times the lengths walked)
+  void uncompress_edges(const dime_orth_plan_undi_graph& source, const node_array<int>& W,
+                        const node_array<int>& H, const node_array<struct_expansion_offsets>& pie,
+                        node_map<node>& M);
+  void uncompress_edges_with_pins(const dime_orth_plan_undi_graph& source, const node_array<int>& W,
+                                  const node_array<int>& H, const node_array<struct_expansion_offsets>& pie,
+                                  node_map<node>& M);
   // (end of boxes of expanded nodes)
 
   // ---------------------------------------------------------------- node expansion

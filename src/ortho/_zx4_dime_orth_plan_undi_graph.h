@@ -322,6 +322,40 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // (end of edits with coordinates)
 
   // ---------------------------------------------------------------- one-dimensional packing
+  // (defined in _zx4_dime_packing.cpp; the slicing is dime_rect_utils, _zx4_dime_rect_utils.h)
+  // Per-edge values are read by edge id: min_length (default 0), max_length
+  // (INT_MAX: none) and cost per unit of length (default 0); an edge without
+  // entries is thus held at length 0.
+  //
+  // Recomputes the lengths of the edges of one slope (dir 0: horizontal
+  // edges and x; 1: vertical edges and y) as a minimum-cost flow between the
+  // faces of a sliced copy (every ray of the slicing at least min_tieing
+  // long, free of cost), then the coordinate along dir of every node from
+  // them; the other coordinate stays (Tamassia's compaction by flow across
+  // the faces of a rectangular dissection). Returns false, leaving every
+  // position as it was, when the flow has no solution. Fatal with bends
+  // ("graph not linearized") and for a dir other than 0 or 1 (before
+  // anything is built). The graph must be connected.
+  // O(S log S) for the slicing (S nodes of the sliced copy) plus one
+  // minimum-cost flow over its faces.
+  bool one_dimensional_packing(const kit::h_map<int, int>& min_length, const kit::h_map<int, int>& max_length,
+                               const kit::h_map<int, int>& cost, int dir, int min_tieing);
+  // The same for a graph of boxes: sizes maps the id of a box's south-west
+  // corner to its width (dir 0) or height (dir 1), which a pinned dummy edge
+  // inside the box keeps, whatever the costs. Fatal for a dir other than 0
+  // or 1 before anything is built. One more copy of the graph than
+  // one_dimensional_packing.
+  bool one_dimensional_packing_for_expanded_node(const kit::h_map<int, int>& min_length,
+                                                 const kit::h_map<int, int>& max_length,
+                                                 const kit::h_map<int, int>& cost, int dir,
+                                                 const kit::h_map<int, int>& sizes, int min_tieing);
+  // Places every node reached from start along dir from the lengths of the
+  // edges of slope dir (lengths is an array on this graph's edges), walking a
+  // depth-first tree: a node on an edge of slope dir lies len away from its
+  // father in the edge's heading, a node across the other slope takes its
+  // father's coordinate along dir; start and the nodes not reached keep their
+  // positions. Fatal for a dir other than 0 or 1. Iterative. O(n + m)
+  void one_dimensional_metric_propagation(node start, const edge_array<int>& lengths, int dir);
   // (end of one-dimensional packing)
 
   // ------------------------------------------------ boxes of expanded nodes, thick edges

@@ -10,7 +10,8 @@
 
 namespace {
 
-const char* const two_min_tieing = "dime_orth_plan_undi_graph::compute_dime_with_expanded_nodes() two MIN_TIEING constraints found";
+const char* const two_min_tieing =
+    "dime_orth_plan_undi_graph::compute_dime_with_expanded_nodes() two MIN_TIEING constraints found";
 
 }  // namespace
 
@@ -52,8 +53,8 @@ void dime_orth_plan_undi_graph::compute_dime_with_expanded_nodes(const node_arra
                                                                  const node_array<int>& heights,
                                                                  dime_orth_plan_undi_graph& result,
                                                                  node_map<node>& owner, bool centred) const {
-  expand_nodes_and_pack(centred ? expansion_form::centred : expansion_form::full, widths, heights, result, owner,
-                        expansion_observer());
+  expand_nodes_and_pack(centred ? expansion_form::centred : expansion_form::full, widths, heights, result,
+                        owner, expansion_observer());
 }
 
 void dime_orth_plan_undi_graph::compute_dime_with_expanded_nodes(const node_array<int>& widths,
@@ -61,8 +62,8 @@ void dime_orth_plan_undi_graph::compute_dime_with_expanded_nodes(const node_arra
                                                                  dime_orth_plan_undi_graph& result,
                                                                  node_map<node>& owner, bool centred,
                                                                  const expansion_observer& observer) const {
-  expand_nodes_and_pack(centred ? expansion_form::centred : expansion_form::full, widths, heights, result, owner,
-                        observer);
+  expand_nodes_and_pack(centred ? expansion_form::centred : expansion_form::full, widths, heights, result,
+                        owner, observer);
 }
 
 void dime_orth_plan_undi_graph::compute_dime_with_expanded_nodes_and_pins(const node_array<int>& widths,
@@ -72,11 +73,9 @@ void dime_orth_plan_undi_graph::compute_dime_with_expanded_nodes_and_pins(const 
   expand_nodes_and_pack(expansion_form::pins, widths, heights, result, owner, expansion_observer());
 }
 
-void dime_orth_plan_undi_graph::compute_dime_with_expanded_nodes_and_pins(const node_array<int>& widths,
-                                                                          const node_array<int>& heights,
-                                                                          dime_orth_plan_undi_graph& result,
-                                                                          node_map<node>& owner,
-                                                                          const expansion_observer& observer) const {
+void dime_orth_plan_undi_graph::compute_dime_with_expanded_nodes_and_pins(
+    const node_array<int>& widths, const node_array<int>& heights, dime_orth_plan_undi_graph& result,
+    node_map<node>& owner, const expansion_observer& observer) const {
   expand_nodes_and_pack(expansion_form::pins, widths, heights, result, owner, observer);
 }
 
@@ -101,9 +100,10 @@ void dime_orth_plan_undi_graph::expand_nodes_and_pack(expansion_form form, const
   const bool full = form == expansion_form::full;
   const bool pins = form == expansion_form::pins;
   if (number_of_bends() > 0)
-    error_handler(1, pins ? "dime_orth_plan_undi_graph::compute_dime_with_expanded_nodes_and_pins : graph must "
-                            "have no bends"
-                          : "dime_orth_plan_undi_graph::compute_dime_with_expanded_nodes : graph must have no bends");
+    error_handler(
+        1, pins ? "dime_orth_plan_undi_graph::compute_dime_with_expanded_nodes_and_pins : graph must "
+                  "have no bends"
+                : "dime_orth_plan_undi_graph::compute_dime_with_expanded_nodes : graph must have no bends");
 
   // Room for the boxes and the attachment offsets, on this (unchanged) graph.
   node_array<point> new_position(nodes_and_edges(), point());
@@ -216,7 +216,8 @@ void dime_orth_plan_undi_graph::expand_nodes_and_pack(expansion_form form, const
     height_by_id[id(v)] = h;
   }
 
-  X.pack_expanded_while_shorter(min_length, max_length, cost, width_by_id, height_by_id, min_tieing, observer);
+  X.pack_expanded_while_shorter(min_length, max_length, cost, width_by_id, height_by_id, min_tieing,
+                                observer);
 }
 
 int dime_orth_plan_undi_graph::pack_expanded_while_shorter(
@@ -229,8 +230,10 @@ int dime_orth_plan_undi_graph::pack_expanded_while_shorter(
   // other coordinate, so the total cannot rise; when it stops falling the
   // drawing has settled (or the flow found nothing better) and the loop ends.
   for (int pass = 1;; ++pass) {
-    one_dimensional_packing_for_expanded_node(min_length, max_length, cost, VERTICAL, heights_by_id, min_tieing);
-    one_dimensional_packing_for_expanded_node(min_length, max_length, cost, HORIZONTAL, widths_by_id, min_tieing);
+    one_dimensional_packing_for_expanded_node(min_length, max_length, cost, VERTICAL, heights_by_id,
+                                              min_tieing);
+    one_dimensional_packing_for_expanded_node(min_length, max_length, cost, HORIZONTAL, widths_by_id,
+                                              min_tieing);
     const int shorter = total_edge_length();
     if (observer) observer(pass, shorter);
     if (shorter >= total) return pass;

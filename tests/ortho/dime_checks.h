@@ -258,9 +258,11 @@ inline testing::AssertionResult is_expanded(const dime_orth_plan_undi_graph& D, 
     const point p = X.position_of_node(u);
     const bool on_x = p.xcoord() == b->x1 || p.xcoord() == b->x2;
     const bool on_y = p.ycoord() == b->y1 || p.ycoord() == b->y2;
-    const bool inside = p.xcoord() >= b->x1 && p.xcoord() <= b->x2 && p.ycoord() >= b->y1 && p.ycoord() <= b->y2;
+    const bool inside =
+        p.xcoord() >= b->x1 && p.xcoord() <= b->x2 && p.ycoord() >= b->y1 && p.ycoord() <= b->y2;
     if (!inside || !(on_x || on_y))
-      return AssertionFailure() << "node " << X.id(u) << " of box " << D.id(v) << " at " << p << " off its border";
+      return AssertionFailure() << "node " << X.id(u) << " of box " << D.id(v) << " at " << p
+                                << " off its border";
   }
   // Per box and side, the pieces its own edges cover.
   std::map<node, std::vector<std::vector<std::pair<double, double>>>> cover;
@@ -298,7 +300,8 @@ inline testing::AssertionResult is_expanded(const dime_orth_plan_undi_graph& D, 
       if (dy == 0 && pa.ycoord() == B.y2 && side < 0) side = NORTH;
       if (dx == 0 && pa.xcoord() == B.x1) side = WEST;
       if (dx == 0 && pa.xcoord() == B.x2 && side < 0) side = EAST;
-      if (side < 0) return AssertionFailure() << "edge " << X.id(e) << " of box " << X.id(a) << " off its sides";
+      if (side < 0)
+        return AssertionFailure() << "edge " << X.id(e) << " of box " << X.id(a) << " off its sides";
       if (unit_sides && len != 1)
         return AssertionFailure() << "edge " << X.id(e) << " of box " << X.id(a) << " of length " << len;
       const bool horizontal = dy == 0;
@@ -371,7 +374,8 @@ inline testing::AssertionResult is_expanded(const dime_orth_plan_undi_graph& D, 
   // Free edges meet each other only at a point that ends both.
   std::vector<std::size_t> order(free_edges.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) { return free_edges[i].x1 < free_edges[j].x1; });
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t i, std::size_t j) { return free_edges[i].x1 < free_edges[j].x1; });
   for (std::size_t oi = 0; oi < order.size(); ++oi)
     for (std::size_t oj = oi + 1; oj < order.size(); ++oj) {
       const seg& s = free_edges[order[oi]];

@@ -46,11 +46,14 @@ testing::AssertionResult packed_while_shorter(const expanded& r) {
   const std::vector<int>& t = r.totals;
   if (t.size() < 2) return testing::AssertionFailure() << "no pass ran";
   for (std::size_t i = 1; i + 1 < t.size(); ++i)
-    if (t[i] >= t[i - 1]) return testing::AssertionFailure() << "pass " << i << " did not shorten but the loop went on";
+    if (t[i] >= t[i - 1])
+      return testing::AssertionFailure() << "pass " << i << " did not shorten but the loop went on";
   for (std::size_t i = 1; i < t.size(); ++i)
     if (t[i] > t[i - 1]) return testing::AssertionFailure() << "pass " << i << " made the drawing longer";
-  if (t.back() < t[t.size() - 2]) return testing::AssertionFailure() << "the loop stopped while still shortening";
-  if (r.X.total_edge_length() != t.back()) return testing::AssertionFailure() << "the result is not the last pass";
+  if (t.back() < t[t.size() - 2])
+    return testing::AssertionFailure() << "the loop stopped while still shortening";
+  if (r.X.total_edge_length() != t.back())
+    return testing::AssertionFailure() << "the result is not the last pass";
   return testing::AssertionSuccess();
 }
 
@@ -130,9 +133,9 @@ TEST_P(ExpandGrid, CentredFormKeepsUnitSides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, ExpandGrid,
-                         testing::Values(grid_case{1, 2, 1, 1, 3}, grid_case{2, 2, 2, 0, 3}, grid_case{3, 3, 3, 0, 4},
-                                         grid_case{4, 5, 4, 1, 3}, grid_case{6, 6, 5, 0, 2},
-                                         grid_case{5, 7, 6, 0, 5}));
+                         testing::Values(grid_case{1, 2, 1, 1, 3}, grid_case{2, 2, 2, 0, 3},
+                                         grid_case{3, 3, 3, 0, 4}, grid_case{4, 5, 4, 1, 3},
+                                         grid_case{6, 6, 5, 0, 2}, grid_case{5, 7, 6, 0, 5}));
 
 struct planar_case {
   int rows, cols;
@@ -155,7 +158,8 @@ TEST_P(ExpandPlanar, LaidOutGraphsWithThickEdges) {
 
 INSTANTIATE_TEST_SUITE_P(Planar, ExpandPlanar,
                          testing::Values(planar_case{3, 3, 11}, planar_case{4, 4, 12}, planar_case{5, 4, 13},
-                                         planar_case{5, 6, 14}, planar_case{6, 6, 15}, planar_case{7, 7, 16}));
+                                         planar_case{5, 6, 14}, planar_case{6, 6, 15},
+                                         planar_case{7, 7, 16}));
 
 TEST(ExpandPlanar, TheFamilyCarriesThickEdges) {
   // A guard on the suite above: without thick edges it would not test their spreading.
@@ -186,7 +190,8 @@ TEST(ExpandPins, EdgesAttachAtTheirPins) {
   // and east at 4 - 1 = 3.
   dime_orth_plan_undi_graph D = grid_dime(3, 3);
   const node m = D.find_node(4);
-  for (edge e : D.adj_edges(m)) D.set_pin_number_of_border_step(D.border_step_moving_along_edge(e, D.opposite(m, e)), 1);
+  for (edge e : D.adj_edges(m))
+    D.set_pin_number_of_border_step(D.border_step_moving_along_edge(e, D.opposite(m, e)), 1);
   node_array<int> W(D.nodes_and_edges(), 0), H(D.nodes_and_edges(), 0);
   W[m] = 4;
   H[m] = 4;
@@ -265,7 +270,8 @@ TEST(ExpandCasesDeathTest, TwoMinTieingConstraintsAreFatal) {
   D.new_constraint_min_tieing(2);
   D.new_constraint_min_tieing(3);
   node_array<int> W(D.nodes_and_edges(), 1), H(D.nodes_and_edges(), 1);
-  const std::string msg = "dime_orth_plan_undi_graph::compute_dime_with_expanded_nodes() two MIN_TIEING constraints found";
+  const std::string msg =
+      "dime_orth_plan_undi_graph::compute_dime_with_expanded_nodes() two MIN_TIEING constraints found";
   for (form f : {form::full, form::centred, form::pins}) {
     expanded r;
     EXPECT_DEATH(expand(D, W, H, f, r), fatal(msg));
@@ -279,12 +285,16 @@ TEST(ExpandCasesDeathTest, ASourceWithBendsIsFatal) {
   ASSERT_GT(D.number_of_bends(), 0);
   node_array<int> W(D.nodes_and_edges(), 1), H(D.nodes_and_edges(), 1);
   expanded r;
-  EXPECT_DEATH(expand(D, W, H, form::full, r),
-               fatal("dime_orth_plan_undi_graph::compute_dime_with_expanded_nodes : graph must have no bends"));
-  EXPECT_DEATH(expand(D, W, H, form::centred, r),
-               fatal("dime_orth_plan_undi_graph::compute_dime_with_expanded_nodes : graph must have no bends"));
-  EXPECT_DEATH(expand(D, W, H, form::pins, r),
-               fatal("dime_orth_plan_undi_graph::compute_dime_with_expanded_nodes_and_pins : graph must have no bends"));
+  EXPECT_DEATH(
+      expand(D, W, H, form::full, r),
+      fatal("dime_orth_plan_undi_graph::compute_dime_with_expanded_nodes : graph must have no bends"));
+  EXPECT_DEATH(
+      expand(D, W, H, form::centred, r),
+      fatal("dime_orth_plan_undi_graph::compute_dime_with_expanded_nodes : graph must have no bends"));
+  EXPECT_DEATH(
+      expand(D, W, H, form::pins, r),
+      fatal(
+          "dime_orth_plan_undi_graph::compute_dime_with_expanded_nodes_and_pins : graph must have no bends"));
 }
 
 TEST(ExpandCases, ResultIsReplacedOnEveryCall) {
@@ -308,9 +318,12 @@ TEST(ExpandMarkers, DummyAndRealByMarker) {
     int marker;
     bool node_dummy, edge_dummy;
   };
-  const row rows[] = {{MARKER_DUMMY, true, true},          {MARKER_CROSSING_NODE, true, false},
-                      {MARKER_BEND_NODE, true, false},     {MARKER_THICK_FORK, true, false},
-                      {MARKER_REGULARIZATION, false, false}, {MARKER_EXPANSION_AUX, false, false}};
+  const row rows[] = {{MARKER_DUMMY, true, true},
+                      {MARKER_CROSSING_NODE, true, false},
+                      {MARKER_BEND_NODE, true, false},
+                      {MARKER_THICK_FORK, true, false},
+                      {MARKER_REGULARIZATION, false, false},
+                      {MARKER_EXPANSION_AUX, false, false}};
   node v = D.first_node();
   edge e = D.first_edge();
   for (const row& r : rows) {

@@ -293,18 +293,265 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
                                      slope_type slope);
 
   // ---------------------------------------------------------------- positions with regular faces
+  // Algorithms 23 to 30 on any laid-out graph: the edges sharing a node side
+  // folded into thick edges, every bend a node (marker 1), every face made
+  // regular (23, 24, 27, 28 cut into rectangles, 25, 26, 29, 30 kitty corners
+  // joined; what is added carries markers 45 and 2), headings, then one axis
+  // per poset of chains: odd numbers place a chain at its longest-path
+  // distance from the poset's source, even numbers at the level of its
+  // segment in a compacted visibility representation of the poset (Tamassia
+  // and Tollis). 27 to 30 act as 23 to 26. Edge directions stay. Returns the
+  // number of faces regularization split. A graph without border steps gets
+  // no headings and is left at the origin.
+  // O(n + m) plus the regularization, plus two minimum-cost flows for even numbers.
+  int init_headings_and_positions_with_regularity(int algorithm);
+  // The posets of the straight chains: vertical_poset has one node per
+  // maximal horizontal chain and the vertical edges between them directed
+  // north, horizontal_poset one node per maximal vertical chain and the
+  // horizontal edges directed east; each node carries the id of its chain's
+  // first node (west or north end). A poset with edges is an st-digraph (new
+  // source and sink marker 35, augmentation edges marker 45). to_vertical and
+  // to_horizontal map every node to its chain's poset node. Needs a heading
+  // on every border step and straight chain edges; edge directions stay.
+  // O(n + m) plus the st-augmentation.
+  void build_embedded_posets(plan_undi_graph& vertical_poset, plan_undi_graph& horizontal_poset,
+                             node_array<node>& to_vertical, node_array<node>& to_horizontal);
   // (end of positions with regular faces)
 
   // ---------------------------------------------------------------- edits with coordinates
+  // (defined in _zx4_dime_edits.cpp)
+  // Each runs the orthogonal edit of the same kind and then sets the headings
+  // of the steps it made and the coordinates of what it created; only the
+  // two edits that may re-run algorithm 21 move anything else. These hide
+  // the orthogonal overloads, which stay reachable by their qualified names.
+  // Distances and room are integers: coordinates are truncated toward zero.
+
+  // Splits the bendless edge e by a node x: at the truncated midpoint of its
+  // ends, or, when e is shorter than 2 and positions are not frozen, with
+  // every position recomputed by algorithm 21; the node that carries x's id
+  // afterwards is returned (algorithm 21 may rebuild the graph). O(1), plus
+  // algorithm 21 when it runs.
+  node new_node(edge e, int id = AUTO_ID);
+  // A node on the bendless edge e at distance dist from its end v (0 <= dist
+  // <= the length of e); no other position changes. O(1)
+  node new_node(edge e, node v, int dist, int id = AUTO_ID);
+  // A leaf at distance dist (>= 0) from v in heading dir, joined to v by a
+  // straight edge; v needs an edge with a heading and no edge heading dir. O(deg v)
+  node new_node(node v, heading_type dir, int dist, int node_id = AUTO_ID, int edge_id = AUTO_ID);
+  // A straight edge between two nodes with equal x or equal y; each end must
+  // have a free side towards the other and an edge to turn from. No position
+  // changes. O(deg v + deg w + |face split|)
+  edge new_straight_edge(node v, node w, int id = AUTO_ID);
+  // The orthogonal new_edge, its steps headed from their predecessors in
+  // their faces. A straight edge moves nothing; a bent one gets (0, 0) bend
+  // points and, unless positions are frozen, every position is recomputed by
+  // algorithm 21 and the edge that carries the new edge's id afterwards is
+  // returned. O(|face| + bends), plus algorithm 21 when it runs.
+  edge new_edge(node v, edge ev, node w, edge ew, int id = AUTO_ID);
+  // The same beside the first edges of f whose steps in f stop at v and at
+  // w; none when f does not reach both. O(|f| + bends), plus algorithm 21.
+  edge new_edge(node v, node w, face f, int id = AUTO_ID);
+  // The orthogonal del_edge; headings and positions of the rest stay.
+  // O(|merged face|)
+  face del_edge(edge e);
+  // Joins v and w (equal x or equal y, distinct) by a chain of unit edges;
+  // the new nodes, from v on, are appended to chain; returns the last edge.
+  // O(|w - v| * (deg v + deg w)) for the distance |w - v| in units.
+  edge attach_nodes_by_chain(node v, node w, list<node>& chain);
+  // The two edges of the degree-2 node v become one edge whose bend points
+  // are theirs with v's position between them (unless v's corner is
+  // straight); the end headings are kept. O(bends of both edges)
+  edge weld_edges_at_node(node v);
+  // The k-th bend of e counted from v becomes a node x at the bend's
+  // position; x goes to new_nodes, its two edges to new_edges (as the
+  // orthogonal edit places them). Returns x. O(bends of e + |new_edges|)
+  node replace_bend_with_node(edge e, node v, int k, list<node>& new_nodes, list<edge>& new_edges);
+  // Every bend of every edge (a copy of the edge list, in edge order), of e,
+  // or of every edge of f (in the face's edge order) becomes a node, from the
+  // edge's source on; new nodes and edges are appended to the lists.
+  // O(bends * (bends of the edge + |new_edges|)) in the worst case.
+  void replace_bends_with_nodes(list<node>& new_nodes, list<edge>& new_edges);
+  void replace_bends_with_nodes(edge e, list<node>& new_nodes, list<edge>& new_edges);
+  void replace_bends_with_nodes(face f, list<node>& new_nodes, list<edge>& new_edges);
+  // Deletes the nodes and edges of compaction (marker 2) and welds the nodes
+  // left with dummy marks and the bend nodes (marker 1) back into bends.
+  // O(n + m + bends) plus the deletions.
+  void remove_dummy_nodes_and_edges();
   // (end of edits with coordinates)
 
   // ---------------------------------------------------------------- one-dimensional packing
+  // (defined in _zx4_dime_packing.cpp; the slicing is dime_rect_utils, _zx4_dime_rect_utils.h)
+  // Per-edge values are read by edge id: min_length (default 0), max_length
+  // (INT_MAX: none) and cost per unit of length (default 0); an edge without
+  // entries is thus held at length 0.
+  //
+  // Recomputes the lengths of the edges of one slope (dir 0: horizontal
+  // edges and x; 1: vertical edges and y) as a minimum-cost flow between the
+  // faces of a sliced copy (every ray of the slicing at least min_tieing
+  // long, free of cost), then the coordinate along dir of every node from
+  // them; the other coordinate stays (Tamassia's compaction by flow across
+  // the faces of a rectangular dissection). Returns false, leaving every
+  // position as it was, when the flow has no solution. Fatal with bends
+  // ("graph not linearized") and for a dir other than 0 or 1 (before
+  // anything is built). The graph must be connected.
+  // O(S log S) for the slicing (S nodes of the sliced copy) plus one
+  // minimum-cost flow over its faces.
+  bool one_dimensional_packing(const kit::h_map<int, int>& min_length, const kit::h_map<int, int>& max_length,
+                               const kit::h_map<int, int>& cost, int dir, int min_tieing);
+  // The same for a graph of boxes: sizes maps the id of a box's south-west
+  // corner to its width (dir 0) or height (dir 1), which a pinned dummy edge
+  // inside the box keeps, whatever the costs. Fatal for a dir other than 0
+  // or 1 before anything is built. One more copy of the graph than
+  // one_dimensional_packing.
+  bool one_dimensional_packing_for_expanded_node(const kit::h_map<int, int>& min_length,
+                                                 const kit::h_map<int, int>& max_length,
+                                                 const kit::h_map<int, int>& cost, int dir,
+                                                 const kit::h_map<int, int>& sizes, int min_tieing);
+  // Places every node reached from start along dir from the lengths of the
+  // edges of slope dir (lengths is an array on this graph's edges), walking a
+  // depth-first tree: a node on an edge of slope dir lies len away from its
+  // father in the edge's heading, a node across the other slope takes its
+  // father's coordinate along dir; start and the nodes not reached keep their
+  // positions. Fatal for a dir other than 0 or 1. Iterative. O(n + m)
+  void one_dimensional_metric_propagation(node start, const edge_array<int>& lengths, int dir);
   // (end of one-dimensional packing)
 
   // ------------------------------------------------ boxes of expanded nodes, thick edges
+  // (defined in _zx4_dime_boxes.cpp and _zx4_dime_spread.cpp)
+  // A node with width > 0 or height > 0 (an expanded node, the supernode of
+  // its box) becomes a box whose south-west corner is the node itself and
+  // whose sides are chains of unit edges; every node of a box carries marker
+  // 46. The source representation is only read; the result is a copy of it
+  // (same ids) edited in place. Widths and heights are arrays on the source's
+  // nodes; the node map, on the result, sends every node of a box to its
+  // supernode and every node copied from the source to its source node.
+
+  // Where the edges leaving a supernode north, south, east and west attach to
+  // its box: north and south counted from the box's west end, east and west
+  // from its south end. All 0 for a node without size.
+  struct struct_expansion_offsets {
+    int north_edge = 0;
+    int west_south = 0;  // the offset of the south side
+    int east_edge = 0;
+    int west_edge = 0;
+  };
+
+  // On the source. new_pos and pie are built anew on this graph's nodes.
+  // Every node east of a node of width W moves east by W and every node north
+  // of a node of height H moves north by H (source positions compared, shifts
+  // added up); the nodes of the vertical chain through the node move east by
+  // its north offset (above it) or its south offset (below it), those of its
+  // horizontal chain north by its east or west offset. The thickness form
+  // leaves room on the side beyond each offset for the members of a thick
+  // edge. O(k (n + chain lengths)), k the expanded nodes.
+  void make_room_for_expanded_nodes(const node_array<int>& W, const node_array<int>& H,
+                                    node_array<point>& new_pos,
+                                    node_array<struct_expansion_offsets>& pie) const;
+  // The same with every edge at the middle of its side (offsets W / 2 and H / 2).
+  void make_room_for_expanded_nodes_centred(const node_array<int>& W, const node_array<int>& H,
+                                            node_array<point>& new_pos,
+                                            node_array<struct_expansion_offsets>& pie) const;
+  // The same with the offsets read from the pin numbers of the steps that come
+  // back to the node (past the thick part of an edge). O(k (n + chain and edge lengths))
+  void make_room_for_expanded_nodes_with_pins(const node_array<int>& W, const node_array<int>& H,
+                                              node_array<point>& new_pos,
+                                              node_array<struct_expansion_offsets>& pie) const;
+
+  // On the result: every source node's counterpart (same id) is put at its
+  // new position (truncated) and, when it has a size, built into its box with
+  // its edges moved to their offsets; the box's nodes map to the source node,
+  // and so does a node without size. O(n + m + the boxes' perimeters + edges moved).
+  void expand_nodes_into_boxes(const dime_orth_plan_undi_graph& source, const node_array<int>& W,
+                               const node_array<int>& H, const node_array<point>& new_pos,
+                               const node_array<struct_expansion_offsets>& pie, node_map<node>& M);
+  // u at (x, y) becomes the south-west corner of a W x H box (a segment when
+  // one of them is 0) whose nodes, u first, are listed in L; the edges that
+  // left u north, south, east and west then leave the box sides at the
+  // offsets. Without size L holds u alone. O(W + H + the faces of the moved edges)
+  void expand_node_into_box(node u, int W, int H, int x, int y, int north_edge, int west_south, int east_edge,
+                            int west_edge, list<node>& L);
+  // n unit edges from v in heading h, their far nodes appended to L: the edge
+  // that already leaves v that way is cut into unit pieces (the far piece
+  // keeps its id, markers, direction and constraints; the unit pieces are
+  // plain), or, without one, a new edge of length n is made and cut. O(n)
+  void new_unit_chain_from_node(node v, int n, heading_type h, list<node>& L);
+  // Replaces e, whose end v is to move to w, by an edge from e's other end to
+  // w in e's heading, with e's id, markers, direction, bends, thicknesses,
+  // pins and constraints; the corners at v and w are set anew. Fatal when no
+  // edge leaves w at all. O(deg w + the faces changed)
+  edge move_edge_end_to_node(node v, edge e, node w);
+  // A segment-shaped box from u (direction EAST: width only, the new side to
+  // its north; NORTH: height only, the new side to its east) gets a second
+  // side at distance 0, and with it an inner face; the edges that met the
+  // segment on that side now meet the new side. The zero-length joins at both
+  // ends go to E; the new side's nodes are returned. O(len + the edges moved)
+  list<node> add_opposite_side_to_degenerate_box(node u, heading_type direction, int len, list<edge>& E);
+  // The four corners of every box (the 90-degree corners of the box's inner
+  // face), supernodes in the source's node order. O(n + the boxes' perimeters)
+  list<node> corners_of_expanded_nodes(const dime_orth_plan_undi_graph& source, const node_map<node>& M,
+                                       const node_array<int>& W, const node_array<int>& H) const;
+  // The edge e leaving the box corner v outward moves to a new node at
+  // distance 0 on a side of the box from v; the piece between v and that node
+  // (returned) keeps the side's id and box-edge flag. O(deg v + the faces changed)
+  edge move_edge_off_box_corner(edge e, node v, node_map<node>& M, edge_map<bool>& box_edge);
+
+  // On the result of node expansion: every member of a thick edge that meets
+  // a box gets its own attachment point, one unit apart along the box side in
+  // the room beyond the attachment (uncompress_edges) or at the position of
+  // its pin (uncompress_edges_with_pins); the forks left with two edges are
+  // welded away. New nodes carry marker 1 and map to no node. O(m + the
+  // members peeled times the lengths walked)
+  void uncompress_edges(const dime_orth_plan_undi_graph& source, const node_array<int>& W,
+                        const node_array<int>& H, const node_array<struct_expansion_offsets>& pie,
+                        node_map<node>& M);
+  void uncompress_edges_with_pins(const dime_orth_plan_undi_graph& source, const node_array<int>& W,
+                                  const node_array<int>& H, const node_array<struct_expansion_offsets>& pie,
+                                  node_map<node>& M);
   // (end of boxes of expanded nodes)
 
   // ---------------------------------------------------------------- node expansion
+  // Told the total edge length of the drawing being packed: with 0 before
+  // the first pass, then with k after pass k (a vertical and a horizontal packing).
+  using expansion_observer = std::function<void(int pass, int total)>;
+  // result becomes a copy of this graph (which must have no bends) in which
+  // every node with widths[v] > 0 or heights[v] > 0 is a box of that size
+  // with its south-west corner at the node's own id; room is made for the
+  // boxes, the edges attach at the offsets found (centred: at the middle of
+  // each side, and no spreading of thick edges, no welding of box sides and
+  // no moving off corners), thick edges are spread along the box sides,
+  // segment-shaped boxes get a second side at distance 0, and the drawing is
+  // packed vertically, then horizontally, while the total edge length falls;
+  // the last pass stays. owner (on result's graph) maps every node that comes
+  // from this graph to its node, every box node to its supernode, nodes of
+  // spread thick edges to none. Fatal with bends or two MIN_TIEING
+  // constraints. O(n * expanded nodes) to make room, plus per pass two
+  // slicings and two minimum-cost flows (one-dimensional packing).
+  void compute_dime_with_expanded_nodes(const node_array<int>& widths, const node_array<int>& heights,
+                                        dime_orth_plan_undi_graph& result, node_map<node>& owner,
+                                        bool centred = false) const;
+  void compute_dime_with_expanded_nodes(const node_array<int>& widths, const node_array<int>& heights,
+                                        dime_orth_plan_undi_graph& result, node_map<node>& owner,
+                                        bool centred, const expansion_observer& observer) const;
+  // The same with the attachment offsets from pin numbers: no welding, no
+  // moving off corners, and bend-node edges whose two steps turn alike may
+  // shrink to length 0. Same cost.
+  void compute_dime_with_expanded_nodes_and_pins(const node_array<int>& widths,
+                                                 const node_array<int>& heights,
+                                                 dime_orth_plan_undi_graph& result,
+                                                 node_map<node>& owner) const;
+  void compute_dime_with_expanded_nodes_and_pins(const node_array<int>& widths,
+                                                 const node_array<int>& heights,
+                                                 dime_orth_plan_undi_graph& result, node_map<node>& owner,
+                                                 const expansion_observer& observer) const;
+  // Marker 2 on e (dummy), or not (real); fatal for a null edge. O(markers)
+  bool edge_is_dummy(edge e) const;
+  bool edge_is_real(edge e) const;
+  // Marker 2, 3, 1 or 39 on v (dummy), or none of them (real); fatal for a
+  // null node. O(markers)
+  bool node_is_dummy(node v) const;
+  bool node_is_real(node v) const;
+  // length_of_edge summed over every edge. O(m + bends)
+  int total_edge_length() const;
   // (end of node expansion)
 
   // ---------------------------------------------------------------- prints
@@ -327,6 +574,22 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // (private: boxes of expanded nodes)
 
   // (private: node expansion)
+  enum class expansion_form { full, centred, pins };
+  // The three entry points: form decides the room, the spreading, the
+  // welding, the corners and the packing values.
+  void expand_nodes_and_pack(expansion_form form, const node_array<int>& widths,
+                             const node_array<int>& heights, dime_orth_plan_undi_graph& result,
+                             node_map<node>& owner, const expansion_observer& observer) const;
+  // The value of the only MIN_TIEING constraint, 1 without one; fatal for
+  // two. O(constraints)
+  int min_tieing_value_for_expansion() const;
+  // Vertical then horizontal packing of the boxes, repeated while the total
+  // edge length falls; the last pass stays. Returns the number of passes.
+  int pack_expanded_while_shorter(const kit::h_map<int, int>& min_length,
+                                  const kit::h_map<int, int>& max_length, const kit::h_map<int, int>& cost,
+                                  const kit::h_map<int, int>& widths_by_id,
+                                  const kit::h_map<int, int>& heights_by_id, int min_tieing,
+                                  const expansion_observer& observer);
 
   bool node_records_fit() const;
   bool step_records_fit() const;

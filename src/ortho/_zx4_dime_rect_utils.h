@@ -1,0 +1,196 @@
+#pragma once
+// dime_rect_utils: the slicing of a dimensioned representation and the flow
+// network over the faces of a sliced graph, on which one-dimensional packing
+// (dime_orth_plan_undi_graph::one_dimensional_packing) runs.
+//
+// Slicing works on a copy, trg, of the bound graph: it frames the drawing by
+// a box, groups the nodes that lie at one point joined by east-west edges
+// into shrinks, records the east-west stretch from every shrink as an
+// interval, and from every node that ends an edge or turns a corner shoots a
+// ray, away from its vertical edge, to the nearest interval above or below;
+// the ray becomes a straight edge, splitting the edge it hits. Every face
+// inside the frame is then a rectangle, so that any lengths of the vertical
+// edges that balance across every face make a drawing again.
+//
+// Slicing coordinates let one implementation serve both directions: for
+// slope 1 (vertical packing) they are the drawing's own; for slope 0
+// (horizontal packing) the plane is turned a quarter clockwise, a node at
+// (x, y) lying at (y, -x) and a stored heading h read as h + 1. North,
+// south, east, west, above and below are meant in slicing coordinates.
+//
+// Everything slicing adds (the frame's nodes and edges, the rays, the nodes
+// that split an edge) carries marker 2; the pieces of a split edge do not.
+
+#include <map>
+#include <memory>
+#include <ostream>
+#include <unordered_map>
+#include <vector>
+
+#include "_zx4_dime_orth_plan_undi_graph.h"
+#include "_zx4_interval_set.h"
+#include "_zx4_min_cost_flow.h"
+
+class flow_dire_graph;
+
+class dime_rect_utils {
+ public:
+  // Bound to g, which must outlive the object and is only read.
+  explicit dime_rect_utils(const dime_orth_plan_undi_graph& g) : g_(&g) {}
+
+  // The sliced copy of the bound graph (ids kept), owned by the caller;
+  // source and sink are the faces inside the frame's west and east sides,
+  // height the frame's extent between its north and south sides (all in
+  // slicing coordinates of the slope: for slope 0 the source face lies along
+  // the drawing's south side and the sink along its north side). The graph
+  // must be connected, straight (no bends) and headed. Fatal for a slope
+  // other than 0 or 1 ("trg_position_of_node(node n) unexpected slope. "),
+  // and for a node without edges. A graph without edges is copied
+  // unsliced, with null faces and height 0.
+  // O(S log S + the chain posets), S the nodes of the sliced copy.
+  std::unique_ptr<dime_orth_plan_undi_graph> _slice(int slope, face& source, face& sink, int& height) const;
+
+  // The face flow network of the bound graph: one node per internal face
+  // (id = face id, balance 0) and, per edge whose slope is not skip_slope
+  // with internal faces on both sides, an arc (id = edge id, upper capacity
+  // max_length, lower min_length, cost, flow 0) from the face south of it to
+  // the face north of it (horizontal edges), or from the face west of it to
+  // the face east of it (vertical edges). F is cleared first. Fatal when a
+  // minimum is negative or above its maximum (the flow graph's message).
+  // O(faces + m)
+  void build_face_flow_network(slope_type skip_slope, const kit::h_map<int, int>& min_length,
+                               const kit::h_map<int, int>& max_length, const kit::h_map<int, int>& cost,
+                               flow_dire_graph& F) const;
+
+  // The same network as plain arrays for mcf::solve. Nodes are the internal
+  // faces in face order (node_of_face: -1 for the external face), arcs in
+  // edge order, edge_of_arc their edges; an edge with marker 2 gets
+  // (slice_min, unbounded, cost 0) instead of its map values, and INT_MAX as
+  // a maximum means unbounded. Fatal as build_face_flow_network.
+  // O(faces + m)
+  struct face_flow_arrays {
+    std::vector<mcf::arc> arcs;
+    std::vector<edge> edge_of_arc;
+    std::vector<long long> balance;  // all 0
+    int nodes = 0;
+  };
+  void build_face_flow_arrays(slope_type skip_slope, const kit::h_map<int, int>& min_length,
+                              const kit::h_map<int, int>& max_length, const kit::h_map<int, int>& cost,
+                              int slice_min, face_flow_arrays& out, face_array<int>& node_of_face) const;
+
+  class _slice_lowlev;
+
+ private:
+  const dime_orth_plan_undi_graph* g_;
+};
+
+// The work object of one slicing.
+class dime_rect_utils::_slice_lowlev {
+ public:
+  // A maximal run of nodes of trg at one point joined by east-west edges,
+  // listed west to east. Owned by the work object.
+  struct shrink_record {
+    list<node> nodes;
+    WYN_interval* interval = nullptr;
+    // Where the shrink's interval came from: the index of the stretch of
+    // build_intervals that holds it (its pieces after splits), and the
+    // stretches the rays from the shrink's first node meet (-1: none).
+    int stretch = -1;
+    int hit_above = -1;
+    int hit_below = -1;
+    bool hits_known = false;
+  };
+  using shrink = shrink_record*;
+
+  // trg becomes a copy of source. A slope other than 0 or 1 is fatal in the
+  // first slicing-coordinate operation. O(n + m)
+  _slice_lowlev(const dime_orth_plan_undi_graph& source, int slope);
+  _slice_lowlev(const _slice_lowlev&) = delete;
+  _slice_lowlev& operator=(const _slice_lowlev&) = delete;
+  ~_slice_lowlev();
+
+  // Frames trg: one unit clear of the drawing on the north, east and west,
+  // 1001 units on the south; every frame node and edge marker 2. O(n)
+  void build_bounding_box(edge& west_side, edge& east_side);
+  // The last node in node order of largest y (x; smallest x; smallest y)
+  // among those that see the external face looking north (east; west;
+  // south); the first node when none does. O(n + m)
+  void trg_extreme_nodes(node& north, node& south, node& west, node& east) const;
+  // O(n)
+  void build_shrinks();
+  // rank[v]: the place, from 0, of v's chain (horizontal for slope 1,
+  // vertical for slope 0) in a topological order of the poset of chains
+  // ordered south to north (build_embedded_posets). O(n + m) plus the posets.
+  void compute_chain_ranks(node_array<int>& rank);
+  // One interval per shrink, from its x to the x of the node east of its
+  // last node (its own x without one). Intervals are ordered by (truncated
+  // y, chain rank): the level of an interval is the place of that pair among
+  // all of them, so that a row of a poset never passes into the next height
+  // however many chains there are. Also answers, once for all shrinks, which
+  // stretch a ray from each meets (the splits only cut stretches, so the
+  // answers stay). O(S log S)
+  void build_intervals();
+  // A ray from S's first node to the nearest interval strictly above
+  // (upward) or below, split at the ray's x unless that is the interval's
+  // left end; the ray is a straight edge with marker 2. Fatal when nothing
+  // is hit ("... no interval hitted, internal error, maybe the box is
+  // open?") or when the hit lies outside the interval. O(log S)
+  void ray_shooting_up(shrink S, bool upward);
+  // A ray down (up) unless a node of S already has an edge leaving south
+  // (north). O(|S| + log S)
+  void shoot_south_from_shrink(shrink S);
+  void shoot_north_from_shrink(shrink S);
+  // Cuts I at left end + offset by a new node (marker 2, a shrink of its
+  // own) on the edge east of I's shrink; I is replaced by its two pieces.
+  // Fatal unless 1 <= offset < length. O(log S)
+  node split_edge_interval(WYN_interval* I, int offset);
+
+  shrink shrink_of_node(node v) const;
+  shrink shrink_of_interval(const WYN_interval* I) const;
+  const list<shrink>& shrinks() const { return shrink_list_; }
+  const WYN_interval_set& intervals() const { return intervals_; }
+  const dime_orth_plan_undi_graph& source_graph() const { return *source_; }
+  dime_orth_plan_undi_graph& trg() { return *trg_; }
+  const dime_orth_plan_undi_graph& trg() const { return *trg_; }
+  // Hands trg over to the caller; the work object must not be used after. O(1)
+  std::unique_ptr<dime_orth_plan_undi_graph> release_trg() { return std::move(trg_); }
+
+  // Slicing coordinates and headings; fatal for a slope other than 0 or 1.
+  point trg_position_of_node(node n) const;                                            // O(1)
+  heading_type trg_initial_heading_of_border_step(border_step s) const;                // O(1)
+  edge trg_find_edge_leaving_node_with_heading(node n, heading_type d) const;          // O(deg n)
+  face trg_face_visible_from_node_looking_with_heading(node n, heading_type d) const;  // O(deg n)
+  // A new node at distance x from n in heading d, joined to n by a new edge. O(deg n)
+  node trg_new_node(node n, heading_type d, int x);
+  bool trg_shrink_has_north_edge(shrink S) const;                     // O(edges of S)
+  bool trg_shrink_has_south_edge(shrink S) const;                     // O(edges of S)
+  bool trg_edge_is_horizontal(edge e) const;                          // O(1)
+  void trg_west_and_east_ends(edge e, node& west, node& east) const;  // O(1)
+
+  // Debugging checks of the shrinks and intervals: fatal with a message on
+  // the first fault, true otherwise. O(n + S log S)
+  bool check_consistency() const;
+  bool check_partition() const;
+  // "Shrinks:", then per shrink its node ids, " -- ", its interval's left
+  // end, right end and level. O(n)
+  void print_shrinks(std::ostream& os) const;
+
+ private:
+  // The pieces of one stretch by left end.
+  using stretch_pieces = std::map<double, WYN_interval*>;
+  shrink new_shrink();
+  void set_interval(shrink S, WYN_interval* I);
+  // The piece of stretch k that a ray at x meets (null when none).
+  WYN_interval* piece_at(int k, double x) const;
+  // Which stretch each shrink's rays meet, by one sweep over x.
+  void compute_hits();
+  int slope_;
+  const dime_orth_plan_undi_graph* source_;
+  std::unique_ptr<dime_orth_plan_undi_graph> trg_;
+  WYN_interval_set intervals_;
+  list<shrink> shrink_list_;
+  std::vector<std::unique_ptr<shrink_record>> shrink_store_;
+  node_map<shrink> node2shrink_;
+  std::unordered_map<const WYN_interval*, shrink> intrvls2shrink_;  // membership only, never walked
+  std::vector<stretch_pieces> stretches_;
+};

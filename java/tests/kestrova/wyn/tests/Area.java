@@ -169,7 +169,7 @@ final class Area {
       int v = todo.remove(todo.size() - 1);
       Targets.Neighbours n = neighboursOf(lib, d, v);
       for (int side = 1; side <= 4; ++side) {
-        for (int w : n.bySide[side]) {
+        for (int w : n.bySide.get(side)) {
           if (input.contains(w) || !seen.add(w)) continue;
           d.corners.add(w);
           readNode(lib, d, w, 0, 0);

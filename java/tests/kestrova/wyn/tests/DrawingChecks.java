@@ -196,12 +196,12 @@ final class DrawingChecks {
     for (Map.Entry<Integer, Targets.Neighbours> n : d.neighbours.entrySet()) {
       int v = n.getKey();
       Targets.Neighbours got = n.getValue();
-      Check.isTrue(got.bySide[0].isEmpty(), what + ": node " + v + " got a side code out of 1..4");
+      Check.isTrue(got.bySide.get(0).isEmpty(), what + ": node " + v + " got a side code out of 1..4");
       Check.isTrue(got.codes.toString().matches("1*2*3*4*"), what + ": node " + v + " sides in order 1, 2, 3, 4");
       List<int[]> expected = new ArrayList<>(drawn.getOrDefault(v, new ArrayList<>()));
       int reported = 0;
       for (int side = 1; side <= 4; ++side) {
-        for (int w : got.bySide[side]) {
+        for (int w : got.bySide.get(side)) {
           reported++;
           Check.isTrue(d.centre.containsKey(w), what + ": neighbour " + w + " of node " + v + " is a node of the drawing");
           int found = -1;

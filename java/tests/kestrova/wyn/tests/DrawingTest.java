@@ -41,7 +41,7 @@ public final class DrawingTest {
     for (int i = 0; i < 4; ++i) {
       Targets.Neighbours n = d.neighbours.get(d.nodeIds[i]);
       int count = 0;
-      for (int s = 1; s <= 4; ++s) count += n.bySide[s].size();
+      for (int s = 1; s <= 4; ++s) count += n.bySide.get(s).size();
       Check.equal(2, count, "4-cycle: node " + i + " has two neighbours");
     }
 

@@ -37,19 +37,18 @@ final class Targets {
 
   /** Neighbour ids by side code (index 1 north, 2 south, 3 east, 4 west), and the order of the codes seen. */
   static final class Neighbours {
-    @SuppressWarnings("unchecked")
-    final List<Integer>[] bySide = new List[5];
+    final List<List<Integer>> bySide = new ArrayList<>();
     final StringBuilder codes = new StringBuilder();
 
     Neighbours() {
-      for (int i = 0; i < 5; ++i) bySide[i] = new ArrayList<>();
+      for (int i = 0; i < 5; ++i) bySide.add(new ArrayList<>());
     }
 
     public void insertValue(int id, int side) {
       if (side < 1 || side > 4) {
-        bySide[0].add(id);
+        bySide.get(0).add(id);
       } else {
-        bySide[side].add(id);
+        bySide.get(side).add(id);
       }
       codes.append(side);
     }

@@ -338,11 +338,7 @@ JNIEXPORT void JNICALL Java_kestrova_wyn_KestrovaGraphLibrary_computeDrawing(JNI
     const undi_graph& g = d.graph();
     if (g.number_of_nodes() == 0) refuse(kIllegalState, "computeDrawing: the graph is empty");
     if (!g.is_connected()) refuse(kIllegalState, "computeDrawing: the graph is not connected");
-    bool no_sides = true;
-    for (int side = 1; side <= 4 && d.sides() != nullptr; ++side)
-      no_sides = no_sides && d.sides()->get(side) == nullptr;
-    if (g.number_of_edges() == 0 && no_sides)
-      refuse(kIllegalState, "computeDrawing: a graph without edges needs a side node");
+    if (g.number_of_edges() == 0) refuse(kIllegalState, "computeDrawing: the graph has no edges");
     d.computeDrawing();
   });
 }

@@ -126,13 +126,12 @@ void OspfDrawer::computeDrawing() {
     for (int id : sideIds[k]) L.append(id);
     if (C < 0 && !sideIds[k].empty()) C = k;
   }
-  if (L.empty() && inputGraph.number_of_edges() == 0)
-    fail("OspfDrawer::computeDrawing : a graph without edges needs a side node");
+  // A node without edges has no face to frame and no step to refer to.
+  if (inputGraph.number_of_edges() == 0) fail("OspfDrawer::computeDrawing : a graph without edges");
 
   // 2.-3. The same-face constraint goes on a copy, so that the input graph
   // keeps only what the caller gave it and a failed run leaves it as it was.
-  plan_undi_graph P;
-  {
+  plan_undi_graph P = [&] {
     undi_graph G(inputGraph);
     if (L.size() >= 2) {
       list<node> sideNodes;
@@ -143,8 +142,8 @@ void OspfDrawer::computeDrawing() {
       }
       G.new_constraint_same_face_ordered_nodes(sideNodes, AUTO_ID);
     }
-    P = plan_undi_graph(G, 0, true);
-  }
+    return plan_undi_graph(G, 0, true);
+  }();
   list<node> c;
   for (int id : L) {
     node v = P.find_node(id);

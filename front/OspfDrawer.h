@@ -49,7 +49,7 @@ class OspfDrawer {
   // gives the same drawing. The result is built aside and replaces the
   // earlier one only when the whole run succeeded; on failure the drawer is
   // untouched. Fatal "OspfDrawer::computeDrawing : empty graph" and
-  // "OspfDrawer::computeDrawing : a graph without edges needs a side node".
+  // "OspfDrawer::computeDrawing : a graph without edges".
   // Cost: planarization, O(n + m) framing, the min-cost flow and compaction.
   void computeDrawing();
   bool hasDrawing() const { return drawGraph != nullptr; }

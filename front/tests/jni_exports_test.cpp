@@ -466,8 +466,7 @@ TEST_F(JniDrawing, CallsOutOfOrderAndBadGraphsAreRefused) {
   EXPECT_EQ(take_exception(), std::make_pair(state, std::string("computeDrawing: the graph is empty")));
   node();
   compute();
-  EXPECT_EQ(take_exception(),
-            std::make_pair(state, std::string("computeDrawing: a graph without edges needs a side node")));
+  EXPECT_EQ(take_exception(), std::make_pair(state, std::string("computeDrawing: the graph has no edges")));
   node();
   compute();
   EXPECT_EQ(take_exception(),

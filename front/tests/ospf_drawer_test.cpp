@@ -450,7 +450,7 @@ TEST(DrawerDrawing, FatalCases) {
         d.insertNode(0, 1, 1);
         d.computeDrawing();
       },
-      fatal("OspfDrawer::computeDrawing : a graph without edges needs a side node"));
+      fatal("OspfDrawer::computeDrawing : a graph without edges"));
   EXPECT_DEATH(
       {
         OspfDrawer d;

@@ -17,8 +17,11 @@ final class BadDrawingCalls {
     Check.raises(IllegalStateException.class, "computeDrawing: the graph is empty", lib::computeDrawing,
         "an empty graph");
     lib.insertNode(2, 2);
-    Check.raises(IllegalStateException.class, "computeDrawing: a graph without edges needs a side node",
-        lib::computeDrawing, "one node, no edge, no side");
+    Check.raises(IllegalStateException.class, "computeDrawing: the graph has no edges", lib::computeDrawing,
+        "one node, no edge, no side");
+    lib.setSideConstraints(Sides.north(0));
+    Check.raises(IllegalStateException.class, "computeDrawing: the graph has no edges", lib::computeDrawing,
+        "one node on a side, no edge");
     lib.insertNode(2, 2);
     Check.raises(IllegalStateException.class, "computeDrawing: the graph is not connected", lib::computeDrawing,
         "two nodes without an edge");

@@ -59,11 +59,13 @@ public final class DrawingTest {
       Area.Drawing f = drawAndCheck(one, "one side node on side " + k);
       Check.equal(0, DrawingChecks.crossings(f, "one side node", true), "one side node: no crossings");
     }
-    // A single node on a side, and nothing else.
-    Area lone = new Area();
-    lone.node(5, 3);
-    lone.side(2, 0);
-    drawAndCheck(lone, "a lone node on the south side");
+    // One edge, one side node.
+    Area pair = new Area();
+    pair.node(5, 3);
+    pair.node(2, 2);
+    pair.edge(0, 1);
+    pair.side(2, 0);
+    drawAndCheck(pair, "an edge with one end on the south side");
 
     // Nodes on all four sides.
     Area grid = Area.framedGrid(4, 5, true);

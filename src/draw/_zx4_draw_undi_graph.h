@@ -485,7 +485,8 @@ class draw_undi_graph : public undi_graph {
   // total edge length. O(passes * leaves * shorten_edge_at_leaf)
   double refine_after_compaction(const kit::set<point>& S);
   // a, the points i * step from a for i = 1 ... floor(|ab| / step) - 2, b;
-  // only a and b for a step of 0 or less. O(|ab| / step)
+  // only a and b for a step of 0 or less; the count of pieces is capped at
+  // 2^20, so that a tiny step cannot exhaust memory. O(min(|ab| / step, 2^20))
   static list<point> subdivide_segment(point a, point b, double step);
   // Every segment subdivided, the shared points once; empty below two
   // points. O(|P| + length / step)

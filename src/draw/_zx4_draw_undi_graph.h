@@ -27,6 +27,7 @@
 //   _zx4_draw_layouts.cpp               visibility and upward drawings, tree layouts,
 //                                       the plain view of a dimensioned representation
 //   _zx4_draw_from_dime.cpp             orthogonal drawings from dimensioned representations
+//   _zx4_draw_from_orth.cpp             their constructors and assignments
 
 #include <iosfwd>
 #include <memory>
@@ -501,7 +502,7 @@ class draw_undi_graph : public undi_graph {
   draw_undi_graph& operator=(const upwa_plan_undi_graph& u);  // algorithm 0, cross true
   void local_init(const upwa_plan_undi_graph& u, int algorithm, bool cross);
   // ---------------------------------------------------------------- orthogonal drawings
-  // (_zx4_draw_from_dime.cpp) Drawings of orthogonal and dimensioned
+  // (_zx4_draw_from_dime.cpp, _zx4_draw_from_orth.cpp) Drawings of orthogonal and dimensioned
   // representations. Positions come in grid units and are scaled once at the
   // end. Every node that is not removed keeps its id; bend nodes (marker 1),
   // forks of thick edges (marker 39) and, with cross, crossing nodes

@@ -27,6 +27,7 @@
 //   _zx4_draw_layouts.cpp               visibility and upward drawings, tree layouts,
 //                                       the plain view of a dimensioned representation
 //   _zx4_draw_from_dime.cpp             orthogonal drawings from dimensioned representations
+//   _zx4_draw_from_orth.cpp             their constructors and assignments
 
 #include <iosfwd>
 #include <memory>
@@ -485,7 +486,8 @@ class draw_undi_graph : public undi_graph {
   // total edge length. O(passes * leaves * shorten_edge_at_leaf)
   double refine_after_compaction(const kit::set<point>& S);
   // a, the points i * step from a for i = 1 ... floor(|ab| / step) - 2, b;
-  // only a and b for a step of 0 or less. O(|ab| / step)
+  // only a and b for a step of 0 or less; the count of pieces is capped at
+  // 2^20, so that a tiny step cannot exhaust memory. O(min(|ab| / step, 2^20))
   static list<point> subdivide_segment(point a, point b, double step);
   // Every segment subdivided, the shared points once; empty below two
   // points. O(|P| + length / step)
@@ -500,7 +502,7 @@ class draw_undi_graph : public undi_graph {
   draw_undi_graph& operator=(const upwa_plan_undi_graph& u);  // algorithm 0, cross true
   void local_init(const upwa_plan_undi_graph& u, int algorithm, bool cross);
   // ---------------------------------------------------------------- orthogonal drawings
-  // (_zx4_draw_from_dime.cpp) Drawings of orthogonal and dimensioned
+  // (_zx4_draw_from_dime.cpp, _zx4_draw_from_orth.cpp) Drawings of orthogonal and dimensioned
   // representations. Positions come in grid units and are scaled once at the
   // end. Every node that is not removed keeps its id; bend nodes (marker 1),
   // forks of thick edges (marker 39) and, with cross, crossing nodes

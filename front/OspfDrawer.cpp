@@ -5,6 +5,7 @@
 #include <iostream>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "_zx4_plan_undi_graph.h"
 
@@ -24,14 +25,43 @@ constexpr int kAngle270 = 3;
   throw std::logic_error(message);
 }
 
-// The first face of P (in face order) at which every node of c lies, or
-// none. Each side node counts a face once however often it lies on it, so
-// the search is linear in the degrees of c and the number of faces.
-face first_face_holding(const plan_undi_graph& P, const list<node>& c) {
+// 1 when the walk round f meets the nodes of c (first visits) in the cyclic
+// order of c, -1 when in the reverse order, 0 otherwise. O(|f|)
+int face_order(const plan_undi_graph& P, face f, const node_array<int>& rank, int k) {
+  std::vector<int> seen;
+  std::vector<bool> met(k, false);
+  for (border_step s = P.first_border_step(f); s != nullptr; s = P.succ_border_step(s)) {
+    int r = rank[P.start_node(s)];
+    if (r < 0 || met[r]) continue;
+    met[r] = true;
+    seen.push_back(r);
+  }
+  if (static_cast<int>(seen.size()) != k) return 0;
+  int zero = 0;
+  while (seen[zero] != 0) ++zero;
+  bool forward = true, backward = true;
+  for (int i = 0; i < k; ++i) {
+    forward = forward && seen[(zero + i) % k] == i;
+    backward = backward && seen[(zero + k - i) % k] == i;
+  }
+  return forward ? 1 : backward ? -1 : 0;
+}
+
+// The face to frame: the first face of P (in face order) at which every node
+// of c lies and whose walk meets them in the order of c or in its reverse
+// (order: 1 or -1), or else the first at which they all lie (order 0); none
+// when there is none. The same-face constraint makes the planar graph have
+// such a face, but in either sense; a cycle has two faces that hold every
+// node, met in opposite senses. Each side node counts a face once however
+// often it lies on it, so the search costs the degrees of c, the number of
+// faces and the sizes of the faces that hold all of c.
+face first_face_holding(const plan_undi_graph& P, const list<node>& c, int& order) {
   face_map<int> count(P, 0);
   face_map<int> last_counted(P, -1);
+  node_array<int> rank(P.nodes_and_edges(), -1);
   int index = 0;
   for (node v : c) {
+    rank[v] = index;
     for (edge e : P.adj_edges(v)) {
       for (face f : {P.right_face_moving_along_edge(e, v), P.left_face_moving_along_edge(e, v)}) {
         if (last_counted[f] == index) continue;
@@ -41,10 +71,15 @@ face first_face_holding(const plan_undi_graph& P, const list<node>& c) {
     }
     ++index;
   }
+  face holding = NULL_FACE;
+  order = 0;
   for (face f = P.first_face(); f != NULL_FACE; f = P.succ_face(f)) {
-    if (count[f] == c.size()) return f;
+    if (count[f] != c.size()) continue;
+    order = c.size() < 3 ? 1 : face_order(P, f, rank, c.size());
+    if (order != 0) return f;
+    if (holding == NULL_FACE) holding = f;
   }
-  return NULL_FACE;
+  return holding;
 }
 
 edge first_edge_entering(const plan_undi_graph& P, node v, face f) {
@@ -119,13 +154,20 @@ void OspfDrawer::computeDrawing() {
 
   // 1. Side lists, in the order north, west, south, east.
   list<int> sideIds[4];
-  list<int> L;
-  int C = -1;
   for (int k = 0; k < 4; ++k) {
     if (sideConstraints != nullptr) sideIds[k] = listFromChain(sideConstraints->get(kSideCode[k]));
-    for (int id : sideIds[k]) L.append(id);
-    if (C < 0 && !sideIds[k].empty()) C = k;
   }
+  list<int> L;
+  int C = -1;
+  auto gather = [&] {
+    L.clear();
+    C = -1;
+    for (int k = 0; k < 4; ++k) {
+      for (int id : sideIds[k]) L.append(id);
+      if (C < 0 && !sideIds[k].empty()) C = k;
+    }
+  };
+  gather();
   // A node without edges has no face to frame and no step to refer to.
   if (inputGraph.number_of_edges() == 0) fail("OspfDrawer::computeDrawing : a graph without edges");
 
@@ -145,10 +187,37 @@ void OspfDrawer::computeDrawing() {
     return plan_undi_graph(G, 0, true);
   }();
   list<node> c;
-  for (int id : L) {
-    node v = P.find_node(id);
-    if (v == NULL_NODE) fail("OspfDrawer::computeDrawing : a side id names no node");
-    c.append(v);
+  auto side_nodes = [&] {
+    c.clear();
+    for (int id : L) {
+      node v = P.find_node(id);
+      if (v == NULL_NODE) fail("OspfDrawer::computeDrawing : a side id names no node");
+      c.append(v);
+    }
+  };
+  side_nodes();
+
+  // The frame runs round the graph counter-clockwise through north, west,
+  // south and east, so the face must meet the side nodes in that order. When
+  // the embedding meets them the other way round, its mirror image would:
+  // the frame is built on the mirrored sides (each side reversed, west and
+  // east swapped), which the embedding meets in order, and the finished
+  // drawing is mirrored back.
+  int order = 0;
+  face sideFace = c.empty() ? NULL_FACE : first_face_holding(P, c, order);
+  if (!c.empty() && sideFace == NULL_FACE) fail("OspfDrawer::computeDrawing : no face holds every side node");
+  bool mirrored = order < 0;
+  if (mirrored) {
+    list<int> reversed[4];
+    for (int k = 0; k < 4; ++k) {
+      for (int id : sideIds[k]) reversed[k].push_front(id);
+    }
+    sideIds[0] = reversed[0];
+    sideIds[1] = reversed[3];
+    sideIds[2] = reversed[2];
+    sideIds[3] = reversed[1];
+    gather();
+    side_nodes();
   }
 
   face extFace = NULL_FACE;
@@ -158,8 +227,7 @@ void OspfDrawer::computeDrawing() {
 
   if (c.size() == 1) {
     // 6. One side node v: a frame of v and four new corners.
-    extFace = first_face_holding(P, c);
-    if (extFace == NULL_FACE) fail("OspfDrawer::computeDrawing : no face holds every side node");
+    extFace = sideFace;
     node v = c.front();
     edge e = first_edge_entering(P, v, extFace);
     node q1 = P.new_node(v, e, AUTO_ID, AUTO_ID);
@@ -182,8 +250,7 @@ void OspfDrawer::computeDrawing() {
     extFace = P.right_face_moving_along_edge(e1, v);
   } else if (c.size() >= 2) {
     // 7. A frame cycle through the side nodes in order, then four corners.
-    extFace = first_face_holding(P, c);
-    if (extFace == NULL_FACE) fail("OspfDrawer::computeDrawing : no face holds every side node");
+    extFace = sideFace;
     edge first = NULL_EDGE, previous = NULL_EDGE;
     for (list_item it = c.first(); it != nullptr; it = c.succ(it)) {
       node u = c.contents(it);
@@ -217,11 +284,13 @@ void OspfDrawer::computeDrawing() {
     refEdge = P.id(first_edge_entering(P, P.find_node(refNode), extFace));
   }
 
-  // 8. The frame's edges, directed like the input edges.
+  // 8. The frame's edges, directed like the input edges: each from a side
+  // node towards the next one in the caller's order (on a mirrored frame
+  // against the order it was built in).
   if (extFace != NULL_FACE) {
     for (edge e = P.first_adj_edge(extFace); e != NULL_EDGE; e = P.adj_succ(e, extFace)) {
       border.append(P.id(e));
-      P.make_directed(e, P.source(e));
+      P.make_directed(e, mirrored ? P.target(e) : P.source(e));
     }
   }
 
@@ -250,6 +319,18 @@ void OspfDrawer::computeDrawing() {
   // 12.-14. The drawing with node boxes, at scale 1, with the given sizes.
   auto D = std::make_unique<draw_undi_graph>(*O, refH, 0, true);
   D->set_scale(1.0);
+  if (mirrored) {
+    // About the middle of the centres, so that they keep their range.
+    double xmin = 0, xmax = 0;
+    bool first = true;
+    for (node v : D->all_nodes()) {
+      double x = D->center(v).xcoord();
+      xmin = first || x < xmin ? x : xmin;
+      xmax = first || x > xmax ? x : xmax;
+      first = false;
+    }
+    D->mirror_x(point((xmin + xmax) / 2, 0));
+  }
   for (node v : D->all_nodes()) {
     int id = D->id(v);
     D->set_width(v, static_cast<double>(nodeWidths.get(id)));

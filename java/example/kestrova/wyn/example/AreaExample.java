@@ -24,7 +24,9 @@ import kestrova.wyn.KestrovaGraphLibrary;
  * by links, with routers named on all four sides of the area's frame. Prints
  * every router's centre and every link's polyline, and writes a PNG picture
  * of the drawing (the file named by the first argument, default
- * area_example.png).
+ * area_example.png; a second argument --no-labels leaves the router ids out
+ * of the picture, which keeps the JDK's font code out of a run under
+ * -Xcheck:jni, since it trips the checker itself).
  */
 public final class AreaExample {
   /** The callback objects the library hands the drawing to. */
@@ -82,6 +84,7 @@ public final class AreaExample {
   public static void main(String[] args) throws IOException {
     System.setProperty("java.awt.headless", "true");
     String png = args.length > 0 ? args[0] : "area_example.png";
+    boolean labels = !(args.length > 1 && args[1].equals("--no-labels"));
     KestrovaGraphLibrary lib = new KestrovaGraphLibrary();
     lib.initGraph();
 
@@ -164,12 +167,13 @@ public final class AreaExample {
     }
     lib.deleteGraph();
 
-    writePicture(new File(png), centres, size, polylines, new HashSet<>(border.ids), frameNodes);
+    writePicture(new File(png), centres, size, polylines, new HashSet<>(border.ids), frameNodes, labels);
     System.out.println("picture: " + png);
   }
 
   static void writePicture(File file, Map<Integer, double[]> centres, Map<Integer, int[]> size,
-      Map<Integer, List<double[]>> polylines, Set<Integer> border, Set<Integer> frameNodes) throws IOException {
+      Map<Integer, List<double[]>> polylines, Set<Integer> border, Set<Integer> frameNodes, boolean labels)
+      throws IOException {
     double xmin = Double.MAX_VALUE, ymin = Double.MAX_VALUE, xmax = -Double.MAX_VALUE, ymax = -Double.MAX_VALUE;
     for (Map.Entry<Integer, double[]> c : centres.entrySet()) {
       int[] s = size.getOrDefault(c.getKey(), new int[] {0, 0});
@@ -225,6 +229,7 @@ public final class AreaExample {
       g.setColor(Color.BLACK);
       g.setStroke(new BasicStroke(1f));
       g.draw(box);
+      if (!labels) continue;
       String label = Integer.toString(c.getKey());
       int tw = g.getFontMetrics().stringWidth(label);
       g.drawString(label, (float) (cx - tw / 2.0), (float) (cy + g.getFontMetrics().getAscent() / 2.5));

@@ -76,10 +76,10 @@ final class BadDrawingCalls {
     Targets.Throwing t = new Targets.Throwing();
     Check.raises(Targets.Throwing.Boom.class, null, () -> lib.getNodeCoordinate(node, t), "setXY throws");
     Check.raises(Targets.Throwing.Boom.class, null, () -> lib.getEdgeCoordinate(edge, t), "insertNewCoord throws");
-    Check.raises(Targets.Throwing.Boom.class, null, () -> lib.getBorderEdgesId(t), "addInt throws");
+    Check.returns(() -> lib.getBorderEdgesId(t), "a frameless drawing has no border edge to hand over");
     Check.raises(Targets.Throwing.Boom.class, null, () -> lib.getSideAdiacentNodeToArea(node, t),
         "insertValue throws");
-    Check.equal(4, t.calls, "each throwing callback was called once");
+    Check.equal(3, t.calls, "each throwing callback was called once");
 
     // A failed computeDrawing leaves the drawing as it was.
     int lone = lib.insertNode(3, 3);
@@ -91,6 +91,9 @@ final class BadDrawingCalls {
     Area grid = Area.framedGrid(3, 4, true);
     Area.Drawing g = DrawingTest.drawAndCheck(grid, "a framed grid after the bad calls");
     Check.equal(0, DrawingChecks.crossings(g, "grid after the bad calls", true), "no crossings after the bad calls");
+    Targets.Throwing u = new Targets.Throwing();
+    Check.raises(Targets.Throwing.Boom.class, null, () -> lib.getBorderEdgesId(u), "addInt throws");
+    Check.equal(1, u.calls, "addInt called once");
 
     // After deleteGraph the getters have no drawer.
     lib.deleteGraph();

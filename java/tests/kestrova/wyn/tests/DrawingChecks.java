@@ -222,8 +222,11 @@ final class DrawingChecks {
 
   /**
    * The frame: a cycle of the border edges through the side nodes in side
-   * order with four corners, a rectangle with the north side at the greatest
-   * y; inner nodes and edges inside it.
+   * order with four corners between the sides; the north side reaches the
+   * greatest y of the frame, the west side the least x, the south side the
+   * least y, the east side the greatest x; every inner node and edge inside.
+   * (Frame edges meet the boxes of side nodes at the boxes' sides, so a side
+   * of the frame is a straight line only where its nodes' boxes line up.)
    */
   static void frame(Area.Drawing d, String what) {
     List<Integer> L = new ArrayList<>();
@@ -234,24 +237,27 @@ final class DrawingChecks {
     Check.equal(L.size() + 4, d.border.size(), what + ": frame edges");
     Check.equal(d.border.size(), new HashSet<>(d.border).size(), what + ": frame edges distinct");
     Map<Integer, Integer> next = new HashMap<>();
+    Map<Integer, Integer> edgeFrom = new HashMap<>();
     for (int e : d.border) {
       int[] ends = d.ends.get(e);
       if (ends == null || ends[0] < 0 || ends[1] < 0) {
         Check.fail(what + ": border edge " + e + " has no ends");
         return;
       }
-      Check.isTrue(d.polyline.get(e).size() == 2, what + ": border edge " + e + " has no bends");
+      Check.isTrue(d.polyline.get(e).size() == 2 || L.size() == 1, what + ": border edge " + e + " has no bends");
       if (next.put(ends[0], ends[1]) != null) Check.fail(what + ": two frame edges leave node " + ends[0]);
+      edgeFrom.put(ends[0], e);
     }
+    // The walk from the corner in front of the first side node.
+    int start = -1;
+    for (Map.Entry<Integer, Integer> n : next.entrySet()) {
+      if (n.getValue().equals(L.get(0))) start = n.getKey();
+    }
+    Check.isTrue(d.corners.contains(start), what + ": a corner in front of the first side node");
     List<Integer> walk = new ArrayList<>();
-    List<Integer> cornerOrder = new ArrayList<>();
-    int v = L.get(0);
+    int v = start;
     for (int i = 0; i < d.border.size(); ++i) {
-      if (d.corners.contains(v)) {
-        cornerOrder.add(v);
-      } else {
-        walk.add(v);
-      }
+      walk.add(v);
       Integer w = next.get(v);
       if (w == null) {
         Check.fail(what + ": the frame stops at node " + v);
@@ -259,59 +265,99 @@ final class DrawingChecks {
       }
       v = w;
     }
-    Check.equal(L.get(0), v, what + ": the frame is one cycle");
-    Check.equal(L, walk, what + ": side nodes along the frame");
+    Check.equal(start, v, what + ": the frame is one cycle");
+    List<Integer> sideWalk = new ArrayList<>();
+    for (int u : walk) {
+      if (!d.corners.contains(u)) sideWalk.add(u);
+    }
+    Check.equal(L, sideWalk, what + ": side nodes along the frame");
 
-    double xmin = Double.MAX_VALUE, xmax = -Double.MAX_VALUE, ymin = Double.MAX_VALUE, ymax = -Double.MAX_VALUE;
-    for (int c : d.corners) {
-      double[] p = d.centre.get(c);
-      xmin = Math.min(xmin, p[0]);
-      xmax = Math.max(xmax, p[0]);
-      ymin = Math.min(ymin, p[1]);
-      ymax = Math.max(ymax, p[1]);
+    // The four chains between corners, in walk order from the side of L's
+    // first node: chain j belongs to side (first + j) mod 4.
+    int first = 0;
+    while (d.area.sides.get(first).isEmpty()) ++first;
+    List<List<double[]>> chains = new ArrayList<>();
+    List<double[]> polygon = new ArrayList<>();
+    for (int i = 0; i < walk.size(); ++i) {
+      int u = walk.get(i);
+      if (d.corners.contains(u)) chains.add(new ArrayList<>());
+      List<double[]> p = d.polyline.get(edgeFrom.get(u));
+      chains.get(chains.size() - 1).addAll(p);
+      polygon.addAll(p);
     }
-    Set<String> at = new HashSet<>();
-    for (int c : d.corners) {
-      double[] p = d.centre.get(c);
-      boolean onX = Math.abs(p[0] - xmin) <= EPS || Math.abs(p[0] - xmax) <= EPS;
-      boolean onY = Math.abs(p[1] - ymin) <= EPS || Math.abs(p[1] - ymax) <= EPS;
-      Check.isTrue(onX && onY, what + ": corner " + c + " at a corner of the frame");
-      at.add((Math.abs(p[0] - xmin) <= EPS ? "W" : "E") + (Math.abs(p[1] - ymin) <= EPS ? "S" : "N"));
+    Check.equal(4, chains.size(), what + ": four chains between the corners");
+    if (chains.size() != 4) return;
+    // Extremes: 0 north max y, 1 west min x, 2 south min y, 3 east max x.
+    double[] best = {-Double.MAX_VALUE, Double.MAX_VALUE, Double.MAX_VALUE, -Double.MAX_VALUE};
+    double[][] ofChain = new double[4][];
+    for (int j = 0; j < 4; ++j) {
+      int k = (first + j) % 4;
+      double maxY = -Double.MAX_VALUE, minX = Double.MAX_VALUE, minY = Double.MAX_VALUE, maxX = -Double.MAX_VALUE;
+      for (double[] p : chains.get(j)) {
+        maxY = Math.max(maxY, p[1]);
+        minX = Math.min(minX, p[0]);
+        minY = Math.min(minY, p[1]);
+        maxX = Math.max(maxX, p[0]);
+      }
+      ofChain[k] = new double[] {maxY, minX, minY, maxX};
+      best[0] = Math.max(best[0], maxY);
+      best[1] = Math.min(best[1], minX);
+      best[2] = Math.min(best[2], minY);
+      best[3] = Math.max(best[3], maxX);
     }
-    Check.equal(4, at.size(), what + ": the four corners apart");
-    Check.isTrue(xmin < xmax - EPS && ymin < ymax - EPS, what + ": the frame has an inside");
-    // Side k's line: 0 north y = ymax, 1 west x = xmin, 2 south y = ymin, 3 east x = xmax.
-    double[] line = {ymax, xmin, ymin, xmax};
+    String[] names = {"north", "west", "south", "east"};
     for (int k = 0; k < 4; ++k) {
-      for (int s : d.area.sides.get(k)) {
-        int id = d.nodeIds[s];
-        double[] c = d.centre.get(id), sz = d.size.get(id);
-        int axis = k % 2 == 0 ? 1 : 0;
-        Check.isTrue(Math.abs(c[axis] - line[k]) <= sz[axis] / 2 + EPS,
-            what + ": side node " + id + " lies on side " + k + "'s line");
-      }
+      Check.isTrue(Math.abs(ofChain[k][k] - best[k]) <= EPS, what + ": the " + names[k] + " side is outermost");
     }
-    for (int e : d.border) {
-      for (double[] p : d.polyline.get(e)) {
-        boolean onFrame = Math.abs(p[0] - xmin) <= EPS || Math.abs(p[0] - xmax) <= EPS || Math.abs(p[1] - ymin) <= EPS
-            || Math.abs(p[1] - ymax) <= EPS;
-        Check.isTrue(onFrame, what + ": border edge " + e + " point " + pt(p) + " on the frame");
-      }
-    }
+    Check.isTrue(ofChain[0][2] > ofChain[2][0], what + ": the north side lies above the south side");
+    Check.isTrue(ofChain[3][1] > ofChain[1][3], what + ": the east side lies right of the west side");
+
     Set<Integer> sideIds = d.sideNodeIds();
     for (int id : d.nodeIds) {
       if (sideIds.contains(id)) continue;
       double[] c = d.centre.get(id), sz = d.size.get(id);
-      boolean inside = c[0] - sz[0] / 2 > xmin + EPS && c[0] + sz[0] / 2 < xmax - EPS && c[1] - sz[1] / 2 > ymin + EPS
-          && c[1] + sz[1] / 2 < ymax - EPS;
+      boolean inside = inside(polygon, c);
+      for (int dx = -1; dx <= 1; dx += 2) {
+        for (int dy = -1; dy <= 1; dy += 2) {
+          inside = inside && inside(polygon, new double[] {c[0] + dx * sz[0] / 2, c[1] + dy * sz[1] / 2});
+        }
+      }
       Check.isTrue(inside, what + ": inner node " + id + " inside the frame");
     }
     for (int e : d.edgeIds) {
+      int[] ends = d.ends.get(e);
       for (double[] p : d.polyline.get(e)) {
-        boolean inside = p[0] >= xmin - EPS && p[0] <= xmax + EPS && p[1] >= ymin - EPS && p[1] <= ymax + EPS;
-        Check.isTrue(inside, what + ": edge " + e + " point " + pt(p) + " inside the frame");
+        boolean onSideBox = false;
+        for (int u : ends) onSideBox = onSideBox || (sideIds.contains(u) && onBox(d, u, p));
+        Check.isTrue(onSideBox || inside(polygon, p) || onBoundary(polygon, p),
+            what + ": edge " + e + " point " + pt(p) + " inside the frame");
       }
     }
+  }
+
+  /** Even-odd test of a point against a closed polygon (a point on the boundary may go either way). */
+  static boolean inside(List<double[]> polygon, double[] p) {
+    boolean in = false;
+    for (int i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+      double[] a = polygon.get(i), b = polygon.get(j);
+      if ((a[1] > p[1]) != (b[1] > p[1])) {
+        double x = a[0] + (p[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1]);
+        if (p[0] < x) in = !in;
+      }
+    }
+    return in;
+  }
+
+  static boolean onBoundary(List<double[]> polygon, double[] p) {
+    for (int i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+      double[] a = polygon.get(i), b = polygon.get(j);
+      double len = Math.hypot(b[0] - a[0], b[1] - a[1]);
+      double cross = Math.abs((b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0]));
+      boolean within = p[0] >= Math.min(a[0], b[0]) - EPS && p[0] <= Math.max(a[0], b[0]) + EPS
+          && p[1] >= Math.min(a[1], b[1]) - EPS && p[1] <= Math.max(a[1], b[1]) + EPS;
+      if (within && (len == 0 ? Math.hypot(p[0] - a[0], p[1] - a[1]) <= EPS : cross / len <= EPS)) return true;
+    }
+    return false;
   }
 
   /** Every check that holds for every drawing. */

@@ -48,9 +48,9 @@ int face_order(const plan_undi_graph& P, face f, const node_array<int>& rank, in
 }
 
 // The face to frame: the first face of P (in face order) at which every node
-// of c lies and whose walk meets them in the order of c or in its reverse
-// (order: 1 or -1), or else the first at which they all lie (order 0); none
-// when there is none. The same-face constraint makes the planar graph have
+// of c lies and whose walk meets them in the order of c (order 1), else the
+// first that meets them in the reverse order (order -1), else the first at
+// which they all lie (order 0); none when there is none. The same-face constraint makes the planar graph have
 // such a face, but in either sense; a cycle has two faces that hold every
 // node, met in opposite senses. Each side node counts a face once however
 // often it lies on it, so the search costs the degrees of c, the number of
@@ -71,15 +71,19 @@ face first_face_holding(const plan_undi_graph& P, const list<node>& c, int& orde
     }
     ++index;
   }
-  face holding = NULL_FACE;
-  order = 0;
+  face holding = NULL_FACE, reversed = NULL_FACE;
   for (face f = P.first_face(); f != NULL_FACE; f = P.succ_face(f)) {
     if (count[f] != c.size()) continue;
-    order = c.size() < 3 ? 1 : face_order(P, f, rank, c.size());
-    if (order != 0) return f;
+    int o = c.size() < 3 ? 1 : face_order(P, f, rank, c.size());
+    if (o > 0) {
+      order = 1;
+      return f;
+    }
+    if (o < 0 && reversed == NULL_FACE) reversed = f;
     if (holding == NULL_FACE) holding = f;
   }
-  return holding;
+  order = reversed != NULL_FACE ? -1 : 0;
+  return reversed != NULL_FACE ? reversed : holding;
 }
 
 edge first_edge_entering(const plan_undi_graph& P, node v, face f) {
@@ -171,31 +175,38 @@ void OspfDrawer::computeDrawing() {
   // A node without edges has no face to frame and no step to refer to.
   if (inputGraph.number_of_edges() == 0) fail("OspfDrawer::computeDrawing : a graph without edges");
 
-  // 2.-3. The same-face constraint goes on a copy, so that the input graph
-  // keeps only what the caller gave it and a failed run leaves it as it was.
-  plan_undi_graph P = [&] {
-    undi_graph G(inputGraph);
-    if (L.size() >= 2) {
-      list<node> sideNodes;
-      for (int id : L) {
-        node v = G.find_node(id);
-        if (v == NULL_NODE) fail("OspfDrawer::computeDrawing : a side id names no node");
-        sideNodes.append(v);
-      }
-      G.new_constraint_same_face_ordered_nodes(sideNodes, AUTO_ID);
-    }
-    return plan_undi_graph(G, 0, true);
-  }();
+  // 2.-3. The planar graph, on whose embedding some face must meet the side
+  // nodes in their order (or in its reverse, see below). A planar graph's own
+  // embedding often has one; only otherwise is the graph planarized under a
+  // same-face constraint on the side nodes, which costs far more (gadgets,
+  // and planarity tests edge by edge). The constraint goes on a copy, so that
+  // the input graph keeps only what the caller gave it and a failed run
+  // leaves it as it was.
   list<node> c;
-  auto side_nodes = [&] {
+  int order = 0;
+  face sideFace = NULL_FACE;
+  auto side_nodes = [&](const plan_undi_graph& Q) {
     c.clear();
     for (int id : L) {
-      node v = P.find_node(id);
+      node v = Q.find_node(id);
       if (v == NULL_NODE) fail("OspfDrawer::computeDrawing : a side id names no node");
       c.append(v);
     }
+    order = 0;
+    sideFace = c.empty() ? NULL_FACE : first_face_holding(Q, c, order);
   };
-  side_nodes();
+  auto planar = std::make_unique<plan_undi_graph>(inputGraph, 0, true);
+  side_nodes(*planar);
+  if (L.size() >= 2 && order == 0) {
+    undi_graph G(inputGraph);
+    list<node> sideNodes;
+    for (int id : L) sideNodes.append(G.find_node(id));
+    G.new_constraint_same_face_ordered_nodes(sideNodes, AUTO_ID);
+    planar = std::make_unique<plan_undi_graph>(G, 0, true);
+    side_nodes(*planar);
+  }
+  plan_undi_graph& P = *planar;
+  if (!c.empty() && sideFace == NULL_FACE) fail("OspfDrawer::computeDrawing : no face holds every side node");
 
   // The frame runs round the graph counter-clockwise through north, west,
   // south and east, so the face must meet the side nodes in that order. When
@@ -203,9 +214,6 @@ void OspfDrawer::computeDrawing() {
   // the frame is built on the mirrored sides (each side reversed, west and
   // east swapped), which the embedding meets in order, and the finished
   // drawing is mirrored back.
-  int order = 0;
-  face sideFace = c.empty() ? NULL_FACE : first_face_holding(P, c, order);
-  if (!c.empty() && sideFace == NULL_FACE) fail("OspfDrawer::computeDrawing : no face holds every side node");
   bool mirrored = order < 0;
   if (mirrored) {
     list<int> reversed[4];
@@ -217,7 +225,7 @@ void OspfDrawer::computeDrawing() {
     sideIds[2] = reversed[2];
     sideIds[3] = reversed[1];
     gather();
-    side_nodes();
+    side_nodes(P);
   }
 
   face extFace = NULL_FACE;

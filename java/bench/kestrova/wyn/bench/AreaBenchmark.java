@@ -115,7 +115,9 @@ public final class AreaBenchmark {
     for (int n : targets) {
       int k = (int) Math.round(Math.sqrt(n));
       int runs = n <= 1000 ? 5 : 1;
-      once(lib, k, sink);  // warm-up: class loading, JIT, the library's first allocations
+      // Warm-up (class loading, JIT, the library's first allocations), where
+      // it is cheap beside the runs.
+      if (n <= 1000) once(lib, k, sink);
       long build = Long.MAX_VALUE, compute = Long.MAX_VALUE, read = Long.MAX_VALUE;
       Timing last = null;
       for (int r = 0; r < runs; ++r) {

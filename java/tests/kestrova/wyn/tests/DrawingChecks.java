@@ -309,8 +309,12 @@ final class DrawingChecks {
     for (int k = 0; k < 4; ++k) {
       Check.isTrue(Math.abs(ofChain[k][k] - best[k]) <= EPS, what + ": the " + names[k] + " side is outermost");
     }
-    Check.isTrue(ofChain[0][2] > ofChain[2][0], what + ": the north side lies above the south side");
-    Check.isTrue(ofChain[3][1] > ofChain[1][3], what + ": the east side lies right of the west side");
+    // A side of the frame jogs at the boxes of its nodes, so the sides are
+    // compared by their extremes: north above south, east right of west.
+    Check.isTrue(ofChain[0][0] > ofChain[2][0] && ofChain[0][2] > ofChain[2][2],
+        what + ": the north side lies above the south side");
+    Check.isTrue(ofChain[3][3] > ofChain[1][3] && ofChain[3][1] > ofChain[1][1],
+        what + ": the east side lies right of the west side");
 
     Set<Integer> sideIds = d.sideNodeIds();
     for (int id : d.nodeIds) {

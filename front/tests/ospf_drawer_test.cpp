@@ -254,8 +254,8 @@ std::string picture(const OspfDrawer& d) {
   for (node v : D.nodes()) os << D.id(v) << D.center(v) << D.width(v) << "x" << D.height(v) << ";";
   for (edge e : D.edges()) {
     os << D.id(e) << ":";
-    for (const CoordNode* p = d.getEdgeCoordinate(D.id(e)).get(); p != nullptr; p = p->next)
-      os << "(" << p->x << "," << p->y << ")";
+    CoordChain chain = d.getEdgeCoordinate(D.id(e));
+    for (const CoordNode* p = chain.get(); p != nullptr; p = p->next) os << "(" << p->x << "," << p->y << ")";
     os << ";";
   }
   return os.str();

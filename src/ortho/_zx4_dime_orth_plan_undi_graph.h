@@ -319,6 +319,64 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // (end of positions with regular faces)
 
   // ---------------------------------------------------------------- edits with coordinates
+  // (defined in _zx4_dime_edits.cpp)
+  // Each runs the orthogonal edit of the same kind and then sets the headings
+  // of the steps it made and the coordinates of what it created; only the
+  // two edits that may re-run algorithm 21 move anything else. These hide
+  // the orthogonal overloads, which stay reachable by their qualified names.
+  // Distances and room are integers: coordinates are truncated toward zero.
+
+  // Splits the bendless edge e by a node x: at the truncated midpoint of its
+  // ends, or, when e is shorter than 2 and positions are not frozen, with
+  // every position recomputed by algorithm 21; the node that carries x's id
+  // afterwards is returned (algorithm 21 may rebuild the graph). O(1), plus
+  // algorithm 21 when it runs.
+  node new_node(edge e, int id = AUTO_ID);
+  // A node on the bendless edge e at distance dist from its end v (0 <= dist
+  // <= the length of e); no other position changes. O(1)
+  node new_node(edge e, node v, int dist, int id = AUTO_ID);
+  // A leaf at distance dist (>= 0) from v in heading dir, joined to v by a
+  // straight edge; v needs an edge with a heading and no edge heading dir. O(deg v)
+  node new_node(node v, heading_type dir, int dist, int node_id = AUTO_ID, int edge_id = AUTO_ID);
+  // A straight edge between two nodes with equal x or equal y; each end must
+  // have a free side towards the other and an edge to turn from. No position
+  // changes. O(deg v + deg w + |face split|)
+  edge new_straight_edge(node v, node w, int id = AUTO_ID);
+  // The orthogonal new_edge, its steps headed from their predecessors in
+  // their faces. A straight edge moves nothing; a bent one gets (0, 0) bend
+  // points and, unless positions are frozen, every position is recomputed by
+  // algorithm 21 and the edge that carries the new edge's id afterwards is
+  // returned. O(|face| + bends), plus algorithm 21 when it runs.
+  edge new_edge(node v, edge ev, node w, edge ew, int id = AUTO_ID);
+  // The same beside the first edges of f whose steps in f stop at v and at
+  // w; none when f does not reach both. O(|f| + bends), plus algorithm 21.
+  edge new_edge(node v, node w, face f, int id = AUTO_ID);
+  // The orthogonal del_edge; headings and positions of the rest stay.
+  // O(|merged face|)
+  face del_edge(edge e);
+  // Joins v and w (equal x or equal y, distinct) by a chain of unit edges;
+  // the new nodes, from v on, are appended to chain; returns the last edge.
+  // O(|w - v| * (deg v + deg w)) for the distance |w - v| in units.
+  edge attach_nodes_by_chain(node v, node w, list<node>& chain);
+  // The two edges of the degree-2 node v become one edge whose bend points
+  // are theirs with v's position between them (unless v's corner is
+  // straight); the end headings are kept. O(bends of both edges)
+  edge weld_edges_at_node(node v);
+  // The k-th bend of e counted from v becomes a node x at the bend's
+  // position; x goes to new_nodes, its two edges to new_edges (as the
+  // orthogonal edit places them). Returns x. O(bends of e + |new_edges|)
+  node replace_bend_with_node(edge e, node v, int k, list<node>& new_nodes, list<edge>& new_edges);
+  // Every bend of every edge (a copy of the edge list, in edge order), of e,
+  // or of every edge of f (in the face's edge order) becomes a node, from the
+  // edge's source on; new nodes and edges are appended to the lists.
+  // O(bends * (bends of the edge + |new_edges|)) in the worst case.
+  void replace_bends_with_nodes(list<node>& new_nodes, list<edge>& new_edges);
+  void replace_bends_with_nodes(edge e, list<node>& new_nodes, list<edge>& new_edges);
+  void replace_bends_with_nodes(face f, list<node>& new_nodes, list<edge>& new_edges);
+  // Deletes the nodes and edges of compaction (marker 2) and welds the nodes
+  // left with dummy marks and the bend nodes (marker 1) back into bends.
+  // O(n + m + bends) plus the deletions.
+  void remove_dummy_nodes_and_edges();
   // (end of edits with coordinates)
 
   // ---------------------------------------------------------------- one-dimensional packing

@@ -21,6 +21,7 @@
 // Everything slicing adds (the frame's nodes and edges, the rays, the nodes
 // that split an edge) carries marker 2; the pieces of a split edge do not.
 
+#include <iostream>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -145,6 +146,9 @@ class dime_rect_utils::_slice_lowlev {
   // Fatal unless 1 <= offset < length. O(log S)
   node split_edge_interval(WYN_interval* I, int offset);
 
+  // The interval a ray from S's first node meets going up (upward) or down,
+  // as ray_shooting_up finds it; null when none. O(log S)
+  WYN_interval* first_interval_hit_from_shrink(shrink S, bool upward) const;
   shrink shrink_of_node(node v) const;
   shrink shrink_of_interval(const WYN_interval* I) const;
   const list<shrink>& shrinks() const { return shrink_list_; }
@@ -173,7 +177,7 @@ class dime_rect_utils::_slice_lowlev {
   bool check_partition() const;
   // "Shrinks:", then per shrink its node ids, " -- ", its interval's left
   // end, right end and level. O(n)
-  void print_shrinks(std::ostream& os) const;
+  void print_shrinks(std::ostream& os = std::cout) const;
 
  private:
   // The pieces of one stretch by left end.

@@ -1,0 +1,150 @@
+// dime_orth_plan_undi_graph: one-dimensional packing, the compaction of one
+// coordinate by a minimum-cost flow across the faces of a sliced copy.
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+#include "_zx4_dime_orth_plan_undi_graph.h"
+#include "_zx4_dime_rect_utils.h"
+#include "_zx4_min_cost_flow.h"
+
+namespace {
+
+constexpr const char* k_not_linearized = "dime_orth_plan_undi_graph::one_dimensional_packing() graph not linearized.";
+
+// A pinned edge inside the box whose south-west corner is v, along its
+// south side (dir 0) or its west side (dir 1). Null when v has not the two
+// sides of a box.
+edge pin_box(dime_orth_plan_undi_graph& R, node v, int dir) {
+  const edge side = R.find_edge_leaving_node_with_heading(v, dir == 0 ? NORTH : EAST);
+  const edge other = R.find_edge_leaving_node_with_heading(v, dir == 0 ? EAST : NORTH);
+  if (side == NULL_EDGE || other == NULL_EDGE) return NULL_EDGE;
+  // The box's inner face is on the right of the steps walked clockwise
+  // round it; the far corner on the side across from v is met where the
+  // walk turns.
+  const heading_type wanted = dir == 0 ? SOUTH : EAST;
+  border_step s = dir == 0 ? R.opposite_border_step(R.border_step_moving_along_edge(other, v))
+                           : R.border_step_moving_along_edge(side, v);
+  const border_step start = s;
+  do {
+    s = dir == 0 ? R.cyclic_pred_border_step(s) : R.cyclic_succ_border_step(s);
+  } while (R.initial_heading_of_border_step(s) != wanted && s != start);
+  if (R.initial_heading_of_border_step(s) != wanted) return NULL_EDGE;
+  const node corner = dir == 0 ? R.stop_node(s) : R.start_node(s);
+  const edge far_edge = R.owner_edge(s);
+  const node a = R.new_node(side, v, 0, AUTO_ID);
+  const node b = R.new_node(far_edge, corner, 0, AUTO_ID);
+  return R.new_straight_edge(a, b, AUTO_ID);
+}
+
+}  // namespace
+
+bool dime_orth_plan_undi_graph::one_dimensional_packing(const kit::h_map<int, int>& min_length,
+                                                        const kit::h_map<int, int>& max_length,
+                                                        const kit::h_map<int, int>& cost, int dir,
+                                                        int min_tieing) {
+  if (number_of_bends() > 0) error_handler(1, k_not_linearized);
+  // The slicing's own refusal, before any copy is made.
+  if (dir != 0 && dir != 1) error_handler(1, "trg_position_of_node(node n) unexpected slope. ");
+  if (number_of_edges() == 0) return true;
+
+  // The slicing reads markers 2 as its own, so the copy carries none.
+  dime_orth_plan_undi_graph C(*this);
+  for (node v : C.nodes()) C.unmark_all(v);
+  for (edge e : C.edges()) C.unmark_all(e);
+  face source = NULL_FACE;
+  face sink = NULL_FACE;
+  int height = 0;
+  const std::unique_ptr<dime_orth_plan_undi_graph> T = dime_rect_utils(C)._slice(dir, source, sink, height);
+
+  dime_rect_utils::face_flow_arrays net;
+  face_array<int> node_of_face;
+  dime_rect_utils(*T).build_face_flow_arrays(1 - dir, min_length, max_length, cost, min_tieing, net, node_of_face);
+  if (node_of_face[source] < 0 || node_of_face[sink] < 0) return false;
+  net.balance[node_of_face[source]] += height;
+  net.balance[node_of_face[sink]] -= height;
+  const mcf::solution sol = mcf::solve(net.nodes, net.arcs, net.balance);
+  // No coordinates come from a flow that is not one: the drawing stays.
+  if (sol.status != mcf::outcome::optimal) return false;
+
+  edge_array<int> lengths(nodes_and_edges(), 0);
+  for (std::size_t i = 0; i < net.arcs.size(); ++i) {
+    const edge te = net.edge_of_arc[i];
+    if (T->edge_has_marker(te, MARKER_DUMMY)) continue;
+    const edge e = find_edge(T->id(te));
+    if (e == NULL_EDGE || slope_of_edge(e) != dir) continue;
+    lengths[e] = static_cast<int>(std::min<long long>(sol.flow[i], INT_MAX));
+  }
+  one_dimensional_metric_propagation(first_node(), lengths, dir);
+  return true;
+}
+
+bool dime_orth_plan_undi_graph::one_dimensional_packing_for_expanded_node(const kit::h_map<int, int>& min_length,
+                                                                          const kit::h_map<int, int>& max_length,
+                                                                          const kit::h_map<int, int>& cost,
+                                                                          int dir, const kit::h_map<int, int>& sizes,
+                                                                          int min_tieing) {
+  if (dir != 0 && dir != 1)
+    error_handler(1, "dime_orth_plan_undi_graph::one_dimensional_packing_for_expanded_node(...) wrong direction");
+  if (number_of_bends() > 0) error_handler(1, k_not_linearized);
+
+  dime_orth_plan_undi_graph R(*this);
+  kit::h_map<int, int> min_r = min_length;
+  kit::h_map<int, int> max_r = max_length;
+  kit::h_map<int, int> cost_r = cost;
+  list<node> corners;
+  for (node v : R.nodes())
+    if (sizes[R.id(v)] != 0) corners.append(v);
+  for (node v : corners) {
+    const int s = sizes[R.id(v)];
+    const edge pin = pin_box(R, v, dir);
+    if (pin == NULL_EDGE) continue;
+    const int id = R.id(pin);
+    min_r[id] = s;
+    max_r[id] = s;
+    cost_r[id] = 0;
+  }
+  if (!R.one_dimensional_packing(min_r, max_r, cost_r, dir, min_tieing)) return false;
+  for (node v : nodes()) {
+    const node r = R.find_node(id(v));
+    if (r != NULL_NODE) set_position_of_node(v, R.position_of_node(r));
+  }
+  return true;
+}
+
+void dime_orth_plan_undi_graph::one_dimensional_metric_propagation(node start, const edge_array<int>& lengths,
+                                                                   int dir) {
+  if (dir != 0 && dir != 1)
+    error_handler(1,
+                  "dime_orth_plan_undi_graph::one_dimensional_metric_propagation(..., dir): dir is neither "
+                  "horizontal nor vertical");
+  if (start == NULL_NODE) return;
+  node_array<bool> reached(nodes_and_edges(), false);
+  node_array<edge> father(nodes_and_edges(), NULL_EDGE);
+  list<node> order;
+  dfs(start, reached, father, order);
+  bool first = true;
+  for (node v : order) {
+    if (first) {  // the start keeps its place
+      first = false;
+      continue;
+    }
+    const edge e = father[v];
+    const node w = opposite(v, e);
+    const point pw = position_of_node(w);
+    const point pv = position_of_node(v);
+    const heading_type h = initial_heading_of_border_step(border_step_moving_along_edge(e, w));
+    const double len = lengths[e];
+    point q;
+    if (slope_of_edge(e) == dir) {
+      if (dir == 0)
+        q = point(h == EAST ? pw.xcoord() + len : pw.xcoord() - len, pw.ycoord());
+      else
+        q = point(pw.xcoord(), h == NORTH ? pw.ycoord() + len : pw.ycoord() - len);
+    } else {
+      q = dir == 0 ? point(pw.xcoord(), pv.ycoord()) : point(pv.xcoord(), pw.ycoord());
+    }
+    set_position_of_node(v, q);
+  }
+}

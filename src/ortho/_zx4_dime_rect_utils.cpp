@@ -1,0 +1,593 @@
+// dime_rect_utils: slicing of a dimensioned representation and the face flow
+// network of a sliced graph.
+
+#include "_zx4_dime_rect_utils.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <iostream>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "_zx4_dire_graph.h"
+#include "_zx4_flow_dire_graph.h"
+
+namespace {
+
+using lowlev = dime_rect_utils::_slice_lowlev;
+
+constexpr const char* k_position_slope = "trg_position_of_node(node n) unexpected slope. ";
+constexpr const char* k_heading_slope = "trg_initial_heading_of_border_step(border_step s) unexpected slope. ";
+constexpr const char* k_find_slope = "trg_find_edge_leaving_node_with_heading() unexpected slope. ";
+constexpr const char* k_new_node_slope = "trg_new_node( node n, heading_type d, int x) unexpected slope. ";
+constexpr const char* k_check = "dime_rect_utils::_slice_lowlev::check_consistency() ";
+
+int trunc_int(double v) { return static_cast<int>(std::trunc(v)); }
+
+// The stored heading that a slicing heading stands for.
+heading_type stored_heading(int slope, heading_type d, const char* message) {
+  if (slope == 1) return d;
+  if (slope == 0) return dime_orth_plan_undi_graph::heading_after_rotation(d, 3);
+  error_handler(1, message);
+}
+
+[[noreturn]] void check_failed(const char* reason) { error_handler(1, std::string(k_check) + reason); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- dime_rect_utils
+
+std::unique_ptr<dime_orth_plan_undi_graph> dime_rect_utils::_slice(int slope, face& source, face& sink,
+                                                                   int& height) const {
+  if (slope != 0 && slope != 1) error_handler(1, k_position_slope);
+  source = NULL_FACE;
+  sink = NULL_FACE;
+  height = 0;
+  _slice_lowlev W(*g_, slope);
+  dime_orth_plan_undi_graph& T = W.trg();
+  if (T.number_of_edges() == 0) return W.release_trg();
+
+  edge west_side = NULL_EDGE;
+  edge east_side = NULL_EDGE;
+  W.build_bounding_box(west_side, east_side);
+  W.build_shrinks();
+  W.build_intervals();
+
+  for (node v : g_->nodes()) {
+    const node n = T.find_node(g_->id(v));
+    const lowlev::shrink S = W.shrink_of_node(n);
+    const int deg = T.degree(n);
+    if (deg == 0) error_handler(1, "dime_rect_utils::_slice() degree zero detected, maybe graph is not connected?");
+    if (deg == 1) {
+      const edge e = T.first_adj_edge(n);
+      const heading_type h = W.trg_initial_heading_of_border_step(T.border_step_moving_along_edge(e, n));
+      if (h == NORTH) {
+        W.shoot_south_from_shrink(S);
+      } else if (h == SOUTH) {
+        W.shoot_north_from_shrink(S);
+      } else if (h == EAST || h == WEST) {
+        W.shoot_south_from_shrink(S);
+        W.shoot_north_from_shrink(S);
+      }
+    } else if (deg == 2) {
+      // n's own two steps: the shrink's first node may be a node whose only
+      // edge is the zero-length one that joins it to n.
+      const edge e1 = T.first_adj_edge(n);
+      const edge e2 = T.adj_succ(e1, n);
+      const heading_type h1 = W.trg_initial_heading_of_border_step(T.border_step_moving_along_edge(e1, n));
+      const heading_type h2 = W.trg_initial_heading_of_border_step(T.border_step_moving_along_edge(e2, n));
+      if (h1 == NO_HEADING || h2 == NO_HEADING) continue;
+      if (dime_orth_plan_undi_graph::angle_required_to_change_heading(h1, h2) != 2) {
+        if (h1 != NORTH && h2 != NORTH)
+          W.shoot_north_from_shrink(S);
+        else
+          W.shoot_south_from_shrink(S);
+      }
+    }
+  }
+
+  // The faces inside the frame: right of the west side walked north, right
+  // of the east side walked south.
+  border_step ws = T.border_step_moving_along_edge(west_side, T.source(west_side));
+  if (W.trg_initial_heading_of_border_step(ws) != NORTH) ws = T.opposite_border_step(ws);
+  border_step es = T.border_step_moving_along_edge(east_side, T.source(east_side));
+  if (W.trg_initial_heading_of_border_step(es) != SOUTH) es = T.opposite_border_step(es);
+  source = T.owner_face(ws);
+  sink = T.owner_face(es);
+  height = std::abs(trunc_int(W.trg_position_of_node(T.source(east_side)).ycoord()) -
+                    trunc_int(W.trg_position_of_node(T.target(east_side)).ycoord()));
+  return W.release_trg();
+}
+
+void dime_rect_utils::build_face_flow_arrays(slope_type skip_slope, const kit::h_map<int, int>& min_length,
+                                             const kit::h_map<int, int>& max_length,
+                                             const kit::h_map<int, int>& cost, int slice_min,
+                                             face_flow_arrays& out, face_array<int>& node_of_face) const {
+  const dime_orth_plan_undi_graph& G = *g_;
+  out = face_flow_arrays();
+  node_of_face.init(G, -1);
+  const face ext = G.external_face();
+  for (face f : G.all_faces())
+    if (f != ext) node_of_face[f] = out.nodes++;
+  out.balance.assign(out.nodes, 0);
+  const heading_type forward = skip_slope == 1 ? EAST : SOUTH;
+  for (edge e : G.edges()) {
+    if (G.slope_of_edge(e) == skip_slope) continue;
+    const border_step s = G.border_step_moving_along_edge(e, G.source(e));
+    const border_step o = G.opposite_border_step(s);
+    const bool along = G.initial_heading_of_border_step(s) == forward;
+    const face from = G.owner_face(along ? s : o);
+    const face to = G.owner_face(along ? o : s);
+    const int a = node_of_face[from];
+    const int b = node_of_face[to];
+    if (a < 0 || b < 0) continue;
+    int lower = slice_min;
+    long long upper = mcf::unbounded;
+    long long c = 0;
+    if (!G.edge_has_marker(e, MARKER_DUMMY)) {
+      const int id = G.id(e);
+      lower = min_length[id];
+      const int mx = max_length[id];
+      upper = mx == INT_MAX ? mcf::unbounded : mx;
+      c = cost[id];
+    }
+    if (lower < 0 || upper < lower)
+      error_handler(1, "flow_dire_graph::set_edge_info(edge,int,int,int,int) : upper/lower cap. not consistent");
+    mcf::arc A;
+    A.tail = a;
+    A.head = b;
+    A.lower = lower;
+    A.upper = upper;
+    A.cost = c;
+    out.arcs.push_back(A);
+    out.edge_of_arc.push_back(e);
+  }
+}
+
+void dime_rect_utils::build_face_flow_network(slope_type skip_slope, const kit::h_map<int, int>& min_length,
+                                              const kit::h_map<int, int>& max_length,
+                                              const kit::h_map<int, int>& cost, flow_dire_graph& F) const {
+  const dime_orth_plan_undi_graph& G = *g_;
+  F.clear();
+  const face ext = G.external_face();
+  face_array<node> node_of(G, NULL_NODE);
+  for (face f : G.all_faces()) {
+    if (f == ext) continue;
+    node_of[f] = F.new_node(G.id(f));
+    F.set_balance(node_of[f], 0);
+  }
+  const heading_type forward = skip_slope == 1 ? EAST : SOUTH;
+  for (edge e : G.edges()) {
+    if (G.slope_of_edge(e) == skip_slope) continue;
+    const border_step s = G.border_step_moving_along_edge(e, G.source(e));
+    const border_step o = G.opposite_border_step(s);
+    const bool along = G.initial_heading_of_border_step(s) == forward;
+    const node a = node_of[G.owner_face(along ? s : o)];
+    const node b = node_of[G.owner_face(along ? o : s)];
+    if (a == NULL_NODE || b == NULL_NODE) continue;
+    const int id = G.id(e);
+    const edge arc = F.new_edge(a, b, id);
+    F.set_edge_info(arc, max_length[id], min_length[id], cost[id], 0);
+  }
+}
+
+// ---------------------------------------------------------------- the work object
+
+lowlev::_slice_lowlev(const dime_orth_plan_undi_graph& source, int slope)
+    : slope_(slope), source_(&source), trg_(std::make_unique<dime_orth_plan_undi_graph>(source)) {
+  node2shrink_.init(trg_->nodes_and_edges(), nullptr);
+}
+
+lowlev::~_slice_lowlev() = default;
+
+point lowlev::trg_position_of_node(node n) const {
+  const point p = trg_->position_of_node(n);
+  if (slope_ == 1) return p;
+  if (slope_ == 0) return point(p.ycoord(), -p.xcoord());
+  error_handler(1, k_position_slope);
+}
+
+heading_type lowlev::trg_initial_heading_of_border_step(border_step s) const {
+  const heading_type h = trg_->initial_heading_of_border_step(s);
+  if (slope_ == 1) return h;
+  if (slope_ == 0) return dime_orth_plan_undi_graph::heading_after_rotation(h, 1);
+  error_handler(1, k_heading_slope);
+}
+
+edge lowlev::trg_find_edge_leaving_node_with_heading(node n, heading_type d) const {
+  return trg_->find_edge_leaving_node_with_heading(n, stored_heading(slope_, d, k_find_slope));
+}
+
+face lowlev::trg_face_visible_from_node_looking_with_heading(node n, heading_type d) const {
+  return trg_->face_visible_from_node_looking_with_heading(n, stored_heading(slope_, d, k_find_slope));
+}
+
+node lowlev::trg_new_node(node n, heading_type d, int x) {
+  return trg_->new_node(n, stored_heading(slope_, d, k_new_node_slope), x, AUTO_ID, AUTO_ID);
+}
+
+bool lowlev::trg_shrink_has_north_edge(shrink S) const {
+  for (node v : S->nodes)
+    if (trg_find_edge_leaving_node_with_heading(v, NORTH) != NULL_EDGE) return true;
+  return false;
+}
+
+bool lowlev::trg_shrink_has_south_edge(shrink S) const {
+  for (node v : S->nodes)
+    if (trg_find_edge_leaving_node_with_heading(v, SOUTH) != NULL_EDGE) return true;
+  return false;
+}
+
+bool lowlev::trg_edge_is_horizontal(edge e) const {
+  const heading_type h = trg_initial_heading_of_border_step(trg_->border_step_moving_along_edge(e, trg_->source(e)));
+  return h == EAST || h == WEST;
+}
+
+void lowlev::trg_west_and_east_ends(edge e, node& west, node& east) const {
+  const border_step s = trg_->border_step_moving_along_edge(e, trg_->source(e));
+  if (trg_initial_heading_of_border_step(s) == WEST) {
+    west = trg_->stop_node(s);
+    east = trg_->start_node(s);
+  } else {
+    west = trg_->start_node(s);
+    east = trg_->stop_node(s);
+  }
+}
+
+// ---------------------------------------------------------------- frame
+
+void lowlev::trg_extreme_nodes(node& north, node& south, node& west, node& east) const {
+  dime_orth_plan_undi_graph& T = *trg_;
+  const node first = T.first_node();
+  north = south = west = east = first;
+  if (first == NULL_NODE) return;
+  const point p0 = trg_position_of_node(first);
+  double max_x = p0.xcoord(), min_x = p0.xcoord(), max_y = p0.ycoord(), min_y = p0.ycoord();
+  const face ext = T.external_face();
+  for (node v : T.nodes()) {
+    const point p = trg_position_of_node(v);
+    if (p.xcoord() >= max_x && trg_face_visible_from_node_looking_with_heading(v, EAST) == ext) {
+      east = v;
+      max_x = p.xcoord();
+    }
+    if (p.ycoord() >= max_y && trg_face_visible_from_node_looking_with_heading(v, NORTH) == ext) {
+      north = v;
+      max_y = p.ycoord();
+    }
+    if (p.xcoord() <= min_x && trg_face_visible_from_node_looking_with_heading(v, WEST) == ext) {
+      west = v;
+      min_x = p.xcoord();
+    }
+    if (p.ycoord() <= min_y && trg_face_visible_from_node_looking_with_heading(v, SOUTH) == ext) {
+      south = v;
+      min_y = p.ycoord();
+    }
+  }
+}
+
+void lowlev::build_bounding_box(edge& west_side, edge& east_side) {
+  dime_orth_plan_undi_graph& T = *trg_;
+  node N, S, W, E;
+  trg_extreme_nodes(N, S, W, E);
+  const double xE = trg_position_of_node(E).xcoord();
+  const double yN = trg_position_of_node(N).ycoord();
+  const double xW = trg_position_of_node(W).xcoord();
+  const double yS = trg_position_of_node(S).ycoord();
+  const double width = xE - xW;
+  const double height = yN - yS;
+  const node F1 = trg_new_node(N, NORTH, 1);
+  const node F2 = trg_new_node(F1, EAST, trunc_int(xE - trg_position_of_node(F1).xcoord() + 1));
+  const node F3 = trg_new_node(F2, SOUTH, trunc_int(height + 2 + 1000));
+  const node F4 = trg_new_node(F3, WEST, trunc_int(width + 2));
+  const node F5 = trg_new_node(F4, NORTH, trunc_int(height + 2 + 1000));
+  east_side = T.find_edge_between(F2, F3);
+  west_side = T.find_edge_between(F4, F5);
+  const edge top = T.new_straight_edge(F5, F1, AUTO_ID);
+  for (node v : {F1, F2, F3, F4, F5}) T.mark(v, MARKER_DUMMY);
+  for (edge e : {T.find_edge_between(N, F1), T.find_edge_between(F1, F2), east_side,
+                 T.find_edge_between(F3, F4), west_side, top})
+    T.mark(e, MARKER_DUMMY);
+}
+
+// ---------------------------------------------------------------- shrinks and intervals
+
+lowlev::shrink lowlev::new_shrink() {
+  shrink_store_.push_back(std::make_unique<shrink_record>());
+  const shrink S = shrink_store_.back().get();
+  shrink_list_.append(S);
+  return S;
+}
+
+void lowlev::build_shrinks() {
+  dime_orth_plan_undi_graph& T = *trg_;
+  node_array<bool> visited(T.nodes_and_edges(), false);
+  for (node v : T.nodes()) {
+    if (visited[v]) continue;
+    const point p = trg_position_of_node(v);
+    const shrink S = new_shrink();
+    node u = v;
+    for (;;) {
+      const edge e = trg_find_edge_leaving_node_with_heading(u, WEST);
+      if (e == NULL_EDGE) break;
+      const node w = T.opposite(u, e);
+      if (visited[w] || trg_position_of_node(w) != p) break;
+      u = w;
+    }
+    for (;;) {
+      visited[u] = true;
+      S->nodes.append(u);
+      node2shrink_[u] = S;
+      const edge e = trg_find_edge_leaving_node_with_heading(u, EAST);
+      if (e == NULL_EDGE) break;
+      const node w = T.opposite(u, e);
+      if (visited[w] || trg_position_of_node(w) != p) break;
+      u = w;
+    }
+  }
+}
+
+void lowlev::compute_chain_ranks(node_array<int>& rank) {
+  dime_orth_plan_undi_graph& T = *trg_;
+  plan_undi_graph vertical_poset;
+  plan_undi_graph horizontal_poset;
+  node_array<node> to_vertical(T.nodes_and_edges(), NULL_NODE);
+  node_array<node> to_horizontal(T.nodes_and_edges(), NULL_NODE);
+  T.build_embedded_posets(vertical_poset, horizontal_poset, to_vertical, to_horizontal);
+  const plan_undi_graph& P = slope_ == 1 ? vertical_poset : horizontal_poset;
+  const slope_type chain_slope = slope_ == 1 ? HORIZONTAL : VERTICAL;
+
+  dire_graph r(P);
+  list<node> order;
+  node s = NULL_NODE, t = NULL_NODE;
+  if (r.number_of_edges() > 0 && r.is_st_digraph(s, t)) {
+    node_array<bool> reached(r.nodes_and_edges(), false);
+    r.topological_sort(s, reached, order);
+  } else {
+    for (node u : r.nodes()) order.append(u);
+  }
+  // Horizontal packing orders the vertical chains east to west, which is
+  // south to north in slicing coordinates.
+  if (slope_ == 0) order.reverse();
+  int count = 0;
+  for (node u : order) {
+    // The source and sink that made the poset an st-digraph stand for no chain.
+    if (r.node_has_marker(u, MARKER_ST_AUGMENTATION)) continue;
+    const node n = T.find_node(r.id(u));
+    if (n == NULL_NODE) error_handler(1, "dime_rect_utils::_slice_lowlev::compute_chain_ranks : n_trg");
+    for (node c : T.chain_including_node(n, chain_slope)) rank[c] = count;
+    ++count;
+  }
+}
+
+void lowlev::set_interval(shrink S, WYN_interval* I) {
+  if (S->interval != nullptr) intrvls2shrink_.erase(S->interval);
+  S->interval = I;
+  intrvls2shrink_[I] = S;
+}
+
+void lowlev::build_intervals() {
+  dime_orth_plan_undi_graph& T = *trg_;
+  node_array<int> rank(T.nodes_and_edges(), 0);
+  compute_chain_ranks(rank);
+
+  // Levels: the place of (truncated y, chain rank) among all shrinks.
+  std::vector<std::pair<int, int>> keys;
+  keys.reserve(shrink_list_.size());
+  for (shrink S : shrink_list_) {
+    const node first = S->nodes.head();
+    keys.emplace_back(trunc_int(trg_position_of_node(first).ycoord()), rank[first]);
+  }
+  std::vector<std::pair<int, int>> sorted = keys;
+  std::sort(sorted.begin(), sorted.end());
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+
+  stretches_.clear();
+  stretches_.reserve(shrink_list_.size());
+  std::size_t i = 0;
+  for (shrink S : shrink_list_) {
+    const node first = S->nodes.head();
+    const node last = S->nodes.tail();
+    const edge e = trg_find_edge_leaving_node_with_heading(last, EAST);
+    const node end = e == NULL_EDGE ? last : T.opposite(last, e);
+    const double level =
+        static_cast<double>(std::lower_bound(sorted.begin(), sorted.end(), keys[i++]) - sorted.begin());
+    WYN_interval* I =
+        intervals_.new_interval(trg_position_of_node(first).xcoord(), trg_position_of_node(end).xcoord(), level);
+    set_interval(S, I);
+    S->stretch = static_cast<int>(stretches_.size());
+    stretches_.emplace_back();
+    stretches_.back()[I->left_end] = I;
+  }
+  compute_hits();
+}
+
+void lowlev::compute_hits() {
+  // The splits only cut intervals into pieces at their own level, so which
+  // stretch a ray meets is fixed once the intervals are built: one sweep
+  // over x answers every shrink's two rays. At one x, stretches that end
+  // there (of positive length) leave before the rays, stretches that start
+  // there enter before them, and those of length 0 leave after them.
+  enum kind { leave = 0, enter = 1, ray = 2, leave_point = 3 };
+  struct event {
+    double x;
+    int kind;
+    int index;
+  };
+  std::vector<event> events;
+  std::vector<shrink> by_index;
+  events.reserve(3 * stretches_.size());
+  for (std::size_t k = 0; k < stretches_.size(); ++k) {
+    const WYN_interval* I = stretches_[k].begin()->second;
+    events.push_back({I->left_end, enter, static_cast<int>(k)});
+    events.push_back({I->right_end, I->right_end > I->left_end ? leave : leave_point, static_cast<int>(k)});
+  }
+  for (shrink S : shrink_list_) {
+    events.push_back({trg_position_of_node(S->nodes.head()).xcoord(), ray, static_cast<int>(by_index.size())});
+    by_index.push_back(S);
+  }
+  std::sort(events.begin(), events.end(), [](const event& a, const event& b) {
+    if (a.x != b.x) return a.x < b.x;
+    if (a.kind != b.kind) return a.kind < b.kind;
+    return a.index < b.index;
+  });
+  // Active stretches by (level, index): on equal levels the earlier wins.
+  std::set<std::pair<double, int>> active;
+  for (const event& ev : events) {
+    if (ev.kind == enter) {
+      active.emplace(stretches_[ev.index].begin()->second->level, ev.index);
+    } else if (ev.kind == leave || ev.kind == leave_point) {
+      active.erase({stretches_[ev.index].begin()->second->level, ev.index});
+    } else {
+      const shrink S = by_index[ev.index];
+      const double l = S->interval->level;
+      auto up = active.upper_bound({l, INT_MAX});
+      S->hit_above = up == active.end() ? -1 : up->second;
+      auto down = active.lower_bound({l, INT_MIN});
+      if (down == active.begin()) {
+        S->hit_below = -1;
+      } else {
+        --down;
+        S->hit_below = active.lower_bound({down->first, INT_MIN})->second;
+      }
+      S->hits_known = true;
+    }
+  }
+}
+
+WYN_interval* lowlev::piece_at(int k, double x) const {
+  if (k < 0) return nullptr;
+  const stretch_pieces& pieces = stretches_[k];
+  auto it = pieces.upper_bound(x);
+  if (it == pieces.begin()) return nullptr;
+  --it;
+  WYN_interval* I = it->second;
+  const bool met = (I->left_end <= x && x < I->right_end) || (I->left_end == x && I->right_end == x);
+  return met ? I : nullptr;
+}
+
+WYN_interval* lowlev::first_interval_hit_from_shrink(shrink S, bool upward) const {
+  const double x = trg_position_of_node(S->nodes.head()).xcoord();
+  if (S->hits_known) return piece_at(upward ? S->hit_above : S->hit_below, x);
+  return intervals_.first_interval_hit(x, S->interval->level, upward);
+}
+
+// ---------------------------------------------------------------- rays
+
+void lowlev::ray_shooting_up(shrink S, bool upward) {
+  const node from = S->nodes.head();
+  const point p = trg_position_of_node(from);
+  WYN_interval* hit = first_interval_hit_from_shrink(S, upward);
+  if (hit == nullptr)
+    error_handler(1,
+                  "dime_rect_utils::_slice_lowlev::ray_shooting_up no interval hitted, internal error, maybe the "
+                  "box is open?");
+  const double len = hit->right_end - hit->left_end;
+  const double off = std::trunc(p.xcoord()) - hit->left_end;
+  if (off < 0 || (len != 0 && off >= len))
+    error_handler(1,
+                  "dime_rect_utils::_slice_lowlev::ray_shooting_up hitted something out of the returned interval, "
+                  "internal error");
+  const node target = off != 0 ? split_edge_interval(hit, trunc_int(off)) : shrink_of_interval(hit)->nodes.head();
+  const edge e = trg_->new_straight_edge(from, target, AUTO_ID);
+  trg_->mark(e, MARKER_DUMMY);
+}
+
+void lowlev::shoot_south_from_shrink(shrink S) {
+  if (!trg_shrink_has_south_edge(S)) ray_shooting_up(S, false);
+}
+
+void lowlev::shoot_north_from_shrink(shrink S) {
+  if (!trg_shrink_has_north_edge(S)) ray_shooting_up(S, true);
+}
+
+node lowlev::split_edge_interval(WYN_interval* I, int offset) {
+  const double l = I->level;
+  const double a = I->left_end;
+  const double b = I->right_end;
+  if (offset < 1 || !(b - a > offset))
+    error_handler(1, "dime_rect_utils::_slice_lowlev::split_edge_interval split position out of range");
+  const shrink S = shrink_of_interval(I);
+  const node t = S->nodes.tail();
+  const edge e = trg_find_edge_leaving_node_with_heading(t, EAST);
+  const node n = trg_->new_node(e, t, offset, AUTO_ID);
+
+  intrvls2shrink_.erase(I);
+  S->interval = nullptr;
+  intervals_.del_interval(I);
+  WYN_interval* I1 = intervals_.new_interval(a, a + offset, l);
+  WYN_interval* I2 = intervals_.new_interval(a + offset, b, l);
+  const shrink N = new_shrink();
+  N->nodes.append(n);
+  node2shrink_[n] = N;
+  set_interval(S, I1);
+  set_interval(N, I2);
+  N->stretch = S->stretch;
+  if (S->stretch >= 0) {
+    stretch_pieces& pieces = stretches_[S->stretch];
+    pieces[a] = I1;
+    pieces[a + offset] = I2;
+  }
+  trg_->mark(n, MARKER_DUMMY);
+  return n;
+}
+
+lowlev::shrink lowlev::shrink_of_node(node v) const { return node2shrink_.get(v); }
+
+lowlev::shrink lowlev::shrink_of_interval(const WYN_interval* I) const {
+  auto it = intrvls2shrink_.find(I);
+  return it == intrvls2shrink_.end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------- checks
+
+bool lowlev::check_consistency() const {
+  check_partition();
+  const dime_orth_plan_undi_graph& T = *trg_;
+  for (shrink S : shrink_list_) {
+    if (S->interval == nullptr) check_failed("shrink is mapped to no interval.");
+    auto it = intrvls2shrink_.find(S->interval);
+    if (it == intrvls2shrink_.end()) check_failed("interval is mapped to no shrink.");
+    if (it->second == nullptr) check_failed("interval mapped to NULL shrink.");
+    if (it->second != S) check_failed("intrvls2shrink[ shrink2intrvls[n] ]!=n");
+    const node last = S->nodes.tail();
+    const edge e = trg_find_edge_leaving_node_with_heading(last, EAST);
+    const shrink E = e == NULL_EDGE ? S : shrink_of_node(T.opposite(last, e));
+    const point p = trg_position_of_node(S->nodes.head());
+    const point q = trg_position_of_node(E->nodes.head());
+    if (std::fabs(p.ycoord() - q.ycoord()) > 0.005) check_failed("edge is not horizontal if detected so");
+    if (trunc_int(p.xcoord()) != S->interval->left_end) check_failed("wrong left end coordinate");
+    if (trunc_int(q.xcoord()) != S->interval->right_end) check_failed("wrong right end coordinate");
+  }
+  return true;
+}
+
+bool lowlev::check_partition() const {
+  const dime_orth_plan_undi_graph& T = *trg_;
+  node_array<int> count(T.nodes_and_edges(), 0);
+  for (shrink S : shrink_list_) {
+    const point p = trg_position_of_node(S->nodes.head());
+    for (node v : S->nodes) {
+      if (trg_position_of_node(v) != p) check_failed("shrinked cluster contains not all overlapped nodes.");
+      if (node2shrink_.get(v) != S) check_failed("wrong node2shrink mapping.");
+      ++count[v];
+    }
+  }
+  for (node v : T.nodes()) {
+    if (count[v] != 1) {
+      std::cout << std::endl << T.id(v) << " counted " << count[v] << " times." << std::endl;
+      check_failed("node is not a partition");
+    }
+  }
+  return true;
+}
+
+void lowlev::print_shrinks(std::ostream& os) const {
+  os << "Shrinks:" << std::endl;
+  for (shrink S : shrink_list_) {
+    for (node v : S->nodes) os << trg_->id(v) << " ";
+    os << " -- " << S->interval->left_end << " " << S->interval->right_end << " " << S->interval->level << " "
+       << std::endl;
+  }
+}

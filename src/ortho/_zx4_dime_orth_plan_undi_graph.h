@@ -356,7 +356,7 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   face del_edge(edge e);
   // Joins v and w (equal x or equal y, distinct) by a chain of unit edges;
   // the new nodes, from v on, are appended to chain; returns the last edge.
-  // O(|w - v| * (deg v + deg w)) for the distance |w - v| in units.
+  // O(n + deg v + deg w + |face| + bends of the face) for n units apart.
   edge attach_nodes_by_chain(node v, node w, list<node>& chain);
   // The two edges of the degree-2 node v become one edge whose bend points
   // are theirs with v's position between them (unless v's corner is
@@ -568,6 +568,10 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // (private: positions with regular faces)
 
   // (private: edits with coordinates)
+  // The first edge leaving v met turning clockwise from h a quarter at a
+  // time (h + 1, h + 2, h + 3), with quarters := that number of quarter
+  // turns; none (quarters 0) when no edge of v heads there. O(deg v)
+  edge clockwise_reference_edge(node v, heading_type h, int& quarters) const;
 
   // (private: one-dimensional packing)
 

@@ -389,6 +389,105 @@ inline testing::AssertionResult is_expanded(const dime_orth_plan_undi_graph& D, 
       };
       if (!(ix1 == ix2 && iy1 == iy2 && ends_at(s) && ends_at(t)))
         return AssertionFailure() << "edges " << X.id(s.e) << " and " << X.id(t.e) << " cross or overlap";
+
+// ---------------------------------------------------------------- sketches placed as drawn, with bends
+namespace dime_test {
+
+// The sketch as a dimensioned representation without a dimensioning run:
+// every node at its point, every step headed as drawn. Then each node of
+// `bends` (degree 2, in the order given) is welded away by the orthogonal
+// weld and its point becomes a bend point of the welded edge (none at a
+// straight corner). Node i keeps id i.
+inline dime_orth_plan_undi_graph placed(const sketch& S, const std::vector<int>& bends = {}) {
+  using pt = std::pair<int, int>;
+  undi_graph one;
+  one.new_node();
+  dime_orth_plan_undi_graph D(one, 19);
+  D.orth_plan_undi_graph::copy_from(orth_of(S));
+  D.local_renew();
+  // Every edge's polyline by edge id, from the end `from` to the end `to`.
+  struct poly {
+    int from, to;
+    std::vector<pt> points;
+  };
+  std::map<int, poly> line;
+  for (edge e : D.edges()) line[D.id(e)] = poly{D.id(D.source(e)), D.id(D.target(e)), {}};
+  auto from_end = [&](edge e, int end) {
+    poly p = line[D.id(e)];
+    if (p.from != end) {
+      std::swap(p.from, p.to);
+      p.points.assign(p.points.rbegin(), p.points.rend());
+    }
+    return p;
+  };
+  for (int b : bends) {
+    const node v = D.find_node(b);
+    const edge e1 = D.first_adj_edge(v), e2 = D.last_adj_edge(v);
+    const int a = D.id(D.opposite(v, e1)), c = D.id(D.opposite(v, e2));
+    poly p1 = from_end(e1, a);
+    const poly p2 = from_end(e2, b);
+    const pt before = p1.points.empty() ? S.at[a] : p1.points.back();
+    const pt after = p2.points.empty() ? S.at[c] : p2.points.front();
+    if (heading_between(before, S.at[b]) != heading_between(S.at[b], after)) p1.points.push_back(S.at[b]);
+    p1.points.insert(p1.points.end(), p2.points.begin(), p2.points.end());
+    const edge e = D.orth_plan_undi_graph::weld_edges_at_node(v);
+    line[D.id(e)] = poly{a, c, p1.points};
+  }
+  for (node v : D.nodes()) D.set_position_of_node(v, point(S.at[D.id(v)].first, S.at[D.id(v)].second));
+  for (edge e : D.edges()) {
+    const node s = D.source(e), t = D.target(e);
+    const poly p = from_end(e, D.id(s));
+    list<point> L;
+    for (const pt& q : p.points) L.append(point(q.first, q.second));
+    D.set_position_of_bends_along_edge(e, s, L);
+    const pt first = p.points.empty() ? S.at[D.id(t)] : p.points.front();
+    const pt last = p.points.empty() ? S.at[D.id(s)] : p.points.back();
+    D.set_heading_of_border_step(D.border_step_moving_along_edge(e, s),
+                                 heading_between(S.at[D.id(s)], first));
+    D.set_heading_of_border_step(D.border_step_moving_along_edge(e, t), heading_between(S.at[D.id(t)], last));
+  }
+  return D;
+}
+
+// Headings agree with the coordinates: every step has a heading and the
+// next step of its face heads where the step leads; every edge has as many
+// bend points as bends, and walking it from either end each segment is
+// axis-parallel, of positive length and in the heading reached by the
+// step's heading and the bends passed so far.
+inline testing::AssertionResult placed_consistently(const dime_orth_plan_undi_graph& D) {
+  for (face f : D.all_faces())
+    for (border_step s : D.border_steps(f)) {
+      const heading_type h = D.initial_heading_of_border_step(s);
+      if (h < 0 || h > 3)
+        return testing::AssertionFailure() << "edge " << D.id(D.owner_edge(s)) << ": a step without heading";
+      if (D.heading_after_border_step(s) != D.initial_heading_of_border_step(D.cyclic_succ_border_step(s)))
+        return testing::AssertionFailure()
+               << "edge " << D.id(D.owner_edge(s)) << ": a face walk that does not close on its headings";
+    }
+  for (edge e : D.edges())
+    for (node v : {D.source(e), D.target(e)}) {
+      const border_step s = D.border_step_moving_along_edge(e, v);
+      const list<int> B = D.bends_of_border_step(s);
+      const list<point> P = D.position_of_bends_along_edge(e, v);
+      if (B.size() != P.size())
+        return testing::AssertionFailure()
+               << "edge " << D.id(e) << ": " << B.size() << " bends, " << P.size() << " bend points";
+      std::vector<point> pts{D.position_of_node(v)};
+      pts.insert(pts.end(), P.begin(), P.end());
+      pts.push_back(D.position_of_node(D.opposite(v, e)));
+      std::vector<int> turns(B.begin(), B.end());
+      heading_type h = D.initial_heading_of_border_step(s);
+      for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+        const double dx = pts[i + 1].xcoord() - pts[i].xcoord();
+        const double dy = pts[i + 1].ycoord() - pts[i].ycoord();
+        const bool ok = (h == NORTH && dx == 0 && dy > 0) || (h == SOUTH && dx == 0 && dy < 0) ||
+                        (h == EAST && dy == 0 && dx > 0) || (h == WEST && dy == 0 && dx < 0);
+        if (!ok)
+          return testing::AssertionFailure()
+                 << "edge " << D.id(e) << " from node " << D.id(v) << ": segment " << pts[i] << " to "
+                 << pts[i + 1] << " does not head " << D.heading_name(h);
+        if (i < turns.size()) h = D.heading_after_bend(h, turns[i]);
+      }
     }
   return testing::AssertionSuccess();
 }

@@ -1,0 +1,360 @@
+// dime_orth_plan_undi_graph: edits that keep headings and coordinates.
+//
+// The orthogonal edit of the same kind changes the embedding, the angles and
+// the bends; afterwards the headings of the steps it made and the coordinates
+// of what it created are written here. Everything needed from elements that
+// the orthogonal edit deletes is read before it runs.
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "_zx4_dime_orth_plan_undi_graph.h"
+
+namespace {
+
+// Coordinates count as integers, cut toward zero.
+int truncated(double x) { return static_cast<int>(x); }
+
+// p moved by dist in heading h; no heading gives the origin.
+point moved(const point& p, heading_type h, int dist) {
+  switch (h) {
+    case NORTH:
+      return point(p.xcoord(), p.ycoord() + dist);
+    case EAST:
+      return point(p.xcoord() + dist, p.ycoord());
+    case SOUTH:
+      return point(p.xcoord(), p.ycoord() - dist);
+    case WEST:
+      return point(p.xcoord() - dist, p.ycoord());
+    default:
+      return point(0, 0);
+  }
+}
+
+}  // namespace
+
+edge dime_orth_plan_undi_graph::clockwise_reference_edge(node v, heading_type h, int& quarters) const {
+  for (quarters = 1; quarters <= 3; ++quarters) {
+    const edge e = find_edge_leaving_node_with_heading(v, heading_after_rotation(h, quarters));
+    if (e != NULL_EDGE) return e;
+  }
+  quarters = 0;
+  return NULL_EDGE;
+}
+
+// ---------------------------------------------------------------- new nodes
+
+node dime_orth_plan_undi_graph::new_node(edge e, int new_id) {
+  const node s = source(e), t = target(e);
+  const int length = length_of_edge(e);
+  const heading_type hs = initial_heading_of_border_step(border_step_moving_along_edge(e, s));
+  const heading_type ht = initial_heading_of_border_step(border_step_moving_along_edge(e, t));
+  const point ps = position_of_node(s), pt = position_of_node(t);
+
+  const node x = orth_plan_undi_graph::new_node(e, new_id);
+  // The half at the source comes first around x.
+  const edge e1 = first_adj_edge(x), e2 = last_adj_edge(x);
+  const border_step e1_s = border_step_moving_along_edge(e1, s);
+  const border_step e2_t = border_step_moving_along_edge(e2, t);
+  set_heading_of_border_step(e1_s, hs);
+  set_heading_of_border_step(border_step_moving_along_edge(e2, x), heading_after_border_step(e1_s));
+  set_heading_of_border_step(e2_t, ht);
+  set_heading_of_border_step(border_step_moving_along_edge(e1, x), heading_after_border_step(e2_t));
+
+  if (positions_frozen_) return x;
+  if (length < 2) {
+    // No integer point lies strictly between the ends: everything moves.
+    const int x_id = id(x);
+    local_init(21);
+    return find_node(x_id);
+  }
+  set_position_of_node(
+      x, point(truncated((ps.xcoord() + pt.xcoord()) / 2), truncated((ps.ycoord() + pt.ycoord()) / 2)));
+  return x;
+}
+
+node dime_orth_plan_undi_graph::new_node(edge e, node v, int dist, int new_id) {
+  if (!node_belongs_to_edge(v, e))
+    error_handler(1, "dime_orth_plan_undi_graph::new_node (v,e,dist) : invalid pair node,edge");
+  if (number_of_bends(e) > 0)
+    error_handler(1, "dime_orth_plan_undi_graph::new_node (v,e,dist) : edge has some bends");
+  if (dist < 0) error_handler(1, "dime_orth_plan_undi_graph::new_node (v,e,dist) : negative distance");
+  const node w = opposite(v, e);
+  const heading_type h = initial_heading_of_border_step(border_step_moving_along_edge(e, v));
+  const point pv = position_of_node(v), pw = position_of_node(w);
+  int room = 0;
+  switch (h) {
+    case NORTH:
+      room = truncated(pw.ycoord()) - truncated(pv.ycoord());
+      break;
+    case EAST:
+      room = truncated(pw.xcoord()) - truncated(pv.xcoord());
+      break;
+    case SOUTH:
+      room = truncated(pv.ycoord()) - truncated(pw.ycoord());
+      break;
+    case WEST:
+      room = truncated(pv.xcoord()) - truncated(pw.xcoord());
+      break;
+    default:
+      break;
+  }
+  if (dist > room)
+    error_handler(1, "dime_orth_plan_undi_graph::new_node (v,e,dist) : no free space for adding node");
+
+  const bool from_source = v == source(e);
+  const node x = orth_plan_undi_graph::new_node(e, new_id);
+  const edge ev = from_source ? first_adj_edge(x) : last_adj_edge(x);
+  const edge ew = from_source ? last_adj_edge(x) : first_adj_edge(x);
+  set_heading_of_border_step_and_opposite(border_step_moving_along_edge(ev, v), h);
+  set_heading_of_border_step_and_opposite(border_step_moving_along_edge(ew, x), h);
+  set_position_of_node(x, moved(pv, h, dist));
+  return x;
+}
+
+node dime_orth_plan_undi_graph::new_node(node v, heading_type dir, int dist, int node_id, int edge_id) {
+  if (dir < NORTH || dir > WEST)
+    error_handler(1, "dime_orth_plan_undi_graph::new_node (v,dir,dist) : invalid direction dir");
+  if (find_edge_leaving_node_with_heading(v, dir) != NULL_EDGE)
+    error_handler(1, "dime_orth_plan_undi_graph::new_node (v,dir,dist) : dir is already used by an edge");
+  if (dist < 0) error_handler(1, "dime_orth_plan_undi_graph::new_node (v,dir,dist) : negative distance");
+  int quarters = 0;
+  const edge e = clockwise_reference_edge(v, dir, quarters);
+  if (e == NULL_EDGE)
+    error_handler(1, "dime_orth_plan_undi_graph::new_node (v,dir,dist) : no edge of v has a heading");
+  const heading_type he = initial_heading_of_border_step(border_step_moving_along_edge(e, v));
+  // The orthogonal leaf goes after e around v, anticlockwise: its angle runs from dir round to e.
+  const int alpha = angle_required_to_change_heading(dir, he);
+  const node x = orth_plan_undi_graph::new_node(v, e, alpha, node_id, edge_id);
+  set_heading_of_border_step_and_opposite(border_step_moving_along_edge(first_adj_edge(x), v), dir);
+  set_position_of_node(x, moved(position_of_node(v), dir, dist));
+  return x;
+}
+
+// ---------------------------------------------------------------- new edges
+
+edge dime_orth_plan_undi_graph::new_straight_edge(node v, node w, int new_id) {
+  const point pv = position_of_node(v), pw = position_of_node(w);
+  const int xv = truncated(pv.xcoord()), yv = truncated(pv.ycoord());
+  const int xw = truncated(pw.xcoord()), yw = truncated(pw.ycoord());
+  // U: the upper (western) end, D: the lower (eastern) one.
+  node U = NULL_NODE, D = NULL_NODE;
+  heading_type from_U = NO_HEADING, from_D = NO_HEADING;
+  const char* U_busy = nullptr;
+  const char* D_busy = nullptr;
+  const bool vertical = xv == xw;
+  if (vertical) {
+    if (yv == yw) error_handler(1, "dime_orth_plan_undi_graph::new_straight_edge (v,w) : nodes overlap");
+    U = yv > yw ? v : w;
+    from_U = SOUTH;
+    from_D = NORTH;
+    U_busy =
+        "dime_orth_plan_undi_graph::new_straight_node (v,w,id) : highest between v and w, the south "
+        "direction is "
+        "busy (or disconnected!)";
+    D_busy =
+        "dime_orth_plan_undi_graph::new_straight_node (v,w,id) : lowest between v and w, the north direction "
+        "is "
+        "busy (or disconnected!)";
+  } else if (yv == yw) {
+    U = xv < xw ? v : w;
+    from_U = EAST;
+    from_D = WEST;
+    U_busy =
+        "dime_orth_plan_undi_graph::new_straight_node (v,w,id) : westmost between v and w, the east "
+        "direction is "
+        "busy (or disconnected!)";
+    D_busy =
+        "dime_orth_plan_undi_graph::new_straight_node (v,w,id) : eastmost between v and w, the west "
+        "direction is "
+        "busy (or disconnected!)";
+  } else {
+    error_handler(
+        1,
+        "dime_orth_plan_undi_graph::new_straight_edge (v,w,id) : v and w should have either the same x "
+        "coordinte or y coordinate");
+  }
+  D = U == v ? w : v;
+  int a_U = 0, a_D = 0;
+  const edge e_U = clockwise_reference_edge(U, from_U, a_U);
+  if (e_U == NULL_EDGE) error_handler(1, U_busy);
+  const edge e_D = clockwise_reference_edge(D, from_D, a_D);
+  if (e_D == NULL_EDGE) error_handler(1, D_busy);
+  const edge e = vertical ? split_face_with_shaped_edge(U, e_U, a_U, D, e_D, a_D, "", new_id)
+                          : split_face_with_shaped_edge(D, e_D, a_D, U, e_U, a_U, "", new_id);
+  set_heading_of_border_step_and_opposite(border_step_moving_along_edge(e, U), from_U);
+  return e;
+}
+
+edge dime_orth_plan_undi_graph::new_edge(node v, edge ev, node w, edge ew, int new_id) {
+  const edge e = orth_plan_undi_graph::new_edge(v, ev, w, ew, new_id);
+  const border_step sv = border_step_moving_along_edge(e, v);
+  const border_step sw = border_step_moving_along_edge(e, w);
+  const heading_type hv = heading_after_border_step(cyclic_pred_border_step(sv));
+  const heading_type hw = heading_after_border_step(cyclic_pred_border_step(sw));
+  set_heading_of_border_step(sv, hv);
+  set_heading_of_border_step(sw, hw);
+  const int bends = number_of_bends(sv);
+  if (bends == 0) return e;
+  list<point> points;
+  for (int i = 0; i < bends; ++i) points.append(point(0, 0));
+  bends_for_write(e) = std::move(points);
+  if (positions_frozen_) return e;
+  const int e_id = id(e);
+  local_init(21);
+  return find_edge(e_id);
+}
+
+edge dime_orth_plan_undi_graph::new_edge(node v, node w, face f, int new_id) {
+  const list<edge> into_v = face_edges_entering_node(v, f);
+  const list<edge> into_w = face_edges_entering_node(w, f);
+  if (into_v.empty() || into_w.empty()) return NULL_EDGE;
+  return new_edge(v, into_v.front(), w, into_w.front(), new_id);
+}
+
+face dime_orth_plan_undi_graph::del_edge(edge e) { return orth_plan_undi_graph::del_edge(e); }
+
+edge dime_orth_plan_undi_graph::attach_nodes_by_chain(node v, node w, list<node>& chain) {
+  const point pv = position_of_node(v), pw = position_of_node(w);
+  const int xv = truncated(pv.xcoord()), yv = truncated(pv.ycoord());
+  const int xw = truncated(pw.xcoord()), yw = truncated(pw.ycoord());
+  if (xv == xw && yv == yw)
+    error_handler(1, "dime_orth_plan_undi_graph::attach_nodes_by_chain: nodes overlap");
+  heading_type h = NO_HEADING;
+  int n = 0;
+  if (xv == xw) {
+    h = yw > yv ? NORTH : SOUTH;
+    n = std::abs(yw - yv);
+  } else if (yv == yw) {
+    h = xw > xv ? EAST : WEST;
+    n = std::abs(xw - xv);
+  } else {
+    error_handler(1, "dime_orth_plan_undi_graph::attach_nodes_by_chain: nodes not aligned");
+  }
+  node u = v;
+  for (int i = 1; i < n; ++i) {
+    u = new_node(u, h, 1, AUTO_ID, AUTO_ID);
+    chain.append(u);
+  }
+  return new_straight_edge(u, w, AUTO_ID);
+}
+
+// ---------------------------------------------------------------- welds and bends
+
+edge dime_orth_plan_undi_graph::weld_edges_at_node(node v) {
+  if (degree(v) != 2)
+    error_handler(1, "dime_orth_plan_undi_graph::weld_edges_at_node : degree of node is not 2");
+  const edge e1 = first_adj_edge(v), e2 = last_adj_edge(v);
+  const node a = opposite(v, e1), b = opposite(v, e2);
+  const point p = position_of_node(v);
+  list<point> points = position_of_bends_along_edge(e1, a);
+  const list<point> after = position_of_bends_along_edge(e2, v);
+  const border_step from_a = border_step_moving_along_edge(e1, a);
+  const heading_type ha = initial_heading_of_border_step(from_a);
+  const heading_type hb = initial_heading_of_border_step(border_step_moving_along_edge(e2, b));
+  const int corner = angle_of_border_step(from_a);
+
+  const edge e = orth_plan_undi_graph::weld_edges_at_node(v);
+  // A straight corner makes no bend, so v's point would be no bend point.
+  if (corner != 2) points.append(p);
+  for (const point& q : after) points.append(q);
+  set_position_of_bends_along_edge(e, a, std::move(points));
+  set_heading_of_border_step(border_step_moving_along_edge(e, a), ha);
+  set_heading_of_border_step(border_step_moving_along_edge(e, b), hb);
+  return e;
+}
+
+node dime_orth_plan_undi_graph::replace_bend_with_node(edge e, node v, int k, list<node>& new_nodes,
+                                                       list<edge>& new_edges) {
+  const list<point> P = position_of_bends_along_edge(e, v);  // fatal when v is no end of e
+  const node w = opposite(v, e);
+  const heading_type hv = initial_heading_of_border_step(border_step_moving_along_edge(e, v));
+  const heading_type hw = initial_heading_of_border_step(border_step_moving_along_edge(e, w));
+  if (P.size() < k)
+    error_handler(1, "dime_orth_plan_undi_graph::replace_bend_with_node : invalid bend position");
+  list<point> before, after;
+  point p;
+  int i = 0;
+  for (const point& q : P) {
+    ++i;
+    if (i < k)
+      before.append(q);
+    else if (i == k)
+      p = q;
+    else
+      after.append(q);
+  }
+
+  const node x = orth_plan_undi_graph::replace_bend_with_node(e, v, k, new_nodes, new_edges);
+  const edge first = first_adj_edge(x), last = last_adj_edge(x);
+  edge ev = NULL_EDGE, ew = NULL_EDGE;
+  if (opposite(x, first) == v) {
+    ev = first;
+    ew = last;
+  } else if (opposite(x, last) == v) {
+    ev = last;
+    ew = first;
+  } else {
+    error_handler(1, "dime_orth_plan_undi_graph::replace_bend_with_node : invalid edge");
+  }
+  set_position_of_node(x, p);
+  set_heading_of_border_step_and_opposite(border_step_moving_along_edge(ev, v), hv);
+  set_heading_of_border_step_and_opposite(border_step_moving_along_edge(ew, w), hw);
+  set_position_of_bends_along_edge(ev, v, std::move(before));
+  set_position_of_bends_along_edge(ew, x, std::move(after));
+  return x;
+}
+
+void dime_orth_plan_undi_graph::replace_bends_with_nodes(edge e, list<node>& new_nodes,
+                                                         list<edge>& new_edges) {
+  node v = source(e);
+  while (number_of_bends(border_step_moving_along_edge(e, v)) > 0) {
+    const node w = opposite(v, e);
+    const node x = replace_bend_with_node(e, v, 1, new_nodes, new_edges);
+    e = opposite(x, last_adj_edge(x)) == w ? last_adj_edge(x) : first_adj_edge(x);
+    v = x;
+  }
+}
+
+void dime_orth_plan_undi_graph::replace_bends_with_nodes(face f, list<node>& new_nodes,
+                                                         list<edge>& new_edges) {
+  const list<edge> around = f->edges;  // the face's list changes as its edges split
+  for (edge e : around) replace_bends_with_nodes(e, new_nodes, new_edges);
+}
+
+void dime_orth_plan_undi_graph::replace_bends_with_nodes(list<node>& new_nodes, list<edge>& new_edges) {
+  const list<edge> all = all_edges();
+  for (edge e : all) replace_bends_with_nodes(e, new_nodes, new_edges);
+}
+
+void dime_orth_plan_undi_graph::remove_dummy_nodes_and_edges() {
+  // Nodes are kept by id: deleting an edge also deletes an end it leaves
+  // without edges, so a handle taken before may be gone.
+  std::vector<int> dummies;
+  for (node v : nodes())
+    if (node_has_marker(v, 2)) dummies.push_back(id(v));
+  std::vector<int> to_weld;
+  for (int i : dummies) {
+    const node v = find_node(i);
+    if (v == NULL_NODE) continue;
+    bool all_dummy = true;
+    for (edge g : adj_edges(v)) all_dummy = all_dummy && edge_has_marker(g, 2);
+    if (all_dummy)
+      orth_plan_undi_graph::del_node(v);
+    else
+      to_weld.push_back(i);
+  }
+  const list<edge> all = all_edges();
+  for (edge g : all)
+    if (edge_has_marker(g, 2)) orth_plan_undi_graph::del_edge(g);
+
+  std::vector<int> bend_nodes;
+  for (node v : nodes())
+    if (node_has_marker(v, 1)) bend_nodes.push_back(id(v));
+  for (const std::vector<int>* L : {&to_weld, &bend_nodes})
+    for (int i : *L) {
+      const node v = find_node(i);
+      if (v != NULL_NODE) weld_edges_at_node(v);
+    }
+}

@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr const char* k_not_linearized = "dime_orth_plan_undi_graph::one_dimensional_packing() graph not linearized.";
+constexpr const char* k_not_linearized =
+    "dime_orth_plan_undi_graph::one_dimensional_packing() graph not linearized.";
 
 // A pinned edge inside the box whose south-west corner is v, along its
 // south side (dir 0) or its west side (dir 1). Null when v has not the two
@@ -60,7 +61,8 @@ bool dime_orth_plan_undi_graph::one_dimensional_packing(const kit::h_map<int, in
 
   dime_rect_utils::face_flow_arrays net;
   face_array<int> node_of_face;
-  dime_rect_utils(*T).build_face_flow_arrays(1 - dir, min_length, max_length, cost, min_tieing, net, node_of_face);
+  dime_rect_utils(*T).build_face_flow_arrays(1 - dir, min_length, max_length, cost, min_tieing, net,
+                                             node_of_face);
   if (node_of_face[source] < 0 || node_of_face[sink] < 0) return false;
   net.balance[node_of_face[source]] += height;
   net.balance[node_of_face[sink]] -= height;
@@ -80,13 +82,12 @@ bool dime_orth_plan_undi_graph::one_dimensional_packing(const kit::h_map<int, in
   return true;
 }
 
-bool dime_orth_plan_undi_graph::one_dimensional_packing_for_expanded_node(const kit::h_map<int, int>& min_length,
-                                                                          const kit::h_map<int, int>& max_length,
-                                                                          const kit::h_map<int, int>& cost,
-                                                                          int dir, const kit::h_map<int, int>& sizes,
-                                                                          int min_tieing) {
+bool dime_orth_plan_undi_graph::one_dimensional_packing_for_expanded_node(
+    const kit::h_map<int, int>& min_length, const kit::h_map<int, int>& max_length,
+    const kit::h_map<int, int>& cost, int dir, const kit::h_map<int, int>& sizes, int min_tieing) {
   if (dir != 0 && dir != 1)
-    error_handler(1, "dime_orth_plan_undi_graph::one_dimensional_packing_for_expanded_node(...) wrong direction");
+    error_handler(
+        1, "dime_orth_plan_undi_graph::one_dimensional_packing_for_expanded_node(...) wrong direction");
   if (number_of_bends() > 0) error_handler(1, k_not_linearized);
 
   dime_orth_plan_undi_graph R(*this);

@@ -19,7 +19,8 @@ namespace {
 using lowlev = dime_rect_utils::_slice_lowlev;
 
 constexpr const char* k_position_slope = "trg_position_of_node(node n) unexpected slope. ";
-constexpr const char* k_heading_slope = "trg_initial_heading_of_border_step(border_step s) unexpected slope. ";
+constexpr const char* k_heading_slope =
+    "trg_initial_heading_of_border_step(border_step s) unexpected slope. ";
 constexpr const char* k_find_slope = "trg_find_edge_leaving_node_with_heading() unexpected slope. ";
 constexpr const char* k_new_node_slope = "trg_new_node( node n, heading_type d, int x) unexpected slope. ";
 constexpr const char* k_check = "dime_rect_utils::_slice_lowlev::check_consistency() ";
@@ -59,7 +60,8 @@ std::unique_ptr<dime_orth_plan_undi_graph> dime_rect_utils::_slice(int slope, fa
     const node n = T.find_node(g_->id(v));
     const lowlev::shrink S = W.shrink_of_node(n);
     const int deg = T.degree(n);
-    if (deg == 0) error_handler(1, "dime_rect_utils::_slice() degree zero detected, maybe graph is not connected?");
+    if (deg == 0)
+      error_handler(1, "dime_rect_utils::_slice() degree zero detected, maybe graph is not connected?");
     if (deg == 1) {
       const edge e = T.first_adj_edge(n);
       const heading_type h = W.trg_initial_heading_of_border_step(T.border_step_moving_along_edge(e, n));
@@ -134,7 +136,8 @@ void dime_rect_utils::build_face_flow_arrays(slope_type skip_slope, const kit::h
       c = cost[id];
     }
     if (lower < 0 || upper < lower)
-      error_handler(1, "flow_dire_graph::set_edge_info(edge,int,int,int,int) : upper/lower cap. not consistent");
+      error_handler(1,
+                    "flow_dire_graph::set_edge_info(edge,int,int,int,int) : upper/lower cap. not consistent");
     mcf::arc A;
     A.tail = a;
     A.head = b;
@@ -221,7 +224,8 @@ bool lowlev::trg_shrink_has_south_edge(shrink S) const {
 }
 
 bool lowlev::trg_edge_is_horizontal(edge e) const {
-  const heading_type h = trg_initial_heading_of_border_step(trg_->border_step_moving_along_edge(e, trg_->source(e)));
+  const heading_type h =
+      trg_initial_heading_of_border_step(trg_->border_step_moving_along_edge(e, trg_->source(e)));
   return h == EAST || h == WEST;
 }
 
@@ -393,8 +397,8 @@ void lowlev::build_intervals() {
     const node end = e == NULL_EDGE ? last : T.opposite(last, e);
     const double level =
         static_cast<double>(std::lower_bound(sorted.begin(), sorted.end(), keys[i++]) - sorted.begin());
-    WYN_interval* I =
-        intervals_.new_interval(trg_position_of_node(first).xcoord(), trg_position_of_node(end).xcoord(), level);
+    WYN_interval* I = intervals_.new_interval(trg_position_of_node(first).xcoord(),
+                                              trg_position_of_node(end).xcoord(), level);
     set_interval(S, I);
     S->stretch = static_cast<int>(stretches_.size());
     stretches_.emplace_back();
@@ -424,7 +428,8 @@ void lowlev::compute_hits() {
     events.push_back({I->right_end, I->right_end > I->left_end ? leave : leave_point, static_cast<int>(k)});
   }
   for (shrink S : shrink_list_) {
-    events.push_back({trg_position_of_node(S->nodes.head()).xcoord(), ray, static_cast<int>(by_index.size())});
+    events.push_back(
+        {trg_position_of_node(S->nodes.head()).xcoord(), ray, static_cast<int>(by_index.size())});
     by_index.push_back(S);
   }
   std::sort(events.begin(), events.end(), [](const event& a, const event& b) {
@@ -480,16 +485,19 @@ void lowlev::ray_shooting_up(shrink S, bool upward) {
   const point p = trg_position_of_node(from);
   WYN_interval* hit = first_interval_hit_from_shrink(S, upward);
   if (hit == nullptr)
-    error_handler(1,
-                  "dime_rect_utils::_slice_lowlev::ray_shooting_up no interval hitted, internal error, maybe the "
-                  "box is open?");
+    error_handler(
+        1,
+        "dime_rect_utils::_slice_lowlev::ray_shooting_up no interval hitted, internal error, maybe the "
+        "box is open?");
   const double len = hit->right_end - hit->left_end;
   const double off = std::trunc(p.xcoord()) - hit->left_end;
   if (off < 0 || (len != 0 && off >= len))
-    error_handler(1,
-                  "dime_rect_utils::_slice_lowlev::ray_shooting_up hitted something out of the returned interval, "
-                  "internal error");
-  const node target = off != 0 ? split_edge_interval(hit, trunc_int(off)) : shrink_of_interval(hit)->nodes.head();
+    error_handler(
+        1,
+        "dime_rect_utils::_slice_lowlev::ray_shooting_up hitted something out of the returned interval, "
+        "internal error");
+  const node target =
+      off != 0 ? split_edge_interval(hit, trunc_int(off)) : shrink_of_interval(hit)->nodes.head();
   const edge e = trg_->new_straight_edge(from, target, AUTO_ID);
   trg_->mark(e, MARKER_DUMMY);
 }

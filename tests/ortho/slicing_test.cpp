@@ -1,0 +1,353 @@
+// Slicing of dimensioned representations (dime_rect_utils).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "../test_support.h"
+#include "slicing_checks.h"
+
+namespace {
+
+using dime_test::sketch;
+using slicing_test::dime_of;
+using slicing_test::sliced_into_rectangles;
+using lowlev = dime_rect_utils::_slice_lowlev;
+
+// A 4 x 4 square 0 (0,0), 1 (4,0), 2 (4,4), 3 (0,4); node 4 (0,2) on its
+// west side and the leaf 5 (2,2) joined to it.
+sketch square_with_leaf() {
+  return sketch{{{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 2}, {2, 2}},
+                {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}, {4, 5}}};
+}
+
+// The square with 4 (2,0) on its bottom, 6 (2,4) and 8 (3,4) on its top;
+// leaves 5 (2,2) on 4, 7 (2,3) and 9 (3,1) hanging from 6 and 8.
+sketch square_with_pendants() {
+  return sketch{{{0, 0}, {4, 0}, {4, 4}, {0, 4}, {2, 0}, {2, 2}, {2, 4}, {2, 3}, {3, 4}, {3, 1}},
+                {{0, 4}, {4, 1}, {1, 2}, {2, 8}, {8, 6}, {6, 3}, {3, 0}, {4, 5}, {6, 7}, {8, 9}}};
+}
+
+// The headings (slicing coordinates of slope 1) of the marker-2 edges at the
+// node with this id, in the order the edges were made.
+std::vector<heading_type> marked_edges_at(const dime_orth_plan_undi_graph& T, int id) {
+  const node v = T.find_node(id);
+  std::vector<std::pair<int, heading_type>> es;
+  for (edge e : T.adj_edges(v))
+    if (T.edge_has_marker(e, MARKER_DUMMY))
+      es.push_back({T.id(e), T.position_of_node_with_respect_to_edge(e, v)});
+  std::sort(es.begin(), es.end());
+  std::vector<heading_type> r;
+  for (auto& p : es) r.push_back(p.second);
+  return r;
+}
+
+TEST(Slicing, EveryFaceInsideTheFrameBecomesARectangleInBothDirections) {
+  for (const sketch& S : {square_with_leaf(), square_with_pendants(), dime_test::grid(3, 4)}) {
+    const auto D = dime_of(S);
+    for (int slope : {0, 1}) {
+      face source = NULL_FACE, sink = NULL_FACE;
+      int height = -1;
+      const auto T = dime_rect_utils(*D)._slice(slope, source, sink, height);
+      EXPECT_TRUE(sliced_into_rectangles(*D, *T, slope, source, sink, height)) << "slope " << slope;
+      EXPECT_TRUE(dime_test::is_dimensioned(*T)) << "slope " << slope;
+    }
+  }
+}
+
+TEST(Slicing, LeavesAndCornersShootAwayFromTheirVerticalEdge) {
+  const auto D = dime_of(square_with_leaf());
+  face source = NULL_FACE, sink = NULL_FACE;
+  int height = 0;
+  const auto T = dime_rect_utils(*D)._slice(1, source, sink, height);
+  // Corners: north and east (0), west and north (1) shoot down; west and
+  // south (2) shoots up; 3 already meets the frame above it; 4 has degree 3.
+  EXPECT_EQ(marked_edges_at(*T, 0), std::vector<heading_type>({SOUTH}));
+  EXPECT_EQ(marked_edges_at(*T, 1), std::vector<heading_type>({SOUTH}));
+  EXPECT_EQ(marked_edges_at(*T, 2), std::vector<heading_type>({NORTH}));
+  EXPECT_EQ(marked_edges_at(*T, 3), std::vector<heading_type>({NORTH}));
+  EXPECT_EQ(marked_edges_at(*T, 4), std::vector<heading_type>());
+  // The leaf with its edge to the west shoots down first, then up; both
+  // rays split the square's sides at x = 2.
+  EXPECT_EQ(marked_edges_at(*T, 5), std::vector<heading_type>({SOUTH, NORTH}));
+  for (edge e : T->adj_edges(T->find_node(5))) {
+    if (!T->edge_has_marker(e, MARKER_DUMMY)) continue;
+    const node w = T->opposite(T->find_node(5), e);
+    EXPECT_TRUE(T->node_has_marker(w, MARKER_DUMMY));
+    EXPECT_EQ(T->degree(w), 3);
+    EXPECT_EQ(T->position_of_node(w).xcoord(), 2);
+  }
+  // Frame: one unit clear on the north, east and west, 1001 on the south.
+  EXPECT_EQ(height, 1006);
+  EXPECT_EQ(T->number_of_nodes(), 16);
+  EXPECT_EQ(T->number_of_edges(), 22);
+  EXPECT_EQ(T->number_of_faces(), 8);
+}
+
+TEST(Slicing, LeavesNorthAndSouthShootOnlyAwayFromTheirEdge) {
+  const auto D = dime_of(square_with_pendants());
+  face source = NULL_FACE, sink = NULL_FACE;
+  int height = 0;
+  const auto T = dime_rect_utils(*D)._slice(1, source, sink, height);
+  // 5 (edge south) shoots up and meets 7's interval of length 0 at its own
+  // x: the ray joins 7 itself, and 7 (edges both ways now) shoots nothing.
+  EXPECT_EQ(marked_edges_at(*T, 5), std::vector<heading_type>({NORTH}));
+  EXPECT_EQ(marked_edges_at(*T, 7), std::vector<heading_type>({SOUTH}));
+  EXPECT_NE(T->find_edge_between(T->find_node(5), T->find_node(7)), NULL_EDGE);
+  // 9 (edge north) shoots down at x = 3, past 5's interval of length 0 at
+  // x = 2, and splits the bottom side.
+  EXPECT_EQ(marked_edges_at(*T, 9), std::vector<heading_type>({SOUTH}));
+  const node below =
+      T->opposite(T->find_node(9), T->find_edge_leaving_node_with_heading(T->find_node(9), SOUTH));
+  EXPECT_TRUE(T->node_has_marker(below, MARKER_DUMMY));
+  EXPECT_EQ(T->position_of_node(below), point(3, 0));
+}
+
+TEST(Slicing, ZeroLengthEastWestEdgesMakeOneShrinkWhoseEdgesSilenceItsRays) {
+  auto D = dime_of(square_with_pendants());
+  // x at 5's point, east of it: the shrink {5, x}; 5 turns (south and east)
+  // and shoots up; x, a leaf heading west, finds the shrink's edges down and
+  // up taken and shoots nothing.
+  const node x = D->new_node(D->find_node(5), EAST, 0);
+  const int xid = D->id(x);
+  {
+    lowlev W(*D, 1);
+    edge west = NULL_EDGE, east = NULL_EDGE;
+    W.build_bounding_box(west, east);
+    W.build_shrinks();
+    W.build_intervals();
+    const lowlev::shrink S = W.shrink_of_node(W.trg().find_node(5));
+    ASSERT_EQ(S, W.shrink_of_node(W.trg().find_node(xid)));
+    ASSERT_EQ(S->nodes.size(), 2);
+    EXPECT_EQ(W.trg().id(S->nodes.head()), 5);
+    EXPECT_EQ(S->interval->left_end, 2);
+    EXPECT_EQ(S->interval->right_end, 2);
+    EXPECT_EQ(W.shrink_of_interval(S->interval), S);
+    EXPECT_TRUE(W.check_consistency());
+  }
+  face source = NULL_FACE, sink = NULL_FACE;
+  int height = 0;
+  const auto T = dime_rect_utils(*D)._slice(1, source, sink, height);
+  EXPECT_EQ(marked_edges_at(*T, 5), std::vector<heading_type>({NORTH}));
+  EXPECT_EQ(marked_edges_at(*T, xid), std::vector<heading_type>());
+  EXPECT_TRUE(sliced_into_rectangles(*D, *T, 1, source, sink, height));
+}
+
+TEST(Slicing, DirectionZeroTurnsTheFrameAQuarterClockwise) {
+  const auto D = dime_of(square_with_leaf());
+  face source = NULL_FACE, sink = NULL_FACE;
+  int height = 0;
+  const auto T = dime_rect_utils(*D)._slice(0, source, sink, height);
+  double min_x = 1e9, max_x = -1e9, min_y = 1e9, max_y = -1e9;
+  for (node v : T->nodes()) {
+    const point p = T->position_of_node(v);
+    min_x = std::min(min_x, p.xcoord());
+    max_x = std::max(max_x, p.xcoord());
+    min_y = std::min(min_y, p.ycoord());
+    max_y = std::max(max_y, p.ycoord());
+  }
+  auto lies_along = [&](face f, bool at_y, double c) {
+    for (border_step s : T->border_steps(f)) {
+      const point a = T->position_of_node(T->start_node(s));
+      const point b = T->position_of_node(T->stop_node(s));
+      if (a != b && (at_y ? a.ycoord() == c && b.ycoord() == c : a.xcoord() == c && b.xcoord() == c))
+        return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(lies_along(source, true, min_y));  // the drawing's south side
+  EXPECT_TRUE(lies_along(sink, true, max_y));    // its north side
+  EXPECT_EQ(height, static_cast<int>(max_x - min_x));
+  // The 1001 units of room lie east of the drawing (south when turned).
+  EXPECT_EQ(max_x, 4 + 1001);
+  EXPECT_EQ(min_x, -1);
+}
+
+TEST(Slicing, ASingleEdgeIsFramedAndSliced) {
+  const auto D = dime_of(sketch{{{0, 0}, {1, 0}}, {{0, 1}}});
+  for (int slope : {0, 1}) {
+    face source = NULL_FACE, sink = NULL_FACE;
+    int height = 0;
+    const auto T = dime_rect_utils(*D)._slice(slope, source, sink, height);
+    EXPECT_TRUE(sliced_into_rectangles(*D, *T, slope, source, sink, height)) << "slope " << slope;
+  }
+}
+
+// ---------------------------------------------------------------- intervals
+
+TEST(SlicingIntervals, RaysMeetWhatTheIntervalSetWouldAnswer) {
+  for (const sketch& S : {square_with_leaf(), square_with_pendants(), dime_test::grid(4, 3)})
+    for (int slope : {0, 1}) {
+      const auto D = dime_of(S);
+      lowlev W(*D, slope);
+      edge west = NULL_EDGE, east = NULL_EDGE;
+      W.build_bounding_box(west, east);
+      W.build_shrinks();
+      W.build_intervals();
+      EXPECT_TRUE(W.check_consistency());
+      for (lowlev::shrink sh : W.shrinks())
+        for (bool up : {true, false}) {
+          const double x = W.trg_position_of_node(sh->nodes.head()).xcoord();
+          EXPECT_EQ(W.first_interval_hit_from_shrink(sh, up),
+                    W.intervals().first_interval_hit(x, sh->interval->level, up));
+        }
+    }
+}
+
+TEST(SlicingIntervals, LevelsFollowHeightThenChainRank) {
+  const auto D = dime_of(square_with_pendants());
+  lowlev W(*D, 1);
+  edge west = NULL_EDGE, east = NULL_EDGE;
+  W.build_bounding_box(west, east);
+  W.build_shrinks();
+  W.build_intervals();
+  node_array<int> rank(W.trg().nodes_and_edges(), 0);
+  W.compute_chain_ranks(rank);
+  std::vector<std::pair<std::pair<int, int>, double>> keyed;
+  for (lowlev::shrink sh : W.shrinks()) {
+    const node v = sh->nodes.head();
+    keyed.push_back({{static_cast<int>(W.trg_position_of_node(v).ycoord()), rank[v]}, sh->interval->level});
+  }
+  for (auto& a : keyed)
+    for (auto& b : keyed) EXPECT_EQ(a.first < b.first, a.second < b.second);
+}
+
+// Ten thousand chains and more: a comb of 2K short teeth (tops at y = 1)
+// under two arms at y = 2, each held by a post at one end of the comb. The
+// arms are not above the teeth in the poset of chains, and any topological
+// order puts one arm more than 10,000 places before some tooth below it,
+// which a level of y + rank / 10,000 would put above the arm.
+sketch comb_under_arms(int K) {
+  sketch S;
+  const int n = 2 * K;
+  for (int i = 0; i <= n + 1; ++i) S.at.push_back({i, 0});  // bottom: ids 0..n+1
+  for (int i = 0; i <= n; ++i) S.edges.push_back({i, i + 1});
+  for (int j = 1; j <= n; ++j) {  // tooth tops: ids n+1+j
+    S.at.push_back({j, 1});
+    S.edges.push_back({j, static_cast<int>(S.at.size()) - 1});
+  }
+  const int wp = static_cast<int>(S.at.size());  // west post top, west arm end
+  S.at.push_back({0, 2});
+  S.at.push_back({K, 2});
+  S.edges.push_back({0, wp});
+  S.edges.push_back({wp, wp + 1});
+  const int ep = wp + 2;  // east post top, east arm end
+  S.at.push_back({n + 1, 2});
+  S.at.push_back({K + 1, 2});
+  S.edges.push_back({n + 1, ep});
+  S.edges.push_back({ep, ep + 1});
+  return S;
+}
+
+TEST(SlicingIntervals, MoreThanTenThousandChainsKeepTheirRows) {
+  const int K = 10001;
+  const auto D = dime_of(comb_under_arms(K));
+  {
+    lowlev W(*D, 1);
+    edge west = NULL_EDGE, east = NULL_EDGE;
+    W.build_bounding_box(west, east);
+    W.build_shrinks();
+    W.build_intervals();
+    node_array<int> rank(W.trg().nodes_and_edges(), 0);
+    W.compute_chain_ranks(rank);
+    // The fixture does what it is for: some tooth top would pass its arm.
+    int passed = 0;
+    const node west_arm = W.trg().find_node(4 * K + 2);
+    const node east_arm = W.trg().find_node(4 * K + 4);
+    for (int j = 1; j <= 2 * K; ++j) {
+      const node t = W.trg().find_node(2 * K + 1 + j);
+      const node arm = j <= K ? west_arm : east_arm;
+      if (1 + rank[t] * 0.0001 >= 2 + rank[arm] * 0.0001) ++passed;
+    }
+    EXPECT_GT(passed, 0);
+    for (lowlev::shrink sh : W.shrinks()) {
+      const double y = W.trg_position_of_node(sh->nodes.head()).ycoord();
+      for (bool up : {true, false}) {
+        WYN_interval* I = W.first_interval_hit_from_shrink(sh, up);
+        if (I == nullptr) continue;
+        const double yi = W.trg_position_of_node(W.shrink_of_interval(I)->nodes.head()).ycoord();
+        EXPECT_TRUE(up ? yi >= y : yi <= y);
+      }
+    }
+  }
+  face source = NULL_FACE, sink = NULL_FACE;
+  int height = 0;
+  const auto T = dime_rect_utils(*D)._slice(1, source, sink, height);
+  EXPECT_TRUE(sliced_into_rectangles(*D, *T, 1, source, sink, height));
+  // Every tooth top's ray ends on its arm.
+  for (int j = 1; j <= 2 * K; ++j) {
+    const node t = T->find_node(2 * K + 1 + j);
+    const edge ray = T->find_edge_leaving_node_with_heading(t, NORTH);
+    ASSERT_NE(ray, NULL_EDGE);
+    EXPECT_EQ(T->position_of_node(T->opposite(t, ray)).ycoord(), 2);
+  }
+}
+
+TEST(SlicingIntervals, PrintShrinksListsNodesAndIntervals) {
+  const auto D = dime_of(dime_test::unit_square());
+  lowlev W(*D, 1);
+  W.build_shrinks();
+  W.build_intervals();
+  std::ostringstream os;
+  W.print_shrinks(os);
+  EXPECT_EQ(os.str().substr(0, 9), "Shrinks:\n");
+  EXPECT_NE(os.str().find("0  -- 0 1 "), std::string::npos) << os.str();
+}
+
+// ---------------------------------------------------------------- fatal errors
+
+TEST(SlicingDeath, SlopesOtherThanZeroAndOne) {
+  const auto D = dime_of(square_with_leaf());
+  face source = NULL_FACE, sink = NULL_FACE;
+  int height = 0;
+  EXPECT_DEATH(dime_rect_utils(*D)._slice(2, source, sink, height),
+               fatal("trg_position_of_node(node n) unexpected slope. "));
+  lowlev W(*D, 2);
+  const node v = W.trg().first_node();
+  EXPECT_DEATH(W.trg_position_of_node(v), fatal("trg_position_of_node(node n) unexpected slope. "));
+  EXPECT_DEATH(W.trg_initial_heading_of_border_step(
+                   W.trg().border_step_moving_along_edge(W.trg().first_adj_edge(v), v)),
+               fatal("trg_initial_heading_of_border_step(border_step s) unexpected slope. "));
+  EXPECT_DEATH(W.trg_find_edge_leaving_node_with_heading(v, NORTH),
+               fatal("trg_find_edge_leaving_node_with_heading() unexpected slope. "));
+  EXPECT_DEATH(W.trg_face_visible_from_node_looking_with_heading(v, NORTH),
+               fatal("trg_find_edge_leaving_node_with_heading() unexpected slope. "));
+  EXPECT_DEATH(W.trg_new_node(v, NORTH, 1),
+               fatal("trg_new_node( node n, heading_type d, int x) unexpected slope. "));
+}
+
+TEST(SlicingDeath, ARayWithoutFrameHitsNothing) {
+  const auto D = dime_of(square_with_leaf());
+  lowlev W(*D, 1);
+  W.build_shrinks();
+  W.build_intervals();
+  const lowlev::shrink top = W.shrink_of_node(W.trg().find_node(3));
+  EXPECT_DEATH(
+      W.ray_shooting_up(top, true),
+      fatal("dime_rect_utils::_slice_lowlev::ray_shooting_up no interval hitted, internal error, maybe the "
+            "box is open?"));
+}
+
+TEST(SlicingDeath, SplitsOutsideTheInterval) {
+  const auto D = dime_of(square_with_leaf());
+  lowlev W(*D, 1);
+  W.build_shrinks();
+  W.build_intervals();
+  WYN_interval* bottom = W.shrink_of_node(W.trg().find_node(0))->interval;  // [0, 4]
+  const std::string m = "dime_rect_utils::_slice_lowlev::split_edge_interval split position out of range";
+  EXPECT_DEATH(W.split_edge_interval(bottom, 0), fatal(m));
+  EXPECT_DEATH(W.split_edge_interval(bottom, 4), fatal(m));
+  const node n = W.split_edge_interval(bottom, 3);
+  EXPECT_EQ(W.trg().position_of_node(n), point(3, 0));
+  EXPECT_TRUE(W.trg().node_has_marker(n, MARKER_DUMMY));
+  EXPECT_TRUE(W.check_consistency());
+  EXPECT_EQ(W.shrink_of_node(W.trg().find_node(0))->interval->right_end, 3);
+  EXPECT_EQ(W.shrink_of_node(n)->interval->left_end, 3);
+  EXPECT_EQ(W.shrink_of_node(n)->interval->right_end, 4);
+}
+
+}  // namespace

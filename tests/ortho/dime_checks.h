@@ -389,6 +389,11 @@ inline testing::AssertionResult is_expanded(const dime_orth_plan_undi_graph& D, 
       };
       if (!(ix1 == ix2 && iy1 == iy2 && ends_at(s) && ends_at(t)))
         return AssertionFailure() << "edges " << X.id(s.e) << " and " << X.id(t.e) << " cross or overlap";
+    }
+  return testing::AssertionSuccess();
+}
+
+}  // namespace dime_test
 
 // ---------------------------------------------------------------- sketches placed as drawn, with bends
 namespace dime_test {

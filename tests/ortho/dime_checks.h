@@ -652,4 +652,3 @@ inline testing::AssertionResult attachments_are_distinct(const dime_orth_plan_un
 }
 
 }  // namespace dime_test
-

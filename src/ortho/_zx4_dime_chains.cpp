@@ -1,51 +1,34 @@
 // dime_orth_plan_undi_graph: positions from the chains of a graph whose faces
-// are rectangles (dimensioning algorithms 19 to 22).
+// are cut into rectangles first (dimensioning algorithms 19 to 22).
 
 #include <climits>
 #include <cstdint>
-#include <string>
 #include <unordered_set>
 
 #include "_zx4_dime_orth_plan_undi_graph.h"
 #include "_zx4_dire_graph.h"
 #include "_zx4_flow_dire_graph.h"
 
-bool dime_orth_plan_undi_graph::faces_are_rectangles() const {
-  const face ext = external_face();
-  for (face f : all_faces()) {
-    // Four corners of 90 degrees inside, of 270 outside, the rest straight.
-    const int corner = f == ext ? 3 : 1;
-    int corners = 0;
-    for (border_step s : f->border_steps) {
-      if (number_of_bends(s) > 0) return false;
-      const int a = angle_of_border_step(s);
-      if (a == corner)
-        ++corners;
-      else if (a != 2)
-        return false;
-    }
-    if (corners != 4) return false;
-  }
-  return true;
-}
-
 void dime_orth_plan_undi_graph::init_headings_and_positions(int algorithm) {
-  if (number_of_edges() == 0) {
+  if (!has_border_steps()) {
     init_headings();  // nothing to head or to place
     return;
   }
-  // Thick edges, bend nodes and the cutting of faces into rectangles are
-  // what makes any other graph fit; they are not here yet.
-  if (!faces_are_rectangles())
-    error_handler(1, "dime_orth_plan_undi_graph::init_headings_and_positions : dimensioning algorithm " +
-                         std::to_string(algorithm) +
-                         " is not available for bends or faces that are not rectangles");
+  list<node> bend_nodes;
+  fold_sides_and_replace_bends(bend_nodes);
+  list<node> added_nodes;
+  list<edge> added_edges;
+  orth_plan_undi_graph::make_faces_rectangular(added_nodes, added_edges);
   init_headings();
   node_array<int> X(nodes_and_edges(), 0);
   node_array<int> Y(nodes_and_edges(), 0);
   chain_axis(algorithm, HORIZONTAL, Y);
   chain_axis(algorithm, VERTICAL, X);
   for (node v : nodes()) set_position_of_node(v, point(X[v], Y[v]));
+
+  for (edge e : added_edges) mark(e, MARKER_DUMMY);
+  for (node v : added_nodes) mark(v, MARKER_DUMMY);
+  for (node v : bend_nodes) mark(v, MARKER_BEND_NODE);
 }
 
 void dime_orth_plan_undi_graph::chain_axis(int algorithm, slope_type chain_slope,

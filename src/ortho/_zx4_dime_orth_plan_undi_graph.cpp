@@ -182,18 +182,7 @@ void dime_orth_plan_undi_graph::init_headings_and_bend_positions(int algorithm, 
   if (algorithm >= 19 && algorithm <= 22) {
     init_headings_and_positions(algorithm);
   } else if (algorithm >= 23 && algorithm <= 30) {
-    // Regular faces need thick edges, bend nodes, regularization and the
-    // chain posets; until they are here only a graph without border steps,
-    // which has nothing to place, is dimensioned.
-    if (number_of_edges() == 0) {
-      init_headings();
-      faces_split = 0;
-      return;
-    }
-    error_handler(1,
-                  "dime_orth_plan_undi_graph::init_headings_and_positions_with_regularity : dimensioning "
-                  "algorithm " +
-                      std::to_string(algorithm) + " is not available");
+    faces_split = init_headings_and_positions_with_regularity(algorithm);
   } else {
     error_handler(1,
                   "dime_orth_plan_undi_graph::init_headings_and_bend_positions : invalid algorithm selected");

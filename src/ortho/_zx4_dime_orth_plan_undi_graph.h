@@ -271,17 +271,16 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   int cross_distance(edge e1, edge e2) const;
 
   // ---------------------------------------------------------------- dimensioning by chains
-  // Algorithms 19 to 22 on a graph whose faces are rectangles already: no
-  // bends, every internal face four corners of 90 degrees and the external
-  // face four of 270, all other corners straight; any other graph is
-  // fatal (its normalization is not available). Headings, then one pass per
-  // axis on the graph of the chains across it: 19 and 20 place every chain
-  // at its longest-path distance from the first source, 21 and 22 give the
-  // edges the lengths of a minimum-cost flow between the faces that keeps
-  // each axis as short as its longest path (Tamassia's compaction of
-  // rectangular faces); when no flow is found the longest-path coordinates
-  // stay. A graph without border steps is left alone.
-  // O(n + m) for 19 and 20, plus two minimum-cost flows for 21 and 22.
+  // Algorithms 19 to 22 on any laid-out graph: the edges sharing a node side
+  // folded into thick edges, every bend a node (marker 1), every face cut
+  // into rectangles (what the cuts add carries marker 2), headings, then one
+  // pass per axis on the graph of the chains across it: 19 and 20 place
+  // every chain at its longest-path distance from the first source, 21 and
+  // 22 give the edges the lengths of a minimum-cost flow between the faces
+  // that keeps each axis as short as its longest path (Tamassia's compaction
+  // of rectangular faces); when no flow is found the longest-path
+  // coordinates stay. A graph without border steps is left alone.
+  // O(n + m) plus the cuts for 19 and 20, plus two minimum-cost flows for 21 and 22.
   void init_headings_and_positions(int algorithm);
   // The flow network of one slope's edges: S (the external face below or
   // west, balance + the number of path edges), T (above or east), one node
@@ -566,6 +565,23 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
 
  private:
   // (private: positions with regular faces)
+  // Whether some face has a border step: a graph without one has nothing to
+  // head or to place. O(1)
+  bool has_border_steps() const;
+  // The first two normalizations of both dimensioning families: the edges
+  // sharing a node side folded into thick edges, then every bend turned into
+  // a node (appended to bend_nodes). Cost of the folds and of the bends.
+  void fold_sides_and_replace_bends(list<node>& bend_nodes);
+  // One poset of build_embedded_posets: chains of chain_slope contracted in
+  // one pass to the graph that contracting their edges one by one gives
+  // (same node and edge order, ids, markers, directions and rotations),
+  // embedded, given its big angles and made an st-digraph. O(n + m log deg)
+  // plus the st-augmentation.
+  void build_poset(slope_type chain_slope, plan_undi_graph& poset, node_array<node>& to_poset);
+  // One axis of algorithms 23 to 30 from its poset: longest-path levels (odd)
+  // or the rows of a compacted visibility representation (even), minus one.
+  void poset_axis(int algorithm, plan_undi_graph& poset, const node_array<node>& to_poset,
+                  node_array<int>& coordinate);
 
   // (private: edits with coordinates)
   // The first edge leaving v met turning clockwise from h a quarter at a
@@ -617,8 +633,6 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // Turns every edge of O that kept its id and whose target carries O's
   // source id back to O's direction.
   void restore_directions_of(const orth_plan_undi_graph& O);
-  // Whether algorithms 19 to 22 can run on the graph as it is.
-  bool faces_are_rectangles() const;
   // One axis of algorithms 19 to 22; coordinate[v] for every node.
   void chain_axis(int algorithm, slope_type chain_slope, node_array<int>& coordinate);
   int path_length(node v, node w, face f) const;

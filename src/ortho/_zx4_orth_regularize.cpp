@@ -324,8 +324,12 @@ void orth_plan_undi_graph::make_internal_face_rectangular(face f, new_elements& 
   while (x >= 0 && static_cast<int>(S.size()) <= K) {
     S.push_back(x);
     while (!S.empty() && static_cast<int>(S.size()) <= K) {
+      // Fewer than three corners (the two ends of a straight path) leave
+      // nothing to cut: every corner is reflex and the stack would only
+      // grow past its bound, so the face is done.
+      if (C.size() < 3) return;
       const int i1 = S.back();
-      if (!C.alive(i1) || C.size() < 3) {
+      if (!C.alive(i1)) {
         S.pop_back();
         continue;
       }

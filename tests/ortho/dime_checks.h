@@ -195,6 +195,83 @@ inline std::map<int, std::pair<int, int>> positions(const dime_orth_plan_undi_gr
   return m;
 }
 
+// ---------------------------------------------------------------- positions with regular faces
+
+// Every edge of O is still there by its id and runs O's way: it is directed
+// exactly when O's is, and neither its target nor its stop carries the id of
+// O's source or start (nor its source or start that of O's target or stop).
+// A piece with a new end (a fork or bend node) may hold the id.
+inline testing::AssertionResult keeps_directions(const dime_orth_plan_undi_graph& D,
+                                                 const orth_plan_undi_graph& O) {
+  for (edge q : O.edges()) {
+    const edge r = D.find_edge(O.id(q));
+    if (r == NULL_EDGE) return testing::AssertionFailure() << "edge " << O.id(q) << " is gone";
+    if (D.id(D.target(r)) == O.id(O.source(q)) || D.id(D.source(r)) == O.id(O.target(q)))
+      return testing::AssertionFailure() << "edge " << O.id(q) << " turned round";
+    if ((D.start(r) == NULL_NODE) != (O.start(q) == NULL_NODE))
+      return testing::AssertionFailure() << "edge " << O.id(q) << " changed its directedness";
+    if (O.start(q) != NULL_NODE &&
+        (D.id(D.stop(r)) == O.id(O.start(q)) || D.id(D.start(r)) == O.id(O.stop(q))))
+      return testing::AssertionFailure() << "edge " << O.id(q) << " directed the other way";
+  }
+  return testing::AssertionSuccess();
+}
+
+// What dimensioning added to O carries the markers that tell it apart: one
+// node with marker 1 per bend left after the sides of the nodes are folded,
+// every item of the face cuts (19 to 22) or of the regularization (23 to 30)
+// marker 2, the latter also 45 (a dummy node may split an edge of the
+// graph); nothing else is new but the fork nodes and pieces of the folds, and
+// the nodes of O keep their markers.
+inline testing::AssertionResult marks_what_it_added(const dime_orth_plan_undi_graph& D,
+                                                    const orth_plan_undi_graph& O, int algorithm) {
+  orth_plan_undi_graph folded(O);
+  for (node v : folded.all_nodes()) folded.compress_edges_on_node_sides(v);
+  const int bends = folded.number_of_bends();
+  const bool regular = algorithm >= 23;
+  int bend_nodes = 0, dummy_nodes = 0, dummy_edges = 0, split_edges = 0;
+  for (node v : D.nodes()) {
+    const node w = folded.find_node(D.id(v));
+    const bool bend = D.node_has_marker(v, MARKER_BEND_NODE);
+    const bool dummy = D.node_has_marker(v, MARKER_DUMMY);
+    const bool regularized = D.node_has_marker(v, MARKER_REGULARIZATION);
+    if (w != NULL_NODE) {
+      if (D.markers(v) != folded.markers(w))
+        return testing::AssertionFailure() << "node " << D.id(v) << " changed its markers";
+      continue;
+    }
+    if (bend == dummy) return testing::AssertionFailure() << "node " << D.id(v) << ": neither bend nor dummy";
+    if (dummy && regularized != regular)
+      return testing::AssertionFailure() << "node " << D.id(v) << ": marker 45 wrong";
+    bend_nodes += bend;
+    dummy_nodes += dummy;
+    // A dummy node on an edge of the graph splits it in two.
+    if (dummy) {
+      int kept = 0;
+      for (edge e : D.adj_edges(v)) kept += !D.edge_has_marker(e, MARKER_DUMMY);
+      if (kept != 0 && kept != 2)
+        return testing::AssertionFailure()
+               << "dummy node " << D.id(v) << " with " << kept << " edges of the graph";
+      split_edges += kept / 2;
+    }
+  }
+  for (edge e : D.edges()) {
+    const bool dummy = D.edge_has_marker(e, MARKER_DUMMY);
+    const bool regularized = D.edge_has_marker(e, MARKER_REGULARIZATION);
+    if (dummy) ++dummy_edges;
+    if (regularized != (dummy && regular))
+      return testing::AssertionFailure() << "edge " << D.id(e) << ": markers 2 and 45 disagree";
+  }
+  if (bend_nodes != bends)
+    return testing::AssertionFailure() << bend_nodes << " bend nodes for " << bends << " bends";
+  if (D.number_of_nodes() != folded.number_of_nodes() + bends + dummy_nodes)
+    return testing::AssertionFailure() << "nodes that are neither the folded graph's, bends nor dummies";
+  if (D.number_of_edges() != folded.number_of_edges() + bends + dummy_edges + split_edges)
+    return testing::AssertionFailure()
+           << "edges that are neither the folded graph's, bend pieces nor dummies";
+  return testing::AssertionSuccess();
+}
+
 }  // namespace dime_test
 
 // ---------------------------------------------------------------- node expansion

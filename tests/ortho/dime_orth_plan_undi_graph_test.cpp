@@ -170,25 +170,30 @@ TEST(DimePositionsDeath, AlgorithmsOutsideTheRangeStop) {
         fatal("dime_orth_plan_undi_graph::init_headings_and_bend_positions : invalid algorithm selected"));
 }
 
-TEST(DimePositionsDeath, RegularityAlgorithmsAreNotAvailableYet) {
-  const orth_plan_undi_graph O = orth_of(unit_square());
-  for (int algorithm : {23, 30})
-    EXPECT_DEATH(
-        dime_orth_plan_undi_graph(O, algorithm),
-        fatal("dime_orth_plan_undi_graph::init_headings_and_positions_with_regularity : dimensioning "
-              "algorithm " +
-              std::to_string(algorithm) + " is not available"));
+TEST(DimePositions, RegularityAlgorithmsPlaceTheUnitSquareOnItsSketch) {
+  const sketch S = unit_square();
+  const orth_plan_undi_graph O = orth_of(S);
+  for (int algorithm = 23; algorithm <= 30; ++algorithm) {
+    int faces_split = -1;
+    dime_orth_plan_undi_graph D(O, algorithm, reference_heading(S, O), faces_split);
+    EXPECT_TRUE(is_dimensioned(D)) << algorithm;
+    EXPECT_EQ(positions(D), sketch_positions(S)) << algorithm;
+    EXPECT_EQ(faces_split, 0);
+  }
 }
 
-TEST(DimePositionsDeath, FacesThatAreNotRectanglesStop) {
-  // A triangle needs a bend; a path has 360-degree corners.
-  const std::string message =
-      "dime_orth_plan_undi_graph::init_headings_and_positions : dimensioning algorithm 21 is "
-      "not available for bends or faces that are not rectangles";
-  EXPECT_DEATH(dime_orth_plan_undi_graph(kgl_test::make_cycle(3), 21), fatal(message));
-  EXPECT_DEATH(dime_orth_plan_undi_graph(kgl_test::make_graph(3, kgl_test::path_edges(3)), 21),
-               fatal(message));
-  EXPECT_DEATH(dime_orth_plan_undi_graph(), fatal(message));
+TEST(DimePositions, FacesThatAreNotRectanglesAreCutFirst) {
+  // A triangle needs a bend; a path has 360-degree corners; the default
+  // graph is one edge.
+  for (int algorithm : {19, 21}) {
+    dime_orth_plan_undi_graph T(kgl_test::make_cycle(3), algorithm);
+    EXPECT_TRUE(is_dimensioned(T));
+    EXPECT_EQ(T.nodes_with_marker(MARKER_BEND_NODE).size(), 1);
+    dime_orth_plan_undi_graph P(kgl_test::make_graph(3, kgl_test::path_edges(3)), algorithm);
+    EXPECT_TRUE(is_dimensioned(P));
+  }
+  dime_orth_plan_undi_graph D;
+  EXPECT_TRUE(is_dimensioned(D));
 }
 
 // ---------------------------------------------------------------- headings

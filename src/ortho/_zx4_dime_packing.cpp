@@ -25,8 +25,10 @@ edge pin_box(dime_orth_plan_undi_graph& R, node v, int dir) {
   // round it; the far corner on the side across from v is met where the
   // walk turns.
   const heading_type wanted = dir == 0 ? SOUTH : EAST;
+  // Horizontal: back from the south side's step into v; vertical: on from
+  // the west side's step out of v.
   border_step s = dir == 0 ? R.opposite_border_step(R.border_step_moving_along_edge(other, v))
-                           : R.border_step_moving_along_edge(side, v);
+                           : R.border_step_moving_along_edge(other, v);
   const border_step start = s;
   do {
     s = dir == 0 ? R.cyclic_pred_border_step(s) : R.cyclic_succ_border_step(s);

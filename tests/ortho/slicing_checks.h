@@ -22,7 +22,8 @@ using dime_test::sketch;
 // segments show; no dimensioning algorithm runs.
 inline std::unique_ptr<dime_orth_plan_undi_graph> dime_of(const sketch& S) {
   const orth_plan_undi_graph O = dime_test::orth_of(S);
-  auto D = std::make_unique<dime_orth_plan_undi_graph>();
+  // Any start will do: its shape and records are replaced at once.
+  auto D = std::make_unique<dime_orth_plan_undi_graph>(dime_test::orth_of(dime_test::unit_square()), 21);
   D->orth_plan_undi_graph::copy_from(O);
   D->local_renew();
   for (face f : D->all_faces())

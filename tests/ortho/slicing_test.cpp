@@ -137,6 +137,22 @@ TEST(Slicing, ZeroLengthEastWestEdgesMakeOneShrinkWhoseEdgesSilenceItsRays) {
   EXPECT_TRUE(sliced_into_rectangles(*D, *T, 1, source, sink, height));
 }
 
+TEST(Slicing, ACornerReadsItsOwnTwoStepsNotThoseOfItsShrinksFirstNode) {
+  // The leaf 5 (2,2) hangs from 4 (2,4) on the top side; m, a leaf at 5's
+  // point west of it, is the shrink's first node and has one edge only.
+  // 5 turns (north, west) and the shrink shoots down, from m.
+  auto D = dime_of(sketch{{{0, 0}, {4, 0}, {4, 4}, {0, 4}, {2, 4}, {2, 2}},
+                          {{0, 1}, {1, 2}, {2, 4}, {4, 3}, {3, 0}, {4, 5}}});
+  const node m = D->new_node(D->find_node(5), WEST, 0);
+  const int mid = D->id(m);
+  face source = NULL_FACE, sink = NULL_FACE;
+  int height = 0;
+  const auto T = dime_rect_utils(*D)._slice(1, source, sink, height);
+  EXPECT_EQ(marked_edges_at(*T, mid), std::vector<heading_type>({SOUTH}));
+  EXPECT_EQ(marked_edges_at(*T, 5), std::vector<heading_type>());
+  EXPECT_TRUE(sliced_into_rectangles(*D, *T, 1, source, sink, height));
+}
+
 TEST(Slicing, DirectionZeroTurnsTheFrameAQuarterClockwise) {
   const auto D = dime_of(square_with_leaf());
   face source = NULL_FACE, sink = NULL_FACE;
@@ -216,36 +232,36 @@ TEST(SlicingIntervals, LevelsFollowHeightThenChainRank) {
     for (auto& b : keyed) EXPECT_EQ(a.first < b.first, a.second < b.second);
 }
 
-// Ten thousand chains and more: a comb of 2K short teeth (tops at y = 1)
-// under two arms at y = 2, each held by a post at one end of the comb. The
-// arms are not above the teeth in the poset of chains, and any topological
-// order puts one arm more than 10,000 places before some tooth below it,
-// which a level of y + rank / 10,000 would put above the arm.
-sketch comb_under_arms(int K) {
+// Ten thousand chains and more: a ladder of n rungs (each rung a chain of
+// its own, rails at x = 2 and 3) standing on a bottom rail from x = 0 to 6,
+// between two teeth whose tops (1, 1) and (5, 1) are chains too. A level of
+// y + rank / 10,000 would lift any chain ordered after 10,000 others into
+// the rows above it.
+sketch ladder_between_teeth(int n) {
   sketch S;
-  const int n = 2 * K;
-  for (int i = 0; i <= n + 1; ++i) S.at.push_back({i, 0});  // bottom: ids 0..n+1
-  for (int i = 0; i <= n; ++i) S.edges.push_back({i, i + 1});
-  for (int j = 1; j <= n; ++j) {  // tooth tops: ids n+1+j
-    S.at.push_back({j, 1});
-    S.edges.push_back({j, static_cast<int>(S.at.size()) - 1});
+  for (int x : {0, 1, 2, 3, 5, 6}) S.at.push_back({x, 0});  // ids 0..5
+  for (int i = 0; i < 5; ++i) S.edges.push_back({i, i + 1});
+  S.at.push_back({1, 1});  // 6, 7: the teeth
+  S.at.push_back({5, 1});
+  S.edges.push_back({1, 6});
+  S.edges.push_back({4, 7});
+  int west = 2, east = 3;
+  for (int y = 1; y <= n; ++y) {
+    const int w = static_cast<int>(S.at.size());
+    S.at.push_back({2, y});
+    S.at.push_back({3, y});
+    S.edges.push_back({west, w});
+    S.edges.push_back({east, w + 1});
+    S.edges.push_back({w, w + 1});
+    west = w;
+    east = w + 1;
   }
-  const int wp = static_cast<int>(S.at.size());  // west post top, west arm end
-  S.at.push_back({0, 2});
-  S.at.push_back({K, 2});
-  S.edges.push_back({0, wp});
-  S.edges.push_back({wp, wp + 1});
-  const int ep = wp + 2;  // east post top, east arm end
-  S.at.push_back({n + 1, 2});
-  S.at.push_back({K + 1, 2});
-  S.edges.push_back({n + 1, ep});
-  S.edges.push_back({ep, ep + 1});
   return S;
 }
 
 TEST(SlicingIntervals, MoreThanTenThousandChainsKeepTheirRows) {
-  const int K = 10001;
-  const auto D = dime_of(comb_under_arms(K));
+  const int n = 10050;
+  const auto D = dime_of(ladder_between_teeth(n));
   {
     lowlev W(*D, 1);
     edge west = NULL_EDGE, east = NULL_EDGE;
@@ -254,37 +270,37 @@ TEST(SlicingIntervals, MoreThanTenThousandChainsKeepTheirRows) {
     W.build_intervals();
     node_array<int> rank(W.trg().nodes_and_edges(), 0);
     W.compute_chain_ranks(rank);
-    // The fixture does what it is for: some tooth top would pass its arm.
-    int passed = 0;
-    const node west_arm = W.trg().find_node(4 * K + 2);
-    const node east_arm = W.trg().find_node(4 * K + 4);
-    for (int j = 1; j <= 2 * K; ++j) {
-      const node t = W.trg().find_node(2 * K + 1 + j);
-      const node arm = j <= K ? west_arm : east_arm;
-      if (1 + rank[t] * 0.0001 >= 2 + rank[arm] * 0.0001) ++passed;
-    }
-    EXPECT_GT(passed, 0);
+    // Rows by height; the naive level of some chain would leave its row.
+    std::map<int, std::pair<double, double>> naive_row;  // y -> lowest, highest naive level
+    std::map<int, std::pair<double, double>> row;        // y -> lowest, highest level
+    int max_rank = 0;
     for (lowlev::shrink sh : W.shrinks()) {
-      const double y = W.trg_position_of_node(sh->nodes.head()).ycoord();
-      for (bool up : {true, false}) {
-        WYN_interval* I = W.first_interval_hit_from_shrink(sh, up);
-        if (I == nullptr) continue;
-        const double yi = W.trg_position_of_node(W.shrink_of_interval(I)->nodes.head()).ycoord();
-        EXPECT_TRUE(up ? yi >= y : yi <= y);
-      }
+      const node v = sh->nodes.head();
+      const int y = static_cast<int>(W.trg_position_of_node(v).ycoord());
+      const double naive = y + rank[v] * 0.0001;
+      max_rank = std::max(max_rank, rank[v]);
+      auto widen = [](std::map<int, std::pair<double, double>>& m, int k, double l) {
+        auto it = m.find(k);
+        if (it == m.end())
+          m[k] = {l, l};
+        else
+          it->second = {std::min(it->second.first, l), std::max(it->second.second, l)};
+      };
+      widen(naive_row, y, naive);
+      widen(row, y, sh->interval->level);
     }
+    EXPECT_GT(max_rank, 10000);
+    bool naive_mixes_rows = false;
+    for (auto it = naive_row.begin(); std::next(it) != naive_row.end(); ++it)
+      naive_mixes_rows = naive_mixes_rows || it->second.second >= std::next(it)->second.first;
+    EXPECT_TRUE(naive_mixes_rows);
+    for (auto it = row.begin(); std::next(it) != row.end(); ++it)
+      EXPECT_LT(it->second.second, std::next(it)->second.first) << "row " << it->first;
   }
   face source = NULL_FACE, sink = NULL_FACE;
   int height = 0;
   const auto T = dime_rect_utils(*D)._slice(1, source, sink, height);
   EXPECT_TRUE(sliced_into_rectangles(*D, *T, 1, source, sink, height));
-  // Every tooth top's ray ends on its arm.
-  for (int j = 1; j <= 2 * K; ++j) {
-    const node t = T->find_node(2 * K + 1 + j);
-    const edge ray = T->find_edge_leaving_node_with_heading(t, NORTH);
-    ASSERT_NE(ray, NULL_EDGE);
-    EXPECT_EQ(T->position_of_node(T->opposite(t, ray)).ycoord(), 2);
-  }
 }
 
 TEST(SlicingIntervals, PrintShrinksListsNodesAndIntervals) {

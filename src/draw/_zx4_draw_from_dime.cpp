@@ -159,7 +159,7 @@ void spread_thick_edges(draw_undi_graph& G, const thick_source& c) {
         bends.conc(rest);
         const edge g = G.new_edge(vo, f, w, f2, bends, AUTO_ID, fwd ? 1 : 0);
         if (c.expanded()) {
-          const point Pbox(Cv.xcoord() + (W / 2 + 0.25) * ax, Cv.ycoord() + (H / 2 + 0.25) * ay);
+          const point Pbox(Cv.xcoord() + W / 2 * ax, Cv.ycoord() + H / 2 * ay);
           const point Z = horizontal ? point(Pbox.xcoord(), A.ycoord()) : point(A.xcoord(), Pbox.ycoord());
           G.set_anchor_point(g, vo, Z);
         } else {

@@ -416,6 +416,11 @@ class orth_plan_undi_graph : public plan_undi_graph {
   // its bends turned into nodes. O(|external face| + bends of the new edges)
   void make_external_face_rectangular(list<node>& new_nodes, list<edge>& new_edges);
 
+ protected:
+  // For the edits of a derived layer that split and merge faces at the
+  // embedded level and know which new face lies outside: stores f, runs no layout.
+  void keep_external_face(face f) { external_face_ = f; }
+
  private:
   // The caller's lists of new nodes and edges with the place of every edge
   // of E, so that a split piece is found and replaced in O(1); built once by

@@ -466,6 +466,12 @@ inline testing::AssertionResult is_expanded(const dime_orth_plan_undi_graph& D, 
       };
       if (!(ix1 == ix2 && iy1 == iy2 && ends_at(s) && ends_at(t)))
         return AssertionFailure() << "edges " << X.id(s.e) << " and " << X.id(t.e) << " cross or overlap";
+    }
+  return testing::AssertionSuccess();
+}
+
+}  // namespace dime_test
+
 // ---------------------------------------------------------------- sketches placed as drawn, with bends
 namespace dime_test {
 
@@ -565,6 +571,160 @@ inline testing::AssertionResult placed_consistently(const dime_orth_plan_undi_gr
         if (i < turns.size()) h = D.heading_after_bend(h, turns[i]);
       }
     }
+  return testing::AssertionSuccess();
+}
+
+}  // namespace dime_test
+
+// ---------------------------------------------------------------- boxes of expanded nodes
+// (appended block: helpers of the suites of boxes and of thick edges spread)
+
+#include <algorithm>
+
+namespace dime_test {
+
+// The edge between the nodes of ids a and b; none.
+inline edge edge_of(const dime_orth_plan_undi_graph& D, int a, int b) {
+  const node v = D.find_node(a);
+  if (v == NULL_NODE) return NULL_EDGE;
+  for (edge e : D.adj_edges(v))
+    if (D.id(D.opposite(v, e)) == b) return e;
+  return NULL_EDGE;
+}
+
+inline std::pair<int, int> at(const dime_orth_plan_undi_graph& D, node v) {
+  const point p = D.position_of_node(v);
+  return {static_cast<int>(p.xcoord()), static_cast<int>(p.ycoord())};
+}
+
+// Every edge runs from its source to its target in the heading of its step
+// leaving the source, straight and axis-parallel; zero-length edges allowed.
+inline testing::AssertionResult edges_follow_headings(const dime_orth_plan_undi_graph& D) {
+  for (edge e : D.edges()) {
+    if (D.number_of_bends(e) != 0) return testing::AssertionFailure() << "edge " << D.id(e) << " is bent";
+    const auto a = at(D, D.source(e));
+    const auto b = at(D, D.target(e));
+    const heading_type h = D.position_of_node_with_respect_to_edge(e, D.source(e));
+    if (D.position_of_node_with_respect_to_edge(e, D.target(e)) != (h + 2) % 4)
+      return testing::AssertionFailure() << "edge " << D.id(e) << ": steps not opposite";
+    const int dx = b.first - a.first, dy = b.second - a.second;
+    const bool ok = (h == NORTH && dx == 0 && dy >= 0) || (h == SOUTH && dx == 0 && dy <= 0) ||
+                    (h == EAST && dy == 0 && dx >= 0) || (h == WEST && dy == 0 && dx <= 0);
+    if (!ok)
+      return testing::AssertionFailure()
+             << "edge " << D.id(e) << " from (" << a.first << "," << a.second << ") to (" << b.first << ","
+             << b.second << ") heading " << D.heading_name(h);
+  }
+  return testing::AssertionSuccess();
+}
+
+// Node expansion's boxes, checked from positions and the node map only:
+// every supernode (width or height above 0) has its box at its own node's
+// position, W x H (a segment when one is 0); the nodes mapping to it are
+// exactly the integer points of the box's boundary, once each, all marked 46,
+// and the edges between them are the unit edges along the boundary; boxes do
+// not meet; every other edge leaves a box from the side its heading names
+// and meets no box anywhere else.
+inline testing::AssertionResult boxes_hold(const dime_orth_plan_undi_graph& X,
+                                           const dime_orth_plan_undi_graph& S, const node_array<int>& W,
+                                           const node_array<int>& H, const node_map<node>& M) {
+  struct box {
+    int x, y, w, h;
+    node v;
+  };
+  std::vector<box> boxes;
+  std::map<node, std::size_t> box_of;
+  for (node v : S.nodes()) {
+    if (W[v] <= 0 && H[v] <= 0) continue;
+    const node u = X.find_node(S.id(v));
+    if (u == NULL_NODE) return testing::AssertionFailure() << "supernode " << S.id(v) << " is gone";
+    const auto p = at(X, u);
+    const box b{p.first, p.second, std::max(W[v], 0), std::max(H[v], 0), v};
+    box_of[v] = boxes.size();
+    boxes.push_back(b);
+    std::set<std::pair<int, int>> points;
+    int count = 0;
+    for (node n : X.nodes()) {
+      if (M.get(n) != v) continue;
+      ++count;
+      if (!X.node_has_marker(n, 46)) return testing::AssertionFailure() << "a box node without marker 46";
+      const auto q = at(X, n);
+      const bool on_x = (q.first == b.x || q.first == b.x + b.w) && q.second >= b.y && q.second <= b.y + b.h;
+      const bool on_y = (q.second == b.y || q.second == b.y + b.h) && q.first >= b.x && q.first <= b.x + b.w;
+      if (!on_x && !on_y)
+        return testing::AssertionFailure()
+               << "box " << S.id(v) << ": node at (" << q.first << "," << q.second << ") off its boundary";
+      points.insert(q);
+    }
+    const int perimeter = b.w > 0 && b.h > 0 ? 2 * (b.w + b.h) : b.w + b.h + 1;
+    if (count != perimeter || static_cast<int>(points.size()) != perimeter)
+      return testing::AssertionFailure() << "box " << S.id(v) << ": " << count << " nodes on "
+                                         << points.size() << " points, not " << perimeter;
+    int sides = 0;
+    for (edge e : X.edges()) {
+      if (M.get(X.source(e)) != v || M.get(X.target(e)) != v) continue;
+      const auto a = at(X, X.source(e)), c = at(X, X.target(e));
+      if (std::abs(a.first - c.first) + std::abs(a.second - c.second) != 1)
+        return testing::AssertionFailure() << "box " << S.id(v) << ": a side edge not of unit length";
+      ++sides;
+    }
+    const int side_edges = b.w > 0 && b.h > 0 ? 2 * (b.w + b.h) : b.w + b.h;
+    if (sides != side_edges)
+      return testing::AssertionFailure()
+             << "box " << S.id(v) << ": " << sides << " side edges, not " << side_edges;
+  }
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+      const box &a = boxes[i], &b = boxes[j];
+      if (a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h)
+        return testing::AssertionFailure() << "boxes " << S.id(a.v) << " and " << S.id(b.v) << " meet";
+    }
+  for (edge e : X.edges()) {
+    const node s = X.source(e), t = X.target(e);
+    const node vs = M.get(s), vt = M.get(t);
+    if (vs != NULL_NODE && vs == vt && box_of.count(vs)) continue;  // a side of a box
+    const auto a = at(X, s), c = at(X, t);
+    for (node end : {s, t}) {
+      const node v = M.get(end);
+      if (v == NULL_NODE || !box_of.count(v)) continue;
+      const box& b = boxes[box_of[v]];
+      const auto p = at(X, end);
+      const heading_type h = X.position_of_node_with_respect_to_edge(e, end);
+      const bool on_side = (h == NORTH && p.second == b.y + b.h) || (h == SOUTH && p.second == b.y) ||
+                           (h == EAST && p.first == b.x + b.w) || (h == WEST && p.first == b.x);
+      if (!on_side)
+        return testing::AssertionFailure() << "edge " << X.id(e) << " leaves box " << S.id(v) << " heading "
+                                           << X.heading_name(h) << " from another side";
+    }
+    const int x1 = std::min(a.first, c.first), x2 = std::max(a.first, c.first);
+    const int y1 = std::min(a.second, c.second), y2 = std::max(a.second, c.second);
+    for (const box& b : boxes) {
+      const int ix1 = std::max(x1, b.x), ix2 = std::min(x2, b.x + b.w);
+      const int iy1 = std::max(y1, b.y), iy2 = std::min(y2, b.y + b.h);
+      if (ix1 > ix2 || iy1 > iy2) continue;
+      // Only an end of the edge attached to this box may touch it.
+      bool attached_end = false;
+      for (node end : {s, t})
+        attached_end = attached_end || (M.get(end) == b.v && at(X, end) == std::make_pair(ix1, iy1));
+      if (!(ix1 == ix2 && iy1 == iy2 && attached_end))
+        return testing::AssertionFailure() << "edge " << X.id(e) << " passes through box " << S.id(b.v);
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+// No node of a box meets two edges leaving the box: the edges attached to a
+// box lie on distinct points of its sides.
+inline testing::AssertionResult attachments_are_distinct(const dime_orth_plan_undi_graph& X,
+                                                         const node_map<node>& M) {
+  for (node n : X.nodes()) {
+    const node v = M.get(n);
+    if (v == NULL_NODE || !X.node_has_marker(n, 46)) continue;
+    int out = 0;
+    for (edge e : X.adj_edges(n))
+      if (M.get(X.opposite(n, e)) != v) ++out;
+    if (out > 1) return testing::AssertionFailure() << "box node " << X.id(n) << " meets " << out << " edges";
+  }
   return testing::AssertionSuccess();
 }
 

@@ -154,6 +154,7 @@ TEST_P(ExpandPlanar, LaidOutGraphsWithThickEdges) {
   expand(D, W, H, form::full, r);
   EXPECT_TRUE(is_expanded(D, W, H, r.X, r.owner));
   EXPECT_TRUE(packed_while_shorter(r));
+  EXPECT_TRUE(dime_test::attachments_are_distinct(r.X, r.owner));
 }
 
 INSTANTIATE_TEST_SUITE_P(Planar, ExpandPlanar,
@@ -181,7 +182,49 @@ TEST(ExpandPlanar, StarHubWithThickEdgesBecomesABox) {
     expand(D, W, H, form::full, r);
     EXPECT_TRUE(is_expanded(D, W, H, r.X, r.owner)) << "size " << size;
     EXPECT_TRUE(packed_while_shorter(r)) << "size " << size;
+    EXPECT_TRUE(dime_test::attachments_are_distinct(r.X, r.owner)) << "size " << size;
+    // With room enough every one of the eight edges leaves the box on its own.
+    int leaving = 0;
+    for (edge e : r.X.edges())
+      if ((r.owner[r.X.source(e)] == D.find_node(0)) != (r.owner[r.X.target(e)] == D.find_node(0))) ++leaving;
+    if (size == 5) {
+      EXPECT_EQ(leaving, 8);
+    }
   }
+}
+
+TEST(ExpandPlanar, TheCertificateRefusesABrokenDrawing) {
+  // The certificate must see the faults it is there for: a box node moved
+  // off its box, a box one unit too wide, and an edge moved across another.
+  const dime_orth_plan_undi_graph D = laid_out_dime(kgl_test::random_planar(4, 4, 12));
+  node_array<int> W, H;
+  random_sizes(D, 29, 1, 3, W, H);
+  expanded r;
+  expand(D, W, H, form::full, r);
+  ASSERT_TRUE(is_expanded(D, W, H, r.X, r.owner));
+  node side = NULL_NODE;
+  for (node u : r.X.nodes())
+    if (r.owner[u] != NULL_NODE && r.X.id(u) != D.id(r.owner[u])) side = u;
+  ASSERT_NE(side, NULL_NODE);
+  const point p = r.X.position_of_node(side);
+  r.X.set_position_of_node(side, point(p.xcoord() + 0.5, p.ycoord() + 0.5));
+  EXPECT_FALSE(is_expanded(D, W, H, r.X, r.owner));
+  r.X.set_position_of_node(side, p);
+  node v = NULL_NODE;
+  for (node u : D.nodes())
+    if (W[u] > 0) v = u;
+  ASSERT_NE(v, NULL_NODE);
+  node_array<int> wider = W;
+  wider[v] = W[v] + 1;
+  EXPECT_FALSE(is_expanded(D, wider, H, r.X, r.owner));
+  // Every free node shifted far east makes its edges cut through the drawing.
+  for (node u : r.X.nodes())
+    if (r.owner[u] == NULL_NODE || (W[r.owner[u]] <= 0 && H[r.owner[u]] <= 0)) {
+      const point q = r.X.position_of_node(u);
+      r.X.set_position_of_node(u, point(q.xcoord() + 1000, q.ycoord()));
+      EXPECT_FALSE(is_expanded(D, W, H, r.X, r.owner));
+      break;
+    }
 }
 
 TEST(ExpandPins, EdgesAttachAtTheirPins) {

@@ -1,0 +1,537 @@
+// dime_orth_plan_undi_graph: boxes of expanded nodes.
+//
+// Node expansion turns every node with a width or a height into a box: the
+// drawing is first widened so that each box fits (make_room_*), then every
+// such node is grown into its box from unit edges and its edges are moved to
+// their attachment points on the box sides. The box's own node stays its
+// south-west corner, so ids keep naming the same place.
+//
+// Geometry of the rotation: around every node the cyclic successor is the
+// next edge anticlockwise, and the angle stored on the step of e arriving at
+// v is the anticlockwise sweep from e to its successor, that is, the
+// clockwise quarters from the successor's heading to e's heading:
+// angle_required_to_change_heading(successor, e).
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "_zx4_dime_orth_plan_undi_graph.h"
+
+namespace {
+
+using offsets = dime_orth_plan_undi_graph::struct_expansion_offsets;
+
+int truncated(double x) { return static_cast<int>(x); }
+
+int clamp_to_side(int offset, int side) { return std::max(0, std::min(offset, side)); }
+
+// The attachment offset of a side for a thick edge: the edge carries
+// t_here + t_back - 1 members and leaves (t_here - 1) * r units for the ones
+// on its right, r being the side's length plus one shared among the members
+// and never more than 1. t_here and t_back are 0 without an edge.
+int room_for_members(int side, int t_here, int t_back) {
+  const int members = t_here + t_back - 1;
+  double r = members != 0 ? (side + 1.0) / members : 1.0;
+  if (r >= 1.0) r = 1.0;
+  return truncated((t_here - 1) * r);
+}
+
+// Sums of weights over the keys strictly below a value, by sorting the keys
+// once: O(log k) per question after O(k log k).
+class sums_below {
+ public:
+  void add(double key, int weight) { items_.push_back({key, weight}); }
+  void finish() {
+    std::sort(items_.begin(), items_.end());
+    prefix_.assign(items_.size() + 1, 0);
+    for (std::size_t i = 0; i < items_.size(); ++i) prefix_[i + 1] = prefix_[i] + items_[i].second;
+  }
+  long long below(double key) const {
+    const auto it = std::lower_bound(items_.begin(), items_.end(), std::make_pair(key, -2147483647 - 1));
+    return prefix_[static_cast<std::size_t>(it - items_.begin())];
+  }
+  long long above(double key) const {
+    const auto it = std::upper_bound(items_.begin(), items_.end(), std::make_pair(key, 2147483647));
+    return prefix_.back() - prefix_[static_cast<std::size_t>(it - items_.begin())];
+  }
+  bool empty() const { return items_.empty(); }
+
+ private:
+  std::vector<std::pair<double, int>> items_;
+  std::vector<long long> prefix_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- walking along straight edges
+
+node dime_orth_plan_undi_graph::node_along_straight_edges(node v, heading_type h, int steps) const {
+  node x = v;
+  for (int i = 0; i < steps && x != NULL_NODE; ++i) x = adjacent_node_along_straight_edge(x, h);
+  return x;
+}
+
+// ---------------------------------------------------------------- making room
+
+int dime_orth_plan_undi_graph::pin_coming_back(node v, heading_type h) const {
+  edge e = find_edge_leaving_node_with_heading(v, h);
+  if (e == NULL_EDGE) return -1;
+  node far = opposite(v, e);
+  // A straight line of edges cannot come back to a node, but a graph that is
+  // not a drawing could: the walk takes at most one step per edge.
+  for (int guard = number_of_edges(); thickness_of_edge(e) >= 2 && guard > 0; --guard) {
+    const edge next = find_edge_leaving_node_with_heading(far, h);
+    if (next == NULL_EDGE) break;
+    e = next;
+    far = opposite(far, e);
+  }
+  return pin_number_of_border_step(border_step_moving_along_edge(e, far));
+}
+
+void dime_orth_plan_undi_graph::make_room(const node_array<int>& W, const node_array<int>& H,
+                                          node_array<point>& new_pos,
+                                          node_array<struct_expansion_offsets>& pie, int form) const {
+  const kit::graph& G = nodes_and_edges();
+  pie.init(G, offsets{});
+  new_pos.init(G, point(0, 0));
+
+  // Thickness of e's step leaving a and of its opposite step; 0 without e.
+  auto thickness_from = [this](edge e, node a) {
+    return e == NULL_EDGE ? 0 : thickness_of_border_step(border_step_moving_along_edge(e, a));
+  };
+  auto thickness_back = [this](edge e, node a) {
+    return e == NULL_EDGE ? 0 : thickness_of_border_step(border_step_moving_along_edge(e, opposite(a, e)));
+  };
+
+  for (node v : nodes()) {
+    offsets& o = pie[v];
+    const int w = W[v], h = H[v];
+    if (w > 0) {
+      const edge en = find_edge_leaving_node_with_heading(v, NORTH);
+      const edge es = find_edge_leaving_node_with_heading(v, SOUTH);
+      const int north_by_thickness = w - room_for_members(w, thickness_from(en, v), thickness_back(en, v));
+      const int south_by_thickness = room_for_members(w, thickness_from(es, v), thickness_back(es, v));
+      if (form == 1) {
+        o.north_edge = o.west_south = w / 2;
+      } else if (form == 2) {
+        const int pn = pin_coming_back(v, NORTH), ps = pin_coming_back(v, SOUTH);
+        o.north_edge = en == NULL_EDGE ? 0 : pn >= 0 ? pn : north_by_thickness;
+        o.west_south = es == NULL_EDGE ? 0 : ps >= 0 ? w - ps : south_by_thickness;
+      } else {
+        o.north_edge = north_by_thickness;
+        o.west_south = south_by_thickness;
+      }
+      o.north_edge = clamp_to_side(o.north_edge, w);
+      o.west_south = clamp_to_side(o.west_south, w);
+    }
+    if (h > 0) {
+      const edge ew = find_edge_leaving_node_with_heading(v, WEST);
+      const edge ee = find_edge_leaving_node_with_heading(v, EAST);
+      const int west_by_thickness = h - room_for_members(h, thickness_from(ew, v), thickness_back(ew, v));
+      const int east_by_thickness = room_for_members(h, thickness_from(ee, v), thickness_back(ee, v));
+      if (form == 1) {
+        o.west_edge = o.east_edge = h / 2;
+      } else if (form == 2) {
+        const int pw = pin_coming_back(v, WEST), pe = pin_coming_back(v, EAST);
+        o.west_edge = ew == NULL_EDGE ? 0 : pw >= 0 ? pw : west_by_thickness;
+        o.east_edge = ee == NULL_EDGE ? 0 : pe >= 0 ? h - pe : east_by_thickness;
+      } else {
+        o.west_edge = west_by_thickness;
+        o.east_edge = east_by_thickness;
+      }
+      o.west_edge = clamp_to_side(o.west_edge, h);
+      o.east_edge = clamp_to_side(o.east_edge, h);
+    }
+  }
+
+  // Every node moves east by the widths of the expanded nodes strictly west
+  // of it and north by the heights of those strictly south of it (source
+  // positions compared); the shifts add up, so their order does not matter.
+  sums_below widths, heights;
+  for (node v : nodes()) {
+    const point p = position_of_node(v);
+    if (W[v] > 0) widths.add(p.xcoord(), W[v]);
+    if (H[v] > 0) heights.add(p.ycoord(), H[v]);
+  }
+  widths.finish();
+  heights.finish();
+  node_array<double> x(G, 0), y(G, 0);
+  for (node u : nodes()) {
+    const point p = position_of_node(u);
+    x[u] = p.xcoord() + static_cast<double>(widths.below(p.xcoord()));
+    y[u] = p.ycoord() + static_cast<double>(heights.below(p.ycoord()));
+  }
+
+  // The nodes of an expanded node's straight chain line up with its
+  // attachment points: on the vertical chain, those above it move east by
+  // its north offset and those below by its south offset; on the horizontal
+  // chain, those east of it move north by its east offset and those west by
+  // its west offset. Each chain is collected once, whatever the number of
+  // expanded nodes on it.
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool vertical = pass == 0;
+    const node_array<int>& size = vertical ? W : H;
+    node_array<int> chain_of(G, -1);
+    std::vector<list<node>> chains;
+    for (node v : nodes()) {
+      if (size[v] <= 0 || chain_of[v] >= 0) continue;
+      chains.push_back(chain_including_node(v, vertical ? VERTICAL : HORIZONTAL));
+      for (node u : chains.back()) chain_of[u] = static_cast<int>(chains.size()) - 1;
+    }
+    for (const list<node>& chain : chains) {
+      // Offsets toward the larger coordinate (north, east) count for the
+      // nodes beyond the expanded node, the others for the nodes before it.
+      sums_below toward_larger, toward_smaller;
+      for (node v : chain) {
+        if (size[v] <= 0) continue;
+        const point p = position_of_node(v);
+        const double c = vertical ? p.ycoord() : p.xcoord();
+        toward_larger.add(c, vertical ? pie[v].north_edge : pie[v].east_edge);
+        toward_smaller.add(c, vertical ? pie[v].west_south : pie[v].west_edge);
+      }
+      toward_larger.finish();
+      toward_smaller.finish();
+      for (node u : chain) {
+        const point p = position_of_node(u);
+        const double c = vertical ? p.ycoord() : p.xcoord();
+        const double shift = static_cast<double>(toward_larger.below(c) + toward_smaller.above(c));
+        (vertical ? x[u] : y[u]) += shift;
+      }
+    }
+  }
+  for (node u : nodes()) new_pos[u] = point(x[u], y[u]);
+}
+
+void dime_orth_plan_undi_graph::make_room_for_expanded_nodes(
+    const node_array<int>& W, const node_array<int>& H, node_array<point>& new_pos,
+    node_array<struct_expansion_offsets>& pie) const {
+  make_room(W, H, new_pos, pie, 0);
+}
+
+void dime_orth_plan_undi_graph::make_room_for_expanded_nodes_centred(
+    const node_array<int>& W, const node_array<int>& H, node_array<point>& new_pos,
+    node_array<struct_expansion_offsets>& pie) const {
+  make_room(W, H, new_pos, pie, 1);
+}
+
+void dime_orth_plan_undi_graph::make_room_for_expanded_nodes_with_pins(
+    const node_array<int>& W, const node_array<int>& H, node_array<point>& new_pos,
+    node_array<struct_expansion_offsets>& pie) const {
+  make_room(W, H, new_pos, pie, 2);
+}
+
+// ---------------------------------------------------------------- boxes
+
+void dime_orth_plan_undi_graph::expand_nodes_into_boxes(const dime_orth_plan_undi_graph& source,
+                                                        const node_array<int>& W, const node_array<int>& H,
+                                                        const node_array<point>& new_pos,
+                                                        const node_array<struct_expansion_offsets>& pie,
+                                                        node_map<node>& M) {
+  list<node> box;
+  for (node v : source.nodes()) {
+    const node u = find_node(source.id(v));
+    if (u == NULL_NODE) continue;
+    const point p = new_pos[v];
+    const offsets& o = pie[v];
+    expand_node_into_box(u, W[v], H[v], truncated(p.xcoord()), truncated(p.ycoord()), o.north_edge,
+                         o.west_south, o.east_edge, o.west_edge, box);
+    for (node b : box) M[b] = v;
+  }
+}
+
+void dime_orth_plan_undi_graph::expand_node_into_box(node u, int W, int H, int x, int y, int north_edge,
+                                                     int west_south, int east_edge, int west_edge,
+                                                     list<node>& L) {
+  L.clear();
+  set_position_of_node(u, point(x, y));
+  L.append(u);
+  const bool wide = W > 0, high = H > 0;
+  if (!wide && !high) return;
+
+  node north_west = u, south_east = u;
+  if (wide && !high) {
+    new_unit_chain_from_node(u, W, EAST, L);
+    south_east = L.back();
+  } else if (!wide && high) {
+    new_unit_chain_from_node(u, H, NORTH, L);
+    north_west = L.back();
+  } else {
+    new_unit_chain_from_node(u, H, NORTH, L);
+    north_west = L.back();
+    new_unit_chain_from_node(u, W, EAST, L);
+    south_east = L.back();
+    new_unit_chain_from_node(north_west, W, EAST, L);
+    const node north_east = L.back();
+    attach_nodes_by_chain(south_east, north_east, L);
+  }
+  for (node b : L)
+    if (!node_has_marker(b, 46)) mark(b, 46);
+
+  // The remainders of the node's edges, each with the point of its side it
+  // moves to; all are found before any is moved.
+  struct move {
+    node from;
+    edge e;
+    node to;
+  };
+  const move moves[4] = {
+      {north_west, find_edge_leaving_node_with_heading(north_west, NORTH),
+       node_along_straight_edges(north_west, EAST, north_edge)},
+      {u, find_edge_leaving_node_with_heading(u, SOUTH), node_along_straight_edges(u, EAST, west_south)},
+      {south_east, find_edge_leaving_node_with_heading(south_east, EAST),
+       node_along_straight_edges(south_east, NORTH, east_edge)},
+      {u, find_edge_leaving_node_with_heading(u, WEST), node_along_straight_edges(u, NORTH, west_edge)},
+  };
+  for (const move& m : moves) {
+    if (m.e == NULL_EDGE) continue;
+    if (m.to == NULL_NODE)
+      error_handler(1, "dime_orth_plan_undi_graph::expand_node_into_box : offset beyond the side of the box");
+    if (m.to != m.from) move_edge_end_to_node(m.from, m.e, m.to);
+  }
+}
+
+void dime_orth_plan_undi_graph::new_unit_chain_from_node(node v, int n, heading_type h, list<node>& L) {
+  edge q = find_edge_leaving_node_with_heading(v, h);
+  node r = NULL_NODE;
+  if (q == NULL_EDGE) {
+    r = new_node(v, h, n, AUTO_ID, AUTO_ID);
+    q = first_adj_edge(r);
+    --n;
+  }
+  node c = v;
+  for (int i = 0; i < n; ++i) {
+    const int kept = id(q);
+    c = new_node(q, c, 1);
+    L.append(c);
+    q = find_edge_leaving_node_with_heading(c, h);
+    const edge near = first_adj_edge(c) == q ? last_adj_edge(c) : first_adj_edge(c);
+    assign_id(q, kept);
+    // The unit piece is a plain side of the box: what the split edge carried
+    // stays with the piece that goes on.
+    set_thickness_of_border_step(border_step_moving_along_edge(near, c), 1);
+    set_thickness_of_border_step(border_step_moving_along_edge(near, opposite(c, near)), 1);
+    unmark_all(near);
+    make_undirected(near);
+    del_constraints_on_edge(near);
+    del_constraints_on_node(c);
+  }
+  if (r != NULL_NODE) L.append(r);
+}
+
+edge dime_orth_plan_undi_graph::move_edge_end_to_node(node v, edge e, node w) {
+  static const char* const no_turn =
+      "dime_orth_plan_undi_graph::move_edge_end_to_node : no edge to turn from at the new end";
+  const node u = opposite(v, e);
+  const border_step s = border_step_moving_along_edge(e, v);
+  const border_step s_back = border_step_moving_along_edge(e, u);
+  const heading_type h = initial_heading_of_border_step(s);
+  if (h < NORTH || h > WEST) error_handler(1, no_turn);
+
+  // The edge of w nearest clockwise from h: the new edge goes right after it.
+  edge f = NULL_EDGE;
+  heading_type k = h;
+  for (int turn = 1; turn <= 4 && f == NULL_EDGE; ++turn) {
+    k = heading_after_rotation(h, turn);
+    f = find_edge_leaving_node_with_heading(w, k);
+  }
+  if (f == NULL_EDGE) error_handler(1, no_turn);
+  const border_step sf_back = opposite_border_step(border_step_moving_along_edge(f, w));
+  const edge g = cyclic_adj_succ(f, w);
+  const heading_type hg = position_of_node_with_respect_to_edge(g, w);
+  const face fc = right_face_moving_along_edge(g, w);
+  const bool was_external = fc == external_face();
+  const edge ep = owner_face(s_back) == fc ? cyclic_adj_pred(e, u) : e;
+
+  const struct_orth_border_step_info rs = border_step_info(s), rs_back = border_step_info(s_back);
+  const list<point> bends_from_v = position_of_bends_along_edge(e, v);
+  const list<int> marks = markers(e);
+  const bool directed = edge_is_directed(e);
+  const bool directed_from_u = directed && start(e) == u;
+  const bool source_was_v = source(e) == v;
+  const border_step reference = reference_border_step();
+  const int eid = id(e);
+
+  // The new edge keeps e's orientation: the end that replaces v is its
+  // source when v was.
+  const edge n = source_was_v ? plan_undi_graph::new_edge(w, f, u, ep, AUTO_ID)
+                              : plan_undi_graph::new_edge(u, ep, w, f, AUTO_ID);
+  if (was_external)
+    keep_external_face(ep == e ? right_face_moving_along_edge(n, w) : left_face_moving_along_edge(n, w));
+  update_constraints_after_edge_translation(e, u, v, n, u, w);
+  mark(n, marks);
+  if (directed) make_directed(n, directed_from_u ? u : w);
+
+  const border_step sn = border_step_moving_along_edge(n, w);
+  const border_step sn_back = border_step_moving_along_edge(n, u);
+  set_angle_of_border_step(sf_back, angle_required_to_change_heading(h, k));
+  set_angle_of_border_step(sn_back, angle_required_to_change_heading(hg, h));
+  set_angle_of_border_step(sn, rs.angle);
+  set_bends_of_border_step(sn, rs.bends);
+  set_bends_of_border_step(sn_back, rs_back.bends);
+  set_position_of_bends_along_edge(n, w, bends_from_v);
+  set_thickness_of_border_step(sn, rs.thickness);
+  set_thickness_of_border_step(sn_back, rs_back.thickness);
+  set_pin_number_of_border_step(sn, rs.pin_number);
+  set_pin_number_of_border_step(sn_back, rs_back.pin_number);
+  set_heading_of_border_step_and_opposite(sn, h);
+
+  // The corner that e leaves at v once it is gone.
+  const edge ep2 = cyclic_adj_pred(e, v), es2 = cyclic_adj_succ(e, v);
+  const bool v_keeps_edges = ep2 != e;
+  border_step sp = NULL_BORDER_STEP, ss = NULL_BORDER_STEP;
+  bool external_was_fp = false, external_was_fs = false;
+  int a = 0;
+  if (v_keeps_edges) {
+    sp = border_step_moving_along_edge(ep2, opposite(v, ep2));
+    ss = border_step_moving_along_edge(es2, v);
+    external_was_fp = owner_face(sp) == external_face();
+    external_was_fs = owner_face(ss) == external_face();
+    a = angle_required_to_change_heading(initial_heading_of_border_step(ss),
+                                         initial_heading_of_border_step(opposite_border_step(sp)));
+  }
+  if (reference == s) set_reference_border_step(sn);
+  if (reference == s_back) set_reference_border_step(sn_back);
+
+  plan_undi_graph::del_edge(e);
+  assign_id(n, eid);
+  if (v_keeps_edges) {
+    set_angle_of_border_step(sp, a);
+    if (external_was_fp)
+      keep_external_face(owner_face(sp));
+    else if (external_was_fs)
+      keep_external_face(owner_face(ss));
+  }
+  return n;
+}
+
+// ---------------------------------------------------------------- degenerate boxes
+
+list<node> dime_orth_plan_undi_graph::add_opposite_side_to_degenerate_box(node u, heading_type direction,
+                                                                          int len, list<edge>& E) {
+  if (direction != EAST && direction != NORTH)
+    error_handler(1, "dime_orth_plan_undi_graph::add_opposite_side_to_degenerate_box : invalid direction");
+  const heading_type outward = direction == EAST ? NORTH : EAST;
+  auto along = [&](node x) {
+    const point p = position_of_node(x);
+    return truncated(direction == EAST ? p.xcoord() : p.ycoord());
+  };
+  // The edge at x whose other end is y (the first around x).
+  auto edge_to = [&](node x, node y) {
+    for (edge e : nodes_and_edges().adj(x))
+      if (opposite(x, e) == y) return e;
+    return NULL_EDGE;
+  };
+
+  // The segment is walked before anything changes; the nodes on it that meet
+  // an edge on the outward side are kept with that edge.
+  std::vector<std::pair<node, edge>> passed;
+  node far_end = u;
+  for (node x = adjacent_node_along_straight_edge(u, direction); x != NULL_NODE;
+       x = adjacent_node_along_straight_edge(x, direction)) {
+    far_end = x;
+    if (along(x) - along(u) >= len) break;
+    const edge out = find_edge_leaving_node_with_heading(x, outward);
+    if (out != NULL_EDGE) passed.push_back({x, out});
+  }
+
+  list<node> R;
+  // A node at distance 0 outward from an end of the segment, on the edge that
+  // leaves the end that way (which keeps its id beyond it) or new; the join
+  // between them goes to E.
+  auto lift = [&](node d) {
+    const edge m = find_edge_leaving_node_with_heading(d, outward);
+    node x;
+    if (m != NULL_EDGE) {
+      const int kept = id(m);
+      x = new_node(m, d, 0);
+      const edge join = edge_to(x, d);
+      assign_id(first_adj_edge(x) == join ? last_adj_edge(x) : first_adj_edge(x), kept);
+    } else {
+      x = new_node(d, outward, 0, AUTO_ID, AUTO_ID);
+    }
+    R.append(x);
+    mark(x, markers(d));
+    E.append(edge_to(x, d));
+    return x;
+  };
+
+  node previous = lift(u);
+  for (const auto& [d, out] : passed) {
+    const int kept = id(out);
+    const node x = new_node(out, d, 0);
+    R.append(x);
+    mark(x, markers(d));
+    new_straight_edge(previous, x);
+    const edge piece = edge_to(x, d);
+    del_edge(piece);
+    assign_id(find_edge_leaving_node_with_heading(x, outward), kept);
+    if (degree(d) == 2) {
+      const int did = id(d);
+      weld_edges_at_node(d);
+      assign_id(x, did);
+    }
+    previous = x;
+  }
+  const node last = lift(far_end);
+  new_straight_edge(previous, last);
+  return R;
+}
+
+// ---------------------------------------------------------------- corners
+
+list<node> dime_orth_plan_undi_graph::corners_of_expanded_nodes(const dime_orth_plan_undi_graph& source,
+                                                                const node_map<node>&,
+                                                                const node_array<int>& W,
+                                                                const node_array<int>& H) const {
+  list<node> C;
+  for (node v : source.nodes()) {
+    if (W[v] < 1 && H[v] < 1) continue;
+    const node p = find_node(source.id(v));
+    if (p == NULL_NODE) continue;
+    const edge up = find_edge_leaving_node_with_heading(p, NORTH);
+    if (up == NULL_EDGE) continue;
+    // The box's inner face lies on the right of its west side walked north.
+    const border_step first = border_step_moving_along_edge(up, p);
+    border_step s = first;
+    do {
+      if (angle_of_border_step(s) == 1) C.append(stop_node(s));
+      s = cyclic_succ_border_step(s);
+    } while (s != first);
+  }
+  return C;
+}
+
+edge dime_orth_plan_undi_graph::move_edge_off_box_corner(edge e, node v, node_map<node>& M,
+                                                         edge_map<bool>& box_edge) {
+  const heading_type h = position_of_node_with_respect_to_edge(e, v);
+  auto same_box = [&](heading_type t) {
+    const node x = adjacent_node_along_straight_edge(v, t);
+    return x != NULL_NODE && M[x] == M[v];
+  };
+  heading_type d;
+  if (h == EAST || h == WEST)
+    d = same_box(NORTH) ? NORTH : SOUTH;
+  else
+    d = same_box(EAST) ? EAST : WEST;
+  const edge f = find_edge_leaving_node_with_heading(v, d);
+  if (f == NULL_EDGE)
+    error_handler(1,
+                  "dime_orth_plan_undi_graph::move_edge_off_box_corner : no side of the box at the corner");
+  const int fid = id(f);
+  const bool flagged = box_edge[f];
+  const node w = new_node(f, v, 0);
+  M[w] = M[v];
+  mark(w, 46);
+  const edge a = first_adj_edge(w), b = last_adj_edge(w);
+  const edge near = opposite(w, a) == v ? a : b;
+  const edge far = near == a ? b : a;
+  assign_id(near, fid);
+  if (flagged) {
+    box_edge[near] = true;
+    box_edge[far] = true;
+  }
+  move_edge_end_to_node(v, e, w);
+  return near;
+}

@@ -42,7 +42,6 @@ constexpr int kMaxSize = 100000;
 const char* const kIllegalState = "java/lang/IllegalStateException";
 const char* const kIllegalArgument = "java/lang/IllegalArgumentException";
 const char* const kRuntime = "java/lang/RuntimeException";
-const char* const kUnsupported = "java/lang/UnsupportedOperationException";
 
 // ---------------------------------------------------------------- the boundary
 
@@ -306,14 +305,26 @@ JNIEXPORT void JNICALL Java_kestrova_wyn_KestrovaGraphLibrary_deleteGraph(JNIEnv
 }  // extern "C"
 
 // ================================================================ the drawing side
-// computeDrawing and the readers of the drawing. This build has no drawing
-// pipeline behind the drawer: each of these exports checks the call order as
-// every export does, then refuses with UnsupportedOperationException.
 
 namespace {
 
-[[noreturn]] void drawing_not_available(const char* method) {
-  refuse(kUnsupported, std::string(method) + ": the drawing is not available in this build of the library");
+// The drawer after a computeDrawing.
+OspfDrawer& the_drawing(const char* method) {
+  OspfDrawer& d = the_drawer(method);
+  if (!d.hasDrawing()) refuse(kIllegalState, std::string(method) + ": no drawing, call computeDrawing first");
+  return d;
+}
+
+void check_drawn_node(const OspfDrawer& d, const char* method, jint id) {
+  if (!d.drawingHasNode(static_cast<int>(id)))
+    refuse(kIllegalArgument,
+           std::string(method) + ": " + str(id) + " is not the id of a node of the drawing");
+}
+
+void check_drawn_edge(const OspfDrawer& d, const char* method, jint id) {
+  if (!d.drawingHasEdge(static_cast<int>(id)))
+    refuse(kIllegalArgument,
+           std::string(method) + ": " + str(id) + " is not the id of an edge of the drawing");
 }
 
 }  // namespace
@@ -322,40 +333,100 @@ extern "C" {
 
 JNIEXPORT void JNICALL Java_kestrova_wyn_KestrovaGraphLibrary_computeDrawing(JNIEnv* env, jobject) {
   run_export(env, [] {
-    the_drawer("computeDrawing");
-    drawing_not_available("computeDrawing");
+    const char* method = "computeDrawing";
+    OspfDrawer& d = the_drawer(method);
+    const undi_graph& g = d.graph();
+    if (g.number_of_nodes() == 0) refuse(kIllegalState, "computeDrawing: the graph is empty");
+    if (!g.is_connected()) refuse(kIllegalState, "computeDrawing: the graph is not connected");
+    if (g.number_of_edges() == 0) refuse(kIllegalState, "computeDrawing: the graph has no edges");
+    d.computeDrawing();
   });
 }
 
-JNIEXPORT void JNICALL Java_kestrova_wyn_KestrovaGraphLibrary_getNodeCoordinate(JNIEnv* env, jobject, jint,
-                                                                                jobject) {
-  run_export(env, [] {
-    the_drawer("getNodeCoordinate");
-    drawing_not_available("getNodeCoordinate");
+JNIEXPORT void JNICALL Java_kestrova_wyn_KestrovaGraphLibrary_getNodeCoordinate(JNIEnv* env, jobject,
+                                                                                jint nodeId, jobject target) {
+  run_export(env, [&] {
+    const char* method = "getNodeCoordinate";
+    OspfDrawer& d = the_drawing(method);
+    check_drawn_node(d, method, nodeId);
+    check_object(method, target, "target");
+    std::pair<double, double> xy = d.getNodeCoordinate(static_cast<int>(nodeId));
+    local_class c(env, target);
+    jmethodID setXY = find_callback(env, c, "setXY", "(DD)V");
+    if (setXY == nullptr) {
+      std::printf("Non ho trovato il metodo setXY");
+      return;
+    }
+    env->CallVoidMethod(target, setXY, jdouble{xy.first}, jdouble{xy.second});
+    check_callback(env);
   });
 }
 
-JNIEXPORT void JNICALL Java_kestrova_wyn_KestrovaGraphLibrary_getEdgeCoordinate(JNIEnv* env, jobject, jint,
-                                                                                jobject) {
-  run_export(env, [] {
-    the_drawer("getEdgeCoordinate");
-    drawing_not_available("getEdgeCoordinate");
+JNIEXPORT void JNICALL Java_kestrova_wyn_KestrovaGraphLibrary_getEdgeCoordinate(JNIEnv* env, jobject,
+                                                                                jint edgeId, jobject target) {
+  run_export(env, [&] {
+    const char* method = "getEdgeCoordinate";
+    OspfDrawer& d = the_drawing(method);
+    check_drawn_edge(d, method, edgeId);
+    check_object(method, target, "target");
+    CoordChain chain = d.getEdgeCoordinate(static_cast<int>(edgeId));
+    local_class c(env, target);
+    jmethodID insertNewCoord = find_callback(env, c, "insertNewCoord", "(DD)V");
+    if (insertNewCoord == nullptr) {
+      std::printf("Non ho trovato il metodo insertNewCoord");
+      return;
+    }
+    for (const CoordNode* p = chain.get(); p != nullptr; p = p->next) {
+      env->CallVoidMethod(target, insertNewCoord, jdouble{p->x}, jdouble{p->y});
+      check_callback(env);
+    }
   });
 }
 
 JNIEXPORT void JNICALL Java_kestrova_wyn_KestrovaGraphLibrary_getBorderEdgesId(JNIEnv* env, jobject,
-                                                                               jobject) {
-  run_export(env, [] {
-    the_drawer("getBorderEdgesId");
-    drawing_not_available("getBorderEdgesId");
+                                                                               jobject target) {
+  run_export(env, [&] {
+    const char* method = "getBorderEdgesId";
+    OspfDrawer& d = the_drawing(method);
+    check_object(method, target, "target");
+    local_class c(env, target);
+    jmethodID addInt = find_callback(env, c, "addInt", "(I)V");
+    if (addInt == nullptr) {
+      std::printf("Non ho trovato il metodo addInt");
+      return;
+    }
+    list<int> ids = d.getBorderEdgesId();
+    std::cout << "border frame edges id's: ";
+    for (int id : ids) {
+      std::cout << " " << id;
+      env->CallVoidMethod(target, addInt, jint{id});
+      check_callback(env);
+    }
+    std::cout << std::endl;
   });
 }
 
 JNIEXPORT void JNICALL Java_kestrova_wyn_KestrovaGraphLibrary_getSideAdiacentNodeToArea(JNIEnv* env, jobject,
-                                                                                        jint, jobject) {
-  run_export(env, [] {
-    the_drawer("getSideAdiacentNodeToArea");
-    drawing_not_available("getSideAdiacentNodeToArea");
+                                                                                        jint nodeId,
+                                                                                        jobject target) {
+  run_export(env, [&] {
+    const char* method = "getSideAdiacentNodeToArea";
+    OspfDrawer& d = the_drawing(method);
+    check_drawn_node(d, method, nodeId);
+    check_object(method, target, "target");
+    std::unique_ptr<SideConstraints> record = d.getSideAdiacentNodeToArea(static_cast<int>(nodeId));
+    local_class c(env, target);
+    jmethodID insertValue = find_callback(env, c, "insertValue", "(II)V");
+    if (insertValue == nullptr) {
+      std::printf("Non ho trovato il metodo insertValue");
+      return;
+    }
+    for (int side = 1; side <= 4; ++side) {
+      for (const IdChainNode* n = record->get(side); n != nullptr; n = n->next) {
+        env->CallVoidMethod(target, insertValue, jint{n->value}, jint{side});
+        check_callback(env);
+      }
+    }
   });
 }
 

@@ -453,3 +453,27 @@ inline undi_graph random_planar_degree4(int rows, int cols, unsigned seed) {
 }
 
 }  // namespace kgl_test
+
+// ---------------------------------------------------------------- node sizes for expansion and drawing
+namespace kgl_test {
+
+// Every node of g gets a NODE_WIDTH and a NODE_HEIGHT constraint of a random
+// whole size 1 ... max_size, and every edge is directed from its source, as
+// the area drawer gives its input. Returns the sizes by node id. O(n + m)
+inline std::vector<std::pair<int, int>> give_random_node_sizes(undi_graph& g, int max_size, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> size(1, max_size);
+  int top = -1;
+  for (node v : g.nodes()) top = std::max(top, g.id(v));
+  std::vector<std::pair<int, int>> sizes(static_cast<std::size_t>(top + 1), {0, 0});
+  for (node v : g.nodes()) {
+    const int w = size(rng), h = size(rng);
+    g.new_constraint_node_width(v, w);
+    g.new_constraint_node_height(v, h);
+    sizes[static_cast<std::size_t>(g.id(v))] = {w, h};
+  }
+  for (edge e : g.edges()) g.make_directed(e, g.source(e));
+  return sizes;
+}
+
+}  // namespace kgl_test

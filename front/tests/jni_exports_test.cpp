@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -380,40 +381,197 @@ TEST_F(JniExports, AThrowingCallbackStopsTheCall) {
   EXPECT_EQ(node(), 4);
 }
 
-TEST_F(JniExports, TheDrawingIsNotInThisBuild) {
-  init();
-  jobject target = as_jobject(env.make_object(env.class_named("Target")));
-  std::pair<const char*, std::function<void()>> calls[] = {
-      {"computeDrawing",
-       [&] { run([&] { Java_kestrova_wyn_KestrovaGraphLibrary_computeDrawing(&env, nullptr); }); }},
-      {"getNodeCoordinate",
-       [&] {
-         run([&] { Java_kestrova_wyn_KestrovaGraphLibrary_getNodeCoordinate(&env, nullptr, 0, target); });
-       }},
-      {"getEdgeCoordinate",
-       [&] {
-         run([&] { Java_kestrova_wyn_KestrovaGraphLibrary_getEdgeCoordinate(&env, nullptr, 0, target); });
-       }},
-      {"getBorderEdgesId",
-       [&] { run([&] { Java_kestrova_wyn_KestrovaGraphLibrary_getBorderEdgesId(&env, nullptr, target); }); }},
-      {"getSideAdiacentNodeToArea",
-       [&] {
-         run([&] {
-           Java_kestrova_wyn_KestrovaGraphLibrary_getSideAdiacentNodeToArea(&env, nullptr, 0, target);
-         });
-       }},
+// A target with the four reader callbacks, recording each call as text; a
+// method named in `throws` raises instead.
+fake_object& target_object(fake_env& env, std::vector<std::string>* calls, const std::string& throws = "") {
+  fake_class& c = env.class_named("Target" + std::to_string(env.classes.size()));
+  auto points = [calls, throws](const char* name) {
+    return [calls, throws, name](fake_env& e, fake_object&, va_list args) -> jint {
+      double x = va_arg(args, jdouble);
+      double y = va_arg(args, jdouble);
+      std::ostringstream os;
+      os << name << " " << x << " " << y;
+      calls->push_back(os.str());
+      if (throws == name) e.raise("Boom", name);
+      return 0;
+    };
   };
-  for (auto& [name, call] : calls) {
+  c.methods[{"setXY", "(DD)V"}].body = points("setXY");
+  c.methods[{"insertNewCoord", "(DD)V"}].body = points("insertNewCoord");
+  c.methods[{"addInt", "(I)V"}].body = [calls, throws](fake_env& e, fake_object&, va_list args) -> jint {
+    calls->push_back("addInt " + std::to_string(va_arg(args, jint)));
+    if (throws == "addInt") e.raise("Boom", "addInt");
+    return 0;
+  };
+  c.methods[{"insertValue", "(II)V"}].body = [calls, throws](fake_env& e, fake_object&,
+                                                             va_list args) -> jint {
+    int id = va_arg(args, jint);
+    int side = va_arg(args, jint);
+    calls->push_back("insertValue " + std::to_string(id) + " " + std::to_string(side));
+    if (throws == "insertValue") e.raise("Boom", "insertValue");
+    return 0;
+  };
+  return env.make_object(c);
+}
+
+class JniDrawing : public JniExports {
+ protected:
+  void compute() {
+    run([&] { Java_kestrova_wyn_KestrovaGraphLibrary_computeDrawing(&env, nullptr); });
+  }
+  std::string node_at(jint id, jobject t) {
+    return run([&] { Java_kestrova_wyn_KestrovaGraphLibrary_getNodeCoordinate(&env, nullptr, id, t); });
+  }
+  std::string edge_at(jint id, jobject t) {
+    return run([&] { Java_kestrova_wyn_KestrovaGraphLibrary_getEdgeCoordinate(&env, nullptr, id, t); });
+  }
+  std::string border_of(jobject t) {
+    return run([&] { Java_kestrova_wyn_KestrovaGraphLibrary_getBorderEdgesId(&env, nullptr, t); });
+  }
+  std::string sides_of(jint id, jobject t) {
+    return run(
+        [&] { Java_kestrova_wyn_KestrovaGraphLibrary_getSideAdiacentNodeToArea(&env, nullptr, id, t); });
+  }
+  // A 4-cycle 0..3 with edges 4..7, node 0 on the north side.
+  void square() {
+    init();
+    for (int i = 0; i < 4; ++i) node(2, 2);
+    for (int i = 0; i < 4; ++i) edge(i, (i + 1) % 4);
+    sides_spec s;
+    s.lists[0] = {0};
+    set_sides(as_jobject(sides_object(env, s, nullptr)));
+    compute();
+    ASSERT_EQ(env.pending, nullptr) << take_exception().second;
+  }
+};
+
+TEST_F(JniDrawing, CallsOutOfOrderAndBadGraphsAreRefused) {
+  const std::string state = "java/lang/IllegalStateException";
+  std::vector<std::string> calls;
+  jobject t = as_jobject(target_object(env, &calls));
+  struct {
+    std::function<void()> call;
+    std::string message;
+  } no_drawer[] = {
+      {[&] { compute(); }, "computeDrawing: no graph, call initGraph first"},
+      {[&] { node_at(0, t); }, "getNodeCoordinate: no graph, call initGraph first"},
+      {[&] { border_of(t); }, "getBorderEdgesId: no graph, call initGraph first"},
+  };
+  for (auto& c : no_drawer) {
+    c.call();
+    EXPECT_EQ(take_exception(), std::make_pair(state, c.message));
+  }
+  init();
+  compute();
+  EXPECT_EQ(take_exception(), std::make_pair(state, std::string("computeDrawing: the graph is empty")));
+  node();
+  compute();
+  EXPECT_EQ(take_exception(), std::make_pair(state, std::string("computeDrawing: the graph has no edges")));
+  node();
+  compute();
+  EXPECT_EQ(take_exception(),
+            std::make_pair(state, std::string("computeDrawing: the graph is not connected")));
+  std::pair<const char*, std::function<void()>> getters[] = {
+      {"getNodeCoordinate", [&] { node_at(0, t); }},
+      {"getEdgeCoordinate", [&] { edge_at(0, t); }},
+      {"getBorderEdgesId", [&] { border_of(t); }},
+      {"getSideAdiacentNodeToArea", [&] { sides_of(0, t); }},
+  };
+  for (auto& [name, call] : getters) {
     call();
-    EXPECT_EQ(
-        take_exception(),
-        std::make_pair(std::string("java/lang/UnsupportedOperationException"),
-                       std::string(name) + ": the drawing is not available in this build of the library"));
+    EXPECT_EQ(last_output, "");
+    EXPECT_EQ(take_exception(),
+              std::make_pair(state, std::string(name) + ": no drawing, call computeDrawing first"));
   }
   int before = env.calls;
-  run([&] { Java_kestrova_wyn_KestrovaGraphLibrary_getGraphBoundingBox(&env, nullptr, target); });
+  run([&] { Java_kestrova_wyn_KestrovaGraphLibrary_getGraphBoundingBox(&env, nullptr, t); });
   EXPECT_EQ(env.calls, before);
   EXPECT_EQ(env.pending, nullptr);
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(JniDrawing, ReadersHandTheDrawingToTheCallbacks) {
+  square();
+  std::vector<std::string> calls;
+  jobject t = as_jobject(target_object(env, &calls));
+  EXPECT_EQ(node_at(1, t), "");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].rfind("setXY ", 0), 0u);
+  calls.clear();
+  edge_at(5, t);
+  EXPECT_EQ(calls.size(), 2u) << "a square's edge has no bend";
+  for (auto& c : calls) EXPECT_EQ(c.rfind("insertNewCoord ", 0), 0u);
+  calls.clear();
+  std::string out = border_of(t);
+  ASSERT_EQ(calls.size(), 5u);
+  std::string expected = "border frame edges id's: ";
+  for (auto& c : calls) expected += " " + c.substr(std::string("addInt ").size());
+  EXPECT_EQ(out, expected + "\n");
+  calls.clear();
+  out = sides_of(0, t);
+  EXPECT_EQ(out.rfind(" getSideAdiacentNodeToArea(0)\n", 0), 0u) << out;
+  ASSERT_EQ(calls.size(), 4u);
+  std::string codes;
+  for (auto& c : calls) codes += c.back();
+  EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end())) << codes;
+  EXPECT_EQ(env.pending, nullptr);
+}
+
+TEST_F(JniDrawing, BadIdsNullAndMethodLessTargets) {
+  square();
+  const std::string argument = "java/lang/IllegalArgumentException";
+  std::vector<std::string> calls;
+  jobject t = as_jobject(target_object(env, &calls));
+  struct {
+    std::function<void()> call;
+    std::string message;
+  } bad[] = {
+      {[&] { node_at(-1, t); }, "getNodeCoordinate: -1 is not the id of a node of the drawing"},
+      {[&] { node_at(1000, t); }, "getNodeCoordinate: 1000 is not the id of a node of the drawing"},
+      {[&] { edge_at(0, t); }, "getEdgeCoordinate: 0 is not the id of an edge of the drawing"},
+      {[&] { edge_at(INT32_MAX, t); },
+       "getEdgeCoordinate: 2147483647 is not the id of an edge of the drawing"},
+      {[&] { sides_of(-5, t); }, "getSideAdiacentNodeToArea: -5 is not the id of a node of the drawing"},
+      {[&] { node_at(0, nullptr); }, "getNodeCoordinate: the target object is null"},
+      {[&] { edge_at(4, nullptr); }, "getEdgeCoordinate: the target object is null"},
+      {[&] { border_of(nullptr); }, "getBorderEdgesId: the target object is null"},
+      {[&] { sides_of(0, nullptr); }, "getSideAdiacentNodeToArea: the target object is null"},
+  };
+  for (auto& c : bad) {
+    c.call();
+    EXPECT_EQ(last_output, "") << c.message;
+    EXPECT_EQ(take_exception(), std::make_pair(argument, c.message));
+  }
+  EXPECT_TRUE(calls.empty());
+
+  jobject none = as_jobject(env.make_object(env.class_named("Nothing")));
+  EXPECT_EQ(node_at(0, none), "Non ho trovato il metodo setXY");
+  EXPECT_EQ(edge_at(4, none), "Non ho trovato il metodo insertNewCoord");
+  EXPECT_EQ(border_of(none), "Non ho trovato il metodo addInt");
+  std::string out = sides_of(0, none);
+  const std::string missing = "Non ho trovato il metodo insertValue";
+  EXPECT_EQ(out.substr(out.size() - missing.size()), missing);
+  EXPECT_EQ(env.pending, nullptr);
+}
+
+TEST_F(JniDrawing, AThrowingCallbackStopsTheReader) {
+  square();
+  for (const char* method : {"setXY", "insertNewCoord", "addInt", "insertValue"}) {
+    std::vector<std::string> calls;
+    jobject t = as_jobject(target_object(env, &calls, method));
+    std::string name = method;
+    if (name == "setXY") node_at(1, t);
+    if (name == "insertNewCoord") edge_at(4, t);
+    if (name == "addInt") border_of(t);
+    if (name == "insertValue") sides_of(0, t);
+    EXPECT_EQ(calls.size(), 1u) << method;
+    EXPECT_EQ(env.pending_class(), "Boom") << method;
+    take_exception();
+  }
+  // Still usable.
+  std::vector<std::string> calls;
+  node_at(2, as_jobject(target_object(env, &calls)));
+  EXPECT_EQ(calls.size(), 1u);
 }
 
 // Drawers replaced without deleteGraph, side records replaced and refused

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +19,9 @@
 #include "test_support.h"
 
 namespace {
+
+using kgl_test::fatal_error;
+using kgl_test::throwing_handler;
 
 std::vector<int> values(const IdChainNode* chain) {
   std::vector<int> v;
@@ -226,6 +231,261 @@ TEST_F(SaveGraphAndParameters, UnwritableFilesGiveFalse) {
 TEST_F(SaveGraphAndParameters, MissingNamesAreFatal) {
   EXPECT_DEATH(d.saveGraphAndParameters("", param_path), fatal("No graph filename."));
   EXPECT_DEATH(d.saveGraphAndParameters(graph_path, ""), fatal("No parameters filename."));
+}
+
+// ---------------------------------------------------------------- drawing
+
+// A drawer holding a cycle of n nodes (ids 0..n-1, sizes w x h), edges
+// n..2n-1 from i to i+1.
+void cycle(OspfDrawer& d, int n, int w = 2, int h = 2) {
+  for (int i = 0; i < n; ++i) d.insertNode(i, w, h);
+  for (int i = 0; i < n; ++i) d.insertEdge(n + i, i, (i + 1) % n);
+}
+
+std::vector<int> border(const OspfDrawer& d) {
+  list<int> b = d.getBorderEdgesId();
+  return std::vector<int>(b.begin(), b.end());
+}
+
+// Every centre and polyline of the drawing, as text.
+std::string picture(const OspfDrawer& d) {
+  std::ostringstream os;
+  const draw_undi_graph& D = *d.drawing();
+  for (node v : D.nodes()) os << D.id(v) << D.center(v) << D.width(v) << "x" << D.height(v) << ";";
+  for (edge e : D.edges()) {
+    os << D.id(e) << ":";
+    CoordChain chain = d.getEdgeCoordinate(D.id(e));
+    for (const CoordNode* p = chain.get(); p != nullptr; p = p->next) os << "(" << p->x << "," << p->y << ")";
+    os << ";";
+  }
+  return os.str();
+}
+
+// The frame in the order of its directed edges from node `from`: node ids.
+std::vector<int> frame_walk(const OspfDrawer& d, int from) {
+  const draw_undi_graph& D = *d.drawing();
+  std::map<int, int> next;
+  for (int id : border(d)) {
+    edge e = D.find_edge(id);
+    next[D.id(D.start(e))] = D.id(D.stop(e));
+  }
+  std::vector<int> walk{from};
+  for (size_t i = 1; i < next.size() && next.count(walk.back()); ++i) walk.push_back(next[walk.back()]);
+  return walk;
+}
+
+TEST(DrawerDrawing, AFramelessCycleKeepsItsIdsAndSizes) {
+  OspfDrawer d;
+  cycle(d, 4, 3, 5);
+  testing::internal::CaptureStdout();
+  d.computeDrawing();
+  testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(d.hasDrawing());
+  EXPECT_TRUE(border(d).empty());
+  const draw_undi_graph& D = *d.drawing();
+  EXPECT_EQ(D.number_of_nodes(), 4);
+  EXPECT_EQ(D.number_of_edges(), 4);
+  for (node v : D.nodes()) {
+    EXPECT_EQ(D.width(v), 3.0);
+    EXPECT_EQ(D.height(v), 5.0);
+  }
+  for (int id = 4; id < 8; ++id) {
+    edge e = D.find_edge(id);
+    ASSERT_NE(e, NULL_EDGE);
+    EXPECT_EQ(D.id(D.start(e)), id - 4);
+    CoordChain c = d.getEdgeCoordinate(id);
+    int points = 0;
+    for (const CoordNode* p = c.get(); p != nullptr; p = p->next) ++points;
+    EXPECT_EQ(points, 2) << "a 4-cycle needs no bend";
+    point a = D.anchor_point(e, D.start(e));
+    EXPECT_EQ(c->x, a.xcoord());
+    EXPECT_EQ(c->y, a.ycoord());
+  }
+  // The reference step walks the first input edge from its source, heading north.
+  EXPECT_EQ(d.referenceEdgeId(), 4);
+  EXPECT_EQ(d.referenceNodeId(), 0);
+  EXPECT_EQ(d.referenceHeading(), NORTH);
+  EXPECT_EQ(d.graph().number_of_constraints(), 8);
+}
+
+TEST(DrawerDrawing, OneSideNodeGetsAFrameOfFourCorners) {
+  OspfDrawer d;
+  cycle(d, 4);
+  d.setSideConstraints(std::make_unique<SideConstraints>(nullptr, nullptr, chain_of({2}), nullptr));
+  testing::internal::CaptureStdout();
+  d.computeDrawing();
+  testing::internal::GetCapturedStdout();
+  std::vector<int> b = border(d);
+  EXPECT_EQ(b.size(), 5u);
+  std::vector<int> walk = frame_walk(d, 2);
+  ASSERT_EQ(walk.size(), 5u);
+  for (size_t i = 1; i < walk.size(); ++i) EXPECT_GE(walk[i], 4) << "a new node";
+  // From the side node to the first new node, one quarter counter-clockwise of east.
+  EXPECT_EQ(d.referenceNodeId(), 2);
+  EXPECT_EQ(d.referenceHeading(), NORTH);
+  const draw_undi_graph& D = *d.drawing();
+  for (size_t i = 1; i < walk.size(); ++i) {
+    node q = D.find_node(walk[i]);
+    EXPECT_EQ(D.width(q), 0.0);
+    EXPECT_EQ(D.height(q), 0.0);
+  }
+}
+
+TEST(DrawerDrawing, TwoNorthNodesAndOneSouthNode) {
+  OspfDrawer d;
+  cycle(d, 5);  // 0..4, edges 5..9
+  d.setSideConstraints(std::make_unique<SideConstraints>(chain_of({0, 1}), chain_of({3}), nullptr, nullptr));
+  testing::internal::CaptureStdout();
+  d.computeDrawing();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(border(d).size(), 7u);
+  std::vector<int> walk = frame_walk(d, 0);
+  ASSERT_EQ(walk.size(), 7u);
+  // a, b, q4, q3, c, q2, q1: two corners between b and c, two between c and a.
+  EXPECT_EQ(walk[1], 1);
+  EXPECT_EQ(walk[4], 3);
+  for (int i : {2, 3, 5, 6}) EXPECT_GT(walk[i], 4) << i;
+  EXPECT_EQ(d.referenceNodeId(), 0);
+  EXPECT_EQ(d.referenceHeading(), EAST);
+  // The north nodes lie above the south node.
+  auto [ax, ay] = d.getNodeCoordinate(0);
+  auto [cx, cy] = d.getNodeCoordinate(3);
+  EXPECT_GT(ay, cy);
+  (void)ax;
+  (void)cx;
+}
+
+TEST(DrawerDrawing, EveryRunStartsAfresh) {
+  OspfDrawer d;
+  cycle(d, 6);
+  d.setSideConstraints(
+      std::make_unique<SideConstraints>(chain_of({0}), chain_of({3}), chain_of({2}), chain_of({5})));
+  testing::internal::CaptureStdout();
+  d.computeDrawing();
+  std::string first = picture(d);
+  std::vector<int> first_border = border(d);
+  int constraints = d.graph().number_of_constraints();
+  d.computeDrawing();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(picture(d), first);
+  EXPECT_EQ(border(d), first_border);
+  EXPECT_EQ(d.graph().number_of_constraints(), constraints) << "no same-face constraint left behind";
+  EXPECT_EQ(constraints, 12);
+
+  // Without sides afterwards: the reference comes from the first edge again.
+  d.setSideConstraints(nullptr);
+  testing::internal::CaptureStdout();
+  d.computeDrawing();
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(border(d).empty());
+  EXPECT_EQ(d.referenceEdgeId(), 6);
+  EXPECT_EQ(d.referenceNodeId(), 0);
+}
+
+// K5: the piece of the first edge that kept its id may start at a crossing.
+TEST(DrawerDrawing, ANonPlanarGraphDrawsWithoutSides) {
+  OspfDrawer d;
+  for (int i = 0; i < 5; ++i) d.insertNode(i, 1, 1);
+  int id = 5;
+  for (int i = 0; i < 5; ++i)
+    for (int j = i + 1; j < 5; ++j) d.insertEdge(id++, i, j);
+  testing::internal::CaptureStdout();
+  d.computeDrawing();
+  testing::internal::GetCapturedStdout();
+  const orth_plan_undi_graph& O = *d.orthogonal();
+  edge e = O.find_edge(5);
+  ASSERT_NE(e, NULL_EDGE);
+  EXPECT_EQ(d.referenceNodeId(), O.id(O.source(e)));
+  const draw_undi_graph& D = *d.drawing();
+  EXPECT_EQ(D.number_of_nodes(), 5);
+  EXPECT_EQ(D.number_of_edges(), 10);
+  for (int n = 0; n < 5; ++n) {
+    testing::internal::CaptureStdout();
+    std::unique_ptr<SideConstraints> s = d.getSideAdiacentNodeToArea(n);
+    testing::internal::GetCapturedStdout();
+    std::vector<int> all;
+    for (int side = 1; side <= 4; ++side)
+      for (int w : values(s->get(side))) all.push_back(w);
+    std::sort(all.begin(), all.end());
+    std::vector<int> others;
+    for (int w = 0; w < 5; ++w)
+      if (w != n) others.push_back(w);
+    EXPECT_EQ(all, others) << "neighbours of " << n << " through crossings";
+  }
+}
+
+TEST(DrawerDrawing, AFailedRunLeavesTheDrawerAsItWas) {
+  OspfDrawer d;
+  cycle(d, 4);
+  d.setSideConstraints(std::make_unique<SideConstraints>(chain_of({1, 2}), nullptr, nullptr, nullptr));
+  testing::internal::CaptureStdout();
+  d.computeDrawing();
+  testing::internal::GetCapturedStdout();
+  std::string before = picture(d);
+  std::vector<int> border_before = border(d);
+  int ref = d.referenceEdgeId();
+  d.insertNode(100, 1, 1);  // alone: the graph is no longer connected
+  int constraints = d.graph().number_of_constraints();
+  {
+    throwing_handler guard;
+    EXPECT_THROW(d.computeDrawing(), fatal_error);
+  }
+  EXPECT_EQ(picture(d), before);
+  EXPECT_EQ(border(d), border_before);
+  EXPECT_EQ(d.referenceEdgeId(), ref);
+  EXPECT_EQ(d.graph().number_of_constraints(), constraints);
+  EXPECT_EQ(d.graph().number_of_nodes(), 5);
+}
+
+TEST(DrawerDrawing, FatalCases) {
+  EXPECT_DEATH(
+      {
+        OspfDrawer d;
+        d.computeDrawing();
+      },
+      fatal("OspfDrawer::computeDrawing : empty graph"));
+  EXPECT_DEATH(
+      {
+        OspfDrawer d;
+        d.insertNode(0, 1, 1);
+        d.computeDrawing();
+      },
+      fatal("OspfDrawer::computeDrawing : a graph without edges"));
+  EXPECT_DEATH(
+      {
+        OspfDrawer d;
+        d.getNodeCoordinate(0);
+      },
+      fatal("OspfDrawer : no drawing, compute it first"));
+  EXPECT_DEATH(
+      {
+        OspfDrawer d;
+        d.saveDrawing("x");
+      },
+      fatal("No drawing to save, compute it first."));
+}
+
+TEST(DrawerDrawing, SaveDrawingWritesBothSections) {
+  OspfDrawer d;
+  cycle(d, 4);
+  d.setSideConstraints(std::make_unique<SideConstraints>(chain_of({0}), nullptr, nullptr, nullptr));
+  testing::internal::CaptureStdout();
+  d.computeDrawing();
+  testing::internal::GetCapturedStdout();
+  std::string path = testing::TempDir() + "ospf_drawer_test_drawing.txt";
+  ASSERT_TRUE(d.saveDrawing(path));
+  draw_undi_graph back;
+  ASSERT_TRUE(back.read(path));
+  const draw_undi_graph& D = *d.drawing();
+  ASSERT_EQ(back.number_of_nodes(), D.number_of_nodes());
+  ASSERT_EQ(back.number_of_edges(), D.number_of_edges());
+  for (node v : D.nodes()) {
+    node w = back.find_node(D.id(v));
+    ASSERT_NE(w, NULL_NODE);
+    EXPECT_EQ(back.center(w), D.center(v));
+  }
+  EXPECT_FALSE(d.saveDrawing(testing::TempDir() + "no_such_dir_ospf/d.txt"));
+  EXPECT_DEATH(d.saveDrawing(""), fatal("No filename."));
 }
 
 // ---------------------------------------------------------------- module

@@ -60,37 +60,6 @@ std::unique_ptr<draw_undi_graph> boxed_copy(const draw_undi_graph& d) {
   return c;
 }
 
-// Pieces per segment at most, so that a tiny step cannot exhaust memory.
-const long long kMaxPieces = 1LL << 20;
-
-// a, then the points at distance step, 2 step, ... from a while the rest is
-// longer than two steps, then b. Without a positive step, only a and b.
-void subdivide_segment(const point& a, const point& b, double step, std::vector<point>& out) {
-  const double r = step > 0 ? a.distance(b) / step : 0;
-  long long k = 0;
-  if (r >= static_cast<double>(kMaxPieces))
-    k = kMaxPieces;
-  else if (r > 0)
-    k = static_cast<long long>(r);
-  out.push_back(a);
-  const point ab = b - a;
-  for (long long i = 1; i < k - 1; ++i) out.push_back(a + ab * (static_cast<double>(i) / r));
-  out.push_back(b);
-}
-
-// Every segment of P subdivided; its inner ends once each. Empty for fewer
-// than two points.
-std::vector<point> subdivide_polyline(const std::vector<point>& P, double step) {
-  std::vector<point> out;
-  if (P.size() < 2) return out;
-  for (std::size_t i = 0; i + 1 < P.size(); ++i) {
-    subdivide_segment(P[i], P[i + 1], step, out);
-    out.pop_back();
-  }
-  out.push_back(P.back());
-  return out;
-}
-
 std::vector<point> polyline_points(const draw_undi_graph& d, edge e) {
   std::vector<point> P;
   const node s = d.source(e);
@@ -315,7 +284,10 @@ void build_fig(const draw_undi_graph& d, std::ostringstream& s, bool spline, flo
     const int pen = d.body_color(e) - 1;
     std::vector<point> P = polyline_points(d, e);
     if (spline) {
-      P = subdivide_polyline(P, d.scale() * static_cast<double>(step));
+      list<point> L;
+      for (const point& p : P) L.append(p);
+      const list<point> S = draw_undi_graph::subdivide_polyline(L, d.scale() * static_cast<double>(step));
+      P.assign(S.begin(), S.end());
       s << "3 "
         << "0 "
         << "0 "

@@ -1,6 +1,6 @@
 // draw_undi_graph: drawings of an embedded graph from its visibility
-// representation (nodes as bars or as points) and the two layouts of a
-// rooted tree.
+// representation (nodes as bars or as points), the two layouts of a rooted
+// tree, and the plain view of a dimensioned representation.
 //
 // Positions are computed on the grid and stored as c * s + s, s being the
 // scale at that moment; sizes and relative anchors are stored in drawing
@@ -369,4 +369,52 @@ void draw_undi_graph::local_init(const upwa_plan_undi_graph& u, int algorithm, b
     set_label_position(e, default_label_position(e));
   }
   if (cross) remove_cross_nodes();
+}
+
+// ---------------------------------------------------------------- plain view of a dimensioned representation
+
+void draw_undi_graph::local_init(int mode, const dime_orth_plan_undi_graph& d) {
+  const double s = scale();
+  auto to_drawing = [s](const point& p) { return point(p.xcoord() * s + s, p.ycoord() * s + s); };
+  // Later markers win: a crossing node that also stands for a bend shows as a crossing.
+  struct look {
+    int marker;
+    color body;
+    int shape;
+  };
+  static const look looks[] = {{MARKER_BEND_NODE, palette::green, SHAPE_ELLIPSE},
+                               {MARKER_DUMMY, palette::green, SHAPE_RECTANGLE},
+                               {MARKER_THICK_FORK, palette::cyan, SHAPE_ELLIPSE},
+                               {MARKER_CROSSING_NODE, palette::red, SHAPE_TRIANGLE}};
+  for (node v : nodes()) {
+    const node u = d.find_node(id(v));
+    if (u != NULL_NODE) set_center(v, to_drawing(d.position_of_node(u)));
+    init_node_from_defaults(v);
+    set_label_position(v, default_label_position(v));
+    for (const look& l : looks) {
+      if (!node_has_marker(v, l.marker)) continue;
+      set_body_color(v, l.body);
+      set_shape(v, l.shape);
+      set_width(v, 3.0);
+      set_height(v, 3.0);
+      set_label_color(v, node_defaults().label_color);
+    }
+    if (node_has_marker(v, MARKER_EXPANSION_AUX)) {
+      set_body_color(v, palette::blue);
+      set_shape(v, SHAPE_RECTANGLE);
+      set_label_color(v, palette::yellow);
+    }
+  }
+  for (edge e : edges()) {
+    const edge f = d.find_edge(id(e));
+    const node a = d.find_node(id(source(e)));
+    if (f != NULL_EDGE && a != NULL_NODE && d.node_belongs_to_edge(a, f)) {
+      list<point> B;
+      for (const point& p : d.position_of_bends_along_edge(f, a)) B.append(to_drawing(p));
+      set_bends(e, B);
+    }
+    init_edge_from_defaults(e);
+    set_label_position(e, default_label_position(e));
+    if (mode == 0 && edge_has_marker(e, MARKER_DUMMY)) set_body_color(e, palette::green);
+  }
 }

@@ -294,17 +294,22 @@ double draw_undi_graph::refine_after_compaction(const kit::set<point>& S) {
 
 // ---------------------------------------------------------------- subdivision
 
+namespace {
+// Pieces per segment at most, so that a tiny step cannot exhaust memory.
+const long long kMaxPieces = 1LL << 20;
+}  // namespace
+
 list<point> draw_undi_graph::subdivide_segment(point a, point b, double step) {
+  const double r = step > 0 ? a.distance(b) / step : 0;
+  long long k = 0;
+  if (r >= static_cast<double>(kMaxPieces))
+    k = kMaxPieces;
+  else if (r > 0)
+    k = static_cast<long long>(r);
   list<point> R;
   R.append(a);
-  if (step > 0) {
-    const double r = a.distance(b) / step;
-    // A step too small to count the pieces gives no inner points.
-    if (std::isfinite(r)) {
-      const double k = std::trunc(r);
-      for (double i = 1; i < k - 1; ++i) R.append(a + (b - a) * (i / r));
-    }
-  }
+  const point ab = b - a;
+  for (long long i = 1; i < k - 1; ++i) R.append(a + ab * (static_cast<double>(i) / r));
   R.append(b);
   return R;
 }

@@ -24,15 +24,16 @@
 //   _zx4_draw_undi_graph_transform.cpp  defaults, creation with records, transforms, scale
 //   _zx4_draw_undi_graph_join.cpp       removing cross and two-degree nodes, planarization
 //   _zx4_draw_refine.cpp                pulling leaves in after compaction, polyline subdivision
-//   _zx4_draw_layouts.cpp               visibility and upward drawings, tree layouts
-//
-// Drawings made from the orthogonal and dimensioned representations come
-// with those representations.
+//   _zx4_draw_layouts.cpp               visibility and upward drawings, tree layouts,
+//                                       the plain view of a dimensioned representation
+//   _zx4_draw_from_dime.cpp             orthogonal drawings from dimensioned representations
+//   _zx4_draw_from_orth.cpp             their constructors and assignments
 
 #include <iosfwd>
 #include <memory>
 #include <string>
 
+#include "_zx4_dime_orth_plan_undi_graph.h"
 #include "_zx4_plan_undi_graph.h"
 #include "_zx4_records.h"
 #include "_zx4_tree.h"
@@ -485,7 +486,8 @@ class draw_undi_graph : public undi_graph {
   // total edge length. O(passes * leaves * shorten_edge_at_leaf)
   double refine_after_compaction(const kit::set<point>& S);
   // a, the points i * step from a for i = 1 ... floor(|ab| / step) - 2, b;
-  // only a and b for a step of 0 or less. O(|ab| / step)
+  // only a and b for a step of 0 or less; the count of pieces is capped at
+  // 2^20, so that a tiny step cannot exhaust memory. O(min(|ab| / step, 2^20))
   static list<point> subdivide_segment(point a, point b, double step);
   // Every segment subdivided, the shared points once; empty below two
   // points. O(|P| + length / step)
@@ -499,6 +501,75 @@ class draw_undi_graph : public undi_graph {
   explicit draw_undi_graph(const upwa_plan_undi_graph& u, int algorithm = 0, bool cross = true);
   draw_undi_graph& operator=(const upwa_plan_undi_graph& u);  // algorithm 0, cross true
   void local_init(const upwa_plan_undi_graph& u, int algorithm, bool cross);
+  // ---------------------------------------------------------------- orthogonal drawings
+  // (_zx4_draw_from_dime.cpp, _zx4_draw_from_orth.cpp) Drawings of orthogonal and dimensioned
+  // representations. Positions come in grid units and are scaled once at the
+  // end. Every node that is not removed keeps its id; bend nodes (marker 1),
+  // forks of thick edges (marker 39) and, with cross, crossing nodes
+  // (marker 3) disappear, and an edge that ran through them comes back as one
+  // edge with the smallest id of its pieces.
+
+  // o dimensioned by algorithm (0 means 30; 19 to 30) with the reference
+  // step heading h (NO_HEADING: east), dummies of compaction removed and
+  // bends made nodes. Without node size constraints: drawn from it (refined
+  // for 20, 22, 27 and 30). With NODE_WIDTH or NODE_HEIGHT constraints:
+  // every sized node expanded to a box of its (truncated) size, the boxes
+  // compacted, and every box drawn as one rectangle (the pins form of the
+  // expansion when o carries an edge-attachment constraint). Cost of the
+  // dimensioning, the expansion and O(n + m + bends) for the drawing.
+  explicit draw_undi_graph(const orth_plan_undi_graph& o, int algorithm = 0, bool cross = true);
+  draw_undi_graph(const orth_plan_undi_graph& o, heading_type h, int algorithm, bool cross);
+  // A copy of x without dummies of compaction and with bends made nodes,
+  // drawn with or without refinement. O(n + m + bends) plus the refinement.
+  draw_undi_graph(const dime_orth_plan_undi_graph& x, bool refine, bool cross);
+  // x with every node of positive width or height (ids of x) expanded into a
+  // box and compacted, each box drawn as one rectangle; centred selects the
+  // expansion without spreading thick edges and welding. Cost of the expansion.
+  draw_undi_graph(const node_array<int>& widths, const node_array<int>& heights,
+                  const dime_orth_plan_undi_graph& x, bool centred);
+  // The plain view of x (of x without its dummies when mode is 1): its own
+  // positions and bends, auxiliary nodes coloured by marker. O(n + m + bends)
+  draw_undi_graph(int mode, const dime_orth_plan_undi_graph& x);
+  // o dimensioned with algorithm 21, drawn with refinement, cross true.
+  draw_undi_graph& operator=(const orth_plan_undi_graph& o);
+  // A copy of x drawn as the constructor with refine and cross true.
+  draw_undi_graph& operator=(const dime_orth_plan_undi_graph& x);
+
+  // The drawing of d, whose graph this graph's equals by ids. With refine, a
+  // copy of d is first compacted by one-dimensional packing in both
+  // directions while the total edge length falls, and leaves are pulled in
+  // afterwards; with init, node and edge records are filled from the
+  // defaults first; with cross, crossing nodes are removed. d is not changed.
+  // O(n + m + bends) plus the packing passes and the refinement.
+  void local_init(const dime_orth_plan_undi_graph& d, bool refine, bool init, bool cross);
+  // local_init(d, false, false, true).
+  void local_init(const dime_orth_plan_undi_graph& d);
+  // The drawing of the expanded y, whose graph this graph's equals by ids:
+  // every box (nodes of y with the same owner, a node of x) contracted into
+  // one rectangle with the id of its owner, centred on the box of
+  // widths[owner] x heights[owner] grid units whose south-west corner is the
+  // owner's position; edges anchored on the box sides. x and y are not
+  // changed. O((n + m) * deg + bends) for the contractions.
+  void local_init(const dime_orth_plan_undi_graph& x, const dime_orth_plan_undi_graph& y,
+                  const node_map<node>& owner, const node_array<int>& widths, const node_array<int>& heights,
+                  bool cross);
+  // The plain view of d: centres and bends from d, markers shown by colour
+  // and shape (1 green ellipses, 2 green rectangles, 39 cyan ellipses,
+  // 3 red triangles, 46 blue rectangles with yellow labels, later ones
+  // winning); with mode 0 the dummy edges (marker 2) are green. O(n + m + bends)
+  void local_init(int mode, const dime_orth_plan_undi_graph& d);
+  // Spreads the edges of every thick edge of d at its fork apart (moved
+  // edges keep their ids), then joins the edges at every bend node
+  // (marker 1) and fork node (marker 39). Fatal when the thickness of a
+  // bundle does not fall at its turns or stays along straight runs, or when
+  // a fork angle is neither 90 nor 180 degrees. O(n + m + bends + sum of thickness * deg)
+  void remove_bend_nodes(const dime_orth_plan_undi_graph& d);
+  // The same on the drawing of an expanded y, the moved edges anchored on the
+  // side of the box that faces the fork.
+  void remove_bend_nodes(const dime_orth_plan_undi_graph& x, const dime_orth_plan_undi_graph& y,
+                         const node_array<int>& widths, const node_array<int>& heights,
+                         const node_map<node>& owner);
+
   // ---------------------------------------------------------------- drawing file and exports
   // Defined in _zx4_draw_file.cpp and _zx4_draw_export.cpp, which hold the
   // free functions these forward to. Every writer builds its whole text

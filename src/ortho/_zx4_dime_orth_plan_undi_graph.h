@@ -515,6 +515,48 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // (end of boxes of expanded nodes)
 
   // ---------------------------------------------------------------- node expansion
+  // Told the total edge length of the drawing being packed: with 0 before
+  // the first pass, then with k after pass k (a vertical and a horizontal packing).
+  using expansion_observer = std::function<void(int pass, int total)>;
+  // result becomes a copy of this graph (which must have no bends) in which
+  // every node with widths[v] > 0 or heights[v] > 0 is a box of that size
+  // with its south-west corner at the node's own id; room is made for the
+  // boxes, the edges attach at the offsets found (centred: at the middle of
+  // each side, and no spreading of thick edges, no welding of box sides and
+  // no moving off corners), thick edges are spread along the box sides,
+  // segment-shaped boxes get a second side at distance 0, and the drawing is
+  // packed vertically, then horizontally, while the total edge length falls;
+  // the last pass stays. owner (on result's graph) maps every node that comes
+  // from this graph to its node, every box node to its supernode, nodes of
+  // spread thick edges to none. Fatal with bends or two MIN_TIEING
+  // constraints. O(n * expanded nodes) to make room, plus per pass two
+  // slicings and two minimum-cost flows (one-dimensional packing).
+  void compute_dime_with_expanded_nodes(const node_array<int>& widths, const node_array<int>& heights,
+                                        dime_orth_plan_undi_graph& result, node_map<node>& owner,
+                                        bool centred = false) const;
+  void compute_dime_with_expanded_nodes(const node_array<int>& widths, const node_array<int>& heights,
+                                        dime_orth_plan_undi_graph& result, node_map<node>& owner,
+                                        bool centred, const expansion_observer& observer) const;
+  // The same with the attachment offsets from pin numbers: no welding, no
+  // moving off corners, and bend-node edges whose two steps turn alike may
+  // shrink to length 0. Same cost.
+  void compute_dime_with_expanded_nodes_and_pins(const node_array<int>& widths,
+                                                 const node_array<int>& heights,
+                                                 dime_orth_plan_undi_graph& result,
+                                                 node_map<node>& owner) const;
+  void compute_dime_with_expanded_nodes_and_pins(const node_array<int>& widths,
+                                                 const node_array<int>& heights,
+                                                 dime_orth_plan_undi_graph& result, node_map<node>& owner,
+                                                 const expansion_observer& observer) const;
+  // Marker 2 on e (dummy), or not (real); fatal for a null edge. O(markers)
+  bool edge_is_dummy(edge e) const;
+  bool edge_is_real(edge e) const;
+  // Marker 2, 3, 1 or 39 on v (dummy), or none of them (real); fatal for a
+  // null node. O(markers)
+  bool node_is_dummy(node v) const;
+  bool node_is_real(node v) const;
+  // length_of_edge summed over every edge. O(m + bends)
+  int total_edge_length() const;
   // (end of node expansion)
 
   // ---------------------------------------------------------------- prints
@@ -577,6 +619,22 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
                           node_map<node>& M, bool with_pins);
 
   // (private: node expansion)
+  enum class expansion_form { full, centred, pins };
+  // The three entry points: form decides the room, the spreading, the
+  // welding, the corners and the packing values.
+  void expand_nodes_and_pack(expansion_form form, const node_array<int>& widths,
+                             const node_array<int>& heights, dime_orth_plan_undi_graph& result,
+                             node_map<node>& owner, const expansion_observer& observer) const;
+  // The value of the only MIN_TIEING constraint, 1 without one; fatal for
+  // two. O(constraints)
+  int min_tieing_value_for_expansion() const;
+  // Vertical then horizontal packing of the boxes, repeated while the total
+  // edge length falls; the last pass stays. Returns the number of passes.
+  int pack_expanded_while_shorter(const kit::h_map<int, int>& min_length,
+                                  const kit::h_map<int, int>& max_length, const kit::h_map<int, int>& cost,
+                                  const kit::h_map<int, int>& widths_by_id,
+                                  const kit::h_map<int, int>& heights_by_id, int min_tieing,
+                                  const expansion_observer& observer);
 
   bool node_records_fit() const;
   bool step_records_fit() const;

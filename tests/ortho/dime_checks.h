@@ -274,6 +274,308 @@ inline testing::AssertionResult marks_what_it_added(const dime_orth_plan_undi_gr
 
 }  // namespace dime_test
 
+// ---------------------------------------------------------------- node expansion
+#include <algorithm>
+
+namespace dime_test {
+
+// A certificate of node expansion, from the geometry alone. X is the result
+// of expanding the source D with widths W and heights H (arrays on D), owner
+// the node map on X. It holds when every step has a heading and every face
+// walk closes on them; every edge is straight, axis-parallel in the heading
+// of its steps, at integer ends; every node of size (W > 0 or H > 0) is a box
+// [x, x + W] x [y, y + H] whose south-west corner carries its id, whose nodes
+// all lie on its border and whose own edges cover each side exactly (with
+// unit_sides: in unit pieces); boxes do not meet; an edge that leaves a box
+// leaves it at a point of the side its heading points out of and meets no
+// box elsewhere; edges outside boxes are at least min_length long and meet
+// other such edges only at ends.
+inline testing::AssertionResult is_expanded(const dime_orth_plan_undi_graph& D, const node_array<int>& W,
+                                            const node_array<int>& H, const dime_orth_plan_undi_graph& X,
+                                            const node_map<node>& owner, bool unit_sides = false,
+                                            int min_length = 1) {
+  using testing::AssertionFailure;
+  for (face f : X.all_faces())
+    for (border_step s : X.border_steps(f)) {
+      const heading_type h = X.initial_heading_of_border_step(s);
+      if (h < 0 || h > 3) return AssertionFailure() << "a step without heading";
+      if (X.heading_after_border_step(s) != X.initial_heading_of_border_step(X.cyclic_succ_border_step(s)))
+        return AssertionFailure() << "a face walk that does not close on its headings";
+    }
+  for (node v : X.nodes()) {
+    const point p = X.position_of_node(v);
+    if (p.xcoord() != std::floor(p.xcoord()) || p.ycoord() != std::floor(p.ycoord()))
+      return AssertionFailure() << "node " << X.id(v) << " off the integers";
+  }
+  struct box {
+    node super;
+    double x1, y1, x2, y2;
+  };
+  std::map<node, box> boxes;
+  for (node v : D.nodes()) {
+    const int w = W[v] > 0 ? W[v] : 0;
+    const int h = H[v] > 0 ? H[v] : 0;
+    if (w == 0 && h == 0) continue;
+    const node u = X.find_node(D.id(v));
+    if (u == NULL_NODE || owner[u] != v) return AssertionFailure() << "supernode " << D.id(v) << " lost";
+    const point p = X.position_of_node(u);
+    boxes[v] = box{v, p.xcoord(), p.ycoord(), p.xcoord() + w, p.ycoord() + h};
+  }
+  auto in_box = [&](node u) -> const box* {
+    const node v = owner[u];
+    auto it = boxes.find(v);
+    return it == boxes.end() ? nullptr : &it->second;
+  };
+  for (node u : X.nodes()) {
+    const node v = owner[u];
+    if (v != NULL_NODE && boxes.count(v) == 0 && D.id(v) != X.id(u))
+      return AssertionFailure() << "node " << X.id(u) << " maps to a node without size of another id";
+    const box* b = in_box(u);
+    if (b == nullptr) continue;
+    const point p = X.position_of_node(u);
+    const bool on_x = p.xcoord() == b->x1 || p.xcoord() == b->x2;
+    const bool on_y = p.ycoord() == b->y1 || p.ycoord() == b->y2;
+    const bool inside =
+        p.xcoord() >= b->x1 && p.xcoord() <= b->x2 && p.ycoord() >= b->y1 && p.ycoord() <= b->y2;
+    if (!inside || !(on_x || on_y))
+      return AssertionFailure() << "node " << X.id(u) << " of box " << D.id(v) << " at " << p
+                                << " off its border";
+  }
+  // Per box and side, the pieces its own edges cover.
+  std::map<node, std::vector<std::vector<std::pair<double, double>>>> cover;
+  for (auto& kv : boxes) cover[kv.first].assign(4, {});
+  struct seg {
+    double x1, y1, x2, y2;
+    edge e;
+  };
+  std::vector<seg> free_edges;
+  for (edge e : X.edges()) {
+    if (X.number_of_bends(e) != 0) return AssertionFailure() << "a bent edge";
+    const node a = X.source(e);
+    const node b = X.target(e);
+    const point pa = X.position_of_node(a);
+    const point pb = X.position_of_node(b);
+    const heading_type h = X.position_of_node_with_respect_to_edge(e, a);
+    if (X.position_of_node_with_respect_to_edge(e, b) != (h + 2) % 4)
+      return AssertionFailure() << "edge " << X.id(e) << ": steps not opposite";
+    const double dx = pb.xcoord() - pa.xcoord();
+    const double dy = pb.ycoord() - pa.ycoord();
+    const bool ok = (h == NORTH && dx == 0 && dy >= 0) || (h == SOUTH && dx == 0 && dy <= 0) ||
+                    (h == EAST && dy == 0 && dx >= 0) || (h == WEST && dy == 0 && dx <= 0);
+    if (!ok)
+      return AssertionFailure() << "edge " << X.id(e) << " from " << pa << " to " << pb << " heading "
+                                << X.heading_name(h);
+    const double len = std::fabs(dx) + std::fabs(dy);
+    const box* ba = in_box(a);
+    const box* bb = in_box(b);
+    if (ba != nullptr && ba == bb) {
+      // An edge of the box: on one side, or a join of length 0.
+      if (len == 0) continue;
+      const box& B = *ba;
+      int side = -1;
+      if (dy == 0 && pa.ycoord() == B.y1) side = SOUTH;
+      if (dy == 0 && pa.ycoord() == B.y2 && side < 0) side = NORTH;
+      if (dx == 0 && pa.xcoord() == B.x1) side = WEST;
+      if (dx == 0 && pa.xcoord() == B.x2 && side < 0) side = EAST;
+      if (side < 0)
+        return AssertionFailure() << "edge " << X.id(e) << " of box " << X.id(a) << " off its sides";
+      if (unit_sides && len != 1)
+        return AssertionFailure() << "edge " << X.id(e) << " of box " << X.id(a) << " of length " << len;
+      const bool horizontal = dy == 0;
+      const double lo = horizontal ? std::min(pa.xcoord(), pb.xcoord()) : std::min(pa.ycoord(), pb.ycoord());
+      const double hi = horizontal ? std::max(pa.xcoord(), pb.xcoord()) : std::max(pa.ycoord(), pb.ycoord());
+      cover[B.super][static_cast<std::size_t>(side)].push_back({lo, hi});
+      // A degenerate box has both sides on one line: the edge covers both.
+      if (horizontal && B.y1 == B.y2) cover[B.super][side == SOUTH ? NORTH : SOUTH].push_back({lo, hi});
+      if (!horizontal && B.x1 == B.x2) cover[B.super][side == WEST ? EAST : WEST].push_back({lo, hi});
+      continue;
+    }
+    if (len < min_length)
+      return AssertionFailure() << "edge " << X.id(e) << " of length " << len << " below " << min_length;
+    // An end in a box lies on the side the edge leaves from.
+    for (node u : {a, b}) {
+      const box* B = in_box(u);
+      if (B == nullptr) continue;
+      const point p = X.position_of_node(u);
+      const heading_type out = X.position_of_node_with_respect_to_edge(e, u);
+      const bool on_side = (out == NORTH && p.ycoord() == B->y2) || (out == SOUTH && p.ycoord() == B->y1) ||
+                           (out == EAST && p.xcoord() == B->x2) || (out == WEST && p.xcoord() == B->x1);
+      if (!on_side)
+        return AssertionFailure() << "edge " << X.id(e) << " leaves box " << D.id(B->super) << " at " << p
+                                  << " heading " << X.heading_name(out);
+    }
+    free_edges.push_back({std::min(pa.xcoord(), pb.xcoord()), std::min(pa.ycoord(), pb.ycoord()),
+                          std::max(pa.xcoord(), pb.xcoord()), std::max(pa.ycoord(), pb.ycoord()), e});
+  }
+  for (auto& kv : boxes) {
+    const box& B = kv.second;
+    const double length[4] = {B.x2 - B.x1, B.y2 - B.y1, B.x2 - B.x1, B.y2 - B.y1};
+    const double start[4] = {B.x1, B.y1, B.x1, B.y1};
+    for (int side = 0; side < 4; ++side) {
+      auto pieces = cover[kv.first][static_cast<std::size_t>(side)];
+      std::sort(pieces.begin(), pieces.end());
+      double reach = start[side];
+      for (auto& pc : pieces) {
+        if (pc.first > reach) break;
+        reach = std::max(reach, pc.second);
+      }
+      if (reach != start[side] + length[side])
+        return AssertionFailure() << "side " << X.heading_name(side) << " of box " << D.id(kv.first)
+                                  << " not covered by its edges";
+    }
+  }
+  // Boxes apart, closed rectangles included.
+  std::vector<box> all;
+  for (auto& kv : boxes) all.push_back(kv.second);
+  for (std::size_t i = 0; i < all.size(); ++i)
+    for (std::size_t j = i + 1; j < all.size(); ++j) {
+      const box& s = all[i];
+      const box& t = all[j];
+      if (s.x1 <= t.x2 && t.x1 <= s.x2 && s.y1 <= t.y2 && t.y1 <= s.y2)
+        return AssertionFailure() << "boxes " << D.id(s.super) << " and " << D.id(t.super) << " meet";
+    }
+  // Free edges meet a box only at their own end in it.
+  for (const seg& g : free_edges)
+    for (const box& B : all) {
+      const double ix1 = std::max(g.x1, B.x1), ix2 = std::min(g.x2, B.x2);
+      const double iy1 = std::max(g.y1, B.y1), iy2 = std::min(g.y2, B.y2);
+      if (ix1 > ix2 || iy1 > iy2) continue;
+      bool at_own_end = false;
+      for (node u : {X.source(g.e), X.target(g.e)}) {
+        const point p = X.position_of_node(u);
+        at_own_end = at_own_end || (owner[u] == B.super && ix1 == ix2 && iy1 == iy2 && p.xcoord() == ix1 &&
+                                    p.ycoord() == iy1);
+      }
+      if (!at_own_end) return AssertionFailure() << "edge " << X.id(g.e) << " passes box " << D.id(B.super);
+    }
+  // Free edges meet each other only at a point that ends both.
+  std::vector<std::size_t> order(free_edges.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t i, std::size_t j) { return free_edges[i].x1 < free_edges[j].x1; });
+  for (std::size_t oi = 0; oi < order.size(); ++oi)
+    for (std::size_t oj = oi + 1; oj < order.size(); ++oj) {
+      const seg& s = free_edges[order[oi]];
+      const seg& t = free_edges[order[oj]];
+      if (t.x1 > s.x2) break;
+      const double ix1 = std::max(s.x1, t.x1), ix2 = std::min(s.x2, t.x2);
+      const double iy1 = std::max(s.y1, t.y1), iy2 = std::min(s.y2, t.y2);
+      if (ix1 > ix2 || iy1 > iy2) continue;
+      auto ends_at = [&](const seg& g) {
+        return (g.x1 == ix1 && g.y1 == iy1) || (g.x2 == ix1 && g.y2 == iy1);
+      };
+      if (!(ix1 == ix2 && iy1 == iy2 && ends_at(s) && ends_at(t)))
+        return AssertionFailure() << "edges " << X.id(s.e) << " and " << X.id(t.e) << " cross or overlap";
+    }
+  return testing::AssertionSuccess();
+}
+
+}  // namespace dime_test
+
+// ---------------------------------------------------------------- sketches placed as drawn, with bends
+namespace dime_test {
+
+// The sketch as a dimensioned representation without a dimensioning run:
+// every node at its point, every step headed as drawn. Then each node of
+// `bends` (degree 2, in the order given) is welded away by the orthogonal
+// weld and its point becomes a bend point of the welded edge (none at a
+// straight corner). Node i keeps id i.
+inline dime_orth_plan_undi_graph placed(const sketch& S, const std::vector<int>& bends = {}) {
+  using pt = std::pair<int, int>;
+  undi_graph one;
+  one.new_node();
+  dime_orth_plan_undi_graph D(one, 19);
+  D.orth_plan_undi_graph::copy_from(orth_of(S));
+  D.local_renew();
+  // Every edge's polyline by edge id, from the end `from` to the end `to`.
+  struct poly {
+    int from, to;
+    std::vector<pt> points;
+  };
+  std::map<int, poly> line;
+  for (edge e : D.edges()) line[D.id(e)] = poly{D.id(D.source(e)), D.id(D.target(e)), {}};
+  auto from_end = [&](edge e, int end) {
+    poly p = line[D.id(e)];
+    if (p.from != end) {
+      std::swap(p.from, p.to);
+      p.points.assign(p.points.rbegin(), p.points.rend());
+    }
+    return p;
+  };
+  for (int b : bends) {
+    const node v = D.find_node(b);
+    const edge e1 = D.first_adj_edge(v), e2 = D.last_adj_edge(v);
+    const int a = D.id(D.opposite(v, e1)), c = D.id(D.opposite(v, e2));
+    poly p1 = from_end(e1, a);
+    const poly p2 = from_end(e2, b);
+    const pt before = p1.points.empty() ? S.at[a] : p1.points.back();
+    const pt after = p2.points.empty() ? S.at[c] : p2.points.front();
+    if (heading_between(before, S.at[b]) != heading_between(S.at[b], after)) p1.points.push_back(S.at[b]);
+    p1.points.insert(p1.points.end(), p2.points.begin(), p2.points.end());
+    const edge e = D.orth_plan_undi_graph::weld_edges_at_node(v);
+    line[D.id(e)] = poly{a, c, p1.points};
+  }
+  for (node v : D.nodes()) D.set_position_of_node(v, point(S.at[D.id(v)].first, S.at[D.id(v)].second));
+  for (edge e : D.edges()) {
+    const node s = D.source(e), t = D.target(e);
+    const poly p = from_end(e, D.id(s));
+    list<point> L;
+    for (const pt& q : p.points) L.append(point(q.first, q.second));
+    D.set_position_of_bends_along_edge(e, s, L);
+    const pt first = p.points.empty() ? S.at[D.id(t)] : p.points.front();
+    const pt last = p.points.empty() ? S.at[D.id(s)] : p.points.back();
+    D.set_heading_of_border_step(D.border_step_moving_along_edge(e, s),
+                                 heading_between(S.at[D.id(s)], first));
+    D.set_heading_of_border_step(D.border_step_moving_along_edge(e, t), heading_between(S.at[D.id(t)], last));
+  }
+  return D;
+}
+
+// Headings agree with the coordinates: every step has a heading and the
+// next step of its face heads where the step leads; every edge has as many
+// bend points as bends, and walking it from either end each segment is
+// axis-parallel, of positive length and in the heading reached by the
+// step's heading and the bends passed so far.
+inline testing::AssertionResult placed_consistently(const dime_orth_plan_undi_graph& D) {
+  for (face f : D.all_faces())
+    for (border_step s : D.border_steps(f)) {
+      const heading_type h = D.initial_heading_of_border_step(s);
+      if (h < 0 || h > 3)
+        return testing::AssertionFailure() << "edge " << D.id(D.owner_edge(s)) << ": a step without heading";
+      if (D.heading_after_border_step(s) != D.initial_heading_of_border_step(D.cyclic_succ_border_step(s)))
+        return testing::AssertionFailure()
+               << "edge " << D.id(D.owner_edge(s)) << ": a face walk that does not close on its headings";
+    }
+  for (edge e : D.edges())
+    for (node v : {D.source(e), D.target(e)}) {
+      const border_step s = D.border_step_moving_along_edge(e, v);
+      const list<int> B = D.bends_of_border_step(s);
+      const list<point> P = D.position_of_bends_along_edge(e, v);
+      if (B.size() != P.size())
+        return testing::AssertionFailure()
+               << "edge " << D.id(e) << ": " << B.size() << " bends, " << P.size() << " bend points";
+      std::vector<point> pts{D.position_of_node(v)};
+      pts.insert(pts.end(), P.begin(), P.end());
+      pts.push_back(D.position_of_node(D.opposite(v, e)));
+      std::vector<int> turns(B.begin(), B.end());
+      heading_type h = D.initial_heading_of_border_step(s);
+      for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+        const double dx = pts[i + 1].xcoord() - pts[i].xcoord();
+        const double dy = pts[i + 1].ycoord() - pts[i].ycoord();
+        const bool ok = (h == NORTH && dx == 0 && dy > 0) || (h == SOUTH && dx == 0 && dy < 0) ||
+                        (h == EAST && dy == 0 && dx > 0) || (h == WEST && dy == 0 && dx < 0);
+        if (!ok)
+          return testing::AssertionFailure()
+                 << "edge " << D.id(e) << " from node " << D.id(v) << ": segment " << pts[i] << " to "
+                 << pts[i + 1] << " does not head " << D.heading_name(h);
+        if (i < turns.size()) h = D.heading_after_bend(h, turns[i]);
+      }
+    }
+  return testing::AssertionSuccess();
+}
+
+}  // namespace dime_test
+
 // ---------------------------------------------------------------- boxes of expanded nodes
 // (appended block: helpers of the suites of boxes and of thick edges spread)
 
@@ -423,110 +725,6 @@ inline testing::AssertionResult attachments_are_distinct(const dime_orth_plan_un
       if (M.get(X.opposite(n, e)) != v) ++out;
     if (out > 1) return testing::AssertionFailure() << "box node " << X.id(n) << " meets " << out << " edges";
   }
-  return testing::AssertionSuccess();
-}
-
-}  // namespace dime_test
-
-// ---------------------------------------------------------------- sketches placed as drawn, with bends
-namespace dime_test {
-
-// The sketch as a dimensioned representation without a dimensioning run:
-// every node at its point, every step headed as drawn. Then each node of
-// `bends` (degree 2, in the order given) is welded away by the orthogonal
-// weld and its point becomes a bend point of the welded edge (none at a
-// straight corner). Node i keeps id i.
-inline dime_orth_plan_undi_graph placed(const sketch& S, const std::vector<int>& bends = {}) {
-  using pt = std::pair<int, int>;
-  undi_graph one;
-  one.new_node();
-  dime_orth_plan_undi_graph D(one, 19);
-  D.orth_plan_undi_graph::copy_from(orth_of(S));
-  D.local_renew();
-  // Every edge's polyline by edge id, from the end `from` to the end `to`.
-  struct poly {
-    int from, to;
-    std::vector<pt> points;
-  };
-  std::map<int, poly> line;
-  for (edge e : D.edges()) line[D.id(e)] = poly{D.id(D.source(e)), D.id(D.target(e)), {}};
-  auto from_end = [&](edge e, int end) {
-    poly p = line[D.id(e)];
-    if (p.from != end) {
-      std::swap(p.from, p.to);
-      p.points.assign(p.points.rbegin(), p.points.rend());
-    }
-    return p;
-  };
-  for (int b : bends) {
-    const node v = D.find_node(b);
-    const edge e1 = D.first_adj_edge(v), e2 = D.last_adj_edge(v);
-    const int a = D.id(D.opposite(v, e1)), c = D.id(D.opposite(v, e2));
-    poly p1 = from_end(e1, a);
-    const poly p2 = from_end(e2, b);
-    const pt before = p1.points.empty() ? S.at[a] : p1.points.back();
-    const pt after = p2.points.empty() ? S.at[c] : p2.points.front();
-    if (heading_between(before, S.at[b]) != heading_between(S.at[b], after)) p1.points.push_back(S.at[b]);
-    p1.points.insert(p1.points.end(), p2.points.begin(), p2.points.end());
-    const edge e = D.orth_plan_undi_graph::weld_edges_at_node(v);
-    line[D.id(e)] = poly{a, c, p1.points};
-  }
-  for (node v : D.nodes()) D.set_position_of_node(v, point(S.at[D.id(v)].first, S.at[D.id(v)].second));
-  for (edge e : D.edges()) {
-    const node s = D.source(e), t = D.target(e);
-    const poly p = from_end(e, D.id(s));
-    list<point> L;
-    for (const pt& q : p.points) L.append(point(q.first, q.second));
-    D.set_position_of_bends_along_edge(e, s, L);
-    const pt first = p.points.empty() ? S.at[D.id(t)] : p.points.front();
-    const pt last = p.points.empty() ? S.at[D.id(s)] : p.points.back();
-    D.set_heading_of_border_step(D.border_step_moving_along_edge(e, s),
-                                 heading_between(S.at[D.id(s)], first));
-    D.set_heading_of_border_step(D.border_step_moving_along_edge(e, t), heading_between(S.at[D.id(t)], last));
-  }
-  return D;
-}
-
-// Headings agree with the coordinates: every step has a heading and the
-// next step of its face heads where the step leads; every edge has as many
-// bend points as bends, and walking it from either end each segment is
-// axis-parallel, of positive length and in the heading reached by the
-// step's heading and the bends passed so far.
-inline testing::AssertionResult placed_consistently(const dime_orth_plan_undi_graph& D) {
-  for (face f : D.all_faces())
-    for (border_step s : D.border_steps(f)) {
-      const heading_type h = D.initial_heading_of_border_step(s);
-      if (h < 0 || h > 3)
-        return testing::AssertionFailure() << "edge " << D.id(D.owner_edge(s)) << ": a step without heading";
-      if (D.heading_after_border_step(s) != D.initial_heading_of_border_step(D.cyclic_succ_border_step(s)))
-        return testing::AssertionFailure()
-               << "edge " << D.id(D.owner_edge(s)) << ": a face walk that does not close on its headings";
-    }
-  for (edge e : D.edges())
-    for (node v : {D.source(e), D.target(e)}) {
-      const border_step s = D.border_step_moving_along_edge(e, v);
-      const list<int> B = D.bends_of_border_step(s);
-      const list<point> P = D.position_of_bends_along_edge(e, v);
-      if (B.size() != P.size())
-        return testing::AssertionFailure()
-               << "edge " << D.id(e) << ": " << B.size() << " bends, " << P.size() << " bend points";
-      std::vector<point> pts{D.position_of_node(v)};
-      pts.insert(pts.end(), P.begin(), P.end());
-      pts.push_back(D.position_of_node(D.opposite(v, e)));
-      std::vector<int> turns(B.begin(), B.end());
-      heading_type h = D.initial_heading_of_border_step(s);
-      for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-        const double dx = pts[i + 1].xcoord() - pts[i].xcoord();
-        const double dy = pts[i + 1].ycoord() - pts[i].ycoord();
-        const bool ok = (h == NORTH && dx == 0 && dy > 0) || (h == SOUTH && dx == 0 && dy < 0) ||
-                        (h == EAST && dy == 0 && dx > 0) || (h == WEST && dy == 0 && dx < 0);
-        if (!ok)
-          return testing::AssertionFailure()
-                 << "edge " << D.id(e) << " from node " << D.id(v) << ": segment " << pts[i] << " to "
-                 << pts[i + 1] << " does not head " << D.heading_name(h);
-        if (i < turns.size()) h = D.heading_after_bend(h, turns[i]);
-      }
-    }
   return testing::AssertionSuccess();
 }
 

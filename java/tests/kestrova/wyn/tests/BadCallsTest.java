@@ -108,23 +108,22 @@ public final class BadCallsTest {
     Check.returns(() -> lib.setSideConstraints(new Sides(new int[] {0}, new int[] {4}, new int[] {1}, new int[0])),
         "valid sides after the bad ones");
 
-    // The drawing is not part of this build.
+    // The getters need a drawing.
     Drawing d = new Drawing();
-    Check.raises(UnsupportedOperationException.class, "not available", lib::computeDrawing, "computeDrawing");
-    Check.raises(UnsupportedOperationException.class, "not available", () -> lib.getNodeCoordinate(0, d),
-        "getNodeCoordinate");
-    Check.raises(UnsupportedOperationException.class, "not available", () -> lib.getEdgeCoordinate(2, d),
-        "getEdgeCoordinate");
-    Check.raises(UnsupportedOperationException.class, "not available", () -> lib.getBorderEdgesId(d),
-        "getBorderEdgesId");
-    Check.raises(UnsupportedOperationException.class, "not available",
-        () -> lib.getSideAdiacentNodeToArea(0, d), "getSideAdiacentNodeToArea");
+    String noDrawing = "no drawing, call computeDrawing first";
+    Check.raises(IllegalStateException.class, noDrawing, () -> lib.getNodeCoordinate(0, d), "getNodeCoordinate");
+    Check.raises(IllegalStateException.class, noDrawing, () -> lib.getEdgeCoordinate(2, d), "getEdgeCoordinate");
+    Check.raises(IllegalStateException.class, noDrawing, () -> lib.getBorderEdgesId(d), "getBorderEdgesId");
+    Check.raises(IllegalStateException.class, noDrawing, () -> lib.getSideAdiacentNodeToArea(0, d),
+        "getSideAdiacentNodeToArea");
 
     // Still usable, ids still in sequence.
     Check.equal(5, lib.insertEdge(4, 0, 0), "after every refusal");
     lib.initGraph();
     Check.equal(0, lib.insertNode(3, 3), "a fresh graph after the refusals");
     lib.deleteGraph();
+
+    BadDrawingCalls.run(lib);
     Check.done("BadCallsTest");
   }
 }

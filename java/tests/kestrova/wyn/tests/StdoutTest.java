@@ -39,7 +39,8 @@ public final class StdoutTest {
     return out.toByteArray();
   }
 
-  public static void main(String[] args) throws Exception {
+  /** The child's standard output and exit status. */
+  static String runChild(Class<?> scenario) throws Exception {
     List<String> command = new ArrayList<>();
     command.add(Paths.get(System.getProperty("java.home"), "bin", "java").toString());
     command.add("-Xcheck:jni");
@@ -47,7 +48,7 @@ public final class StdoutTest {
     if (library != null) command.add("-D" + KestrovaGraphLibrary.LIBRARY_PROPERTY + "=" + library);
     command.add("-cp");
     command.add(System.getProperty("java.class.path"));
-    command.add(StdoutScenario.class.getName());
+    command.add(scenario.getName());
     Process child = new ProcessBuilder(command).redirectErrorStream(false).start();
     child.getOutputStream().close();
     Thread errorReader = new Thread(() -> {
@@ -63,8 +64,40 @@ public final class StdoutTest {
     int status = child.waitFor();
     errorReader.join();
     System.out.print("[child stdout]\n" + out + "[end of child stdout]\n");
-    Check.equal(0, status, "the scenario's exit status");
-    Check.equal(EXPECTED, out, "the scenario's standard output");
+    Check.equal(0, status, scenario.getSimpleName() + "'s exit status");
+    return out;
+  }
+
+  public static void main(String[] args) throws Exception {
+    Check.equal(EXPECTED, runChild(StdoutScenario.class), "the scenario's standard output");
+
+    // The drawing side, from the line after computeDrawing on: the border
+    // ids as the library writes them and as Java got them, the messages of
+    // missing callbacks on the same line as what follows, and the trace of
+    // getSideAdiacentNodeToArea.
+    String out = runChild(DrawingStdoutScenario.class);
+    int from = out.indexOf("java: drawn\n");
+    Check.isTrue(from >= 0, "the drawing scenario reached its end");
+    if (from < 0) {
+      Check.done("StdoutTest");
+      return;
+    }
+    out = out.substring(from);
+    java.util.regex.Matcher border = java.util.regex.Pattern.compile("java: border((?: \\d+)+)\n").matcher(out);
+    Check.isTrue(border.find(), "the border ids line");
+    String ids = border.group(1);
+    String trace = " getSideAdiacentNodeToArea\\(0\\)\n   j=\\d\n"
+        + "(    no bends\n    opposite=\\d+\n|    there are bends\n)"
+        + "   p=\\([-0-9.e]+,[-0-9.e]+\\)\n   center=\\([-0-9.e]+,[-0-9.e]+\\)\n"
+        + "dx=[-0-9.e]+ dy=[-0-9.e]+\n    north_list=\\d\n";
+    String expected = java.util.regex.Pattern.quote("java: drawn\n" + "border frame edges id's: " + ids + "\n"
+        + "java: border" + ids + "\n"
+        + "Non ho trovato il metodo setXY|java: no setXY\n"
+        + "Non ho trovato il metodo insertNewCoord|java: no insertNewCoord\n"
+        + "Non ho trovato il metodo addInt|java: no addInt\n")
+        + trace + java.util.regex.Pattern.quote("Non ho trovato il metodo insertValue|java: no insertValue\n")
+        + trace + "java: neighbours 1*2*3*4*\n";
+    Check.isTrue(out.matches(expected), "the drawing scenario's standard output");
     Check.done("StdoutTest");
   }
 }

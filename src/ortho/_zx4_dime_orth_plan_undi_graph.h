@@ -444,7 +444,8 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // its north offset (above it) or its south offset (below it), those of its
   // horizontal chain north by its east or west offset. The thickness form
   // leaves room on the side beyond each offset for the members of a thick
-  // edge. O(k (n + chain lengths)), k the expanded nodes.
+  // edge; an offset never leaves its side. Each straight chain is walked once
+  // and the shifts are summed over sorted coordinates: O(n log n + m).
   void make_room_for_expanded_nodes(const node_array<int>& W, const node_array<int>& H,
                                     node_array<point>& new_pos,
                                     node_array<struct_expansion_offsets>& pie) const;
@@ -453,7 +454,8 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
                                             node_array<point>& new_pos,
                                             node_array<struct_expansion_offsets>& pie) const;
   // The same with the offsets read from the pin numbers of the steps that come
-  // back to the node (past the thick part of an edge). O(k (n + chain and edge lengths))
+  // back to the node (past the thick part of an edge); without a pin, the
+  // offset of the thickness form. O(n log n + m + the thick parts walked)
   void make_room_for_expanded_nodes_with_pins(const node_array<int>& W, const node_array<int>& H,
                                               node_array<point>& new_pos,
                                               node_array<struct_expansion_offsets>& pie) const;

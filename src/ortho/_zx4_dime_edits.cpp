@@ -267,6 +267,13 @@ edge dime_orth_plan_undi_graph::weld_edges_at_node(node v) {
 
 node dime_orth_plan_undi_graph::replace_bend_with_node(edge e, node v, int k, list<node>& new_nodes,
                                                        list<edge>& new_edges) {
+  edge_map<list_item> at(nodes_and_edges(), nullptr);
+  for (list_item it : new_edges.items()) at[new_edges[it]] = it;
+  return replace_bend(e, v, k, new_nodes, new_edges, at);
+}
+
+node dime_orth_plan_undi_graph::replace_bend(edge e, node v, int k, list<node>& new_nodes,
+                                             list<edge>& new_edges, edge_map<list_item>& at) {
   const list<point> P = position_of_bends_along_edge(e, v);  // fatal when v is no end of e
   const node w = opposite(v, e);
   const heading_type hv = initial_heading_of_border_step(border_step_moving_along_edge(e, v));
@@ -286,7 +293,16 @@ node dime_orth_plan_undi_graph::replace_bend_with_node(edge e, node v, int k, li
       after.append(q);
   }
 
-  const node x = orth_plan_undi_graph::replace_bend_with_node(e, v, k, new_nodes, new_edges);
+  // The orthogonal edit gets lists of its own, so that it never searches the
+  // caller's; its results go to the caller's lists in its order.
+  const list_item old_place = at.get(e);
+  list<node> N;
+  list<edge> E;
+  const node x = orth_plan_undi_graph::replace_bend_with_node(e, v, k, N, E);
+  if (old_place != nullptr) new_edges.erase(old_place);
+  new_nodes.append(x);
+  for (edge g : E) at[g] = new_edges.append(g);
+
   const edge first = first_adj_edge(x), last = last_adj_edge(x);
   edge ev = NULL_EDGE, ew = NULL_EDGE;
   if (opposite(x, first) == v) {
@@ -306,26 +322,37 @@ node dime_orth_plan_undi_graph::replace_bend_with_node(edge e, node v, int k, li
   return x;
 }
 
-void dime_orth_plan_undi_graph::replace_bends_with_nodes(edge e, list<node>& new_nodes,
-                                                         list<edge>& new_edges) {
+void dime_orth_plan_undi_graph::replace_bends_of_edge(edge e, list<node>& new_nodes, list<edge>& new_edges,
+                                                      edge_map<list_item>& at) {
   node v = source(e);
   while (number_of_bends(border_step_moving_along_edge(e, v)) > 0) {
     const node w = opposite(v, e);
-    const node x = replace_bend_with_node(e, v, 1, new_nodes, new_edges);
+    const node x = replace_bend(e, v, 1, new_nodes, new_edges, at);
     e = opposite(x, last_adj_edge(x)) == w ? last_adj_edge(x) : first_adj_edge(x);
     v = x;
   }
 }
 
+void dime_orth_plan_undi_graph::replace_bends_with_nodes(edge e, list<node>& new_nodes,
+                                                         list<edge>& new_edges) {
+  edge_map<list_item> at(nodes_and_edges(), nullptr);
+  for (list_item it : new_edges.items()) at[new_edges[it]] = it;
+  replace_bends_of_edge(e, new_nodes, new_edges, at);
+}
+
 void dime_orth_plan_undi_graph::replace_bends_with_nodes(face f, list<node>& new_nodes,
                                                          list<edge>& new_edges) {
+  edge_map<list_item> at(nodes_and_edges(), nullptr);
+  for (list_item it : new_edges.items()) at[new_edges[it]] = it;
   const list<edge> around = f->edges;  // the face's list changes as its edges split
-  for (edge e : around) replace_bends_with_nodes(e, new_nodes, new_edges);
+  for (edge e : around) replace_bends_of_edge(e, new_nodes, new_edges, at);
 }
 
 void dime_orth_plan_undi_graph::replace_bends_with_nodes(list<node>& new_nodes, list<edge>& new_edges) {
+  edge_map<list_item> at(nodes_and_edges(), nullptr);
+  for (list_item it : new_edges.items()) at[new_edges[it]] = it;
   const list<edge> all = all_edges();
-  for (edge e : all) replace_bends_with_nodes(e, new_nodes, new_edges);
+  for (edge e : all) replace_bends_of_edge(e, new_nodes, new_edges, at);
 }
 
 void dime_orth_plan_undi_graph::remove_dummy_nodes_and_edges() {

@@ -363,12 +363,14 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   edge weld_edges_at_node(node v);
   // The k-th bend of e counted from v becomes a node x at the bend's
   // position; x goes to new_nodes, its two edges to new_edges (as the
-  // orthogonal edit places them). Returns x. O(bends of e + |new_edges|)
+  // orthogonal edit places them; e leaves new_edges). Returns x.
+  // O(bends of e + |new_edges|)
   node replace_bend_with_node(edge e, node v, int k, list<node>& new_nodes, list<edge>& new_edges);
   // Every bend of every edge (a copy of the edge list, in edge order), of e,
   // or of every edge of f (in the face's edge order) becomes a node, from the
-  // edge's source on; new nodes and edges are appended to the lists.
-  // O(bends * (bends of the edge + |new_edges|)) in the worst case.
+  // edge's source on; new nodes and edges are appended to the lists (a split
+  // edge leaves them). O(|new_edges| + m + the sum of the squared bend
+  // numbers of the edges), the last term O(bends) for edges of few bends.
   void replace_bends_with_nodes(list<node>& new_nodes, list<edge>& new_edges);
   void replace_bends_with_nodes(edge e, list<node>& new_nodes, list<edge>& new_edges);
   void replace_bends_with_nodes(face f, list<node>& new_nodes, list<edge>& new_edges);
@@ -442,7 +444,8 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // its north offset (above it) or its south offset (below it), those of its
   // horizontal chain north by its east or west offset. The thickness form
   // leaves room on the side beyond each offset for the members of a thick
-  // edge. O(k (n + chain lengths)), k the expanded nodes.
+  // edge; an offset never leaves its side. Each straight chain is walked once
+  // and the shifts are summed over sorted coordinates: O(n log n + m).
   void make_room_for_expanded_nodes(const node_array<int>& W, const node_array<int>& H,
                                     node_array<point>& new_pos,
                                     node_array<struct_expansion_offsets>& pie) const;
@@ -451,7 +454,8 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
                                             node_array<point>& new_pos,
                                             node_array<struct_expansion_offsets>& pie) const;
   // The same with the offsets read from the pin numbers of the steps that come
-  // back to the node (past the thick part of an edge). O(k (n + chain and edge lengths))
+  // back to the node (past the thick part of an edge); without a pin, the
+  // offset of the thickness form. O(n log n + m + the thick parts walked)
   void make_room_for_expanded_nodes_with_pins(const node_array<int>& W, const node_array<int>& H,
                                               node_array<point>& new_pos,
                                               node_array<struct_expansion_offsets>& pie) const;
@@ -588,6 +592,12 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // time (h + 1, h + 2, h + 3), with quarters := that number of quarter
   // turns; none (quarters 0) when no edge of v heads there. O(deg v)
   edge clockwise_reference_edge(node v, heading_type h, int& quarters) const;
+  // replace_bend_with_node with the place of every edge of new_edges in at
+  // (nil: not there), so that a split edge leaves the list in O(1).
+  node replace_bend(edge e, node v, int k, list<node>& new_nodes, list<edge>& new_edges,
+                    edge_map<list_item>& at);
+  // Every bend of e, from its source on. O(bends of e squared)
+  void replace_bends_of_edge(edge e, list<node>& new_nodes, list<edge>& new_edges, edge_map<list_item>& at);
 
   // (private: one-dimensional packing)
 

@@ -65,7 +65,8 @@ bool dime_orth_plan_undi_graph::one_dimensional_packing(const kit::h_map<int, in
   face_array<int> node_of_face;
   dime_rect_utils(*T).build_face_flow_arrays(1 - dir, min_length, max_length, cost, min_tieing, net,
                                              node_of_face);
-  if (node_of_face[source] < 0 || node_of_face[sink] < 0) return false;
+  if (source == NULL_FACE || sink == NULL_FACE || node_of_face[source] < 0 || node_of_face[sink] < 0)
+    return false;
   net.balance[node_of_face[source]] += height;
   net.balance[node_of_face[sink]] -= height;
   const mcf::solution sol = mcf::solve(net.nodes, net.arcs, net.balance);

@@ -201,14 +201,14 @@ TEST(DimeUnitChains, AnExistingEdgeIsCutIntoUnitPiecesAndItsFarPieceKeepsWhatItC
   D.new_unit_chain_from_node(v, 3, EAST, L);
   ASSERT_EQ(L.size(), 4);
   std::vector<xy> got;
-  for (node x : L) got.push_back(at(D, x));
+  for (node x : L) got.push_back(xy_of(D, x));
   EXPECT_EQ(got, (std::vector<xy>{{5, 2}, {1, 0}, {2, 0}, {3, 0}}));
   EXPECT_EQ(D.number_of_edges(), edges_before + 3);
 
   const edge far = D.find_edge(0);
   ASSERT_NE(far, NULL_EDGE);
-  EXPECT_EQ(at(D, D.source(far)), xy(3, 0));
-  EXPECT_EQ(at(D, D.target(far)), xy(5, 0));
+  EXPECT_EQ(xy_of(D, D.source(far)), xy(3, 0));
+  EXPECT_EQ(xy_of(D, D.target(far)), xy(5, 0));
   EXPECT_TRUE(D.edge_has_marker(far, 7));
   EXPECT_TRUE(D.edge_is_directed(far));
   EXPECT_EQ(D.constraints_on_edge(far).size(), 1);
@@ -234,7 +234,7 @@ TEST(DimeUnitChains, WithoutAnEdgeANewOneIsMadeAndItsEndComesLast) {
   list<node> L;
   D.new_unit_chain_from_node(D.find_node(3), 3, NORTH, L);
   std::vector<xy> got;
-  for (node x : L) got.push_back(at(D, x));
+  for (node x : L) got.push_back(xy_of(D, x));
   EXPECT_EQ(got, (std::vector<xy>{{0, 3}, {0, 4}, {0, 5}}));
   EXPECT_EQ(D.degree(L.back()), 1);
   EXPECT_TRUE(is_dimensioned(D));
@@ -357,10 +357,10 @@ TEST(DimeBoxes, ThickEdgesAttachShortOfTheCornerAndCentredEdgesInTheMiddle) {
     const node north_fork = x.X.find_node(4), south_fork = x.X.find_node(5);
     // By thickness: one unit left east of the north edge and west of the
     // south edge; centred: the middle of the side.
-    EXPECT_EQ(at(x.X, north_fork), form == 0 ? xy(3, 4) : xy(2, 4));
-    EXPECT_EQ(at(x.X, south_fork), form == 0 ? xy(1, -2) : xy(2, -2));
+    EXPECT_EQ(xy_of(x.X, north_fork), form == 0 ? xy(3, 4) : xy(2, 4));
+    EXPECT_EQ(xy_of(x.X, south_fork), form == 0 ? xy(1, -2) : xy(2, -2));
     const node top = x.X.opposite(north_fork, x.X.find_edge_leaving_node_with_heading(north_fork, SOUTH));
-    EXPECT_EQ(at(x.X, top), form == 0 ? xy(3, 2) : xy(2, 2));
+    EXPECT_EQ(xy_of(x.X, top), form == 0 ? xy(3, 2) : xy(2, 2));
   }
 }
 
@@ -392,9 +392,9 @@ TEST(DimeBoxes, CornersAreTheRightAnglesOfEachBoxInsideFace) {
   expansion x(S, z);
   const list<node> C = x.X.corners_of_expanded_nodes(S, x.M, z.W, z.H);
   std::vector<xy> got;
-  for (node c : C) got.push_back(at(x.X, c));
+  for (node c : C) got.push_back(xy_of(x.X, c));
   // Box 5 is 2 x 1, box 10 is 1 x 2; each from its north-west corner clockwise.
-  const xy p5 = at(x.X, x.X.find_node(5)), p10 = at(x.X, x.X.find_node(10));
+  const xy p5 = xy_of(x.X, x.X.find_node(5)), p10 = xy_of(x.X, x.X.find_node(10));
   EXPECT_EQ(got, (std::vector<xy>{{p5.first, p5.second + 1},
                                   {p5.first + 2, p5.second + 1},
                                   {p5.first + 2, p5.second},
@@ -423,8 +423,8 @@ TEST(DimeDegenerateBoxes, ASegmentGetsASecondSideAtDistanceZeroThatTakesItsOutwa
     ASSERT_EQ(E.size(), 2);
     for (edge j : E) EXPECT_EQ(X.length_of_edge(j), 0);
     EXPECT_EQ(R.size(), form == 0 ? 2 : 3);
-    EXPECT_EQ(at(X, R.front()), xy(0, 0));
-    EXPECT_EQ(at(X, R.back()), xy(4, 0));
+    EXPECT_EQ(xy_of(X, R.front()), xy(0, 0));
+    EXPECT_EQ(xy_of(X, R.back()), xy(4, 0));
     for (node r : R) EXPECT_TRUE(X.node_has_marker(r, 46));
     // The node in the middle, if any, was welded away and its place on the
     // new side took its id.
@@ -451,8 +451,8 @@ TEST(DimeDegenerateBoxes, AVerticalSegmentGetsItsSecondSideToTheEast) {
   list<edge> E;
   const list<node> R = x.X.add_opposite_side_to_degenerate_box(x.X.find_node(0), NORTH, 3, E);
   ASSERT_EQ(E.size(), 2);
-  EXPECT_EQ(at(x.X, R.front()), xy(0, 0));
-  EXPECT_EQ(at(x.X, R.back()), xy(0, 3));
+  EXPECT_EQ(xy_of(x.X, R.front()), xy(0, 0));
+  EXPECT_EQ(xy_of(x.X, R.back()), xy(0, 3));
   for (edge j : E) EXPECT_EQ(x.X.position_of_node_with_respect_to_edge(j, x.X.source(j)) % 2, 1);
   kgl_test::expect_embedded(x.X);
   EXPECT_TRUE(kgl_test::orth_records_hold(x.X));
@@ -476,7 +476,7 @@ TEST(DimeBoxCorners, AnEdgeAtACornerMovesOntoASideAtDistanceZero) {
   edge_map<bool> box_edge(X.nodes_and_edges(), false);
   // The north edge attaches at the north-east corner (a plain edge).
   const node ne = X.opposite(X.find_node(7), X.find_edge_leaving_node_with_heading(X.find_node(7), SOUTH));
-  EXPECT_EQ(at(X, ne), xy(3, 4));
+  EXPECT_EQ(xy_of(X, ne), xy(3, 4));
   const edge side = X.find_edge_leaving_node_with_heading(ne, WEST);
   box_edge[side] = true;
   const int side_id = X.id(side);
@@ -512,4 +512,82 @@ TEST(DimeBoxCornersDeath, ANodeWithoutASideStops) {
   EXPECT_DEATH(
       D.move_edge_off_box_corner(edge_of(D, 1, 2), D.find_node(1), M, box_edge),
       fatal("dime_orth_plan_undi_graph::move_edge_off_box_corner : no side of the box at the corner"));
+}
+
+TEST(DimeBoxCorners, EveryEdgeAtEveryCornerMovesOffAndTheCornersKeepOnlyTheirSides) {
+  const std::map<int, xy> cases[] = {
+      {{4, {2, 3}}}, {{0, {2, 2}}}, {{5, {2, 1}}, {10, {1, 2}}}, {{5, {3, 2}}}};
+  for (const std::map<int, xy>& by_id : cases) {
+    D_ S = placed(grid(by_id.size() > 1 ? 4 : 3, by_id.size() > 1 ? 4 : 3));
+    const sizes z(S, by_id);
+    expansion x(S, z);
+    D_& X = x.X;
+    edge_map<bool> box_edge(X.nodes_and_edges(), false);
+    const list<node> C = X.corners_of_expanded_nodes(S, x.M, z.W, z.H);
+    EXPECT_EQ(C.size(), 4 * static_cast<int>(by_id.size()));
+    int moved = 0;
+    for (node c : C) {
+      list<edge> out;
+      for (edge e : X.adj_edges(c))
+        if (x.M[X.opposite(c, e)] != x.M[c]) out.append(e);
+      for (edge e : out) {
+        const int eid = X.id(e);
+        const edge piece = X.move_edge_off_box_corner(e, c, x.M, box_edge);
+        EXPECT_EQ(X.length_of_edge(piece), 0);
+        EXPECT_TRUE(X.node_belongs_to_edge(X.opposite(c, piece), X.find_edge(eid)));
+        ++moved;
+      }
+    }
+    EXPECT_GT(moved, 0);
+    for (node c : C)
+      for (edge e : X.adj_edges(c)) EXPECT_EQ(x.M[X.opposite(c, e)], x.M[c]);
+    // Every source edge is still there and still leaves its box from the
+    // side of its heading.
+    for (edge e : S.edges()) EXPECT_NE(X.find_edge(S.id(e)), NULL_EDGE);
+    kgl_test::expect_embedded(X);
+    EXPECT_TRUE(kgl_test::orth_records_hold(X));
+    EXPECT_TRUE(edges_follow_headings(X));
+  }
+}
+
+TEST(DimeDegenerateBoxes, AWeldedNodeOfTheSegmentHandsItsIdToTheNewSide) {
+  D_ S = placed(grid(2, 3));
+  const sizes z(S, {{0, {4, 0}}});
+  expansion x(S, z, 1);  // the north edge in the middle of the segment
+  D_& X = x.X;
+  const edge north = X.find_edge(S.id(edge_of(S, 0, 3)));
+  const node middle = X.opposite(X.find_node(3), north);
+  ASSERT_EQ(xy_of(X, middle), xy(2, 0));
+  const int middle_id = X.id(middle);
+  list<edge> E;
+  const list<node> R = X.add_opposite_side_to_degenerate_box(X.find_node(0), EAST, 4, E);
+  const node taker = X.find_node(middle_id);
+  ASSERT_NE(taker, NULL_NODE);
+  EXPECT_TRUE(R.contains(taker));
+  EXPECT_TRUE(X.node_belongs_to_edge(taker, X.find_edge(S.id(edge_of(S, 0, 3)))));
+  // The segment below it is one edge from (1, 0) to (3, 0) now.
+  EXPECT_EQ(X.find_edge_leaving_node_with_heading(taker, SOUTH), NULL_EDGE);
+  kgl_test::expect_embedded(X);
+  EXPECT_TRUE(kgl_test::orth_records_hold(X));
+}
+
+TEST(DimeBoxes, ManyBoxesOfMixedSizesOnALargerGridStayApart) {
+  // Every node of a 6 x 6 grid with (row + col) odd becomes a box or a
+  // segment of a size drawn from a fixed pattern; neighbours on a row, a
+  // column or a diagonal are boxes together.
+  D_ S = placed(grid(6, 6));
+  std::map<int, xy> by_id;
+  const xy pattern[] = {{1, 1}, {2, 3}, {3, 0}, {0, 2}, {2, 2}, {1, 3}, {4, 1}};
+  int k = 0;
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 6; ++c)
+      if ((r + c) % 2 == 1 || (r == 2 && c == 2)) by_id[r * 6 + c] = pattern[k++ % 7];
+  const sizes z(S, by_id);
+  for (int form = 0; form <= 1; ++form) {
+    expansion x(S, z, form);
+    EXPECT_TRUE(boxes_hold(x.X, S, z.W, z.H, x.M)) << form;
+    EXPECT_TRUE(is_dimensioned(x.X)) << form;
+    EXPECT_TRUE(kgl_test::orth_records_hold(x.X)) << form;
+    kgl_test::expect_embedded(x.X);
+  }
 }

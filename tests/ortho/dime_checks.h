@@ -286,10 +286,10 @@ namespace dime_test {
 // of its steps, at integer ends; every node of size (W > 0 or H > 0) is a box
 // [x, x + W] x [y, y + H] whose south-west corner carries its id, whose nodes
 // all lie on its border and whose own edges cover each side exactly (with
-// unit_sides: in unit pieces); boxes do not meet; an edge that leaves a box
-// leaves it at a point of the side its heading points out of and meets no
-// box elsewhere; edges outside boxes are at least min_length long and meet
-// other such edges only at ends.
+// unit_sides: in unit pieces, but for the second side of a segment); boxes
+// do not meet; an edge that leaves a box leaves it at a point of the side
+// its heading points out of and meets no box elsewhere; edges outside boxes
+// are at least min_length long and meet other such edges only at ends.
 inline testing::AssertionResult is_expanded(const dime_orth_plan_undi_graph& D, const node_array<int>& W,
                                             const node_array<int>& H, const dime_orth_plan_undi_graph& X,
                                             const node_map<node>& owner, bool unit_sides = false,
@@ -379,7 +379,7 @@ inline testing::AssertionResult is_expanded(const dime_orth_plan_undi_graph& D, 
       if (dx == 0 && pa.xcoord() == B.x2 && side < 0) side = EAST;
       if (side < 0)
         return AssertionFailure() << "edge " << X.id(e) << " of box " << X.id(a) << " off its sides";
-      if (unit_sides && len != 1)
+      if (unit_sides && len != 1 && B.x1 != B.x2 && B.y1 != B.y2)
         return AssertionFailure() << "edge " << X.id(e) << " of box " << X.id(a) << " of length " << len;
       const bool horizontal = dy == 0;
       const double lo = horizontal ? std::min(pa.xcoord(), pb.xcoord()) : std::min(pa.ycoord(), pb.ycoord());
@@ -592,7 +592,7 @@ inline edge edge_of(const dime_orth_plan_undi_graph& D, int a, int b) {
   return NULL_EDGE;
 }
 
-inline std::pair<int, int> at(const dime_orth_plan_undi_graph& D, node v) {
+inline std::pair<int, int> xy_of(const dime_orth_plan_undi_graph& D, node v) {
   const point p = D.position_of_node(v);
   return {static_cast<int>(p.xcoord()), static_cast<int>(p.ycoord())};
 }
@@ -602,8 +602,8 @@ inline std::pair<int, int> at(const dime_orth_plan_undi_graph& D, node v) {
 inline testing::AssertionResult edges_follow_headings(const dime_orth_plan_undi_graph& D) {
   for (edge e : D.edges()) {
     if (D.number_of_bends(e) != 0) return testing::AssertionFailure() << "edge " << D.id(e) << " is bent";
-    const auto a = at(D, D.source(e));
-    const auto b = at(D, D.target(e));
+    const auto a = xy_of(D, D.source(e));
+    const auto b = xy_of(D, D.target(e));
     const heading_type h = D.position_of_node_with_respect_to_edge(e, D.source(e));
     if (D.position_of_node_with_respect_to_edge(e, D.target(e)) != (h + 2) % 4)
       return testing::AssertionFailure() << "edge " << D.id(e) << ": steps not opposite";
@@ -638,7 +638,7 @@ inline testing::AssertionResult boxes_hold(const dime_orth_plan_undi_graph& X,
     if (W[v] <= 0 && H[v] <= 0) continue;
     const node u = X.find_node(S.id(v));
     if (u == NULL_NODE) return testing::AssertionFailure() << "supernode " << S.id(v) << " is gone";
-    const auto p = at(X, u);
+    const auto p = xy_of(X, u);
     const box b{p.first, p.second, std::max(W[v], 0), std::max(H[v], 0), v};
     box_of[v] = boxes.size();
     boxes.push_back(b);
@@ -648,7 +648,7 @@ inline testing::AssertionResult boxes_hold(const dime_orth_plan_undi_graph& X,
       if (M.get(n) != v) continue;
       ++count;
       if (!X.node_has_marker(n, 46)) return testing::AssertionFailure() << "a box node without marker 46";
-      const auto q = at(X, n);
+      const auto q = xy_of(X, n);
       const bool on_x = (q.first == b.x || q.first == b.x + b.w) && q.second >= b.y && q.second <= b.y + b.h;
       const bool on_y = (q.second == b.y || q.second == b.y + b.h) && q.first >= b.x && q.first <= b.x + b.w;
       if (!on_x && !on_y)
@@ -663,7 +663,7 @@ inline testing::AssertionResult boxes_hold(const dime_orth_plan_undi_graph& X,
     int sides = 0;
     for (edge e : X.edges()) {
       if (M.get(X.source(e)) != v || M.get(X.target(e)) != v) continue;
-      const auto a = at(X, X.source(e)), c = at(X, X.target(e));
+      const auto a = xy_of(X, X.source(e)), c = xy_of(X, X.target(e));
       if (std::abs(a.first - c.first) + std::abs(a.second - c.second) != 1)
         return testing::AssertionFailure() << "box " << S.id(v) << ": a side edge not of unit length";
       ++sides;
@@ -683,12 +683,12 @@ inline testing::AssertionResult boxes_hold(const dime_orth_plan_undi_graph& X,
     const node s = X.source(e), t = X.target(e);
     const node vs = M.get(s), vt = M.get(t);
     if (vs != NULL_NODE && vs == vt && box_of.count(vs)) continue;  // a side of a box
-    const auto a = at(X, s), c = at(X, t);
+    const auto a = xy_of(X, s), c = xy_of(X, t);
     for (node end : {s, t}) {
       const node v = M.get(end);
       if (v == NULL_NODE || !box_of.count(v)) continue;
       const box& b = boxes[box_of[v]];
-      const auto p = at(X, end);
+      const auto p = xy_of(X, end);
       const heading_type h = X.position_of_node_with_respect_to_edge(e, end);
       const bool on_side = (h == NORTH && p.second == b.y + b.h) || (h == SOUTH && p.second == b.y) ||
                            (h == EAST && p.first == b.x + b.w) || (h == WEST && p.first == b.x);
@@ -705,7 +705,7 @@ inline testing::AssertionResult boxes_hold(const dime_orth_plan_undi_graph& X,
       // Only an end of the edge attached to this box may touch it.
       bool attached_end = false;
       for (node end : {s, t})
-        attached_end = attached_end || (M.get(end) == b.v && at(X, end) == std::make_pair(ix1, iy1));
+        attached_end = attached_end || (M.get(end) == b.v && xy_of(X, end) == std::make_pair(ix1, iy1));
       if (!(ix1 == ix2 && iy1 == iy2 && attached_end))
         return testing::AssertionFailure() << "edge " << X.id(e) << " passes through box " << S.id(b.v);
     }

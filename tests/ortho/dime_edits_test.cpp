@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "builders.h"
 #include "dime_checks.h"
 #include "test_support.h"
 
@@ -463,14 +464,23 @@ TEST(DimeReplaceBends, AnEdgeWithThreeBendsBecomesFourStraightEdges) {
   D_ D = three_bends();
   const edge e = edge_between(D, 0, 4);
   const std::vector<pt> from_source = points(D.position_of_bends_along_edge(e, D.source(e)));
+  // The caller's lists keep what they held; the edge split leaves E.
+  const edge other = edge_between(D, 4, 5);
   list<node> N;
   list<edge> E;
+  E.append(other);
+  E.append(e);
   D.replace_bends_with_nodes(e, N, E);
   std::vector<pt> got;
   for (node x : N) got.push_back(at(D, x));
   EXPECT_EQ(got, from_source);
-  EXPECT_EQ(E.size(), 4);
-  for (edge g : E) EXPECT_EQ(D.number_of_bends(g), 0);
+  ASSERT_EQ(E.size(), 5);
+  EXPECT_EQ(E.front(), other);
+  E.pop();
+  for (edge g : E) {
+    EXPECT_EQ(D.find_edge(D.id(g)), g);
+    EXPECT_EQ(D.number_of_bends(g), 0);
+  }
   EXPECT_EQ(D.number_of_edges(), 6);
   EXPECT_EQ(D.number_of_bends(), 0);
   EXPECT_TRUE(placed_consistently(D));
@@ -522,6 +532,29 @@ TEST(DimeReplaceBends, EveryEdgeOfTheGraphOrOfAFace) {
     EXPECT_TRUE(placed_consistently(D));
     EXPECT_TRUE(is_dimensioned(D));
   }
+}
+
+TEST(DimeReplaceBends, AFaceTouchesOnlyItsOwnEdges) {
+  // Left of B (5,4) - C (5,0) the edge A-B with three bends, right of it the
+  // edge 6 (8,0) - B with one bend at (8,4).
+  sketch S;
+  S.at = {{0, 0}, {0, 2}, {3, 2}, {3, 4}, {5, 4}, {5, 0}, {8, 0}, {8, 4}};
+  S.edges = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}, {5, 6}, {6, 7}, {7, 4}};
+  D_ D = placed(S, {1, 2, 3, 7});
+  ASSERT_TRUE(placed_consistently(D));
+  face left = NULL_FACE;
+  for (face f : D.all_faces())
+    if (f != D.external_face() && D.node_belongs_to_face(D.find_node(0), f)) left = f;
+  ASSERT_NE(left, NULL_FACE);
+  list<node> N;
+  list<edge> E;
+  D.replace_bends_with_nodes(left, N, E);
+  EXPECT_EQ(N.size(), 3);
+  EXPECT_EQ(D.number_of_bends(), 1);
+  const edge right = edge_between(D, 6, 4);
+  ASSERT_NE(right, NULL_EDGE);
+  EXPECT_EQ(points(D.position_of_bends_along_edge(right, D.find_node(6))), (std::vector<pt>{{8, 4}}));
+  EXPECT_TRUE(placed_consistently(D));
 }
 
 TEST(DimeReplaceBendsDeath, ABendBeyondTheLastAndANodeOffTheEdge) {
@@ -598,6 +631,39 @@ TEST(DimeRemoveDummiesDeath, AKeptDummyOfAnotherDegreeStopsTheWeld) {
   D.mark(D.find_node(4), 2);
   EXPECT_DEATH(D.remove_dummy_nodes_and_edges(),
                fatal("dime_orth_plan_undi_graph::weld_edges_at_node : degree of node is not 2"));
+}
+
+TEST(DimeRemoveDummies, AfterAlgorithm21OnlyTheGraphItselfIsLeft) {
+  GTEST_SKIP() << "algorithm 21 dimensions only graphs whose faces are rectangles until its normalization "
+                  "(thick edges, bend nodes, rectangularization) is wired in";
+  const undi_graph graphs[] = {kgl_test::make_graph(3, kgl_test::path_edges(3)),
+                               kgl_test::make_graph(4, kgl_test::complete_edges(4)), kgl_test::make_wheel(4),
+                               kgl_test::random_planar_degree4(3, 4, 7)};
+  for (const undi_graph& G : graphs) {
+    D_ D(G, 21);
+    D.remove_dummy_nodes_and_edges();
+    // What stays besides the graph are the forks of thick edges, each with
+    // the piece of edge it splits off.
+    int forks = 0;
+    for (node v : D.nodes())
+      if (G.find_node(D.id(v)) == NULL_NODE) {
+        EXPECT_TRUE(D.node_has_marker(v, 39)) << D.id(v);
+        ++forks;
+      }
+    EXPECT_EQ(D.number_of_nodes(), G.number_of_nodes() + forks);
+    EXPECT_EQ(D.number_of_edges(), G.number_of_edges() + forks);
+    for (node v : G.nodes()) EXPECT_NE(D.find_node(G.id(v)), NULL_NODE);
+    for (edge e : G.edges()) EXPECT_NE(D.find_edge(G.id(e)), NULL_EDGE);
+    EXPECT_TRUE(D.nodes_with_marker(1).empty());
+    EXPECT_TRUE(D.nodes_with_marker(2).empty());
+    EXPECT_TRUE(D.edges_with_marker(2).empty());
+    EXPECT_TRUE(placed_consistently(D));
+    // Turned into nodes again, every bend point is a node of a straight drawing.
+    list<node> N;
+    list<edge> E;
+    D.replace_bends_with_nodes(N, E);
+    EXPECT_TRUE(is_dimensioned(D));
+  }
 }
 
 // ---------------------------------------------------------------- new edges
@@ -771,6 +837,29 @@ TEST(DimePrint, OtherModesPrintNothingButFlush) {
     EXPECT_EQ(buffer.str(), "");
     EXPECT_GE(buffer.syncs, 1);
   }
+}
+
+TEST(DimePrint, ModeFourIsTheOrthogonalModesThenTwoAndThree) {
+  const D_ D = placed(path({{0, 0}, {0, 2}, {3, 2}}), {1});
+  // Standard output and the stream, each as printed.
+  auto printed = [](const std::function<void(std::ostream&)>& what) {
+    std::ostringstream os;
+    testing::internal::CaptureStdout();
+    what(os);
+    return std::make_pair(testing::internal::GetCapturedStdout(), os.str());
+  };
+  const auto all = printed([&](std::ostream& os) { D.print(4, os); });
+  std::pair<std::string, std::string> parts;
+  for (const auto& p : {printed([&](std::ostream& os) { D.orth_plan_undi_graph::print(0, os); }),
+                        printed([&](std::ostream& os) { D.orth_plan_undi_graph::print(1, os); }),
+                        printed([&](std::ostream& os) { D.print(2, os); }),
+                        printed([&](std::ostream& os) { D.print(3, os); })}) {
+    parts.first += p.first;
+    parts.second += p.second;
+  }
+  EXPECT_EQ(all, parts);
+  EXPECT_NE(all.second.find(" (0,2) - "), std::string::npos);
+  EXPECT_EQ(all.second.find("constraint"), std::string::npos);
 }
 
 TEST(DimePrint, EdgesWithTheirEndsAndBendPoints) {

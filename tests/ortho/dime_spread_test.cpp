@@ -93,7 +93,7 @@ std::vector<int> attachments(const D_& X, const node_map<node>& M, node v, headi
     if (M.get(n) != v) continue;
     for (edge e : X.adj_edges(n))
       if (M.get(X.opposite(n, e)) != v && X.position_of_node_with_respect_to_edge(e, n) == side)
-        r.push_back(side == NORTH || side == SOUTH ? at(X, n).first : at(X, n).second);
+        r.push_back(side == NORTH || side == SOUTH ? xy_of(X, n).first : xy_of(X, n).second);
   }
   std::sort(r.begin(), r.end());
   return r;
@@ -127,7 +127,7 @@ TEST(DimeSpread, WithRoomForAllTheMembersMeetTheSideAtConsecutivePoints) {
   for (node b : bends) EXPECT_EQ(x.M[b], NULL_NODE);
   // The members turn off at their old heights and keep their ids.
   std::vector<xy> got;
-  for (node b : bends) got.push_back(at(x.X, b));
+  for (node b : bends) got.push_back(xy_of(x.X, b));
   std::sort(got.begin(), got.end());
   EXPECT_EQ(got, (std::vector<xy>{{1, 5}, {2, 3}}));
   EXPECT_NE(x.X.find_edge(S.id(edge_of(S, 1, 4))), NULL_EDGE);
@@ -261,7 +261,7 @@ TEST(DimeSpreadWithPins, PassingTheBoundsOfTheNodeIsReportedThenFatal) {
   expansion x(S, z, true);
   node b = NULL_NODE;
   for (node n : x.X.nodes())
-    if (x.M[n] == S.find_node(0) && at(x.X, n) == xy(2, 2)) b = n;
+    if (x.M[n] == S.find_node(0) && xy_of(x.X, n) == xy(2, 2)) b = n;
   ASSERT_NE(b, NULL_NODE);
   std::string message;
   testing::internal::CaptureStdout();

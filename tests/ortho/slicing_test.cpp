@@ -193,6 +193,21 @@ TEST(Slicing, ASingleEdgeIsFramedAndSliced) {
   }
 }
 
+TEST(Slicing, AGraphWithoutEdgesIsCopiedUnslicedAndPacksToItself) {
+  const auto D = dime_of(sketch{{{3, 4}}, {}});
+  face source = NULL_FACE, sink = NULL_FACE;
+  int height = -1;
+  const auto T = dime_rect_utils(*D)._slice(1, source, sink, height);
+  EXPECT_EQ(T->number_of_nodes(), 1);
+  EXPECT_EQ(T->number_of_edges(), 0);
+  EXPECT_EQ(source, NULL_FACE);
+  EXPECT_EQ(sink, NULL_FACE);
+  EXPECT_EQ(height, 0);
+  const kit::h_map<int, int> none;
+  EXPECT_TRUE(D->one_dimensional_packing(none, none, none, 0, 1));
+  EXPECT_EQ(D->position_of_node(D->first_node()), point(3, 4));
+}
+
 // ---------------------------------------------------------------- intervals
 
 TEST(SlicingIntervals, RaysMeetWhatTheIntervalSetWouldAnswer) {
@@ -364,6 +379,77 @@ TEST(SlicingDeath, SplitsOutsideTheInterval) {
   EXPECT_EQ(W.shrink_of_node(W.trg().find_node(0))->interval->right_end, 3);
   EXPECT_EQ(W.shrink_of_node(n)->interval->left_end, 3);
   EXPECT_EQ(W.shrink_of_node(n)->interval->right_end, 4);
+}
+
+TEST(SlicingDeath, ChecksNameTheFirstFault) {
+  auto D = dime_of(square_with_pendants());
+  // A second node at 5's point, north of it at distance 0: a shrink of its own.
+  const int up = D->id(D->new_node(D->find_node(5), NORTH, 0));
+  lowlev W(*D, 1);
+  edge west = NULL_EDGE, east = NULL_EDGE;
+  W.build_bounding_box(west, east);
+  W.build_shrinks();
+  W.build_intervals();
+  ASSERT_TRUE(W.check_consistency());
+  const std::string c = "dime_rect_utils::_slice_lowlev::check_consistency() ";
+  const lowlev::shrink bottom = W.shrink_of_node(W.trg().find_node(0));  // [0, 2] on the bottom side
+  const lowlev::shrink middle = W.shrink_of_node(W.trg().find_node(4));  // [2, 4]
+  const lowlev::shrink five = W.shrink_of_node(W.trg().find_node(5));
+  WYN_interval stray;
+  EXPECT_DEATH(
+      {
+        bottom->interval = nullptr;
+        W.check_consistency();
+      },
+      fatal(c + "shrink is mapped to no interval."));
+  EXPECT_DEATH(
+      {
+        bottom->interval = &stray;
+        W.check_consistency();
+      },
+      fatal(c + "interval is mapped to no shrink."));
+  EXPECT_DEATH(
+      {
+        std::swap(bottom->interval, middle->interval);
+        W.check_consistency();
+      },
+      fatal(c + "intrvls2shrink[ shrink2intrvls[n] ]!=n"));
+  EXPECT_DEATH(
+      {
+        bottom->interval->left_end = 1;
+        W.check_consistency();
+      },
+      fatal(c + "wrong left end coordinate"));
+  EXPECT_DEATH(
+      {
+        bottom->interval->right_end = 3;
+        W.check_consistency();
+      },
+      fatal(c + "wrong right end coordinate"));
+  EXPECT_DEATH(
+      {
+        W.trg().set_position_of_node(W.trg().find_node(4), point(2, 1));
+        W.check_consistency();
+      },
+      fatal(c + "edge is not horizontal if detected so"));
+  EXPECT_DEATH(
+      {
+        five->nodes.append(W.trg().find_node(0));
+        W.check_partition();
+      },
+      fatal(c + "shrinked cluster contains not all overlapped nodes."));
+  EXPECT_DEATH(
+      {
+        five->nodes.append(W.trg().find_node(up));
+        W.check_partition();
+      },
+      fatal(c + "wrong node2shrink mapping."));
+  EXPECT_DEATH(
+      {
+        five->nodes.append(W.trg().find_node(5));
+        W.check_partition();
+      },
+      fatal(c + "node is not a partition"));
 }
 
 }  // namespace

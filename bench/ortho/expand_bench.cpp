@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <random>
@@ -78,6 +79,9 @@ void expand(benchmark::State& state, const size_row& r) {
       }
       passes = pass;
       after = total;
+      // A line per pass, so that a long row shows where it is.
+      std::fprintf(stderr, "%s: pass %d total %d at %.1f s\n", r.label, pass, total,
+                   std::chrono::duration<double>(last - start).count());
     });
     setup_s = std::chrono::duration<double>(first_pass - start).count();
     pass_s = std::chrono::duration<double>(last - first_pass).count() / (passes > 0 ? passes : 1);

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <utility>
+#include <vector>
 
 #include "_zx4_constraint_kinds.h"
 #include "_zx4_dime_orth_plan_undi_graph.h"
@@ -128,23 +129,28 @@ void dime_orth_plan_undi_graph::expand_nodes_and_pack(expansion_form form, const
     X.uncompress_edges_with_pins(*this, widths, heights, offsets, owner);
 
   // Segment-shaped boxes get their second side; its joins are box edges.
+  // Building a side welds away nodes of the segment (another node takes
+  // over the id), so the walk goes by the ids the nodes had before it.
   edge_map<bool> box_edge(X.nodes_and_edges(), false);
   {
+    std::vector<int> ids;
+    ids.reserve(static_cast<std::size_t>(X.number_of_nodes()));
+    for (node u : X.nodes()) ids.push_back(X.id(u));
     list<edge> joins;
-    const list<node> snapshot = X.all_nodes();
-    for (node u : snapshot) {
+    for (int i : ids) {
+      const node u = X.find_node(i);
+      if (u == NULL_NODE) continue;
       const node v = owner[u];
-      if (v == NULL_NODE || X.id(u) != id(v)) continue;
+      if (v == NULL_NODE || i != id(v)) continue;
       const int w = widths[v];
       const int h = heights[v];
-      list<node> made;
-      if (w > 0 && h == 0)
-        made = X.add_opposite_side_to_degenerate_box(u, EAST, w, joins);
-      else if (w == 0 && h > 0)
-        made = X.add_opposite_side_to_degenerate_box(u, NORTH, h, joins);
+      if (!((w > 0 && h == 0) || (w == 0 && h > 0))) continue;
+      joins.clear();
+      const list<node> made =
+          X.add_opposite_side_to_degenerate_box(u, w > 0 ? EAST : NORTH, w > 0 ? w : h, joins);
       for (node x : made) owner[x] = v;
+      for (edge e : joins) box_edge[e] = true;
     }
-    for (edge e : joins) box_edge[e] = true;
   }
 
   // Box sides become single edges between corners and attachment points.

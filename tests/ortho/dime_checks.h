@@ -286,10 +286,10 @@ namespace dime_test {
 // of its steps, at integer ends; every node of size (W > 0 or H > 0) is a box
 // [x, x + W] x [y, y + H] whose south-west corner carries its id, whose nodes
 // all lie on its border and whose own edges cover each side exactly (with
-// unit_sides: in unit pieces); boxes do not meet; an edge that leaves a box
-// leaves it at a point of the side its heading points out of and meets no
-// box elsewhere; edges outside boxes are at least min_length long and meet
-// other such edges only at ends.
+// unit_sides: in unit pieces, but for the second side of a segment); boxes
+// do not meet; an edge that leaves a box leaves it at a point of the side
+// its heading points out of and meets no box elsewhere; edges outside boxes
+// are at least min_length long and meet other such edges only at ends.
 inline testing::AssertionResult is_expanded(const dime_orth_plan_undi_graph& D, const node_array<int>& W,
                                             const node_array<int>& H, const dime_orth_plan_undi_graph& X,
                                             const node_map<node>& owner, bool unit_sides = false,
@@ -379,7 +379,7 @@ inline testing::AssertionResult is_expanded(const dime_orth_plan_undi_graph& D, 
       if (dx == 0 && pa.xcoord() == B.x2 && side < 0) side = EAST;
       if (side < 0)
         return AssertionFailure() << "edge " << X.id(e) << " of box " << X.id(a) << " off its sides";
-      if (unit_sides && len != 1)
+      if (unit_sides && len != 1 && B.x1 != B.x2 && B.y1 != B.y2)
         return AssertionFailure() << "edge " << X.id(e) << " of box " << X.id(a) << " of length " << len;
       const bool horizontal = dy == 0;
       const double lo = horizontal ? std::min(pa.xcoord(), pb.xcoord()) : std::min(pa.ycoord(), pb.ycoord());

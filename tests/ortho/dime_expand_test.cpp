@@ -394,3 +394,27 @@ TEST(ExpandMarkersDeathTest, NullArgumentsAreFatal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExpandCases, SmallAndSegmentBoxesInBothForms) {
+  // Every node of a 3 x 3 grid the same small size, segments included. Unit
+  // sizes put edges on the corners in the centred form, whose pieces there
+  // cannot stay at length 0: its packing finds no flow and the drawing is
+  // left as expanded, which must still be a drawing.
+  const dime_orth_plan_undi_graph D = grid_dime(3, 3);
+  for (int w : {0, 1, 2})
+    for (int h : {0, 1, 2}) {
+      if (w == 0 && h == 0) continue;
+      node_array<int> W(D.nodes_and_edges(), w), H(D.nodes_and_edges(), h);
+      for (form f : {form::full, form::centred}) {
+        expanded r;
+        expand(D, W, H, f, r);
+        EXPECT_TRUE(is_expanded(D, W, H, r.X, r.owner, f == form::centred))
+            << w << " x " << h << (f == form::full ? " full" : " centred");
+        EXPECT_TRUE(packed_while_shorter(r)) << w << " x " << h << (f == form::full ? " full" : " centred");
+      }
+    }
+}
+
+}  // namespace

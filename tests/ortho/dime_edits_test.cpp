@@ -633,37 +633,38 @@ TEST(DimeRemoveDummiesDeath, AKeptDummyOfAnotherDegreeStopsTheWeld) {
                fatal("dime_orth_plan_undi_graph::weld_edges_at_node : degree of node is not 2"));
 }
 
-TEST(DimeRemoveDummies, AfterAlgorithm21OnlyTheGraphItselfIsLeft) {
-  GTEST_SKIP() << "algorithm 21 dimensions only graphs whose faces are rectangles until its normalization "
-                  "(thick edges, bend nodes, rectangularization) is wired in";
+TEST(DimeRemoveDummies, AfterDimensioningOnlyTheGraphItselfIsLeft) {
+  GTEST_SKIP() << "algorithms 21 and 30 dimension only graphs whose faces are rectangles until the "
+                  "normalization (thick edges, bend nodes, rectangularization, regular faces) is wired in";
   const undi_graph graphs[] = {kgl_test::make_graph(3, kgl_test::path_edges(3)),
                                kgl_test::make_graph(4, kgl_test::complete_edges(4)), kgl_test::make_wheel(4),
                                kgl_test::random_planar_degree4(3, 4, 7)};
-  for (const undi_graph& G : graphs) {
-    D_ D(G, 21);
-    D.remove_dummy_nodes_and_edges();
-    // What stays besides the graph are the forks of thick edges, each with
-    // the piece of edge it splits off.
-    int forks = 0;
-    for (node v : D.nodes())
-      if (G.find_node(D.id(v)) == NULL_NODE) {
-        EXPECT_TRUE(D.node_has_marker(v, 39)) << D.id(v);
-        ++forks;
-      }
-    EXPECT_EQ(D.number_of_nodes(), G.number_of_nodes() + forks);
-    EXPECT_EQ(D.number_of_edges(), G.number_of_edges() + forks);
-    for (node v : G.nodes()) EXPECT_NE(D.find_node(G.id(v)), NULL_NODE);
-    for (edge e : G.edges()) EXPECT_NE(D.find_edge(G.id(e)), NULL_EDGE);
-    EXPECT_TRUE(D.nodes_with_marker(1).empty());
-    EXPECT_TRUE(D.nodes_with_marker(2).empty());
-    EXPECT_TRUE(D.edges_with_marker(2).empty());
-    EXPECT_TRUE(placed_consistently(D));
-    // Turned into nodes again, every bend point is a node of a straight drawing.
-    list<node> N;
-    list<edge> E;
-    D.replace_bends_with_nodes(N, E);
-    EXPECT_TRUE(is_dimensioned(D));
-  }
+  for (int algorithm : {21, 30})
+    for (const undi_graph& G : graphs) {
+      D_ D(G, algorithm);
+      D.remove_dummy_nodes_and_edges();
+      // What stays besides the graph are the forks of thick edges, each with
+      // the piece of edge it splits off.
+      int forks = 0;
+      for (node v : D.nodes())
+        if (G.find_node(D.id(v)) == NULL_NODE) {
+          EXPECT_TRUE(D.node_has_marker(v, 39)) << D.id(v);
+          ++forks;
+        }
+      EXPECT_EQ(D.number_of_nodes(), G.number_of_nodes() + forks);
+      EXPECT_EQ(D.number_of_edges(), G.number_of_edges() + forks);
+      for (node v : G.nodes()) EXPECT_NE(D.find_node(G.id(v)), NULL_NODE);
+      for (edge e : G.edges()) EXPECT_NE(D.find_edge(G.id(e)), NULL_EDGE);
+      EXPECT_TRUE(D.nodes_with_marker(1).empty());
+      EXPECT_TRUE(D.nodes_with_marker(2).empty());
+      EXPECT_TRUE(D.edges_with_marker(2).empty());
+      EXPECT_TRUE(placed_consistently(D));
+      // Turned into nodes again, every bend point is a node of a straight drawing.
+      list<node> N;
+      list<edge> E;
+      D.replace_bends_with_nodes(N, E);
+      EXPECT_TRUE(is_dimensioned(D));
+    }
 }
 
 // ---------------------------------------------------------------- new edges

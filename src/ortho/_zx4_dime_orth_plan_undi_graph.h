@@ -302,7 +302,9 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // and Tollis). 27 to 30 act as 23 to 26. Edge directions stay. Returns the
   // number of faces regularization split. A graph without border steps gets
   // no headings and is left at the origin.
-  // O(n + m) plus the regularization, plus two minimum-cost flows for even numbers.
+  // O(n + m log deg) plus the regularization and the st-augmentation, plus
+  // for even numbers two minimum-cost flows (the visibility compaction's
+  // successive shortest paths: a search per unit of flow).
   int init_headings_and_positions_with_regularity(int algorithm);
   // The posets of the straight chains: vertical_poset has one node per
   // maximal horizontal chain and the vertical edges between them directed

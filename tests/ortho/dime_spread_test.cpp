@@ -331,3 +331,66 @@ TEST(DimeSpreadDeath, RoomBeyondTheSideStops) {
   EXPECT_DEATH(x.X.uncompress_edges(S, z.W, z.H, x.pie, x.M),
                fatal("dime_orth_plan_undi_graph::uncompress_edges : passing the bounds of the node"));
 }
+
+// ---------------------------------------------------------------- laid out and dimensioned
+
+namespace {
+
+// G laid out with the fewest bends, dimensioned by algorithm 30 (which
+// gathers the edges sharing a side of a node into thick edges), its
+// compaction dummies gone and its bends turned into nodes: the source that
+// node expansion receives.
+D_ laid_out(const undi_graph& G) {
+  D_ D(G, 30);
+  D.remove_dummy_nodes_and_edges();
+  list<node> N;
+  list<edge> E;
+  D.replace_bends_with_nodes(N, E);
+  return D;
+}
+
+}  // namespace
+
+TEST(DimeSpread, LaidOutStarsOfHighDegreeGetEveryMemberOnItsOwnPoint) {
+  for (int degree = 5; degree <= 8; ++degree) {
+    undi_graph G;
+    const node c = G.new_node();
+    for (int i = 0; i < degree; ++i) G.new_edge(c, G.new_node());
+    const D_ S = laid_out(G);
+    ASSERT_EQ(S.number_of_bends(), 0);
+    // More edges than sides: some side carries a thick edge.
+    ASSERT_GT(S.nodes_with_marker(39).size(), 0);
+    const sizes z(S, {{G.id(c), {degree, degree}}});
+    expansion x(S, z);
+    x.X.uncompress_edges(S, z.W, z.H, x.pie, x.M);
+    SCOPED_TRACE(degree);
+    expect_sound(x.X, S, z, x.M);
+    EXPECT_EQ(x.X.nodes_with_marker(39).size(), 0);
+    // Every leaf now reaches the box by its own point of a side.
+    int attached = 0;
+    for (heading_type side : {NORTH, EAST, SOUTH, WEST})
+      attached += static_cast<int>(attachments(x.X, x.M, S.find_node(G.id(c)), side).size());
+    EXPECT_EQ(attached, degree);
+  }
+}
+
+TEST(DimeSpread, LaidOutGridsWithThickCornersAndBoxes) {
+  // A 3 x 3 grid with two extra leaves at its centre (degree 6) and a box at
+  // the centre and at a corner.
+  undi_graph G;
+  std::vector<node> v;
+  for (int i = 0; i < 9; ++i) v.push_back(G.new_node());
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      if (c + 1 < 3) G.new_edge(v[r * 3 + c], v[r * 3 + c + 1]);
+      if (r + 1 < 3) G.new_edge(v[r * 3 + c], v[(r + 1) * 3 + c]);
+    }
+  G.new_edge(v[4], G.new_node());
+  G.new_edge(v[4], G.new_node());
+  const D_ S = laid_out(G);
+  ASSERT_GT(S.nodes_with_marker(39).size(), 0);
+  const sizes z(S, {{G.id(v[4]), {4, 3}}, {G.id(v[0]), {2, 2}}});
+  expansion x(S, z);
+  x.X.uncompress_edges(S, z.W, z.H, x.pie, x.M);
+  expect_sound(x.X, S, z, x.M);
+}

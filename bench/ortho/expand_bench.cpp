@@ -5,17 +5,17 @@
 // without about a third of its edges, with pendant leaves, so that thick
 // edges appear) laid out with the bend-minimal layout, dimensioned with
 // algorithm 30, its compaction dummies removed and its bends made nodes, as
-// the drawn graph does before it expands. Every real node gets a width and a
-// height from 1 to 3. The counters give the time before the first pass
-// (making room, boxes, spreading, welding, corners), the number of passes,
-// the mean time per pass (a vertical and a horizontal packing), and the
-// total edge length before the first pass and after the last; the ratios
-// between the rows show the growth.
+// the drawn graph does before it expands. Every real node gets a width and
+// a height from 1 to 3. The counters give the processor time before the
+// first pass (making room, boxes, spreading, welding, corners), the number
+// of passes, the mean processor time per pass (a vertical and a horizontal
+// packing), and the total edge length before the first pass and after the
+// last; the ratios between the rows show the growth.
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <random>
@@ -63,16 +63,18 @@ const source& laid_out(const size_row& r) {
 
 void expand(benchmark::State& state, const size_row& r) {
   const source& s = laid_out(r);
-  using clock = std::chrono::steady_clock;
+  // Processor time of this process: the machine may be shared, and the
+  // expansion runs on one thread.
+  auto cpu_seconds = [] { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; };
   int passes = 0, before = 0, after = 0, result_nodes = 0;
   double setup_s = 0, pass_s = 0;
   for (auto _ : state) {
     dime_orth_plan_undi_graph X;
     node_map<node> owner(X.nodes_and_edges(), NULL_NODE);
-    const clock::time_point start = clock::now();
-    clock::time_point first_pass = start, last = start;
+    const double start = cpu_seconds();
+    double first_pass = start, last = start;
     s.D->compute_dime_with_expanded_nodes(s.W, s.H, X, owner, false, [&](int pass, int total) {
-      last = clock::now();
+      last = cpu_seconds();
       if (pass == 0) {
         first_pass = last;
         before = total;
@@ -80,11 +82,11 @@ void expand(benchmark::State& state, const size_row& r) {
       passes = pass;
       after = total;
       // A line per pass, so that a long row shows where it is.
-      std::fprintf(stderr, "%s: pass %d total %d at %.1f s\n", r.label, pass, total,
-                   std::chrono::duration<double>(last - start).count());
+      std::fprintf(stderr, "%s: pass %d total %d at %.1f s of processor time\n", r.label, pass, total,
+                   last - start);
     });
-    setup_s = std::chrono::duration<double>(first_pass - start).count();
-    pass_s = std::chrono::duration<double>(last - first_pass).count() / (passes > 0 ? passes : 1);
+    setup_s = first_pass - start;
+    pass_s = (last - first_pass) / (passes > 0 ? passes : 1);
     state.PauseTiming();
     result_nodes = X.number_of_nodes();
     state.ResumeTiming();

@@ -259,7 +259,7 @@ TEST(ExpandPins, EdgesAttachAtTheirPins) {
   EXPECT_EQ(attach[3], point(c.xcoord(), c.ycoord() + 1));      // west
 }
 
-// ---------------------------------------------------------------- the Part's cases
+// ---------------------------------------------------------------- edge cases
 
 TEST(ExpandCases, WithoutSizesTheResultIsTheSourceAfterOnePass) {
   const dime_orth_plan_undi_graph D = grid_dime(3, 4);

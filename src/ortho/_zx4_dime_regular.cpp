@@ -78,8 +78,8 @@ void dime_orth_plan_undi_graph::poset_axis(int algorithm, plan_undi_graph& poset
     return;
   }
   // The faces around S, then the first face in face order around T too.
-  face_array<char> at_S(poset, 0);
-  face_array<char> at_T(poset, 0);
+  face_array<int> at_S(poset, 0);
+  face_array<int> at_T(poset, 0);
   for (border_step b : poset.adj_border_steps(S)) {
     at_S[poset.owner_face(b)] = 1;
     at_S[poset.owner_face(poset.opposite_border_step(b))] = 1;

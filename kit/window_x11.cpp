@@ -47,6 +47,10 @@ constexpr std::array<rgb, 17> palette = {{{255, 255, 255},
 // the program for: Xlib's own handler would exit.
 int ignore_protocol_error(Display*, XErrorEvent*) { return 0; }
 
+// A lost connection ends the program through the kit's error handler, not
+// through Xlib's exit.
+void connection_lost(Display*, void*) { error_handler(1, "x11_window : connection to the display lost"); }
+
 }  // namespace
 
 struct x11_window::impl {
@@ -201,6 +205,7 @@ x11_window::x11_window(int width, int height, double xmin, double xmax, double y
   d_->dpy = XOpenDisplay(display_name);
   if (d_->dpy == nullptr) error_handler(1, "x11_window : cannot open display");
   d_->previous_error_handler = XSetErrorHandler(&ignore_protocol_error);
+  XSetIOErrorExitHandler(d_->dpy, &connection_lost, nullptr);
   Display* dpy = d_->dpy;
   d_->width = width;
   d_->height = height;

@@ -41,7 +41,9 @@ std::string find_xvfb() {
 }
 
 // One virtual X server for the suite, on a display it chooses itself
-// (-displayfd), so that it never collides with another one.
+// (-displayfd), so that it never collides with another one; -noreset keeps
+// it from restarting (and refusing clients meanwhile) whenever the last
+// client of a test has gone.
 class WindowX11 : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -50,8 +52,8 @@ class WindowX11 : public testing::Test {
     int fds[2];
     if (pipe(fds) != 0) return;
     const std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {xvfb.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
-                          "640x480x24", "-nolisten",  "tcp",      nullptr};
+    const char* argv[] = {xvfb.c_str(), "-displayfd", fd.c_str(), "-screen",  "0",
+                          "640x480x24", "-nolisten",  "tcp",      "-noreset", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(g++ cmake make ninja-build lld libgtest-dev libgmock-dev libbenchmark-dev libboost-dev clang clang-format-14
-  default-jdk-headless liblemon-dev g++-mingw-w64-i686 fig2dev libxml2-utils)
+  default-jdk-headless liblemon-dev g++-mingw-w64-i686 fig2dev libxml2-utils libx11-dev xvfb)
 
 missing=()
 for p in "${packages[@]}"; do

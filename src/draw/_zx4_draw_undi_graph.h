@@ -40,6 +40,7 @@
 #include "_zx4_undi_graph.h"
 #include "_zx4_upwa_plan_undi_graph.h"
 #include "kit/geometry.h"
+#include "kit/window.h"
 
 using kit::circle;
 using kit::line;
@@ -435,6 +436,47 @@ class draw_undi_graph : public undi_graph {
   // A crossing node at every crossing point of the drawing; the new nodes.
   // O(crossings() + k * (m + bends)) for k points
   list<node> planarize();
+
+  // ---------------------------------------------------------------- window drawing and editor
+  // (_zx4_draw_window.cpp) Figures go to a kit window in the elements'
+  // colours; in exclusive-or mode drawing an element again erases it. A
+  // spline edge is a Bezier curve of n points through its polyline cut into
+  // pieces of scale * step (straight segments when it has no bends or the
+  // step is 0 or less).
+
+  // Clears w; shadows first when the shadow flag is on (edges, then nodes),
+  // then every node, then every edge. O(n + m + bends), splines O(n per edge + length / step)
+  void draw(kit::window& w, bool spline = false, int n = 300, double step = 0.4) const;
+  void draw_node(node v, kit::window& w) const;  // shape and label; O(1)
+  // The line from where e leaves its start's outline (source's when
+  // undirected) through its bends, an arrow head when directed, bend discs
+  // and the label. O(bends), splines O(n + length / step)
+  void draw_edge(edge e, kit::window& w, bool spline = false, int n = 300, double step = 0.4) const;
+  // Every edge at v (straight), then v. O(deg v + bends)
+  void redraw_node(node v, kit::window& w) const;
+  // Shadows: the figure moved down and left by the depth, in the shadow colour. O(1), O(bends)
+  void draw_node_shadow(node v, kit::window& w) const;
+  void draw_edge_shadow(edge e, kit::window& w, bool spline = false, int n = 300, double step = 0.4) const;
+  void draw_bend_mark(kit::window& w, point p, color c) const;  // a disc of the bend radius
+  // Discs at the points of L joined by segments. O(|L|)
+  void draw_edge_segments(kit::window& w, const list<point>& L, color c) const;
+  // The mouse editor on w until stop is found set before a wait for a click
+  // (see the file for the gestures). The window's mode, buttons and redraw
+  // handler and the shadow flag come back as they were. Per gesture
+  // O(n + m + bends) plus the re-embedding of the moved node's edges.
+  void edit(kit::window& w, bool& stop, bool draw_first = true);
+  // CTRL with a button at p: left cycles the shape of the node there
+  // (ellipse, triangle, rectangle) or the thickness of the edge there (0, 1,
+  // 2); middle and right print what they hit. O(n + m + bends)
+  void ctrl_click(kit::window& w, int button, point p);
+  // Prints what a SHIFT click at p hits; no action. O(n + m + bends)
+  void shift_click(int button, point p) const;
+  // An edge from u to w with the bends (from u) placed by the angles of the
+  // drawing and filled from the defaults; null when its place is ambiguous.
+  // O(deg u + deg w + bends)
+  edge new_edge_from_drawing(node u, node w, const list<point>& bends);
+  // A node at p filled from the defaults. O(1)
+  node new_node_at(point p);
 
  private:
   struct_draw_node_info& rec(node v) { return r_->node_info[v]; }

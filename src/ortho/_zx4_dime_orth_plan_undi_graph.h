@@ -11,13 +11,19 @@
 //
 // Every constructor and assignment ends with computed headings and positions:
 // the headings start from the reference border step, the positions come from
-// the dimensioning algorithm of the given number (19 to 22 on rectangular
-// faces, 23 to 30 on regular faces; 21 is the default).
+// the dimensioning algorithm of the given number (19 to 22 on faces cut into
+// rectangles, 23 to 30 on regular faces; 21 is the default).
 //
 // The members are defined by topic:
 //   _zx4_dime_orth_plan_undi_graph.cpp  records, construction, copies, moves, setters, headings
 //   _zx4_dime_queries.cpp               heading arithmetic, slopes, neighbours, chains, lengths
 //   _zx4_dime_chains.cpp                positions from chains of rectangular faces (19 to 22)
+//   _zx4_dime_regular.cpp               positions with regular faces (23 to 30), chain posets
+//   _zx4_dime_edits.cpp                 edits with coordinates, dummy removal, bends to nodes
+//   _zx4_dime_packing.cpp               one-dimensional packing (with _zx4_dime_rect_utils.h: slicing)
+//   _zx4_dime_boxes.cpp                 boxes of expanded nodes
+//   _zx4_dime_spread.cpp                thick edges spread along boxes
+//   _zx4_dime_expand.cpp                node expansion and its compaction loop
 //   _zx4_dime_diag.cpp                  prints
 
 #include <memory>

@@ -22,24 +22,6 @@ namespace {
 // 2 east, 3 south, 4 west.
 sketch plus() { return sketch{{{0, 0}, {0, 2}, {2, 0}, {0, -2}, {-2, 0}}, {{0, 1}, {0, 2}, {0, 3}, {0, 4}}}; }
 
-// Widths and heights of D's nodes by id (0 for the others).
-struct sizes {
-  node_array<int> W, H;
-  sizes(const D_& D, const std::map<int, xy>& by_id) : W(D.nodes_and_edges(), 0), H(D.nodes_and_edges(), 0) {
-    for (const auto& [id, wh] : by_id) {
-      W[D.find_node(id)] = wh.first;
-      H[D.find_node(id)] = wh.second;
-    }
-  }
-};
-
-// The thickness of e's step leaving the node of id a, and of its other step.
-void thicken(D_& D, int a, int b, int t_here, int t_back) {
-  const edge e = edge_of(D, a, b);
-  D.set_thickness_of_border_step(D.border_step_moving_along_edge(e, D.find_node(a)), t_here);
-  D.set_thickness_of_border_step(D.border_step_moving_along_edge(e, D.find_node(b)), t_back);
-}
-
 // Node expansion up to the boxes: a copy of the source at the new positions,
 // every supernode grown into its box.
 struct expansion {

@@ -729,3 +729,27 @@ inline testing::AssertionResult attachments_are_distinct(const dime_orth_plan_un
 }
 
 }  // namespace dime_test
+
+namespace dime_test {
+
+// Widths and heights of D's nodes by id (0 for the others).
+struct sizes {
+  node_array<int> W, H;
+  sizes(const dime_orth_plan_undi_graph& D, const std::map<int, std::pair<int, int>>& by_id)
+      : W(D.nodes_and_edges(), 0), H(D.nodes_and_edges(), 0) {
+    for (const auto& [id, wh] : by_id) {
+      W[D.find_node(id)] = wh.first;
+      H[D.find_node(id)] = wh.second;
+    }
+  }
+};
+
+// The thickness of the step of the edge between ids a and b leaving a, and of
+// its other step.
+inline void thicken(dime_orth_plan_undi_graph& D, int a, int b, int t_here, int t_back) {
+  const edge e = edge_of(D, a, b);
+  D.set_thickness_of_border_step(D.border_step_moving_along_edge(e, D.find_node(a)), t_here);
+  D.set_thickness_of_border_step(D.border_step_moving_along_edge(e, D.find_node(b)), t_back);
+}
+
+}  // namespace dime_test

@@ -19,22 +19,6 @@ using xy = std::pair<int, int>;
 
 namespace {
 
-struct sizes {
-  node_array<int> W, H;
-  sizes(const D_& D, const std::map<int, xy>& by_id) : W(D.nodes_and_edges(), 0), H(D.nodes_and_edges(), 0) {
-    for (const auto& [id, wh] : by_id) {
-      W[D.find_node(id)] = wh.first;
-      H[D.find_node(id)] = wh.second;
-    }
-  }
-};
-
-void thicken(D_& D, int a, int b, int t_here, int t_back) {
-  const edge e = edge_of(D, a, b);
-  D.set_thickness_of_border_step(D.border_step_moving_along_edge(e, D.find_node(a)), t_here);
-  D.set_thickness_of_border_step(D.border_step_moving_along_edge(e, D.find_node(b)), t_back);
-}
-
 void pin(D_& D, int from, int to, int p) {
   D.set_pin_number_of_border_step(D.border_step_moving_along_edge(edge_of(D, from, to), D.find_node(from)),
                                   p);

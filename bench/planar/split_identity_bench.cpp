@@ -31,7 +31,8 @@
 namespace {
 
 bool full_dump = false;
-std::string only;  // a graph's name: that graph alone
+std::string only;    // a graph's name: that graph alone
+std::string prefix;  // the graphs whose names start with it
 
 void dump_graph(const plan_undi_graph& g, std::ostream& os) {
   os << "nodes " << g.number_of_nodes() << " edges " << g.number_of_edges() << " faces "
@@ -224,6 +225,7 @@ plan_undi_graph random_with_parallels(int n, int split_percent, unsigned seed, i
 
 void run(const std::string& name, plan_undi_graph& G, unsigned seed, bool splits) {
   if (!only.empty() && name != only) return;
+  if (name.compare(0, prefix.size(), prefix) != 0) return;
   std::ostringstream os;
   dump_graph(G, os);
   dump_decomposition(G, os);
@@ -301,16 +303,15 @@ struct piece_summary {
 // pair test of this library and by a degree count), every real edge once,
 // every virtual id one pair of twins between two pieces on the same ends,
 // no two S or two P pieces joined, and the pieces one tree.
-std::string certify(SPQR_tree& T, const plan_undi_graph& G, piece_summary& sum) {
+std::string certify(const std::vector<std::pair<int, const split_component*>>& typed,
+                    const plan_undi_graph& G, piece_summary& sum) {
   std::map<int, std::pair<int, int>> real;
   for (edge e : G.edges()) real[G.id(e)] = {G.id(G.source(e)), G.id(G.target(e))};
   std::map<int, int> real_seen;
   std::map<int, std::vector<std::pair<int, std::pair<int, int>>>> pairs;
   std::vector<int> kinds;
-  for (node v : T.nodes()) {
-    const int t = T.get_type_of_node(v);
-    if (t == Q_NODE) continue;
-    const skeleton& s = *T.get_skeleton_of_node(v);
+  for (auto [t, piece] : typed) {
+    const split_component& s = *piece;
     const int i = static_cast<int>(kinds.size());
     kinds.push_back(t);
     std::map<int, int> degree;
@@ -342,12 +343,14 @@ std::string certify(SPQR_tree& T, const plan_undi_graph& G, piece_summary& sum) 
     } else if (t == P_NODE) {
       ++sum.P;
       if (degree.size() != 2 || s.number_of_edges() < 3) return "a bad bond";
-    } else {
+    } else if (t == R_NODE) {
       ++sum.R;
       if (degree.size() < 4 || parallel) return "a triconnected piece too small or with parallel edges";
       for (auto [x, d] : degree)
         if (d < 3) return "a triconnected node of degree < 3";
       if (!triconnected(s)) return "a triconnected piece with a separation pair";
+    } else {
+      return "a piece left NOT_COMPLETE";
     }
   }
   for (auto& [id, ends] : real)
@@ -385,6 +388,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--large") == 0) large = true;
     if (std::strcmp(argv[i], "--certify") == 0) certify_large = true;
     if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = argv[++i];
+    if (std::strcmp(argv[i], "--prefix") == 0 && i + 1 < argc) prefix = argv[++i];
   }
   if (!certify_large) {
     int count = 0;
@@ -433,11 +437,40 @@ int main(int argc, char** argv) {
   for (unsigned seed = 1; seed <= 4; ++seed) {
     const int n = seed <= 2 ? 10000 : 100000;
     plan_undi_graph G = random_with_parallels(n, 40, seed, n / 10);
-    SPQR_tree T(G);
-    piece_summary sum;
-    const std::string fault = certify(T, G, sum);
-    std::cout << "n " << n << " edges " << G.number_of_edges() << " S " << sum.S << " P " << sum.P << " R "
-              << sum.R << " : " << (fault.empty() ? "certified" : fault) << std::endl;
+    std::cout << "n " << n << " edges " << G.number_of_edges() << std::endl;
+    {
+      split_component c(G);
+      list<split_component*> L = c.decompose_with_constraints();
+      std::vector<std::unique_ptr<split_component>> owned;
+      std::vector<std::pair<int, const split_component*>> typed;
+      for (split_component* x : L) {
+        owned.emplace_back(x);
+        const int t = x->get_type();
+        typed.push_back({t == POLYGON        ? S_NODE
+                         : t == MAXIMAL_BOND ? P_NODE
+                         : t == TRICONNECTED ? R_NODE
+                                             : -1,
+                         x});
+      }
+      piece_summary sum;
+      const std::string fault = certify(typed, G, sum);
+      std::cout << "  decomposition: S " << sum.S << " P " << sum.P << " R " << sum.R << " : "
+                << (fault.empty() ? "certified" : fault) << std::endl;
+    }
+    try {
+      SPQR_tree T(G);
+      std::vector<std::pair<int, const split_component*>> typed;
+      for (node v : T.nodes())
+        if (T.get_type_of_node(v) != Q_NODE)
+          typed.push_back({T.get_type_of_node(v), T.get_skeleton_of_node(v)});
+      piece_summary sum;
+      const std::string fault = certify(typed, G, sum);
+      std::cout << "  SPQR tree: S " << sum.S << " P " << sum.P << " R " << sum.R << " Q "
+                << T.number_of_nodes_of_type(Q_NODE) << " : " << (fault.empty() ? "certified" : fault)
+                << std::endl;
+    } catch (const fatal_error& f) {
+      std::cout << "  SPQR tree: " << f.message << std::endl;
+    }
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "_zx4_split_component.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -231,6 +232,53 @@ struct split_component::face_portions {
 
 namespace {
 enum { NONE, KEEP, TEST };
+
+// separation_pair_test on arrays, with the same faces in the same order: a
+// face pair counts only when both faces lie at a and at b, so the double
+// loop over the faces at a and at b (both in face-list order, which is
+// index order) runs over the faces common to both, in that order. O(deg a
+// log deg a + deg b log deg b + common faces^2 * edges joining a and b).
+bool pair_test(const plan_undi_graph& g, node a, node b, list<face>& faces) {
+  thread_local std::vector<face> at_a, at_b, common, found;
+  thread_local std::vector<std::pair<face, face>> joining;  // the faces beside each edge a-b
+  const kit::graph& G = g.nodes_and_edges();
+  auto faces_at = [&](node x, std::vector<face>& F) {
+    F.clear();
+    for (edge e : G.adj(x)) {  // the kit's ring: the same edges, without the rotation's bookkeeping
+      const face r = g.right_face_moving_along_edge(e, x);
+      const face l = g.left_face_moving_along_edge(e, x);
+      if (r != NULL_FACE) F.push_back(r);
+      if (l != NULL_FACE) F.push_back(l);
+      if (x == a && g.opposite(a, e) == b) joining.push_back({r, l});
+    }
+    std::sort(F.begin(), F.end(), [](face f, face h) { return f->index < h->index; });
+    F.erase(std::unique(F.begin(), F.end()), F.end());
+  };
+  joining.clear();
+  faces_at(a, at_a);
+  faces_at(b, at_b);
+  common.clear();
+  std::set_intersection(at_a.begin(), at_a.end(), at_b.begin(), at_b.end(), std::back_inserter(common),
+                        [](face f, face h) { return f->index < h->index; });
+  if (common.size() < 2) return false;
+  found.clear();
+  bool counted = false;
+  for (face f1 : common) {
+    for (face f2 : common) {
+      if (!(g.id(f1) > g.id(f2))) continue;
+      bool joined = false;
+      for (auto [r, l] : joining)
+        if ((r == f1 && l == f2) || (r == f2 && l == f1)) joined = true;
+      if (joined) continue;
+      counted = true;
+      if (std::find(found.begin(), found.end(), f1) == found.end()) found.push_back(f1);
+      if (std::find(found.begin(), found.end(), f2) == found.end()) found.push_back(f2);
+    }
+  }
+  for (face f : found)
+    if (!faces.contains(f)) faces.append(f);
+  return counted;
+}
 }  // namespace
 
 // A pair held before the split: on each side, left out (NONE), kept as it
@@ -711,7 +759,7 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
   auto test_in = [](split_component& K, node a, node b) -> separation_pair* {
     if (a == NULL_NODE || b == NULL_NODE) return nullptr;
     list<face> F;
-    if (!separation_pair_test(K, a, b, F)) return nullptr;
+    if (!pair_test(K, a, b, F)) return nullptr;
     auto* rec = new separation_pair(a, b);
     rec->set_shared_faces(F);
     return rec;

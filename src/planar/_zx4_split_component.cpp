@@ -233,34 +233,51 @@ struct split_component::face_portions {
 namespace {
 enum { NONE, KEEP, TEST };
 
+// The faces at each node of a graph that does not change meanwhile, each
+// list in face-list order (index order), found once per node.
+class faces_at_nodes {
+ public:
+  explicit faces_at_nodes(const plan_undi_graph& g) : g_(g) {}
+  const std::vector<face>& at(node x) {
+    std::vector<face>& F = known_[x];
+    if (!F.empty()) return F;
+    for (edge e : g_.nodes_and_edges().adj(x)) {  // the kit's ring: the same edges, no rotation bookkeeping
+      const face r = g_.right_face_moving_along_edge(e, x);
+      const face l = g_.left_face_moving_along_edge(e, x);
+      if (r != NULL_FACE) F.push_back(r);
+      if (l != NULL_FACE) F.push_back(l);
+    }
+    std::sort(F.begin(), F.end(), [](face f, face h) { return f->index < h->index; });
+    F.erase(std::unique(F.begin(), F.end()), F.end());
+    return F;
+  }
+  const plan_undi_graph& graph() const { return g_; }
+
+ private:
+  const plan_undi_graph& g_;
+  std::unordered_map<node, std::vector<face>> known_;
+};
+
 // separation_pair_test on arrays, with the same faces in the same order: a
 // face pair counts only when both faces lie at a and at b, so the double
 // loop over the faces at a and at b (both in face-list order, which is
 // index order) runs over the faces common to both, in that order. O(deg a
 // log deg a + deg b log deg b + common faces^2 * edges joining a and b).
-bool pair_test(const plan_undi_graph& g, node a, node b, list<face>& faces) {
-  thread_local std::vector<face> at_a, at_b, common, found;
-  thread_local std::vector<std::pair<face, face>> joining;  // the faces beside each edge a-b
-  const kit::graph& G = g.nodes_and_edges();
-  auto faces_at = [&](node x, std::vector<face>& F) {
-    F.clear();
-    for (edge e : G.adj(x)) {  // the kit's ring: the same edges, without the rotation's bookkeeping
-      const face r = g.right_face_moving_along_edge(e, x);
-      const face l = g.left_face_moving_along_edge(e, x);
-      if (r != NULL_FACE) F.push_back(r);
-      if (l != NULL_FACE) F.push_back(l);
-      if (x == a && g.opposite(a, e) == b) joining.push_back({r, l});
-    }
-    std::sort(F.begin(), F.end(), [](face f, face h) { return f->index < h->index; });
-    F.erase(std::unique(F.begin(), F.end()), F.end());
-  };
-  joining.clear();
-  faces_at(a, at_a);
-  faces_at(b, at_b);
+bool pair_test(faces_at_nodes& around, node a, node b, list<face>& faces) {
+  thread_local std::vector<face> common, found;
+  thread_local std::vector<std::pair<face, face>> joining;  // the faces beside each edge a-b, seen from a
+  const plan_undi_graph& g = around.graph();
+  const std::vector<face>& at_a = around.at(a);
+  const std::vector<face>& at_b = around.at(b);
   common.clear();
   std::set_intersection(at_a.begin(), at_a.end(), at_b.begin(), at_b.end(), std::back_inserter(common),
                         [](face f, face h) { return f->index < h->index; });
   if (common.size() < 2) return false;
+  joining.clear();
+  const node x = g.degree(a) <= g.degree(b) ? a : b;
+  for (edge e : g.nodes_and_edges().adj(x))
+    if (g.opposite(x, e) == (x == a ? b : a))
+      joining.push_back({g.right_face_moving_along_edge(e, a), g.left_face_moving_along_edge(e, a)});
   found.clear();
   bool counted = false;
   for (face f1 : common) {
@@ -756,10 +773,10 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
   // old_pairs (taken out of its index before the cut): each is kept, put
   // back tested or dropped where it stands, so the list keeps its order. The
   // side built anew gets its tested pairs in the order of the old list.
-  auto test_in = [](split_component& K, node a, node b) -> separation_pair* {
+  auto test_in = [](faces_at_nodes& around, node a, node b) -> separation_pair* {
     if (a == NULL_NODE || b == NULL_NODE) return nullptr;
     list<face> F;
-    if (!pair_test(K, a, b, F)) return nullptr;
+    if (!pair_test(around, a, b, F)) return nullptr;
     auto* rec = new separation_pair(a, b);
     rec->set_shared_faces(F);
     return rec;
@@ -768,14 +785,17 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
   split_component& B = keep_E_here ? R_holder : E_holder;
   split_component_structures& KS = *K.sc_;
   split_component_structures& BS = *B.sc_;
+  // The tests only read the two graphs, and most of them share a pole.
+  faces_at_nodes around_K(K);
+  faces_at_nodes around_B(B);
   for (old_pair& op : old_pairs) {
     const int to_K = keep_E_here ? op.to_E : op.to_R;
     const int to_B = keep_E_here ? op.to_R : op.to_E;
     if (to_K == KEEP) {
       KS.index_pair(op.rec, op.item, op.rank);
     } else {
-      std::unique_ptr<separation_pair> tested(to_K == TEST ? test_in(K, K.find_node(op.a), K.find_node(op.b))
-                                                           : nullptr);
+      std::unique_ptr<separation_pair> tested(
+          to_K == TEST ? test_in(around_K, K.find_node(op.a), K.find_node(op.b)) : nullptr);
       const std::unique_ptr<separation_pair> old_rec(op.rec);
       if (tested) {
         KS.separation_pairs.assign(op.item, tested.get());
@@ -785,7 +805,7 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
       }
     }
     if (to_B == TEST) {
-      std::unique_ptr<separation_pair> tested(test_in(B, B.find_node(op.a), B.find_node(op.b)));
+      std::unique_ptr<separation_pair> tested(test_in(around_B, B.find_node(op.a), B.find_node(op.b)));
       if (tested) {
         const list_item it = BS.separation_pairs.append(tested.get());
         BS.index_pair(tested.release(), it, op.rank);

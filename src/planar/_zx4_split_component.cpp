@@ -547,9 +547,11 @@ split_component::virtual_place split_component::place_virtual_edge(const split_c
 void split_component::choose_sides(split_class& S, split_sides& D) const {
   // The smaller side is built anew, the larger one is cut down in place
   // (its faces patched where the other side was), so that a split costs the
-  // smaller side plus a walk over the component. When E is the larger side,
-  // it is cut down here and the structures of the two objects are swapped
-  // at the end: this component always keeps R and the part always gets E.
+  // smaller side. When E is the larger side, it is cut down here; the
+  // structures of the two objects are then swapped at the end, so that this
+  // component keeps R and the part gets E, unless the caller lets E stay.
+  // Which side is built anew shows in the pieces' face ids, so the choice
+  // rests on the sizes alone.
   D.keep_E_here = S.size_E > number_of_edges() - S.size_E;
   auto by_index = [](auto a, auto b) { return kit::graph::index(a) < kit::graph::index(b); };
   if (D.keep_E_here) {

@@ -9,9 +9,11 @@
 //   split_identity_bench [--full] [--large] [--certify] > out.txt
 //
 // --full writes the dumps themselves instead of their hashes; --large adds
-// graphs of 10^4 nodes and more; --certify checks the pieces of the large
-// graphs against the triconnected-component certificate and prints the S, P
-// and R counts of the tree.
+// graphs of 10^4 nodes; --certify checks the pieces of the decomposition and
+// of the tree of graphs of 10^4 and 10^5 nodes with parallel edges against
+// the triconnected-component certificate and prints the S, P and R counts
+// (--certify-last: the last graph alone); --only NAME and --prefix TEXT
+// pick graphs by name.
 
 #include <algorithm>
 #include <cstdint>
@@ -211,8 +213,9 @@ std::uint64_t fnv(const std::string& s) {
 // A random biconnected embedded graph with parallel edges: the builder's
 // joins across faces may link neighbours, and a few edges are doubled
 // beside themselves.
-plan_undi_graph random_with_parallels(int n, int split_percent, unsigned seed, int doubled) {
-  plan_undi_graph P = kgl_test::random_biconnected(n, split_percent, seed, true);
+plan_undi_graph random_with_parallels(int n, int split_percent, unsigned seed, int doubled,
+                                      bool joined_neighbours = true) {
+  plan_undi_graph P = kgl_test::random_biconnected(n, split_percent, seed, joined_neighbours);
   std::vector<edge> E;
   for (edge e : P.edges()) E.push_back(e);
   for (int i = 0; i < doubled && !E.empty(); ++i) {
@@ -383,10 +386,12 @@ int main(int argc, char** argv) {
   kit::set_error_handler(&raise);
   bool large = false;
   bool certify_large = false;
+  bool tree_only = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--full") == 0) full_dump = true;
     if (std::strcmp(argv[i], "--large") == 0) large = true;
     if (std::strcmp(argv[i], "--certify") == 0) certify_large = true;
+    if (std::strcmp(argv[i], "--certify-last") == 0) certify_large = tree_only = true;
     if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = argv[++i];
     if (std::strcmp(argv[i], "--prefix") == 0 && i + 1 < argc) prefix = argv[++i];
   }
@@ -434,9 +439,13 @@ int main(int argc, char** argv) {
     std::cout << "graphs " << count << std::endl;
     return 0;
   }
-  for (unsigned seed = 1; seed <= 4; ++seed) {
+  // The last graph has fewer parallel edges: a bond of more than 12 edges
+  // is beyond the tree's statuses.
+  for (unsigned seed = 1; seed <= 5; ++seed) {
     const int n = seed <= 2 ? 10000 : 100000;
-    plan_undi_graph G = random_with_parallels(n, 40, seed, n / 10);
+    if (tree_only && seed < 5) continue;
+    plan_undi_graph G = seed < 5 ? random_with_parallels(n, 40, seed, n / 10)
+                                 : random_with_parallels(n, 40, seed, 2000, false);
     std::cout << "n " << n << " edges " << G.number_of_edges() << std::endl;
     {
       split_component c(G);

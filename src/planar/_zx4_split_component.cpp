@@ -1,6 +1,7 @@
 #include "_zx4_split_component.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -58,14 +59,14 @@ void split_component::clear() {
 
 void split_component::local_init(const plan_undi_graph& g) {
   owner_ = const_cast<plan_undi_graph*>(&g);
-  sc_->present.init(g.nodes_and_edges(), false);
+  sc_->present.clear();
   // This component is a copy of g with the same ids, faces and walks, so its
   // pairs are g's, on its own nodes and faces.
   list<separation_pair*> pairs = find_separation_pairs();
   set_separation_pairs(pairs);
   type_ = classify();
   for (node v : g.nodes()) {
-    sc_->present[v] = true;
+    sc_->present.insert(v);
     const node c = find_node(g.id(v));
     if (c != NULL_NODE) sc_->twin_node[c] = v;
   }
@@ -90,22 +91,46 @@ list<separation_pair*> split_component::pairs_by_id(const plan_undi_graph& from,
 
 // ---------------------------------------------------------------- fields
 
+void split_component_structures::install_pairs(list<separation_pair*>& L) {
+  separation_pairs.clear();
+  separation_pairs.conc(L);
+  pair_index.clear();
+  pairs_at.clear();
+  long long rank = 0;
+  for (auto it = separation_pairs.begin(); it != separation_pairs.end(); ++it)
+    index_pair(*it, it.item(), rank++);
+}
+
+void split_component_structures::index_pair(separation_pair* p, list_item it, long long rank) {
+  pair_index[p] = {it, rank};
+  pairs_at[p->v1()].push_back(p);
+  if (p->v2() != p->v1()) pairs_at[p->v2()].push_back(p);
+}
+
+void split_component_structures::unindex_pair(separation_pair* p) {
+  pair_index.erase(p);
+  auto drop = [&](node x) {
+    std::vector<separation_pair*>& at = pairs_at[x];
+    auto i = std::find(at.begin(), at.end(), p);
+    if (i == at.end()) return;
+    *i = at.back();
+    at.pop_back();
+  };
+  drop(p->v1());
+  if (p->v2() != p->v1()) drop(p->v2());
+}
+
 void split_component::set_separation_pairs(const list<separation_pair*>& L) {
   // L may hold records of the current list: those are kept, not deleted.
   list<separation_pair*> incoming = L;
   std::unordered_set<const separation_pair*> kept(incoming.begin(), incoming.end());
-  list<separation_pair*>& mine = sc_->separation_pairs;
-  for (separation_pair* p : mine)
+  for (separation_pair* p : sc_->separation_pairs)
     if (kept.count(p) == 0) delete p;
-  mine.clear();
-  mine.conc(incoming);
+  sc_->install_pairs(incoming);
 }
 
 bool split_component::has_separation_pair(const separation_pair* sp) const {
-  if (sp == nullptr) return false;
-  for (const separation_pair* p : sc_->separation_pairs)
-    if (p == sp) return true;
-  return false;
+  return sp != nullptr && sc_->pair_index.count(sp) != 0;
 }
 
 edge split_component::find_edge_with_twin(edge t) const {
@@ -207,6 +232,70 @@ struct split_component::face_portions {
 
 namespace {
 enum { NONE, KEEP, TEST };
+
+// The faces at each node of a graph that does not change meanwhile, each
+// list in face-list order (index order), found once per node.
+class faces_at_nodes {
+ public:
+  explicit faces_at_nodes(const plan_undi_graph& g) : g_(g) {}
+  const std::vector<face>& at(node x) {
+    std::vector<face>& F = known_[x];
+    if (!F.empty()) return F;
+    for (edge e : g_.nodes_and_edges().adj(x)) {  // the kit's ring: the same edges, no rotation bookkeeping
+      const face r = g_.right_face_moving_along_edge(e, x);
+      const face l = g_.left_face_moving_along_edge(e, x);
+      if (r != NULL_FACE) F.push_back(r);
+      if (l != NULL_FACE) F.push_back(l);
+    }
+    std::sort(F.begin(), F.end(), [](face f, face h) { return f->index < h->index; });
+    F.erase(std::unique(F.begin(), F.end()), F.end());
+    return F;
+  }
+  const plan_undi_graph& graph() const { return g_; }
+
+ private:
+  const plan_undi_graph& g_;
+  std::unordered_map<node, std::vector<face>> known_;
+};
+
+// separation_pair_test on arrays, with the same faces in the same order: a
+// face pair counts only when both faces lie at a and at b, so the double
+// loop over the faces at a and at b (both in face-list order, which is
+// index order) runs over the faces common to both, in that order. O(deg a
+// log deg a + deg b log deg b + common faces^2 * edges joining a and b).
+bool pair_test(faces_at_nodes& around, node a, node b, list<face>& faces) {
+  thread_local std::vector<face> common, found;
+  thread_local std::vector<std::pair<face, face>> joining;  // the faces beside each edge a-b, seen from a
+  const plan_undi_graph& g = around.graph();
+  const std::vector<face>& at_a = around.at(a);
+  const std::vector<face>& at_b = around.at(b);
+  common.clear();
+  std::set_intersection(at_a.begin(), at_a.end(), at_b.begin(), at_b.end(), std::back_inserter(common),
+                        [](face f, face h) { return f->index < h->index; });
+  if (common.size() < 2) return false;
+  joining.clear();
+  const node x = g.degree(a) <= g.degree(b) ? a : b;
+  for (edge e : g.nodes_and_edges().adj(x))
+    if (g.opposite(x, e) == (x == a ? b : a))
+      joining.push_back({g.right_face_moving_along_edge(e, a), g.left_face_moving_along_edge(e, a)});
+  found.clear();
+  bool counted = false;
+  for (face f1 : common) {
+    for (face f2 : common) {
+      if (!(g.id(f1) > g.id(f2))) continue;
+      bool joined = false;
+      for (auto [r, l] : joining)
+        if ((r == f1 && l == f2) || (r == f2 && l == f1)) joined = true;
+      if (joined) continue;
+      counted = true;
+      if (std::find(found.begin(), found.end(), f1) == found.end()) found.push_back(f1);
+      if (std::find(found.begin(), found.end(), f2) == found.end()) found.push_back(f2);
+    }
+  }
+  for (face f : found)
+    if (!faces.contains(f)) faces.append(f);
+  return counted;
+}
 }  // namespace
 
 // A pair held before the split: on each side, left out (NONE), kept as it
@@ -215,6 +304,8 @@ struct split_component::old_pair {
   separation_pair* rec;
   int a, b;
   int to_E, to_R;
+  list_item item;  // its place in the list of the side cut down in place
+  long long rank;
 };
 
 bool split_component::same_class_by_face(node u, node v, edge c) const {
@@ -333,6 +424,55 @@ void split_component::collect_split_class(split_class& S, edge first) const {
   };
   edge cursor = cyclic_adj_pred(first, u);
   bool cursor_done = false;
+  // One step of the rest's exploration; false once the rest is known whole.
+  auto rest_step = [&]() {
+    if (region_open) {
+      if (R_side.next < R_side.inner.size()) {
+        if (!expand(R_side, r_mark, e_mark)) region_to_E();
+        return true;
+      }
+      region_open = false;
+      rest_seen = true;
+    }
+    if (!rest_open) return false;
+    if (cursor_done) return true;
+    if (cursor == first) {
+      // Around u and back at first: every region of the rest is closed, and
+      // E's block after the rest is first alone.
+      cursor_done = true;
+      if (!rest_seen) return true;  // nothing but E around u
+      rest_open = false;
+      return false;
+    }
+    const edge c = cursor;
+    cursor = cyclic_adj_pred(cursor, u);
+    const node y = opposite(u, c);
+    if (y == v) {
+      unsigned& me = emark(c);
+      me = r_mark;
+      R_side.edges.push_back(c);
+      rest_seen = true;
+      return true;
+    }
+    const unsigned my = nmark(y);
+    if (my == e_mark) {
+      if (rest_seen) rest_open = false;
+      return true;
+    }
+    if (my == r_mark) return true;  // a region closed before
+    if (!rest_seen && same_class_by_face(u, v, c)) {
+      // Still the part of E's block before first: no region to explore.
+      nmark(y) = e_mark;
+      E_side.inner.push_back(y);
+      return true;
+    }
+    nmark(y) = r_mark;
+    region_edges = R_side.edges.size();
+    region_nodes = R_side.inner.size();
+    R_side.inner.push_back(y);
+    region_open = true;
+    return true;
+  };
   while (true) {
     if (E_side.next == E_side.inner.size()) {
       S.E_known = true;
@@ -343,50 +483,27 @@ void split_component::collect_split_class(split_class& S, edge first) const {
       region_to_E();
       continue;
     }
-    if (region_open) {
-      if (R_side.next < R_side.inner.size()) {
-        if (!expand(R_side, r_mark, e_mark)) region_to_E();
-        continue;
-      }
-      region_open = false;
-      rest_seen = true;
-    }
-    if (!rest_open) {
+    if (!rest_step()) {
       S.E_known = false;
       break;
     }
-    if (cursor_done) continue;
-    if (cursor == first) {  // around u: nothing but E and the rest found
-      cursor_done = true;
-      continue;
+  }
+  // The side built anew must be known whole. When the side found first is
+  // the larger one, the other, whose exploration got about as far, is
+  // finished too: with one side whole the other never meets it.
+  const int m = number_of_edges();
+  const int known_edges = static_cast<int>((S.E_known ? E_side : R_side).edges.size());
+  const int size_E = S.E_known ? known_edges : m - known_edges;
+  const bool keep_E_here = size_E > m - size_E;
+  if (keep_E_here == S.E_known) {
+    if (S.E_known) {
+      while (rest_step() && !(cursor_done && !region_open)) {
+      }
+      if (!rest_open) S.E_known = false;
+    } else {
+      while (E_side.next < E_side.inner.size()) expand(E_side, e_mark, r_mark);
+      S.E_known = true;
     }
-    const edge c = cursor;
-    cursor = cyclic_adj_pred(cursor, u);
-    const node y = opposite(u, c);
-    if (y == v) {
-      unsigned& me = emark(c);
-      me = r_mark;
-      R_side.edges.push_back(c);
-      rest_seen = true;
-      continue;
-    }
-    const unsigned my = nmark(y);
-    if (my == e_mark) {
-      if (rest_seen) rest_open = false;
-      continue;
-    }
-    if (my == r_mark) continue;  // a region closed before
-    if (!rest_seen && same_class_by_face(u, v, c)) {
-      // Still the part of E's block before first: no region to explore.
-      nmark(y) = e_mark;
-      E_side.inner.push_back(y);
-      continue;
-    }
-    nmark(y) = r_mark;
-    region_edges = R_side.edges.size();
-    region_nodes = R_side.inner.size();
-    R_side.inner.push_back(y);
-    region_open = true;
   }
   side& known = S.E_known ? E_side : R_side;
   S.E = std::move(known.edges);
@@ -430,9 +547,11 @@ split_component::virtual_place split_component::place_virtual_edge(const split_c
 void split_component::choose_sides(split_class& S, split_sides& D) const {
   // The smaller side is built anew, the larger one is cut down in place
   // (its faces patched where the other side was), so that a split costs the
-  // smaller side plus a walk over the component. When E is the larger side,
-  // it is cut down here and the structures of the two objects are swapped
-  // at the end: this component always keeps R and the part always gets E.
+  // smaller side. When E is the larger side, it is cut down here; the
+  // structures of the two objects are then swapped at the end, so that this
+  // component keeps R and the part gets E, unless the caller lets E stay.
+  // Which side is built anew shows in the pieces' face ids, so the choice
+  // rests on the sizes alone.
   D.keep_E_here = S.size_E > number_of_edges() - S.size_E;
   auto by_index = [](auto a, auto b) { return kit::graph::index(a) < kit::graph::index(b); };
   if (D.keep_E_here) {
@@ -490,7 +609,9 @@ std::vector<split_component::old_pair> split_component::sort_old_pairs(const spl
   // when neither lies inside E. On the side cut down in place a record is
   // kept as it is unless one of its nodes lies on a face that changes (the
   // others keep their faces, so the test would find the same); on the side
-  // built anew every such pair is tested.
+  // built anew every such pair is tested. So only the pairs at the removed
+  // side's nodes and at the nodes of the changing faces (the poles among
+  // them) are looked at; every other pair stays where it is, kept as it is.
   // The nodes on a changing face carry this split's mark.
   split_scratch& X = scratch();
   const unsigned changed_mark = S.e_mark + 2;
@@ -503,20 +624,37 @@ std::vector<split_component::old_pair> split_component::sort_old_pairs(const spl
     const std::size_t i = static_cast<std::size_t>(kit::graph::index(x));
     return i < X.changed.size() && X.changed[i] == changed_mark;
   };
+  std::vector<separation_pair*> touched;
+  auto gather = [&](node x) {
+    const std::vector<separation_pair*>& at = sc_->pairs_at.get(x);
+    touched.insert(touched.end(), at.begin(), at.end());
+  };
   mark_changed(S.u);
   mark_changed(S.v);
-  for (auto& step : F.portion_after) mark_changed(step.second);
-  for (auto& step : F.portion_before) mark_changed(step.second);
+  gather(S.u);
+  gather(S.v);
+  for (const auto* portion : {&F.portion_after, &F.portion_before})
+    for (auto& step : *portion) {
+      if (!changed(step.second)) gather(step.second);
+      mark_changed(step.second);
+    }
+  for (node x : D.removed_inner) gather(x);
+  // In list order, each pair once.
+  std::vector<std::pair<long long, separation_pair*>> ranked;
+  ranked.reserve(touched.size());
+  for (separation_pair* p : touched) ranked.push_back({sc_->pair_index.at(p).rank, p});
+  std::sort(ranked.begin(), ranked.end());
+  ranked.erase(std::unique(ranked.begin(), ranked.end()), ranked.end());
   auto inside_E = [&](node x) { return S.in_N(x) && x != S.u && x != S.v; };
   std::vector<old_pair> old_pairs;
-  old_pairs.reserve(static_cast<std::size_t>(sc_->separation_pairs.size()));
-  for (separation_pair* p : sc_->separation_pairs) {
+  old_pairs.reserve(ranked.size());
+  for (auto& [rank, p] : ranked) {
     const node a = p->v1();
     const node b = p->v2();
     const bool on_E = S.in_N(a) && S.in_N(b);
     const bool on_R = !inside_E(a) && !inside_E(b);
     const int kept_side = changed(a) || changed(b) ? TEST : KEEP;
-    old_pair op{p, id_of(a), id_of(b), NONE, NONE};
+    old_pair op{p, id_of(a), id_of(b), NONE, NONE, sc_->pair_index.at(p).item, rank};
     if (on_E) op.to_E = D.keep_E_here ? kept_side : TEST;
     if (on_R) op.to_R = D.keep_E_here ? TEST : kept_side;
     old_pairs.push_back(op);
@@ -530,7 +668,6 @@ split_component* split_component::build_side(const split_sides& D, node u, node 
   split_component& P = *owner;
   P.clear();
   P.owner_ = owner_;
-  P.sc_->present.init(owner_ != nullptr ? owner_->nodes_and_edges() : nodes_and_edges(), false);
   std::unordered_map<node, node> copy_n;
   std::vector<node> N(D.removed_inner.begin(), D.removed_inner.end());
   N.push_back(u);
@@ -607,22 +744,24 @@ edge split_component::cut_down_here(const split_class& S, const virtual_place& W
   return here_virtual;
 }
 
+void split_component::trade_structures(split_component& other) {
+  split_component hold;
+  hold.share_structures_of(*this);
+  forget_structures();
+  share_structures_of(other);
+  other.forget_structures();
+  other.share_structures_of(hold);
+  hold.forget_structures();
+}
+
 void split_component::link_sides(split_component& other, bool trade, edge here_virtual, edge fresh_virtual) {
-  // This object keeps R: when E was kept here (trade), the objects trade
-  // structures, and other, the part, then holds E.
-  if (trade) {
-    split_component hold;
-    hold.share_structures_of(*this);
-    forget_structures();
-    share_structures_of(other);
-    other.forget_structures();
-    other.share_structures_of(hold);
-    hold.forget_structures();
-  }
-  const edge e_virtual = trade ? here_virtual : fresh_virtual;  // now in the part
-  const edge r_virtual = trade ? fresh_virtual : here_virtual;  // now here
-  other.sc_->split_edge_info[e_virtual] = {VIRTUAL, r_virtual, this};
-  sc_->split_edge_info[r_virtual] = {VIRTUAL, e_virtual, &other};
+  // When trade is set, this object keeps R although E was cut down here:
+  // the objects trade structures, and other, the part, then holds E.
+  if (trade) trade_structures(other);
+  const edge other_virtual = trade ? here_virtual : fresh_virtual;
+  const edge my_virtual = trade ? fresh_virtual : here_virtual;
+  other.sc_->split_edge_info[other_virtual] = {VIRTUAL, my_virtual, this};
+  sc_->split_edge_info[my_virtual] = {VIRTUAL, other_virtual, &other};
   // The twins of the virtual edges that changed object follow them: those of
   // the side built anew, and those of E when it was kept here.
   for (edge e : other.edges()) other.point_twin_here(e);
@@ -630,45 +769,63 @@ void split_component::link_sides(split_component& other, bool trade, edge here_v
     for (edge e : edges()) point_twin_here(e);
 }
 
-void split_component::renew_pairs(split_component& part, const std::vector<old_pair>& old_pairs) {
-  // The new lists keep the order of the old one.
-  auto test_in = [](split_component& K, node a, node b) -> separation_pair* {
+void split_component::renew_pairs(split_component& E_holder, split_component& R_holder, bool keep_E_here,
+                                  std::vector<old_pair>& old_pairs) {
+  // The side cut down in place holds the old list, less the records of
+  // old_pairs (taken out of its index before the cut): each is kept, put
+  // back tested or dropped where it stands, so the list keeps its order. The
+  // side built anew gets its tested pairs in the order of the old list.
+  auto test_in = [](faces_at_nodes& around, node a, node b) -> separation_pair* {
     if (a == NULL_NODE || b == NULL_NODE) return nullptr;
     list<face> F;
-    if (!separation_pair_test(K, a, b, F)) return nullptr;
+    if (!pair_test(around, a, b, F)) return nullptr;
     auto* rec = new separation_pair(a, b);
     rec->set_shared_faces(F);
     return rec;
   };
-  std::vector<std::unique_ptr<separation_pair>> tested_E(old_pairs.size());
-  std::vector<std::unique_ptr<separation_pair>> tested_R(old_pairs.size());
-  for (std::size_t i = 0; i < old_pairs.size(); ++i) {
-    const old_pair& op = old_pairs[i];
-    if (op.to_E == TEST) tested_E[i].reset(test_in(part, part.find_node(op.a), part.find_node(op.b)));
-    if (op.to_R == TEST) tested_R[i].reset(test_in(*this, find_node(op.a), find_node(op.b)));
+  split_component& K = keep_E_here ? E_holder : R_holder;
+  split_component& B = keep_E_here ? R_holder : E_holder;
+  split_component_structures& KS = *K.sc_;
+  split_component_structures& BS = *B.sc_;
+  // The tests only read the two graphs, and most of them share a pole.
+  faces_at_nodes around_K(K);
+  faces_at_nodes around_B(B);
+  for (old_pair& op : old_pairs) {
+    const int to_K = keep_E_here ? op.to_E : op.to_R;
+    const int to_B = keep_E_here ? op.to_R : op.to_E;
+    if (to_K == KEEP) {
+      KS.index_pair(op.rec, op.item, op.rank);
+    } else {
+      std::unique_ptr<separation_pair> tested(
+          to_K == TEST ? test_in(around_K, K.find_node(op.a), K.find_node(op.b)) : nullptr);
+      const std::unique_ptr<separation_pair> old_rec(op.rec);
+      if (tested) {
+        KS.separation_pairs.assign(op.item, tested.get());
+        KS.index_pair(tested.release(), op.item, op.rank);
+      } else {
+        KS.separation_pairs.erase(op.item);
+      }
+    }
+    if (to_B == TEST) {
+      std::unique_ptr<separation_pair> tested(test_in(around_B, B.find_node(op.a), B.find_node(op.b)));
+      if (tested) {
+        const list_item it = BS.separation_pairs.append(tested.get());
+        BS.index_pair(tested.release(), it, op.rank);
+      }
+    }
   }
-  list<separation_pair*> pairs_E;
-  list<separation_pair*> pairs_R;
-  for (std::size_t i = 0; i < old_pairs.size(); ++i) {
-    const old_pair& op = old_pairs[i];
-    if (op.to_E == KEEP) pairs_E.append(op.rec);
-    if (tested_E[i]) pairs_E.append(tested_E[i].release());
-    if (op.to_R == KEEP) pairs_R.append(op.rec);
-    if (tested_R[i]) pairs_R.append(tested_R[i].release());
-  }
-  for (const old_pair& op : old_pairs)
-    if (op.to_E != KEEP && op.to_R != KEEP) delete op.rec;
-  // The kept records are handed back, not deleted: both lists are emptied
-  // before the new ones go in.
-  part.sc_->separation_pairs.clear();
-  part.sc_->separation_pairs.conc(pairs_E);
-  sc_->separation_pairs.clear();
-  sc_->separation_pairs.conc(pairs_R);
-  part.type_ = part.classify();
-  type_ = classify();
+  E_holder.type_ = E_holder.classify();
+  R_holder.type_ = R_holder.classify();
 }
 
 bool split_component::split_on_separation_pair(separation_pair* sp, split_component*& part, int id) {
+  bool E_here = false;
+  return split(sp, part, id, false, E_here);
+}
+
+bool split_component::split(separation_pair* sp, split_component*& part, int id, bool may_keep_E,
+                            bool& E_here) {
+  E_here = false;
   if (!has_separation_pair(sp))
     error_handler(1,
                   "split_component::split_on_separation_pair (sp): sp is not a separation pair in this split "
@@ -690,13 +847,19 @@ bool split_component::split_on_separation_pair(separation_pair* sp, split_compon
   choose_sides(S, D);
   face_portions F;
   collect_face_portions(S, W, D, F);
-  const std::vector<old_pair> old_pairs = sort_old_pairs(S, D, F);
+  std::vector<old_pair> old_pairs = sort_old_pairs(S, D, F);
+  // Out of the index while their nodes stand.
+  for (const old_pair& op : old_pairs) sc_->unindex_pair(op.rec);
 
   edge fresh_virtual = NULL_EDGE;
   std::unique_ptr<split_component> other(build_side(D, S.u, S.v, id, fresh_virtual));
   const edge here_virtual = cut_down_here(S, W, D, F, id);
-  link_sides(*other, D.keep_E_here, here_virtual, fresh_virtual);
-  renew_pairs(*other, old_pairs);
+  E_here = D.keep_E_here && may_keep_E;
+  link_sides(*other, D.keep_E_here && !E_here, here_virtual, fresh_virtual);
+  if (E_here)
+    renew_pairs(*this, *other, D.keep_E_here, old_pairs);
+  else
+    renew_pairs(*other, *this, D.keep_E_here, old_pairs);
   part = other.release();
   return true;
 }
@@ -781,7 +944,32 @@ struct split_component::decomposition {
   }
 };
 
+void split_component::exchange_with(split_component& other) {
+  trade_structures(other);
+  // A twin that was in one of the two is now in the other.
+  auto swap_owners = [&](split_component& K) {
+    for (edge e : K.edges()) {
+      struct_split_component_edge_info& I = K.sc_->split_edge_info[e];
+      if (I.kind != VIRTUAL) continue;
+      if (I.twin_owner == this)
+        I.twin_owner = &other;
+      else if (I.twin_owner == &other)
+        I.twin_owner = this;
+    }
+  };
+  swap_owners(*this);
+  swap_owners(other);
+  for (edge e : edges()) point_twin_here(e);
+  for (edge e : other.edges()) other.point_twin_here(e);
+}
+
 void split_component::split_until_complete(decomposition& D) {
+  // A split leaves the larger side in its object, so that what a split
+  // moves is the smaller side only; the pieces are the same as when the
+  // part always takes E, only in other objects. The stack keeps the order
+  // of the pieces (R below E), and home is the object that holds what this
+  // component would hold, until the two exchange at the end.
+  split_component* home = this;
   int id = generate_edge_id();
   std::vector<split_component*> stack{this};
   while (!stack.empty()) {
@@ -790,11 +978,18 @@ void split_component::split_until_complete(decomposition& D) {
     switch (c->type_) {
       case NOT_COMPLETE: {
         split_component* n = nullptr;
-        if (!c->split_on_separation_pair(c->sc_->separation_pairs.front(), n, id))
+        bool E_here = false;
+        if (!c->split(c->sc_->separation_pairs.front(), n, id, true, E_here))
           error_handler(1, "split_component::decompose : a separation pair could not be split");
         D.pool[n].reset(n);
-        stack.push_back(c);
-        stack.push_back(n);
+        if (E_here) {
+          stack.push_back(n);
+          stack.push_back(c);
+          if (c == home) home = n;
+        } else {
+          stack.push_back(c);
+          stack.push_back(n);
+        }
         ++id;
         break;
       }
@@ -806,6 +1001,28 @@ void split_component::split_until_complete(decomposition& D) {
         break;
     }
   }
+  if (home == this) return;
+  exchange_with(*home);
+  auto swap_in = [&](list<split_component*>& L) {
+    for (auto it = L.begin(); it != L.end(); ++it) {
+      if (*it == this)
+        L.assign(it.item(), home);
+      else if (*it == home)
+        L.assign(it.item(), this);
+    }
+  };
+  swap_in(D.R);
+  swap_in(D.polygons);
+  auto mine = D.polygon_item.find(this);
+  auto its = D.polygon_item.find(home);
+  const bool had_mine = mine != D.polygon_item.end();
+  const bool had_its = its != D.polygon_item.end();
+  const list_item item_mine = had_mine ? mine->second : nullptr;
+  const list_item item_its = had_its ? its->second : nullptr;
+  D.polygon_item.erase(this);
+  D.polygon_item.erase(home);
+  if (had_mine) D.polygon_item[home] = item_mine;
+  if (had_its) D.polygon_item[this] = item_its;
 }
 
 void split_component::merge_adjacent_polygons(decomposition& D) {
@@ -890,7 +1107,7 @@ void split_component::print(int mode, bool details, std::ostream& os) const {
   os << "\nPRESENT ORIGINAL NODES = ";
   if (owner_ != nullptr)
     for (node v : owner_->nodes())
-      if (sc_->present[v]) os << owner_->id(v) << " ";
+      if (is_present(v)) os << owner_->id(v) << " ";
   os << std::flush;
   for (node v : nodes()) {
     const node t = get_twin_node(v);

@@ -11,6 +11,8 @@
 
 #include <memory>
 #include <ostream>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -42,10 +44,29 @@ struct split_component_structures : record_holders<split_component> {
   split_component_structures& operator=(const split_component_structures&) = delete;
   ~split_component_structures() { delete_separation_pairs(separation_pairs); }
 
-  node_map<bool> present;                   // over the OWNER's nodes
+  // The owner's nodes that have a counterpart here. A set rather than a map
+  // over the owner's nodes: a small piece of a large graph would otherwise
+  // hold an entry per owner node below its highest one.
+  std::unordered_set<node> present;
   list<separation_pair*> separation_pairs;  // owned records
   node_map<node> twin_node;                 // component node -> owner node
   edge_map<struct_split_component_edge_info> split_edge_info;
+
+  // An index of the pair list, kept with every change of it, so that a
+  // split reaches the pairs at the nodes it touches without a walk over the
+  // list: each record's item and rank (ranks grow along the list), and the
+  // records at each of this component's nodes.
+  struct pair_place {
+    list_item item;
+    long long rank;
+  };
+  std::unordered_map<const separation_pair*, pair_place> pair_index;
+  node_map<std::vector<separation_pair*>> pairs_at;
+  // The list becomes L's records (the caller hands them over); the index
+  // follows.
+  void install_pairs(list<separation_pair*>& L);
+  void index_pair(separation_pair* p, list_item it, long long rank);
+  void unindex_pair(separation_pair* p);
 };
 
 // Rebuilding a graph edge by edge so that every rotation keeps its cyclic
@@ -134,13 +155,19 @@ class split_component : public plan_undi_graph {
   void set_owner(plan_undi_graph* g) { owner_ = g; }
   int get_type() const { return type_; }
   void set_type(int t) { type_ = t; }
-  bool is_present(node owner_node) const { return sc_->present[owner_node]; }
-  void set_present(node owner_node, bool b) { sc_->present[owner_node] = b; }
+  bool is_present(node owner_node) const { return sc_->present.count(owner_node) != 0; }
+  void set_present(node owner_node, bool b) {
+    if (b)
+      sc_->present.insert(owner_node);
+    else
+      sc_->present.erase(owner_node);
+  }
   // A copy of the list; the records stay with the component.
   list<separation_pair*> get_separation_pairs() const { return sc_->separation_pairs; }
   // The component takes over the records of L; its former records that L
   // does not hold are deleted. O(|old| + |L|).
   void set_separation_pairs(const list<separation_pair*>& L);
+  // O(1).
   bool has_separation_pair(const separation_pair* sp) const;
   node get_twin_node(node v) const { return sc_->twin_node[v]; }
   void set_twin_node(node v, node w) { sc_->twin_node[v] = w; }
@@ -159,13 +186,15 @@ class split_component : public plan_undi_graph {
   // get a virtual edge with the given id (unused in both) in the place of
   // the other side. false (nothing changed) for a MAXIMAL_BOND; fatal when sp
   // is not one of this component's pairs. The pairs held before are tested
-  // again in each side where a face at one of their nodes changed. The two
-  // sides are explored in alternation until one is whole, the smaller side
-  // is built anew and the larger one cut down in place: O(smaller side +
-  // faces beside the cut + degrees of the pair + the pair list + the pair
-  // tests), plus a walk over the component when the side found whole is the
-  // larger one, and the larger side's edges when the side cut off is kept in
-  // this object's structures and handed over.
+  // again in each side where a face at one of their nodes changed; the
+  // pairs reached through the nodes of the removed side and of the changed
+  // faces (an index of the pair list), the others stay as they are. The two
+  // sides are explored in alternation until one is whole and the other
+  // finished when it is the smaller one; the smaller side is built anew and
+  // the larger one cut down in place: O(smaller side + faces beside the cut
+  // + degrees of the pair + the pairs at the nodes reached + their tests),
+  // plus the larger side's virtual edges when the side cut down here is E,
+  // which the part then holds.
   bool split_on_separation_pair(separation_pair* sp, split_component*& part, int id);
   // This polygon takes the path of the twin polygon in place of its virtual
   // edge e (ids, directions, markers, kinds and twin links of the twin's path
@@ -179,8 +208,10 @@ class split_component : public plan_undi_graph {
   // polygons. It may hold this component itself (cut down in place); every
   // other member is new and belongs to the caller. This component is never
   // deleted. Fatal unless the component is biconnected. One split per
-  // virtual pair, each as above: O(n * (n + m + pairs)) in the worst case,
-  // the walks over the component being the light part.
+  // virtual pair, each as above, the larger side always staying in its
+  // object (no virtual edges to re-link): O(m log m + the faces beside each
+  // cut + the degrees of each pair + the pair tests), the tests at the nodes
+  // of the changed faces being the main part.
   list<split_component*> decompose();
   // Decomposes a copy without constraints, gives every piece the constraints
   // of this component that fit it (same-face constraints aside), and empties
@@ -233,7 +264,16 @@ class split_component : public plan_undi_graph {
   edge cut_down_here(const split_class& S, const virtual_place& W, const split_sides& D,
                      const face_portions& F, int id);
   void link_sides(split_component& other, bool trade, edge here_virtual, edge fresh_virtual);
-  void renew_pairs(split_component& part, const std::vector<old_pair>& old_pairs);
+  void renew_pairs(split_component& E_holder, split_component& R_holder, bool keep_E_here,
+                   std::vector<old_pair>& old_pairs);
+  // The split; with may_keep_E, E stays here (E_here) when it is the larger
+  // side and the part gets R, so that the larger side never changes object.
+  bool split(separation_pair* sp, split_component*& part, int id, bool may_keep_E, bool& E_here);
+  // The two objects exchange their structures, owners and types. O(1).
+  void trade_structures(split_component& other);
+  // The same, and the twins of the virtual edges of both follow them.
+  // O(|this| + |other|).
+  void exchange_with(split_component& other);
 
   // The split pieces still to finish, the polygons still to merge and the
   // result, while decompose runs.

@@ -51,6 +51,8 @@ compile_folder() {
   obj="$build/objects/unity_$name.o"
   : >"$unit"
   for src in "$dir"/*.cpp; do
+    # The X11 window backend is a library of its own, outside the toolkit.
+    case $src in *_x11.cpp) continue ;; esac
     case " $alone " in
       *" ${src#"$root"/} "*)
         # shellcheck disable=SC2086
@@ -68,6 +70,7 @@ compile_folder() {
   rm -f "$obj"
   echo "fuzz/run.sh: WARNING: the batch of $name does not compile ($(grep -m 1 error "$obj.log")); compiling file by file" >&2
   for src in "$dir"/*.cpp; do
+    case $src in *_x11.cpp) continue ;; esac
     case " $alone " in *" ${src#"$root"/} "*) continue ;; esac
     single="$build/objects/$(basename "$src" .cpp).o"
     # shellcheck disable=SC2086

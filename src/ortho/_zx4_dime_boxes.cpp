@@ -23,8 +23,6 @@ namespace {
 
 using offsets = dime_orth_plan_undi_graph::struct_expansion_offsets;
 
-int truncated(double x) { return static_cast<int>(x); }
-
 int clamp_to_side(int offset, int side) { return std::max(0, std::min(offset, side)); }
 
 // The attachment offset of a side for a thick edge: the edge carries
@@ -35,7 +33,7 @@ int room_for_members(int side, int t_here, int t_back) {
   const int members = t_here + t_back - 1;
   double r = members != 0 ? (side + 1.0) / members : 1.0;
   if (r >= 1.0) r = 1.0;
-  return truncated((t_here - 1) * r);
+  return truncated_coordinate((t_here - 1) * r);
 }
 
 // Sums of weights over the keys strictly below a value, by sorting the keys
@@ -235,7 +233,7 @@ void dime_orth_plan_undi_graph::expand_nodes_into_boxes(const dime_orth_plan_und
     if (u == NULL_NODE) continue;
     const point p = new_pos[v];
     const offsets& o = pie[v];
-    expand_node_into_box(u, W[v], H[v], truncated(p.xcoord()), truncated(p.ycoord()), o.north_edge,
+    expand_node_into_box(u, W[v], H[v], truncated_coordinate(p.xcoord()), truncated_coordinate(p.ycoord()), o.north_edge,
                          o.west_south, o.east_edge, o.west_edge, box);
     for (node b : box) M[b] = v;
   }
@@ -415,7 +413,7 @@ list<node> dime_orth_plan_undi_graph::add_opposite_side_to_degenerate_box(node u
   const heading_type outward = direction == EAST ? NORTH : EAST;
   auto along = [&](node x) {
     const point p = position_of_node(x);
-    return truncated(direction == EAST ? p.xcoord() : p.ycoord());
+    return truncated_coordinate(direction == EAST ? p.xcoord() : p.ycoord());
   };
   // The edge at x whose other end is y (the first around x).
   auto edge_to = [&](node x, node y) {

@@ -13,9 +13,6 @@
 
 namespace {
 
-// Coordinates count as integers, cut toward zero.
-int truncated(double x) { return static_cast<int>(x); }
-
 // p moved by dist in heading h; no heading gives the origin.
 point moved(const point& p, heading_type h, int dist) {
   switch (h) {
@@ -70,7 +67,7 @@ node dime_orth_plan_undi_graph::new_node(edge e, int new_id) {
     return find_node(x_id);
   }
   set_position_of_node(
-      x, point(truncated((ps.xcoord() + pt.xcoord()) / 2), truncated((ps.ycoord() + pt.ycoord()) / 2)));
+      x, point(truncated_coordinate((ps.xcoord() + pt.xcoord()) / 2), truncated_coordinate((ps.ycoord() + pt.ycoord()) / 2)));
   return x;
 }
 
@@ -86,16 +83,16 @@ node dime_orth_plan_undi_graph::new_node(edge e, node v, int dist, int new_id) {
   int room = 0;
   switch (h) {
     case NORTH:
-      room = truncated(pw.ycoord()) - truncated(pv.ycoord());
+      room = truncated_coordinate(pw.ycoord()) - truncated_coordinate(pv.ycoord());
       break;
     case EAST:
-      room = truncated(pw.xcoord()) - truncated(pv.xcoord());
+      room = truncated_coordinate(pw.xcoord()) - truncated_coordinate(pv.xcoord());
       break;
     case SOUTH:
-      room = truncated(pv.ycoord()) - truncated(pw.ycoord());
+      room = truncated_coordinate(pv.ycoord()) - truncated_coordinate(pw.ycoord());
       break;
     case WEST:
-      room = truncated(pv.xcoord()) - truncated(pw.xcoord());
+      room = truncated_coordinate(pv.xcoord()) - truncated_coordinate(pw.xcoord());
       break;
     default:
       break;
@@ -136,8 +133,8 @@ node dime_orth_plan_undi_graph::new_node(node v, heading_type dir, int dist, int
 
 edge dime_orth_plan_undi_graph::new_straight_edge(node v, node w, int new_id) {
   const point pv = position_of_node(v), pw = position_of_node(w);
-  const int xv = truncated(pv.xcoord()), yv = truncated(pv.ycoord());
-  const int xw = truncated(pw.xcoord()), yw = truncated(pw.ycoord());
+  const int xv = truncated_coordinate(pv.xcoord()), yv = truncated_coordinate(pv.ycoord());
+  const int xw = truncated_coordinate(pw.xcoord()), yw = truncated_coordinate(pw.ycoord());
   // U: the upper (western) end, D: the lower (eastern) one.
   node U = NULL_NODE, D = NULL_NODE;
   heading_type from_U = NO_HEADING, from_D = NO_HEADING;
@@ -217,8 +214,8 @@ face dime_orth_plan_undi_graph::del_edge(edge e) { return orth_plan_undi_graph::
 
 edge dime_orth_plan_undi_graph::attach_nodes_by_chain(node v, node w, list<node>& chain) {
   const point pv = position_of_node(v), pw = position_of_node(w);
-  const int xv = truncated(pv.xcoord()), yv = truncated(pv.ycoord());
-  const int xw = truncated(pw.xcoord()), yw = truncated(pw.ycoord());
+  const int xv = truncated_coordinate(pv.xcoord()), yv = truncated_coordinate(pv.ycoord());
+  const int xw = truncated_coordinate(pw.xcoord()), yw = truncated_coordinate(pw.ycoord());
   if (xv == xw && yv == yw)
     error_handler(1, "dime_orth_plan_undi_graph::attach_nodes_by_chain: nodes overlap");
   heading_type h = NO_HEADING;

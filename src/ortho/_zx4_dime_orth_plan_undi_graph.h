@@ -45,6 +45,9 @@ inline constexpr heading_type SOUTH = 2;
 inline constexpr heading_type WEST = 3;
 inline constexpr heading_type NO_HEADING = 4;
 
+// Coordinates and lengths are compared as integers, cut toward zero.
+inline int truncated_coordinate(double x) { return static_cast<int>(x); }
+
 // 0 horizontal, 1 vertical, 2 undefined.
 using slope_type = int;
 inline constexpr slope_type HORIZONTAL = 0;

@@ -11,9 +11,6 @@ namespace {
 
 bool is_heading(heading_type h) { return h >= NORTH && h <= WEST; }
 
-// Coordinates and lengths are compared as integers, cut toward zero.
-int truncated(double x) { return static_cast<int>(x); }
-
 // The non-negative remainder, so that turns to the left never leave 0..3.
 int mod4(int x) { return ((x % 4) + 4) % 4; }
 
@@ -231,10 +228,10 @@ int dime_orth_plan_undi_graph::length_of_edge(edge e) const {
   int length = 0;
   point from = position_of_node(source(e));
   for (const point& p : stored_bends(e)) {
-    length += truncated(from.distance(p));
+    length += truncated_coordinate(from.distance(p));
     from = p;
   }
-  return length + truncated(from.distance(position_of_node(target(e))));
+  return length + truncated_coordinate(from.distance(position_of_node(target(e))));
 }
 
 int dime_orth_plan_undi_graph::path_length(node v, node w, face f) const {
@@ -287,8 +284,8 @@ int dime_orth_plan_undi_graph::shortest_length_of_path_along_face(edge e1, edge 
 int dime_orth_plan_undi_graph::inline_distance(node v, node w, slope_type s) const {
   const point pv = position_of_node(v);
   const point pw = position_of_node(w);
-  if (s == HORIZONTAL) return std::abs(truncated(pv.xcoord()) - truncated(pw.xcoord()));
-  if (s == VERTICAL) return std::abs(truncated(pv.ycoord()) - truncated(pw.ycoord()));
+  if (s == HORIZONTAL) return std::abs(truncated_coordinate(pv.xcoord()) - truncated_coordinate(pw.xcoord()));
+  if (s == VERTICAL) return std::abs(truncated_coordinate(pv.ycoord()) - truncated_coordinate(pw.ycoord()));
   error_handler(1, "dime_orth_plan_undi_graph::inline_distance(node,node) : invalid slope");
   return 0;
 }
@@ -299,7 +296,7 @@ int dime_orth_plan_undi_graph::inline_distance(node v, edge e) const {
     error_handler(1, "dime_orth_plan_undi_graph::inline_distance : invalid edge slope");
   auto along = [&](node u) {
     const point p = position_of_node(u);
-    return truncated(s == HORIZONTAL ? p.xcoord() : p.ycoord());
+    return truncated_coordinate(s == HORIZONTAL ? p.xcoord() : p.ycoord());
   };
   const int c = along(v);
   const int lo = std::min(along(source(e)), along(target(e)));

@@ -233,8 +233,8 @@ void dime_orth_plan_undi_graph::expand_nodes_into_boxes(const dime_orth_plan_und
     if (u == NULL_NODE) continue;
     const point p = new_pos[v];
     const offsets& o = pie[v];
-    expand_node_into_box(u, W[v], H[v], truncated_coordinate(p.xcoord()), truncated_coordinate(p.ycoord()), o.north_edge,
-                         o.west_south, o.east_edge, o.west_edge, box);
+    expand_node_into_box(u, W[v], H[v], truncated_coordinate(p.xcoord()), truncated_coordinate(p.ycoord()),
+                         o.north_edge, o.west_south, o.east_edge, o.west_edge, box);
     for (node b : box) M[b] = v;
   }
 }

@@ -66,8 +66,8 @@ node dime_orth_plan_undi_graph::new_node(edge e, int new_id) {
     local_init(21);
     return find_node(x_id);
   }
-  set_position_of_node(
-      x, point(truncated_coordinate((ps.xcoord() + pt.xcoord()) / 2), truncated_coordinate((ps.ycoord() + pt.ycoord()) / 2)));
+  set_position_of_node(x, point(truncated_coordinate((ps.xcoord() + pt.xcoord()) / 2),
+                                truncated_coordinate((ps.ycoord() + pt.ycoord()) / 2)));
   return x;
 }
 

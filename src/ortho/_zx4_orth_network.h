@@ -12,7 +12,9 @@
 //   zero arc   face -> node   one quarter taken from the angle between an
 //                             edge p and its successor e at the node: p bends
 //                             away from e right after the node (cost 1), so
-//                             that the angle may close to 0 degrees;
+//                             that the angle may close to 0 degrees; a
+//                             free angle at a crossing node (marker 3) has
+//                             none, so the crossing keeps its four sides;
 //   bend arc   face -> face   bends on an edge between the two faces, a right
 //                             turn in the tail face's walk (cost 1, or 0 when
 //                             one of the edges may bend freely).

@@ -116,6 +116,12 @@ network build(const orth_plan_undi_graph& G, const requests& R) {
       const int d = R.fixed_angle[a.second];
       if (d >= 0) slack -= d / 90 - 1;
     }
+    // A crossing node stands for two edges passing straight through each
+    // other: a closed angle there would send two of its edges out on one
+    // side, where the drawing can only let them touch. So its free angles get
+    // no zero arc, unless fixed angles take more quarters than its edges leave
+    // over and only closing free ones can give them back.
+    const bool keep_open = slack >= 0 && around.size() <= 4 && G.node_has_marker(v, MARKER_CROSSING_NODE);
 
     // The angle at v between p (the edge before e around v) and e lies in
     // the face of e's step leaving v, and is held by p's step arriving at v.
@@ -141,7 +147,7 @@ network build(const orth_plan_undi_graph& G, const requests& R) {
       long long zero_lower = -1;  // -1: no zero arc
       if (d == free_angle) {
         if (slack >= 0) add(at_v, face_at[f], 0, mcf::unbounded, 0, arc_kind::angle, p_arriving);
-        zero_lower = 0;
+        if (!keep_open) zero_lower = 0;
       } else if (d == 0) {
         zero_lower = 1;
       } else if (d == 90 || d == 180 || d == 270 || d == 360) {

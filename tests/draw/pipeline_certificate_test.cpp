@@ -112,8 +112,8 @@ std::map<id_pair, int> drawing_crossings(const draw_undi_graph& D, std::vector<p
 }
 
 // Whether the layout put two edges of a crossing node on one side (a corner
-// of 0 degrees). The crossing's two edges then leave the node together as a
-// thick edge, and the drawing can only let them touch there.
+// of 0 degrees). The crossing's two edges would then leave the node together
+// as a thick edge, and the drawing could only let them touch there.
 bool crossing_with_shared_side(const orth_plan_undi_graph& O) {
   for (node v : O.nodes()) {
     if (!O.node_has_marker(v, MARKER_CROSSING_NODE)) continue;
@@ -123,10 +123,8 @@ bool crossing_with_shared_side(const orth_plan_undi_graph& O) {
   return false;
 }
 
-// Nodes, edges, sizes and boxes hold always; the lines and crossings are
-// checked where every crossing node has its four edges on four sides (the
-// answer: whether they were).
-bool expect_certified(const undi_graph& G, const drawn& r, const std::vector<std::pair<int, int>>& sizes) {
+// Every certificate: nodes, edges, sizes, boxes, lines and crossings.
+void expect_certified(const undi_graph& G, const drawn& r, const std::vector<std::pair<int, int>>& sizes) {
   const draw_undi_graph& D = *r.D;
   // The input's nodes and edges, each edge once between its own ends.
   EXPECT_EQ(D.number_of_nodes(), G.number_of_nodes());
@@ -146,14 +144,13 @@ bool expect_certified(const undi_graph& G, const drawn& r, const std::vector<std
     EXPECT_EQ(D.height(w), sizes[static_cast<std::size_t>(G.id(v))].second);
   }
   EXPECT_TRUE(kgl_test::boxes_hold(D));
-  if (crossing_with_shared_side(*r.O)) return false;
+  EXPECT_FALSE(crossing_with_shared_side(*r.O));
   EXPECT_TRUE(kgl_test::edges_are_orthogonal_and_attached(D));
   EXPECT_TRUE(kgl_test::no_segment_enters_a_box(D));
   std::vector<point> crossing_points;
   const std::map<id_pair, int> drawn_pairs = drawing_crossings(D, crossing_points);
   EXPECT_TRUE(kgl_test::lines_meet_only_at(D, crossing_points));
   EXPECT_EQ(drawn_pairs, planarization_crossings(*r.P));
-  return true;
 }
 
 struct family {
@@ -176,19 +173,18 @@ const family families[] = {
 };
 
 TEST(PipelineCertificateTest, DrawingsOfSizedNodesHoldEveryCertificate) {
-  int crossed_and_certified = 0;
+  int crossed = 0;
   for (const family& f : families)
     for (unsigned seed = 1; seed <= (f.planar ? 3u : 8u); ++seed) {
       SCOPED_TRACE(std::string(f.name) + ", seed " + std::to_string(seed));
       undi_graph G = f.make(seed);
       const std::vector<std::pair<int, int>> sizes = kgl_test::give_random_node_sizes(G, 4, seed * 7 + 1);
       const drawn r = draw_pipeline(G, sizes);
-      const bool full = expect_certified(G, r, sizes);
-      EXPECT_TRUE(full || !f.planar);
-      if (full && !f.planar && !r.P->nodes_with_marker(MARKER_CROSSING_NODE).empty()) ++crossed_and_certified;
+      expect_certified(G, r, sizes);
+      if (!r.P->nodes_with_marker(MARKER_CROSSING_NODE).empty()) ++crossed;
     }
-  // Most drawings with crossings keep every crossing node's edges on four sides.
-  EXPECT_GE(crossed_and_certified, 8);
+  // The non-planar families do reach the crossing checks.
+  EXPECT_GE(crossed, 20);
 }
 
 TEST(PipelineCertificateTest, UnitNodesOnAGridMakeAPlainGridDrawing) {

@@ -1,16 +1,19 @@
 // The bend-minimal orthogonal layout: exact optima of small graphs, the
 // optimum of random embeddings against an independent solver of the same
-// network, the constraints (bend limits, bend directions, fixed angles), the
-// infeasible case and the progress lines.
+// network, the constraints (bend limits, bend directions, fixed angles),
+// crossing nodes of planarized graphs, the infeasible case and the progress
+// lines.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <deque>
 #include <iostream>
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -130,7 +133,12 @@ struct test_network {
   std::vector<test_arc> arcs;
 };
 
-test_network network_of(const orth_plan_undi_graph& O) {
+// With close_crossings false, as the layout builds it, the free angles at a
+// crossing node (marker 3, at most four edges) get no zero arc while its
+// fixed angles leave it quarters to spare: the crossing keeps one edge per
+// side. With it true the crossing is treated as any other node, which gives
+// a lower bound on the cost.
+test_network network_of(const orth_plan_undi_graph& O, bool close_crossings = false) {
   std::map<edge, int> limit;
   std::map<edge, node> direction;
   std::map<border_step, int> fixed;
@@ -174,6 +182,7 @@ test_network network_of(const orth_plan_undi_graph& O) {
         N.arcs.push_back({at_face[O.right_face_moving_along_edge(e, v)],
                           at_face[O.left_face_moving_along_edge(e, v)], 0, unbounded, cost_of(e)});
   for (node v : O.all_nodes()) {
+    const bool crossing = !close_crossings && O.node_has_marker(v, MARKER_CROSSING_NODE) && O.degree(v) <= 4;
     int slack = 4 - O.degree(v);
     for (edge e : O.adj_edges(v)) {
       const auto it = fixed.find(O.border_step_moving_along_edge(e, v));
@@ -186,6 +195,7 @@ test_network network_of(const orth_plan_undi_graph& O) {
       const int code = it == fixed.end() ? -1 : it->second;
       if (code >= 1) N.arcs.push_back({at_node[v], f, code - 1, code - 1, 0});
       if (code == -1 && slack >= 0) N.arcs.push_back({at_node[v], f, 0, unbounded, 0});
+      if (code == -1 && crossing && slack >= 0) continue;
       if (code <= 0 && bends_from(p, v))
         N.arcs.push_back(
             {at_face[O.right_face_moving_along_edge(p, v)], at_node[v], code == 0 ? 1 : 0, 1, 1});
@@ -427,6 +437,158 @@ TEST(OrthOptimal, RandomConstraintsAreKeptAtTheOptimum) {
   // The mix is meant to hit both outcomes.
   EXPECT_GT(feasible, 0);
   EXPECT_GT(infeasible, 0);
+}
+
+// ---------------------------------------------------------------- crossing nodes
+
+// The grid with both diagonals in every cell: the diagonals of a cell cross.
+edge_list crossed_grid_edges(int rows, int cols) {
+  edge_list l = kgl_test::planar_grid_edges(rows, cols);
+  for (int r = 0; r + 1 < rows; ++r)
+    for (int c = 0; c + 1 < cols; ++c) {
+      l.push_back({r * cols + c, (r + 1) * cols + c + 1});
+      l.push_back({r * cols + c + 1, (r + 1) * cols + c});
+    }
+  return l;
+}
+
+struct crossed_case {
+  std::string name;
+  undi_graph graph;
+  bool small;  // biconnected after planarization, degree at most 4: every layout algorithm takes it
+};
+
+std::vector<crossed_case> crossed_cases() {
+  std::vector<crossed_case> c;
+  c.push_back({"K5", kgl_test::make_graph(5, kgl_test::complete_edges(5)), true});
+  c.push_back({"K3,3", kgl_test::make_graph(6, kgl_test::complete_bipartite_edges(3, 3)), true});
+  c.push_back({"Petersen", kgl_test::make_graph(10, kgl_test::petersen_edges()), true});
+  c.push_back({"K6", kgl_test::make_graph(6, kgl_test::complete_edges(6)), false});
+  c.push_back({"crossed grid 4 x 4", kgl_test::make_graph(16, crossed_grid_edges(4, 4)), false});
+  c.push_back({"crossed grid 3 x 5", kgl_test::make_graph(15, crossed_grid_edges(3, 5)), false});
+  // Seeds whose graphs are not planar.
+  for (unsigned seed : {1u, 5u, 7u, 8u})
+    c.push_back({"sparse 25, seed " + std::to_string(seed), kgl_test::random_connected(25, 34, seed), false});
+  for (unsigned seed : {1u, 2u, 3u, 4u})
+    c.push_back({"denser 16, seed " + std::to_string(seed), kgl_test::random_connected(16, 30, seed), false});
+  return c;
+}
+
+// Every crossing node has its four edges on four sides: four 90-degree angles.
+testing::AssertionResult crossings_have_four_sides(const orth_plan_undi_graph& O) {
+  for (node v : O.all_nodes()) {
+    if (!O.node_has_marker(v, MARKER_CROSSING_NODE)) continue;
+    if (O.degree(v) != 4)
+      return testing::AssertionFailure() << "crossing " << O.id(v) << " of degree " << O.degree(v);
+    for (edge e : O.adj_edges(v))
+      if (angle_before(O, v, e) != 1)
+        return testing::AssertionFailure() << "crossing " << O.id(v) << " has angle code "
+                                           << angle_before(O, v, e) << " before edge " << O.id(e);
+  }
+  return testing::AssertionSuccess();
+}
+
+// A crossing node is a point where two edges pass through each other: the
+// layout gives it no 0-degree angle (two edges out on one side would only
+// touch), and is optimal among the layouts that keep its four sides: the
+// independent optimum of that network, never below the optimum that lets
+// crossings close angles like any node.
+TEST(OrthOptimal, CrossingNodesKeepFourRightAnglesAtTheLeastCost) {
+  int faces = 0, dearer = 0;
+  for (const crossed_case& c : crossed_cases()) {
+    const plan_undi_graph P(c.graph, 0, true);
+    ASSERT_FALSE(P.nodes_with_marker(MARKER_CROSSING_NODE).empty()) << c.name;
+    int k = 0;
+    for (face f : P.all_faces()) {
+      if (k++ % 4 != 0) continue;  // a quarter of the faces as external face
+      const std::string what = c.name + ", external face " + std::to_string(P.id(f));
+      SCOPED_TRACE(what);
+      const orth_plan_undi_graph O(P, f, 2, true);
+      EXPECT_TRUE(crossings_have_four_sides(O));
+      expect_optimal(O, what);
+      EXPECT_EQ(O.cost_of_last_algorithm(), O.number_of_bends());
+      const std::optional<long long> closing = min_cost(network_of(O, true));
+      ASSERT_TRUE(closing.has_value());
+      EXPECT_GE(O.cost_of_last_algorithm(), *closing);
+      dearer += O.cost_of_last_algorithm() > *closing;
+      ++faces;
+    }
+  }
+  EXPECT_GT(faces, 40);
+  // Closing an angle at a crossing lets a quarter pass through it for one
+  // bend; without that some embeddings need more bends.
+  EXPECT_GT(dearer, 0);
+}
+
+// A fixed angle at a crossing node is kept as the constraint says, even at
+// 0 degrees. The free angles there close only when the fixed one takes more
+// than the node's four quarters leave over; otherwise they stay open.
+TEST(OrthOptimal, FixedAnglesAtACrossingNodeAreKept) {
+  const plan_undi_graph P(kgl_test::make_graph(5, kgl_test::complete_edges(5)), 0, true);
+  const int crossing = P.id(P.nodes_with_marker(MARKER_CROSSING_NODE).front());
+  struct fixed_case {
+    int code;    // fixed at the angle before the crossing's first edge
+    int closed;  // how many of the three free angles come out at 0 degrees
+  };
+  const fixed_case cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 3}};
+  for (const fixed_case& c : cases) {
+    SCOPED_TRACE(c.code);
+    orth_plan_undi_graph O(P, 2, false);
+    const node v = O.find_node(crossing);
+    const edge e = O.first_adj_edge(v);
+    O.new_constraint_angle_sweep(v, e, c.code);
+    O.apply_layout_algorithm(true);
+    expect_optimal(O, "K5 with a fixed angle at a crossing");
+    EXPECT_TRUE(constraints_kept(O));
+    EXPECT_EQ(angle_before(O, v, e), c.code);
+    int closed = 0;
+    for (edge f : O.adj_edges(v)) closed += f != e && angle_before(O, v, f) == 0;
+    EXPECT_EQ(closed, c.closed);
+  }
+}
+
+// Per crossing node (by id), the ids of its edges read around it from the
+// smallest: the two pieces of one crossed edge lie two apart.
+std::map<int, std::vector<int>> crossing_rotations(const plan_undi_graph& P) {
+  std::map<int, std::vector<int>> r;
+  for (node v : P.nodes_with_marker(MARKER_CROSSING_NODE)) {
+    edge first = P.first_adj_edge(v);
+    for (edge e : P.adj_edges(v))
+      if (P.id(e) < P.id(first)) first = e;
+    std::vector<int>& ids = r[P.id(v)];
+    edge e = first;
+    do {
+      ids.push_back(P.id(e));
+      e = P.cyclic_adj_succ(e, v);
+    } while (e != first);
+  }
+  return r;
+}
+
+// The quick layout (one fixed shape per node) and the slow one (the optimal
+// layout on the cheapest embedding) also keep every crossing's four sides,
+// and the slow one's embedding still lets the crossed edges pass straight
+// through (a mirror image reads the same pairs).
+TEST(OrthOptimal, CrossingNodesKeepFourSidesInTheQuickAndSlowLayouts) {
+  auto opposite_pairs = [](const std::map<int, std::vector<int>>& R) {
+    std::map<int, std::set<std::pair<int, int>>> pairs;
+    for (const auto& [v, ids] : R) {
+      const std::size_t half = ids.size() / 2;
+      for (std::size_t i = 0; i < half; ++i) pairs[v].insert(std::minmax(ids[i], ids[i + half]));
+    }
+    return pairs;
+  };
+  for (const crossed_case& c : crossed_cases()) {
+    if (!c.small) continue;
+    SCOPED_TRACE(c.name);
+    const plan_undi_graph P(c.graph, 0, true);
+    const orth_plan_undi_graph Q(P, 1, true);
+    EXPECT_TRUE(crossings_have_four_sides(Q));
+    const orth_plan_undi_graph S(P, 3, true);
+    EXPECT_TRUE(crossings_have_four_sides(S));
+    expect_optimal(S, c.name + ", slow layout");
+    EXPECT_EQ(opposite_pairs(crossing_rotations(S)), opposite_pairs(crossing_rotations(P)));
+  }
 }
 
 // ---------------------------------------------------------------- constraints one by one

@@ -13,7 +13,8 @@
 // in about half of the cells (nodes of degree up to 8: thick edges). Every
 // timed run builds the dimensioned graph from the laid-out one, the copy of
 // its shape included. Counters: the size after dimensioning and the time
-// per node of the laid-out graph.
+// per node of the laid-out graph. The visibility_ rows time the compacted
+// visibility representation of algorithm 30's posets on its own.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +24,7 @@
 #include <string>
 
 #include "_zx4_dime_orth_plan_undi_graph.h"
+#include "_zx4_visibility.h"
 #include "builders.h"
 
 namespace {
@@ -85,6 +87,36 @@ void dimension(benchmark::State& state, const size_row& r, int algorithm) {
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The compacted visibility representation alone, on an st-oriented grid or
+// random stacked triangulation, every edge of weight 1 but a third of weight
+// 0 (as the chain posets' augmentation weighs nothing), as algorithms 26 and
+// 30 ask for it: with the flow graph's own flow (the member) and with any
+// flow of least cost (compute_least_cost_visibility_representation).
+void compacted_visibility(benchmark::State& state, bool grid, int nodes, bool least_cost) {
+  int side = 1;
+  while (side * side < nodes) ++side;
+  std::mt19937 rng(4711);
+  plan_undi_graph P(grid ? kgl_test::make_grid(side, side)
+                         : kgl_test::make_graph(nodes, kgl_test::triangulation_edges(nodes, rng)));
+  const border_step b = P.first_border_step(P.first_face());
+  P.make_st_orientation(P.start_node(b), P.stop_node(b));
+  edge_array<int> weight(P.nodes_and_edges(), 1);
+  for (edge e : P.edges())
+    if (rng() % 3 == 0) weight[e] = 0;
+  node_array<visibility_segment> node_seg(P.nodes_and_edges());
+  edge_array<visibility_segment> edge_seg(P.nodes_and_edges());
+  for (auto _ : state) {
+    if (least_cost)
+      compute_least_cost_visibility_representation(P, node_seg, edge_seg, P.owner_edge(b), &weight);
+    else
+      P.compute_visibility_representation(node_seg, edge_seg, P.owner_edge(b), true, &weight);
+    benchmark::DoNotOptimize(node_seg[P.first_node()].fixed);
+  }
+  state.counters["ns_per_node"] =
+      benchmark::Counter(static_cast<double>(P.number_of_nodes()),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 const int registered = [] {
   for (int algorithm : {30, 29, 21, 19})
     for (const size_row& r : sizes) {
@@ -93,6 +125,17 @@ const int registered = [] {
         dimension(s, r, algorithm);
       })->Unit(benchmark::kMillisecond);
     }
+  for (bool least_cost : {false, true})
+    for (bool grid : {true, false})
+      for (const size_row& r : sizes) {
+        if (std::string(r.family) != "grid") continue;
+        const std::string name = std::string("visibility_") + (least_cost ? "least_cost/" : "flow_graph/") +
+                                 (grid ? "grid/" : "triangulation/") + r.label;
+        const int nodes = r.nodes;
+        benchmark::RegisterBenchmark(name.c_str(), [grid, nodes, least_cost](benchmark::State& s) {
+          compacted_visibility(s, grid, nodes, least_cost);
+        })->Unit(benchmark::kMillisecond);
+      }
   return 0;
 }();
 

@@ -4,10 +4,12 @@
 #include <climits>
 #include <cstdint>
 #include <unordered_set>
+#include <vector>
 
 #include "_zx4_dime_orth_plan_undi_graph.h"
 #include "_zx4_dire_graph.h"
 #include "_zx4_flow_dire_graph.h"
+#include "_zx4_min_cost_flow.h"
 
 void dime_orth_plan_undi_graph::init_headings_and_positions(int algorithm) {
   if (!has_border_steps()) {
@@ -74,14 +76,48 @@ void dime_orth_plan_undi_graph::chain_axis(int algorithm, slope_type chain_slope
   if (algorithm == 19 || algorithm == 20) return;
 
   // The edges of one longest path get length 1; the flow stretches the rest.
-  list<edge> path_edges;
-  for (node u = C.find_sink(); u != src && pred[u] != NULL_EDGE; u = C.opposite(u, pred[u]))
-    path_edges.push(find_edge(C.id(pred[u])));
-  flow_dire_graph F;
-  edge_map<edge> arc_of;
-  build_orthogonal_flow_network(F, arc_of, path_edges, ordering);
+  // The network is the one build_orthogonal_flow_network makes, laid out as
+  // arrays: S = 0, T = 1, then the internal faces in face order. Any flow of
+  // least cost will do, so the fast engine solves it; the flow graph's own
+  // method would search the whole network once per unit of supply.
+  edge_array<bool> on_path(nodes_and_edges(), false);
+  long long path_count = 0;
+  for (node u = C.find_sink(); u != src && pred[u] != NULL_EDGE; u = C.opposite(u, pred[u])) {
+    on_path[find_edge(C.id(pred[u]))] = true;
+    ++path_count;
+  }
+  const face ext = external_face();
+  face_array<int> face_node(*this, -1);
+  int network_nodes = 2;
+  for (face f : all_faces())
+    if (f != ext) face_node[f] = network_nodes++;
+  std::vector<long long> balance(static_cast<std::size_t>(network_nodes), 0);
+  balance[0] = path_count;
+  balance[1] = -path_count;
+  std::vector<mcf::arc> arcs;
+  edge_array<int> arc_of(nodes_and_edges(), -1);
+  for (edge e : edges()) {
+    if (slope_of_edge(e) != ordering) continue;
+    const border_step s = border_step_moving_along_edge(e, source(e));
+    const heading_type h = initial_heading_of_border_step(s);
+    face low = NULL_FACE;
+    face high = NULL_FACE;
+    if (h == (ordering == HORIZONTAL ? EAST : SOUTH)) {
+      low = owner_face(s);
+      high = owner_face(opposite_border_step(s));
+    } else if (h == (ordering == HORIZONTAL ? WEST : NORTH)) {
+      low = owner_face(opposite_border_step(s));
+      high = owner_face(s);
+    } else {
+      error_handler(1, "dime_orth_plan_undi_graph::build_orthogonal_flow_network : invalid heading");
+    }
+    arc_of[e] = static_cast<int>(arcs.size());
+    arcs.push_back({low == ext ? 0 : face_node[low], high == ext ? 1 : face_node[high], 1,
+                    on_path[e] ? 1 : mcf::unbounded, edge_has_marker(e, MARKER_DUMMY) ? 0 : 1});
+  }
+  const mcf::solution flow = mcf::solve(network_nodes, arcs, balance);
   // Without a flow the longest-path coordinates stay.
-  if (!F.min_cost_flow()) return;
+  if (flow.status != mcf::outcome::optimal) return;
 
   node_array<bool> reached(C.nodes_and_edges(), false);
   list<node> order;
@@ -89,7 +125,8 @@ void dime_orth_plan_undi_graph::chain_axis(int algorithm, slope_type chain_slope
   node_array<int> value(C.nodes_and_edges(), 0);
   for (node u : order)
     for (edge ce : C.out_edges(u))
-      value[C.opposite(u, ce)] = value[u] + F.get_flow(arc_of[find_edge(C.id(ce))]);
+      value[C.opposite(u, ce)] =
+          value[u] + static_cast<int>(flow.flow[static_cast<std::size_t>(arc_of[find_edge(C.id(ce))])]);
   for (node v : nodes()) coordinate[v] = value[chain_of[v]];
 }
 

@@ -288,8 +288,9 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // 22 give the edges the lengths of a minimum-cost flow between the faces
   // that keeps each axis as short as its longest path (Tamassia's compaction
   // of rectangular faces); when no flow is found the longest-path
-  // coordinates stay. A graph without border steps is left alone.
-  // O(n + m) plus the cuts for 19 and 20, plus two minimum-cost flows for 21 and 22.
+  // coordinates stay; which of several cheapest flows comes out is left to
+  // the engine. A graph without border steps is left alone.
+  // O(n + m) plus the cuts for 19 and 20, plus two mcf::solve runs for 21 and 22.
   void init_headings_and_positions(int algorithm);
   // The flow network of one slope's edges: S (the external face below or
   // west, balance + the number of path edges), T (above or east), one node

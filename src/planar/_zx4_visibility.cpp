@@ -4,12 +4,14 @@
 #include "_zx4_visibility.h"
 
 #include <algorithm>
+#include <climits>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "_zx4_dire_graph.h"
 #include "_zx4_flow_graph_network.h"
+#include "_zx4_min_cost_flow.h"
 
 namespace {
 
@@ -20,11 +22,76 @@ bool holds_face(const plan_undi_graph& g, face f) {
   return false;
 }
 
+// Marks the edges of one longest s-t path (found in a directed copy from
+// e_st's start, walked back from its stop); answers their number.
+int mark_longest_path(const plan_undi_graph& g, edge e_st, edge_array<bool>& on_path) {
+  dire_graph paths(g);
+  const node ps = paths.find_node(g.id(g.start(e_st)));
+  const node pt = paths.find_node(g.id(g.stop(e_st)));
+  edge_array<int> one(paths.nodes_and_edges(), 1);
+  node_array<int> dist(paths.nodes_and_edges(), 0);
+  node_array<edge> pred(paths.nodes_and_edges(), NULL_EDGE);
+  paths.find_longest_path(ps, one, dist, pred);
+  on_path.init(g.nodes_and_edges(), false);
+  int L = 0;
+  for (node v = pt; v != ps && L < g.number_of_nodes(); v = paths.start(pred[v])) {
+    if (pred[v] == NULL_EDGE)
+      error_handler(1, "plan_undi_graph::find_vertical_lengths : t not reached from s");
+    on_path[g.find_edge(paths.id(pred[v]))] = true;
+    ++L;
+  }
+  return L;
+}
+
+// What find_vertical_lengths gives, from any flow of least cost rather than
+// the flow graph's own: the same weighted total, lengths that may differ
+// where several flows cost as much. A weight of INT_MAX keeps its edge at
+// length 1, as the flow graph's infinite cost does.
+void least_cost_vertical_lengths(const plan_undi_graph& g, edge_array<int>& length, edge e_st,
+                                 const edge_array<int>& weights) {
+  if (g.number_of_nodes() == 2) {
+    for (edge e : g.edges()) length[e] = 1;
+    return;
+  }
+  edge_array<bool> on_path;
+  const int L = mark_longest_path(g, e_st, on_path);
+  for (edge e : g.edges())
+    if (e != e_st && weights[e] < 0)
+      error_handler(1, "flow_dire_graph::min_cost_flow(edge,int) : found a negative cost");
+
+  // One unit of flow crossing an edge from its left face to its right face
+  // is one unit of its length: conservation at a face makes the two sides of
+  // the face equally long.
+  const node s = g.start(e_st);
+  face_array<int> face_at(g, -1);
+  int faces = 0;
+  for (face f : g.all_faces()) face_at[f] = faces++;
+  std::vector<long long> balance(static_cast<std::size_t>(faces), 0);
+  balance[static_cast<std::size_t>(face_at[g.right_face_moving_along_edge(e_st, s)])] = L;
+  balance[static_cast<std::size_t>(face_at[g.left_face_moving_along_edge(e_st, s)])] = -L;
+  std::vector<mcf::arc> arcs;
+  arcs.reserve(static_cast<std::size_t>(g.number_of_edges()));
+  edge_array<int> arc_of(g.nodes_and_edges(), -1);
+  for (edge e : g.edges()) {
+    if (e == e_st) continue;
+    const int from = face_at[g.left_face_moving_along_edge(e, g.start(e))];
+    const int to = face_at[g.right_face_moving_along_edge(e, g.start(e))];
+    const int w = weights[e];
+    arc_of[e] = static_cast<int>(arcs.size());
+    arcs.push_back({from, to, 1, on_path[e] || w == INT_MAX ? 1 : mcf::unbounded, w});
+  }
+  const mcf::solution flow = mcf::solve(faces, arcs, balance);
+  if (flow.status != mcf::outcome::optimal)
+    error_handler(1, "plan_undi_graph::find_vertical_lengths : no flow feasibility");
+  for (edge e : g.edges())
+    length[e] = e == e_st ? L : static_cast<int>(flow.flow[static_cast<std::size_t>(arc_of[e])]);
+}
+
 // Steps 2 to 6 of the visibility computation, for a graph already known to be
 // biconnected.
 void fill_visibility(plan_undi_graph& g, node_array<visibility_segment>& node_seg,
                      edge_array<visibility_segment>& edge_seg, edge e_st, bool compact,
-                     edge_array<int>* weights) {
+                     edge_array<int>* weights, bool any_least_cost = false) {
   edge_array<int> unit;
   if (weights == nullptr) {
     unit.init(g.nodes_and_edges(), 1);
@@ -71,7 +138,10 @@ void fill_visibility(plan_undi_graph& g, node_array<visibility_segment>& node_se
   if (!compact) return;
 
   edge_array<int> length(g.nodes_and_edges(), 0);
-  g.find_vertical_lengths(length, e_st, weights);
+  if (any_least_cost)
+    least_cost_vertical_lengths(g, length, e_st, *weights);
+  else
+    g.find_vertical_lengths(length, e_st, weights);
 
   dire_graph order_graph(g);
   node_array<bool> reached(order_graph.nodes_and_edges(), false);
@@ -193,23 +263,9 @@ void plan_undi_graph::find_vertical_lengths(edge_array<int>& length, edge e_st, 
   }
 
   // The longest s-t path; its edges keep length 1.
-  dire_graph paths(*this);
   const node s = start(e_st);
-  const node t = stop(e_st);
-  const node ps = paths.find_node(id(s));
-  const node pt = paths.find_node(id(t));
-  edge_array<int> one(paths.nodes_and_edges(), 1);
-  node_array<int> dist(paths.nodes_and_edges(), 0);
-  node_array<edge> pred(paths.nodes_and_edges(), NULL_EDGE);
-  paths.find_longest_path(ps, one, dist, pred);
-  edge_array<bool> on_path(nodes_and_edges(), false);
-  int L = 0;
-  for (node v = pt; v != ps && L < number_of_nodes(); v = paths.start(pred[v])) {
-    if (pred[v] == NULL_EDGE)
-      error_handler(1, "plan_undi_graph::find_vertical_lengths : t not reached from s");
-    on_path[find_edge(paths.id(pred[v]))] = true;
-    ++L;
-  }
+  edge_array<bool> on_path;
+  const int L = mark_longest_path(*this, e_st, on_path);
 
   // One unit of flow crossing an edge from its left face to its right face
   // is one unit of its length: conservation at a face makes the two sides of
@@ -234,4 +290,13 @@ void plan_undi_graph::find_vertical_lengths(edge_array<int>& length, edge e_st, 
 
   for (edge e : edges())
     length[e] = e == e_st ? L : static_cast<int>(flow[static_cast<std::size_t>(arc_of[e])]);
+}
+
+void compute_least_cost_visibility_representation(plan_undi_graph& g,
+                                                  node_array<visibility_segment>& node_seg,
+                                                  edge_array<visibility_segment>& edge_seg, edge e_st,
+                                                  edge_array<int>* weights) {
+  if (!g.is_biconnected())
+    error_handler(1, "plan_undi_graph::compute_visibility_representation : graph is not biconnected");
+  fill_visibility(g, node_seg, edge_seg, e_st, true, weights, true);
 }

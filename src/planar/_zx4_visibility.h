@@ -24,3 +24,15 @@ inline bool operator==(const visibility_segment& a, const visibility_segment& b)
   return a.low == b.low && a.high == b.high && a.fixed == b.fixed;
 }
 inline bool operator!=(const visibility_segment& a, const visibility_segment& b) { return !(a == b); }
+
+// compute_visibility_representation with the st edge e_st and compaction, the
+// vertical lengths taken from any flow of least cost instead of the flow
+// graph's own: the same weighted total and x's, rows that may differ where
+// several flows cost as much, and neither quadratic time nor overflow
+// warnings on large graphs. Fatal errors as for the member (a weight of
+// INT_MAX keeps its edge at length 1). O(n + m) plus mcf::solve (successive
+// shortest paths, Dijkstra's method on reduced costs) on the dual.
+void compute_least_cost_visibility_representation(plan_undi_graph& g,
+                                                  node_array<visibility_segment>& node_seg,
+                                                  edge_array<visibility_segment>& edge_seg, edge e_st,
+                                                  edge_array<int>* weights);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
 #include <set>
@@ -17,6 +18,7 @@
 #include "_zx4_upwa_plan_undi_graph.h"
 #include "_zx4_visibility.h"
 #include "builders.h"
+#include "certificates.h"
 #include "dime_checks.h"
 #include "test_support.h"
 
@@ -109,6 +111,54 @@ TEST(DimeRegular, CompactionKeepsTheLongestPathExtentAndShortensTheEdges) {
       EXPECT_EQ(b.height, a.height) << L.name << " " << compacted;
       EXPECT_LE(b.horizontal, a.horizontal) << L.name << " " << compacted;
       EXPECT_LE(b.vertical, a.vertical) << L.name << " " << compacted;
+    }
+  }
+}
+
+// Algorithms 21 and 22 read one axis's edge lengths off a minimum-cost flow
+// between the rectangles: every edge of the other slope carries its length
+// out of the face below (west of) it into the face above (east of) it, the
+// external face split into a source below (west) and a sink above (east).
+// The lengths must meet every rectangle's balance, be at least 1, and leave
+// no residual cycle of negative cost (every edge costs 1: the layouts carry
+// no dummies). Which of several cheapest flows comes out is left open.
+TEST(DimeRegular, CompactionByFlowIsOfLeastTotalLength) {
+  for (const laid_out& L : laid_out_graphs()) {
+    for (edge e : L.O.edges()) ASSERT_FALSE(L.O.edge_has_marker(e, MARKER_DUMMY)) << L.name;
+    for (int algorithm : {21, 22}) {
+      const dime_orth_plan_undi_graph D(L.O, algorithm);
+      const measures m = measure(D);
+      for (bool horizontal : {true, false}) {
+        const std::string where =
+            L.name + " algorithm " + std::to_string(algorithm) + (horizontal ? " horizontal" : " vertical");
+        std::map<face, int> at;
+        for (face f : D.all_faces())
+          if (f != D.external_face()) at.emplace(f, static_cast<int>(at.size()) + 2);
+        std::vector<kgl_test::flow_arc> arcs;
+        std::vector<long long> flow;
+        for (edge e : D.edges()) {
+          const point a = D.position_of_node(D.source(e));
+          const point b = D.position_of_node(D.target(e));
+          if (horizontal ? a.ycoord() != b.ycoord() : a.xcoord() != b.xcoord()) continue;
+          // The step from the source has its face on its right: below when
+          // it runs east, west when it runs north.
+          const border_step s = D.border_step_moving_along_edge(e, D.source(e));
+          const bool right_is_low = horizontal ? b.xcoord() > a.xcoord() : b.ycoord() < a.ycoord();
+          const face low = D.owner_face(right_is_low ? s : D.opposite_border_step(s));
+          const face high = D.owner_face(right_is_low ? D.opposite_border_step(s) : s);
+          arcs.push_back({low == D.external_face() ? 0 : at.at(low),
+                          high == D.external_face() ? 1 : at.at(high), 1, kgl_test::flow_unbounded, 1});
+          flow.push_back(static_cast<long long>(
+              std::abs(horizontal ? b.xcoord() - a.xcoord() : b.ycoord() - a.ycoord())));
+        }
+        std::vector<long long> balance(at.size() + 2, 0);
+        balance[0] = horizontal ? m.width : m.height;
+        balance[1] = -balance[0];
+        EXPECT_TRUE(kgl_test::flow_is_feasible(arcs, balance, flow)) << where;
+        const auto potential = kgl_test::residual_potentials(static_cast<int>(balance.size()), arcs, flow);
+        ASSERT_TRUE(potential.has_value()) << where << ": a residual cycle of negative cost";
+        EXPECT_TRUE(kgl_test::flow_is_optimal(arcs, balance, flow, *potential)) << where;
+      }
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -527,6 +528,95 @@ TEST(Visibility, VerticalLengthsAsTheFlowGraphsOwnFlow) {
   EXPECT_GT(ties, 50);
   EXPECT_GT(warned, 5);
   EXPECT_GT(failed, 5);
+}
+
+// The least-cost compaction: a drawing with the member's x's, rows whose
+// edge lengths (at least 1, 1 on a longest s-t path, e_st as long as that
+// path) form a flow on the faces that no residual cycle can make cheaper,
+// and the same weighted total as the flow graph's own flow, on graphs of
+// many equally cheap flows (weights 1, 0 or 1, 0 to 3) and large weights.
+TEST(Visibility, LeastCostCompactionIsAMinimumCostFlow) {
+  using kgl_test::flow_arc;
+  using kgl_test::flow_unbounded;
+  std::mt19937 rng(11);
+  int cases = 0;
+  for (unsigned seed = 1; seed <= 10; ++seed) {
+    plan_undi_graph P;
+    if (seed <= 6) {
+      generate_biconnected(P, seed, 8 + static_cast<int>(seed) * 9, 0.4, 6, seed % 3 == 0);
+    } else if (seed <= 8) {
+      P = plan_undi_graph(make_grid(3 + static_cast<int>(seed), 5));
+    } else {
+      std::mt19937 tri(seed);
+      P = plan_undi_graph(make_graph(40, kgl_test::triangulation_edges(40, tri)));
+    }
+    const edge e_st = st_orient(P);
+    for (int kind = 0; kind < 4; ++kind) {
+      edge_array<int> w(P.nodes_and_edges(), 1);
+      for (edge e : P.edges())
+        w[e] = kind == 0   ? 1
+               : kind == 1 ? static_cast<int>(rng() % 2)
+               : kind == 2 ? static_cast<int>(rng() % 4)
+                           : static_cast<int>(rng() % 100000);
+      const std::string where = "seed " + std::to_string(seed) + ", weights " + std::to_string(kind);
+      SCOPED_TRACE(where);
+      node_array<visibility_segment> NS(P.nodes_and_edges()), NR(P.nodes_and_edges());
+      edge_array<visibility_segment> ES(P.nodes_and_edges()), ER(P.nodes_and_edges());
+      compute_least_cost_visibility_representation(P, NS, ES, e_st, &w);
+      P.compute_visibility_representation(NR, ER, e_st, true, &w);
+      expect_drawing(P, NS, ES);
+      for (node v : P.nodes()) {
+        EXPECT_EQ(NS[v].low, NR[v].low);
+        EXPECT_EQ(NS[v].high, NR[v].high);
+      }
+      for (edge e : P.edges()) EXPECT_EQ(ES[e].fixed, ER[e].fixed);
+
+      // The lengths as a flow from the face right of e_st to the face left
+      // of it, crossing every other edge from its left face to its right.
+      std::map<face, int> at;
+      for (face f : P.all_faces()) at.emplace(f, static_cast<int>(at.size()));
+      const node s = P.start(e_st);
+      const int L = longest_levels(P)[P.stop(e_st)];
+      EXPECT_EQ(ES[e_st].high - ES[e_st].low, L);
+      std::vector<long long> balance(at.size(), 0);
+      balance[static_cast<std::size_t>(at[P.right_face_moving_along_edge(e_st, s)])] = L;
+      balance[static_cast<std::size_t>(at[P.left_face_moving_along_edge(e_st, s)])] = -L;
+      std::vector<flow_arc> arcs;
+      std::vector<long long> flow;
+      long long cost = 0, reference = 0;
+      for (edge e : P.edges()) {
+        if (e == e_st) continue;
+        arcs.push_back({at[P.left_face_moving_along_edge(e, P.start(e))],
+                        at[P.right_face_moving_along_edge(e, P.start(e))], 1, flow_unbounded, w[e]});
+        flow.push_back(ES[e].high - ES[e].low);
+        cost += static_cast<long long>(w[e]) * flow.back();
+        reference += static_cast<long long>(w[e]) * (ER[e].high - ER[e].low);
+      }
+      // Lengths of L along a path of L edges are 1 each, so the bound of 1
+      // on the longest path's edges needs no arc of its own.
+      const auto potential = kgl_test::residual_potentials(static_cast<int>(at.size()), arcs, flow);
+      ASSERT_TRUE(potential.has_value()) << "a residual cycle of negative cost";
+      EXPECT_TRUE(kgl_test::flow_is_optimal(arcs, balance, flow, *potential));
+      EXPECT_EQ(cost, reference);
+      ++cases;
+    }
+  }
+  EXPECT_EQ(cases, 40);
+}
+
+TEST(VisibilityDeathTest, LeastCostCompactionFailures) {
+  plan_undi_graph path(make_graph(3, {{0, 1}, {1, 2}}));
+  node_array<visibility_segment> NS(path.nodes_and_edges());
+  edge_array<visibility_segment> ES(path.nodes_and_edges());
+  EXPECT_DEATH(compute_least_cost_visibility_representation(path, NS, ES, path.first_edge(), nullptr),
+               fatal("plan_undi_graph::compute_visibility_representation : graph is not biconnected"));
+  plan_undi_graph P = theta();
+  edge_array<int> w(P.nodes_and_edges(), 1);
+  w[P.find_edge(3)] = -1;
+  node_array<visibility_segment> NT(P.nodes_and_edges());
+  edge_array<visibility_segment> ET(P.nodes_and_edges());
+  EXPECT_DEATH(compute_least_cost_visibility_representation(P, NT, ET, P.find_edge(0), &w),
+               fatal("flow_dire_graph::min_cost_flow(edge,int) : found a negative cost"));
 }
 
 // ---------------------------------------------------------------- failures

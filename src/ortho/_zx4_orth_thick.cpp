@@ -98,11 +98,23 @@ edge orth_plan_undi_graph::split_face_with_shaped_edge(node v, edge ev, int a_v,
   set_edge_shape(e, v, shape, c_v - a_v, c_w - a_w);
   set_angle_of_border_step(s_v, a_v);
   set_angle_of_border_step(s_w, a_w);
-  if (outside) external_face_ = outside_surplus(*this, F_v) == 4 ? F_v : F_w;
+  // Left turns minus right turns of each new face, one walk each: the
+  // external face closes with +4, every other face with -4.
+  auto surplus = [this](face f) {
+    int n = 0;
+    for (border_step s : f->border_steps) {
+      const struct_orth_border_step_info& r = record(s);
+      for (int b : r.bends) n += b == 1 ? 1 : b == 0 ? -1 : 0;
+      n += r.angle == 3 ? 1 : r.angle == 4 ? 2 : r.angle == 1 ? -1 : r.angle == 0 ? -2 : 0;
+    }
+    return n;
+  };
+  const int surplus_v = surplus(F_v), surplus_w = surplus(F_w);
+  if (outside) external_face_ = surplus_v == 4 ? F_v : F_w;
 
-  if (!face_is_orthogonal(F_v))
+  if (surplus_v != (F_v == external_face_ ? 4 : -4))
     error_handler(1, "orth_plan_undi_graph::split_face_with_shaped_edge : malformed face fv");
-  if (!face_is_orthogonal(F_w))
+  if (surplus_w != (F_w == external_face_ ? 4 : -4))
     error_handler(1, "orth_plan_undi_graph::split_face_with_shaped_edge : malformed face fw");
   return e;
 }

@@ -47,23 +47,49 @@ edge plan_undi_graph::new_edge(node v, edge ev, node w, edge ew, int id) {
   reset_edge_info(e);
   if (source(e) != v) error_handler(1, "plan_undi_graph::new_edge : malformed edge");
 
-  // A: the part of F's walk from v to w; B: the part from w back to v.
-  std::vector<border_step> A, B;
-  for (border_step s = bv;;) {
-    s = cyclic_succ_border_step(s);
-    A.push_back(s);
-    if (s == bw) break;
-  }
-  for (border_step s = bw;;) {
-    s = cyclic_succ_border_step(s);
-    B.push_back(s);
-    if (s == bv) break;
-  }
-
+  // A: the part of F's walk from v to w, for f2; B: the part from w back to
+  // v, for f1. Each new face lists its steps from the start of its part and
+  // its edges in the order of their first steps there. The steps are taken
+  // off F's list in one go when F goes, not one by one.
   face f1 = new_face(AUTO_ID);
   face f2 = new_face(AUTO_ID);
-  for (border_step s : B) move_border_step(s, f1, "new_edge");
-  for (border_step s : A) move_border_step(s, f2, "new_edge");
+  list<border_step>& walk = F->border_steps;
+  auto take = [&](list_item from, border_step last, face g) {
+    for (list_item it = from;; it = walk.cyclic_succ(it)) {
+      border_step s = walk.contents(it);
+      struct_plan_edge_info& I = info(s->owner_edge);
+      if (I.right_face_border_step == s) {
+        I.pos_in_right_face_edges =
+            I.left_face == g ? I.pos_in_left_face_edges : g->edges.append(s->owner_edge);
+        I.right_face = g;
+      } else if (I.left_face_border_step == s) {
+        I.pos_in_left_face_edges =
+            I.right_face == g ? I.pos_in_right_face_edges : g->edges.append(s->owner_edge);
+        I.left_face = g;
+      } else {
+        error_handler(1, "plan_undi_graph::new_edge : malformed face");
+      }
+      s->owner_face = g;
+      s->pos_in_border_steps = g->border_steps.append(s);
+      if (s == last) return;
+    }
+  };
+  if (bv != bw) {
+    const list_item after_w = walk.cyclic_succ(bw->pos_in_border_steps);
+    const list_item after_v = walk.cyclic_succ(bv->pos_in_border_steps);
+    take(after_w, bv, f1);
+    take(after_v, bw, f2);
+  } else {
+    // A loop on one corner: both parts are the whole walk and f2 keeps it.
+    std::vector<border_step> all;
+    for (border_step s = bv;;) {
+      s = cyclic_succ_border_step(s);
+      all.push_back(s);
+      if (s == bv) break;
+    }
+    for (border_step s : all) move_border_step(s, f1, "new_edge");
+    for (border_step s : all) move_border_step(s, f2, "new_edge");
+  }
 
   border_step sv = make_border_step(e, v, f1);
   sv->pos_in_border_steps = f1->border_steps.append(sv);
@@ -73,7 +99,9 @@ edge plan_undi_graph::new_edge(node v, edge ev, node w, edge ew, int id) {
   sw->pos_in_border_steps = f2->border_steps.append(sw);
   set_side(e, w, f2, sw, f2->edges.append(e));
 
-  del_face(F);  // every step of F has moved, so none goes with it
+  // Every step of F has moved: its list goes without a look at them.
+  F->border_steps.clear();
+  del_face(F);
   return e;
 }
 
@@ -178,17 +206,16 @@ face plan_undi_graph::del_edge(edge e) {
     // The rest of Ft's walk takes the place of bs in Fs's walk.
     list<border_step>& walk = Fs->border_steps;
     list_item at = walk.cyclic_pred(bs->pos_in_border_steps);
-    std::vector<border_step> moved;
-    moved.reserve(static_cast<std::size_t>(Ft->border_steps.size()));
-    for (border_step m = cyclic_succ_border_step(bt); m != bt; m = cyclic_succ_border_step(m))
-      moved.push_back(m);
-    for (border_step m : moved) {
+    // Ft's list goes with Ft below; its steps are not taken off one by one.
+    const list<border_step>& from = Ft->border_steps;
+    for (list_item it = from.cyclic_succ(bt->pos_in_border_steps); it != bt->pos_in_border_steps;
+         it = from.cyclic_succ(it)) {
+      border_step m = from.contents(it);
       struct_plan_edge_info& I = info(m->owner_edge);
       if (I.right_face_border_step == m)
         I.right_face = Fs;
       else
         I.left_face = Fs;
-      Ft->border_steps.erase(m->pos_in_border_steps);
       m->owner_face = Fs;
       at = walk.insert(m, at, kit::after);
       m->pos_in_border_steps = at;
@@ -215,7 +242,10 @@ face plan_undi_graph::del_edge(edge e) {
                                        : Fs->edges.append(x);
       }
     }
-    del_face(Ft);  // with bt, the only step it still owns
+    // bt is the only step Ft still owns; the others are in Fs now.
+    drop_border_step(bt);
+    Ft->border_steps.clear();
+    del_face(Ft);
   }
 
   reset_edge_info(e);

@@ -584,4 +584,111 @@ TEST(PlanEditRandom, LongEditSequencesKeepTheFacesConsistent) {
     EXPECT_GE(done[what], 10) << what;
 }
 
+// ---------------------------------------------------------------- edge lists of split and merged faces
+
+template <class T>
+T nth(const list<T>& L, int k) {
+  for (T x : L)
+    if (k-- == 0) return x;
+  return T();
+}
+
+// The edges of f in the order of their first steps on its walk.
+std::vector<int> first_steps_order(const plan_undi_graph& P, face f) {
+  std::vector<int> ids;
+  std::set<edge> seen;
+  for (border_step s : P.border_steps(f))
+    if (seen.insert(P.owner_edge(s)).second) ids.push_back(P.id(P.owner_edge(s)));
+  return ids;
+}
+
+std::map<int, std::vector<int>> edge_lists_by_id(const plan_undi_graph& P) {
+  std::map<int, std::vector<int>> m;
+  for (face f : P.all_faces()) m[P.id(f)] = edge_ids(P, P.adj_edges(f, NULL_NODE));
+  return m;
+}
+
+struct walk_order_case {
+  const char* name;
+  undi_graph (*make)();
+  unsigned seed;
+};
+
+// Faces with pendant trees (edges met twice on one walk), bridges and long
+// walks: a face made by splitting or merging lists its edges by their first
+// steps on its walk, whatever order the old faces listed them in, and no
+// other face's list changes.
+class PlanEditWalkOrder : public testing::TestWithParam<walk_order_case> {};
+
+TEST_P(PlanEditWalkOrder, SplitAndMergedFacesListTheirEdgesByFirstSteps) {
+  const walk_order_case& c = GetParam();
+  plan_undi_graph P(c.make());
+  std::mt19937 rng(c.seed);
+  auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  int splits = 0, merges = 0, twice_met = 0;
+  for (int i = 0; i < 300; ++i) {
+    const auto lists = edge_lists_by_id(P);
+    std::set<int> touched;
+    std::vector<face> made;
+    if (pick(3) != 0) {
+      const list<face> F = P.all_faces();
+      face f = nth(F, pick(F.size()));
+      const list<border_step> S = P.border_steps(f);
+      border_step a = nth(S, pick(S.size()));
+      border_step b = nth(S, pick(S.size()));
+      if (P.stop_node(a) == P.stop_node(b)) continue;
+      touched.insert(P.id(f));
+      const node v = P.stop_node(a);
+      const edge e = P.new_edge(v, P.owner_edge(a), P.stop_node(b), P.owner_edge(b));
+      made = {P.right_face_moving_along_edge(e, v), P.left_face_moving_along_edge(e, v)};
+      ++splits;
+    } else {
+      const list<edge> E = P.all_edges();
+      const edge e = nth(E, pick(E.size()));
+      face a = P.right_face_moving_along_edge(e, P.source(e)),
+           b = P.left_face_moving_along_edge(e, P.source(e));
+      if (a == b || P.number_of_edges() < 4) continue;
+      touched.insert({P.id(a), P.id(b)});
+      made = {P.del_edge(e)};
+      ++merges;
+    }
+    SCOPED_TRACE(std::string(c.name) + " edit " + std::to_string(i));
+    for (face f : made) {
+      EXPECT_EQ(edge_ids(P, P.adj_edges(f, NULL_NODE)), first_steps_order(P, f)) << "face " << P.id(f);
+      if (static_cast<int>(first_steps_order(P, f).size()) < P.degree(f, true)) ++twice_met;
+    }
+    for (face f : P.all_faces()) {
+      const auto it = lists.find(P.id(f));
+      if (it == lists.end() || touched.count(P.id(f)) != 0) continue;
+      EXPECT_EQ(edge_ids(P, P.adj_edges(f, NULL_NODE)), it->second) << "face " << P.id(f) << " changed";
+    }
+    if (::testing::Test::HasFailure()) return;
+  }
+  expect_embedded(P);
+  EXPECT_GE(splits, 50);
+  EXPECT_GE(merges, 20);
+  EXPECT_GE(twice_met, 10);  // the faces made did meet edges twice
+}
+
+undi_graph star_of_paths() {
+  // Three paths of four edges from a hub: one face meeting every edge twice.
+  kgl_test::edge_list l;
+  for (int p = 0; p < 3; ++p)
+    for (int k = 0; k < 4; ++k) l.push_back({k == 0 ? 0 : 1 + 4 * p + k - 1, 1 + 4 * p + k});
+  return make_graph(13, l);
+}
+undi_graph grid_with_leaves() {
+  undi_graph g = make_grid(3, 4);
+  const int n = g.number_of_nodes();
+  for (int i = 0; i < n; i += 2) g.new_edge(g.find_node(i), g.new_node());
+  return g;
+}
+undi_graph thinned_grid() { return kgl_test::random_planar(5, 5, 23); }
+
+INSTANTIATE_TEST_SUITE_P(Faces, PlanEditWalkOrder,
+                         testing::Values(walk_order_case{"star_of_paths", star_of_paths, 3},
+                                         walk_order_case{"grid_with_leaves", grid_with_leaves, 5},
+                                         walk_order_case{"thinned_grid", thinned_grid, 7},
+                                         walk_order_case{"thinned_grid", thinned_grid, 8}));
+
 }  // namespace

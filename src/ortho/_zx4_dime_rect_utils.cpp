@@ -334,15 +334,10 @@ void lowlev::build_shrinks() {
 
 void lowlev::compute_chain_ranks(node_array<int>& rank) {
   dime_orth_plan_undi_graph& T = *trg_;
-  plan_undi_graph vertical_poset;
-  plan_undi_graph horizontal_poset;
-  node_array<node> to_vertical(T.nodes_and_edges(), NULL_NODE);
-  node_array<node> to_horizontal(T.nodes_and_edges(), NULL_NODE);
-  T.build_embedded_posets(vertical_poset, horizontal_poset, to_vertical, to_horizontal);
-  const plan_undi_graph& P = slope_ == 1 ? vertical_poset : horizontal_poset;
   const slope_type chain_slope = slope_ == 1 ? HORIZONTAL : VERTICAL;
-
-  dire_graph r(P);
+  // Only the poset of the chains that the intervals lie on is needed.
+  dire_graph r;
+  T.build_chain_poset(chain_slope, r);
   list<node> order;
   node s = NULL_NODE, t = NULL_NODE;
   if (r.number_of_edges() > 0 && r.is_st_digraph(s, t)) {

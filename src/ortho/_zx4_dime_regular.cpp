@@ -3,6 +3,7 @@
 
 #include <iterator>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -154,10 +155,41 @@ void dime_orth_plan_undi_graph::build_embedded_posets(plan_undi_graph& vertical_
   build_poset(VERTICAL, horizontal_poset, to_horizontal);
 }
 
+void dime_orth_plan_undi_graph::build_chain_poset(slope_type chain_slope, dire_graph& poset) const {
+  node_array<int> chain_key;
+  const std::unique_ptr<upwa_plan_undi_graph> U = contract_chains(chain_slope, true, chain_key);
+  poset = *U;
+}
+
 void dime_orth_plan_undi_graph::build_poset(slope_type chain_slope, plan_undi_graph& poset,
                                             node_array<node>& to_poset) {
+  node_array<int> chain_key;
+  const std::unique_ptr<upwa_plan_undi_graph> U = contract_chains(chain_slope, false, chain_key);
+  poset = *U;
+  to_poset.init(nodes_and_edges(), NULL_NODE);
+  for (node v : nodes()) to_poset[v] = poset.find_node(chain_key[v]);
+}
+
+std::unique_ptr<upwa_plan_undi_graph> dime_orth_plan_undi_graph::contract_chains(
+    slope_type chain_slope, bool by_headings, node_array<int>& chain_key) const {
   const heading_type low_heading = chain_slope == HORIZONTAL ? SOUTH : WEST;
   const heading_type high_heading = chain_slope == HORIZONTAL ? NORTH : EAST;
+
+  // The directions build_embedded_posets gives, read off the headings.
+  edge_array<node> heading_start;
+  if (by_headings) {
+    heading_start.init(nodes_and_edges(), NULL_NODE);
+    for (edge e : edges()) {
+      const heading_type h = position_of_node_with_respect_to_edge(e, source(e));
+      if (h == NORTH || h == EAST)
+        heading_start[e] = source(e);
+      else if (h == SOUTH || h == WEST)
+        heading_start[e] = target(e);
+      else
+        error_handler(1, "dime_orth_plan_undi_graph::build_embedded_posets : internal heading error");
+    }
+  }
+  auto start_of = [&](edge e) { return by_headings ? heading_start[e] : start(e); };
 
   // Dense numbers in node and edge order.
   std::vector<node> V;
@@ -351,7 +383,8 @@ void dime_orth_plan_undi_graph::build_poset(slope_type chain_slope, plan_undi_gr
     placed[static_cast<std::size_t>(ca)][pa] = g;
     placed[static_cast<std::size_t>(cb)][pb] = g;
     G.mark(g, markers(e));
-    if (start(e) != NULL_NODE) G.make_directed(g, start(e) == source(e) ? a : b);
+    const node st = start_of(e);
+    if (st != NULL_NODE) G.make_directed(g, st == source(e) ? a : b);
   }
 
   plan_undi_graph P(G, 0, true);
@@ -366,13 +399,13 @@ void dime_orth_plan_undi_graph::build_poset(slope_type chain_slope, plan_undi_gr
       if (c.low != NULL_EDGE) big[w] = P.find_edge(id(c.low));
     }
   }
-  upwa_plan_undi_graph U(P, big);
-  if (U.number_of_edges() > 0) {
+  auto U = std::make_unique<upwa_plan_undi_graph>(P, big);
+  if (U->number_of_edges() > 0) {
     node s = NULL_NODE;
     node t = NULL_NODE;
-    for (edge e : U.make_st_digraph(s, t)) U.mark(e, MARKER_REGULARIZATION);
+    for (edge e : U->make_st_digraph(s, t)) U->mark(e, MARKER_REGULARIZATION);
   }
-  poset = U;
-  to_poset.init(nodes_and_edges(), NULL_NODE);
-  for (node v : V) to_poset[v] = poset.find_node(chains[static_cast<std::size_t>(chain_at(v))].key);
+  chain_key.init(nodes_and_edges(), 0);
+  for (node v : V) chain_key[v] = chains[static_cast<std::size_t>(chain_at(v))].key;
+  return U;
 }

@@ -624,6 +624,14 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   void replace_bends_of_edge(edge e, list<node>& new_nodes, list<edge>& new_edges, edge_map<list_item>& at);
 
   // (private: one-dimensional packing)
+  // The packing of this graph's coordinate along dir from the flow across
+  // the faces of work sliced: work is a copy of this graph, perhaps with
+  // more (pinned) edges, and is consumed. The flow's lengths go to the edges
+  // of this graph with the same ids; false (nothing moved) when the flow
+  // has no optimum. O(slicing + flow + n + m)
+  bool pack_by_sliced_copy(std::unique_ptr<dime_orth_plan_undi_graph> work,
+                           const kit::h_map<int, int>& min_length, const kit::h_map<int, int>& max_length,
+                           const kit::h_map<int, int>& cost, int dir, int min_tieing);
 
   // (private: boxes of expanded nodes)
   // The node reached from v by steps unit moves in heading h, each along the

@@ -331,9 +331,11 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // The one poset of build_embedded_posets whose nodes are the chains of
   // chain_slope (HORIZONTAL: vertical_poset), read as a directed graph: the
   // same nodes, edges, ids, markers and directions as dire_graph(P) of that
-  // poset P. This graph is not changed, its edge directions included.
+  // poset P; chain_head[v] is the first node (west or north end) of v's
+  // chain, whose id the chain's poset node carries. This graph is not
+  // changed, its edge directions included.
   // O(n + m log deg) plus the st-augmentation.
-  void build_chain_poset(slope_type chain_slope, dire_graph& poset) const;
+  void build_chain_poset(slope_type chain_slope, dire_graph& poset, node_array<node>& chain_head) const;
   // (end of positions with regular faces)
 
   // ---------------------------------------------------------------- edits with coordinates
@@ -601,11 +603,11 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // embedded, given its big angles and made an st-digraph. O(n + m log deg)
   // plus the st-augmentation.
   void build_poset(slope_type chain_slope, plan_undi_graph& poset, node_array<node>& to_poset);
-  // The upward poset of build_poset before it is copied out, with the key
-  // (the id of the first node) of every node's chain. Each edge is directed
+  // The upward poset of build_poset before it is copied out, with the first
+  // node of every node's chain. Each edge is directed
   // from its start, or north and east when by_headings (its start unread).
   std::unique_ptr<upwa_plan_undi_graph> contract_chains(slope_type chain_slope, bool by_headings,
-                                                        node_array<int>& chain_key) const;
+                                                        node_array<node>& chain_head) const;
   // One axis of algorithms 23 to 30 from its poset: longest-path levels (odd)
   // or the rows of a compacted visibility representation (even), minus one.
   void poset_axis(int algorithm, plan_undi_graph& poset, const node_array<node>& to_poset,

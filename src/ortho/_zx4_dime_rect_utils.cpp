@@ -367,7 +367,8 @@ void lowlev::compute_chain_ranks(node_array<int>& rank) {
   const slope_type chain_slope = slope_ == 1 ? HORIZONTAL : VERTICAL;
   // Only the poset of the chains that the intervals lie on is needed.
   dire_graph r;
-  T.build_chain_poset(chain_slope, r);
+  node_array<node> chain_head;
+  T.build_chain_poset(chain_slope, r, chain_head);
   list<node> order;
   node s = NULL_NODE, t = NULL_NODE;
   if (r.number_of_edges() > 0 && r.is_st_digraph(s, t)) {
@@ -379,15 +380,20 @@ void lowlev::compute_chain_ranks(node_array<int>& rank) {
   // Horizontal packing orders the vertical chains east to west, which is
   // south to north in slicing coordinates.
   if (slope_ == 0) order.reverse();
+  // The rank of a chain goes to its first node, the one whose id its poset
+  // node carries, and from there to every node of the chain.
+  node_array<int> head_rank(T.nodes_and_edges(), -1);
   int count = 0;
   for (node u : order) {
     // The source and sink that made the poset an st-digraph stand for no chain.
     if (r.node_has_marker(u, MARKER_ST_AUGMENTATION)) continue;
     const node n = T.find_node(r.id(u));
     if (n == NULL_NODE) error_handler(1, "dime_rect_utils::_slice_lowlev::compute_chain_ranks : n_trg");
-    for (node c : T.chain_including_node(n, chain_slope)) rank[c] = count;
+    head_rank[n] = count;
     ++count;
   }
+  for (node c : T.nodes())
+    if (head_rank[chain_head[c]] >= 0) rank[c] = head_rank[chain_head[c]];
 }
 
 void lowlev::set_interval(shrink S, WYN_interval* I) {

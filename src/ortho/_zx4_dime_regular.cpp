@@ -155,23 +155,23 @@ void dime_orth_plan_undi_graph::build_embedded_posets(plan_undi_graph& vertical_
   build_poset(VERTICAL, horizontal_poset, to_horizontal);
 }
 
-void dime_orth_plan_undi_graph::build_chain_poset(slope_type chain_slope, dire_graph& poset) const {
-  node_array<int> chain_key;
-  const std::unique_ptr<upwa_plan_undi_graph> U = contract_chains(chain_slope, true, chain_key);
+void dime_orth_plan_undi_graph::build_chain_poset(slope_type chain_slope, dire_graph& poset,
+                                                  node_array<node>& chain_head) const {
+  const std::unique_ptr<upwa_plan_undi_graph> U = contract_chains(chain_slope, true, chain_head);
   poset = *U;
 }
 
 void dime_orth_plan_undi_graph::build_poset(slope_type chain_slope, plan_undi_graph& poset,
                                             node_array<node>& to_poset) {
-  node_array<int> chain_key;
-  const std::unique_ptr<upwa_plan_undi_graph> U = contract_chains(chain_slope, false, chain_key);
+  node_array<node> chain_head;
+  const std::unique_ptr<upwa_plan_undi_graph> U = contract_chains(chain_slope, false, chain_head);
   poset = *U;
   to_poset.init(nodes_and_edges(), NULL_NODE);
-  for (node v : nodes()) to_poset[v] = poset.find_node(chain_key[v]);
+  for (node v : nodes()) to_poset[v] = poset.find_node(id(chain_head[v]));
 }
 
 std::unique_ptr<upwa_plan_undi_graph> dime_orth_plan_undi_graph::contract_chains(
-    slope_type chain_slope, bool by_headings, node_array<int>& chain_key) const {
+    slope_type chain_slope, bool by_headings, node_array<node>& chain_head) const {
   const heading_type low_heading = chain_slope == HORIZONTAL ? SOUTH : WEST;
   const heading_type high_heading = chain_slope == HORIZONTAL ? NORTH : EAST;
 
@@ -405,7 +405,7 @@ std::unique_ptr<upwa_plan_undi_graph> dime_orth_plan_undi_graph::contract_chains
     node t = NULL_NODE;
     for (edge e : U->make_st_digraph(s, t)) U->mark(e, MARKER_REGULARIZATION);
   }
-  chain_key.init(nodes_and_edges(), 0);
-  for (node v : V) chain_key[v] = chains[static_cast<std::size_t>(chain_at(v))].key;
+  chain_head.init(nodes_and_edges(), NULL_NODE);
+  for (node v : V) chain_head[v] = chains[static_cast<std::size_t>(chain_at(v))].nodes.front();
   return U;
 }

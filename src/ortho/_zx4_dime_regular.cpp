@@ -1,6 +1,7 @@
 // dime_orth_plan_undi_graph: positions with regular faces (dimensioning
 // algorithms 23 to 30) and the posets of the straight chains they rest on.
 
+#include <array>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -217,20 +218,63 @@ std::unique_ptr<upwa_plan_undi_graph> dime_orth_plan_undi_graph::contract_chains
   std::vector<chain> chains;
   std::vector<int> chain_of(V.size(), -1);
   std::vector<char> chain_edge(E.size(), 0);
+  // The first edge leaving each node in each heading, in rotation order (as
+  // find_edge_leaving_node_with_heading finds it), from one look at every
+  // edge end; the chains are walked on it as chain_including_node walks.
+  if (chain_slope != HORIZONTAL && chain_slope != VERTICAL)
+    error_handler(1, "dime_orth_plan_undi_graph::chain_including_node : undefined chain slope");
+  const heading_type back = chain_slope == HORIZONTAL ? WEST : NORTH;
+  const heading_type on = chain_slope == HORIZONTAL ? EAST : SOUTH;
+  std::vector<std::array<edge, 4>> leaving(V.size());
+  for (std::size_t i = 0; i < V.size(); ++i) {
+    std::array<edge, 4>& L = leaving[i];
+    L.fill(NULL_EDGE);
+    for (edge e : adj_edges(V[i])) {
+      const heading_type h = initial_heading_of_border_step(border_step_moving_along_edge(e, V[i]));
+      if (h >= 0 && h < 4 && L[static_cast<std::size_t>(h)] == NULL_EDGE) L[static_cast<std::size_t>(h)] = e;
+    }
+  }
+  auto leaving_edge = [&](node u, heading_type h) {
+    return leaving[static_cast<std::size_t>(node_no[u])][static_cast<std::size_t>(h)];
+  };
+  // The next node of a straight walk from u in heading h; null at a bent edge
+  // or none.
+  auto along = [&](node u, heading_type h, edge& e) {
+    e = leaving_edge(u, h);
+    return e == NULL_EDGE || number_of_bends(e) > 0 ? NULL_NODE : opposite(u, e);
+  };
+  const int limit = number_of_nodes();
+  std::vector<node> back_nodes;
+  std::vector<edge> back_edges;
   for (node v : V) {
     if (chain_of[node_no[v]] >= 0) continue;
     chain c;
-    list<edge> ce;
-    for (node u : chain_including_node(v, chain_slope, ce)) {
+    // Headings that contradict each other could lead a walk round a cycle; a
+    // chain never holds more nodes than the graph.
+    back_nodes.clear();
+    back_edges.clear();
+    edge e = NULL_EDGE;
+    for (node u = along(v, back, e); u != NULL_NODE; u = along(u, back, e)) {
+      if (static_cast<int>(back_nodes.size()) + 1 >= limit)
+        error_handler(1, "dime_orth_plan_undi_graph::chain_including_node : straight chain closes on itself");
+      back_nodes.push_back(u);
+      back_edges.push_back(e);
+    }
+    c.nodes.assign(back_nodes.rbegin(), back_nodes.rend());
+    c.edges.assign(back_edges.rbegin(), back_edges.rend());
+    c.nodes.push_back(v);
+    for (node u = along(v, on, e); u != NULL_NODE; u = along(u, on, e)) {
+      if (static_cast<int>(c.nodes.size()) >= limit)
+        error_handler(1, "dime_orth_plan_undi_graph::chain_including_node : straight chain closes on itself");
       c.nodes.push_back(u);
-      chain_of[node_no[u]] = static_cast<int>(chains.size());
-      if (c.low == NULL_EDGE) c.low = find_edge_leaving_node_with_heading(u, low_heading);
-      if (c.high == NULL_EDGE) c.high = find_edge_leaving_node_with_heading(u, high_heading);
-    }
-    for (edge e : ce) {
       c.edges.push_back(e);
-      chain_edge[edge_no[e]] = 1;
     }
+    for (node u : c.nodes) {
+      chain_of[node_no[u]] = static_cast<int>(chains.size());
+      if (c.low == NULL_EDGE) c.low = leaving_edge(u, low_heading);
+      if (c.high == NULL_EDGE) c.high = leaving_edge(u, high_heading);
+    }
+    for (edge ce : c.edges) chain_edge[edge_no[ce]] = 1;
     c.key = id(c.nodes.front());
     c.marked_as = c.nodes.front();
     chains.push_back(std::move(c));

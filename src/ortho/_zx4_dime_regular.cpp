@@ -431,7 +431,8 @@ std::unique_ptr<upwa_plan_undi_graph> dime_orth_plan_undi_graph::contract_chains
     if (st != NULL_NODE) G.make_directed(g, st == source(e) ? a : b);
   }
 
-  plan_undi_graph P(G, 0, true);
+  plan_undi_graph P;
+  P.steal_from(G, 0, true);
   // A source's big angle lies after its high edge, a sink's before its low
   // edge; a chain without such an edge (a poset of one chain) has none.
   node_array<edge> big(P.nodes_and_edges(), NULL_EDGE);

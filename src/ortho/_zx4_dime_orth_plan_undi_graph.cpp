@@ -277,14 +277,36 @@ void dime_orth_plan_undi_graph::copy_from(const dime_orth_plan_undi_graph& D) {
   local_renew();
   positions_frozen_ = D.positions_frozen_;
   initial_heading_ = D.initial_heading_;
-  for (node v : D.nodes()) set_position_of_node(find_node(D.id(v)), D.position_of_node(v));
+  // The copy lists nodes, faces and each face's steps in D's order, so the
+  // two graphs are walked side by side; a look-up by id stands in wherever
+  // the walk would pair records of different ids.
+  node w = first_node();
+  for (node v : D.nodes()) {
+    if (w == NULL_NODE || id(w) != D.id(v)) w = find_node(D.id(v));
+    set_position_of_node(w, D.position_of_node(v));
+    w = w == NULL_NODE ? NULL_NODE : succ_node(w);
+  }
   for (edge q : D.edges()) {
     const list<point>& B = D.stored_bends(q);
     if (!B.empty()) bends_for_write(find_edge(D.id(q))) = B;
   }
-  for (face f : D.all_faces())
-    for (border_step s : f->border_steps)
-      set_heading_of_border_step(corresponding_border_step(s, D), D.initial_heading_of_border_step(s));
+  const list<face>& mine = all_faces();
+  list_item at = mine.first();
+  for (face f : D.all_faces()) {
+    const face g = at == nullptr ? NULL_FACE : mine[at];
+    at = at == nullptr ? nullptr : mine.succ(at);
+    const bool paired =
+        g != NULL_FACE && id(g) == D.id(f) && g->border_steps.size() == f->border_steps.size();
+    list_item t = paired ? g->border_steps.first() : nullptr;
+    for (border_step s : f->border_steps) {
+      border_step c = t == nullptr ? NULL_BORDER_STEP : g->border_steps[t];
+      if (c == NULL_BORDER_STEP || id(c->owner_edge) != D.id(s->owner_edge) ||
+          id(c->start_node) != D.id(s->start_node))
+        c = corresponding_border_step(s, D);
+      if (t != nullptr) t = g->border_steps.succ(t);
+      set_heading_of_border_step(c, D.initial_heading_of_border_step(s));
+    }
+  }
 }
 
 void dime_orth_plan_undi_graph::copy_positions_from(const dime_orth_plan_undi_graph& D) {

@@ -34,7 +34,9 @@
 #include "_zx4_records.h"
 
 class dime_orth_plan_undi_graph;
+class dire_graph;
 class flow_dire_graph;
+class upwa_plan_undi_graph;
 
 // 0 north, 1 east, 2 south, 3 west, 4 none; a turn by k quarters clockwise
 // is (h + k) mod 4.
@@ -327,6 +329,14 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // O(n + m) plus the st-augmentation.
   void build_embedded_posets(plan_undi_graph& vertical_poset, plan_undi_graph& horizontal_poset,
                              node_array<node>& to_vertical, node_array<node>& to_horizontal);
+  // The one poset of build_embedded_posets whose nodes are the chains of
+  // chain_slope (HORIZONTAL: vertical_poset), read as a directed graph: the
+  // same nodes, edges, ids, markers and directions as dire_graph(P) of that
+  // poset P; chain_head[v] is the first node (west or north end) of v's
+  // chain, whose id the chain's poset node carries. This graph is not
+  // changed, its edge directions included.
+  // O(n + m log deg) plus the st-augmentation.
+  void build_chain_poset(slope_type chain_slope, dire_graph& poset, node_array<node>& chain_head) const;
   // (end of positions with regular faces)
 
   // ---------------------------------------------------------------- edits with coordinates
@@ -594,6 +604,11 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // embedded, given its big angles and made an st-digraph. O(n + m log deg)
   // plus the st-augmentation.
   void build_poset(slope_type chain_slope, plan_undi_graph& poset, node_array<node>& to_poset);
+  // The upward poset of build_poset before it is copied out, with the first
+  // node of every node's chain. Each edge is directed
+  // from its start, or north and east when by_headings (its start unread).
+  std::unique_ptr<upwa_plan_undi_graph> contract_chains(slope_type chain_slope, bool by_headings,
+                                                        node_array<node>& chain_head) const;
   // One axis of algorithms 23 to 30 from its poset: longest-path levels (odd)
   // or the rows of a compacted visibility representation (even), minus one.
   void poset_axis(int algorithm, plan_undi_graph& poset, const node_array<node>& to_poset,
@@ -612,6 +627,14 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   void replace_bends_of_edge(edge e, list<node>& new_nodes, list<edge>& new_edges, edge_map<list_item>& at);
 
   // (private: one-dimensional packing)
+  // The packing of this graph's coordinate along dir from the flow across
+  // the faces of work sliced: work is a copy of this graph, perhaps with
+  // more (pinned) edges, and is consumed. The flow's lengths go to the edges
+  // of this graph with the same ids; false (nothing moved) when the flow
+  // has no optimum. O(slicing + flow + n + m)
+  bool pack_by_sliced_copy(std::unique_ptr<dime_orth_plan_undi_graph> work,
+                           const kit::h_map<int, int>& min_length, const kit::h_map<int, int>& max_length,
+                           const kit::h_map<int, int>& cost, int dir, int min_tieing);
 
   // (private: boxes of expanded nodes)
   // The node reached from v by steps unit moves in heading h, each along the

@@ -52,14 +52,22 @@ bool dime_orth_plan_undi_graph::one_dimensional_packing(const kit::h_map<int, in
   if (dir != 0 && dir != 1) error_handler(1, "trg_position_of_node(node n) unexpected slope. ");
   if (number_of_edges() == 0) return true;
 
-  // The slicing reads markers 2 as its own, so the copy carries none.
-  dime_orth_plan_undi_graph C(*this);
-  for (node v : C.nodes()) C.unmark_all(v);
-  for (edge e : C.edges()) C.unmark_all(e);
+  return pack_by_sliced_copy(std::make_unique<dime_orth_plan_undi_graph>(*this), min_length, max_length, cost,
+                             dir, min_tieing);
+}
+
+bool dime_orth_plan_undi_graph::pack_by_sliced_copy(std::unique_ptr<dime_orth_plan_undi_graph> work,
+                                                    const kit::h_map<int, int>& min_length,
+                                                    const kit::h_map<int, int>& max_length,
+                                                    const kit::h_map<int, int>& cost, int dir,
+                                                    int min_tieing) {
+  // The copy is sliced in place (its markers go: the slicing reads marker 2
+  // as its own).
   face source = NULL_FACE;
   face sink = NULL_FACE;
   int height = 0;
-  const std::unique_ptr<dime_orth_plan_undi_graph> T = dime_rect_utils(C)._slice(dir, source, sink, height);
+  const std::unique_ptr<dime_orth_plan_undi_graph> T =
+      dime_rect_utils::_slice_unmarked(std::move(work), dir, source, sink, height);
 
   dime_rect_utils::face_flow_arrays net;
   face_array<int> node_of_face;
@@ -73,6 +81,10 @@ bool dime_orth_plan_undi_graph::one_dimensional_packing(const kit::h_map<int, in
   // No coordinates come from a flow that is not one: the drawing stays.
   if (sol.status != mcf::outcome::optimal) return false;
 
+  // Every face of the sliced copy is a rectangle whose two sides along dir
+  // get equal lengths from the balanced flow, so lengths add up to zero
+  // round every cycle: walking this graph's own edges places its nodes as a
+  // walk over the copy's would.
   edge_array<int> lengths(nodes_and_edges(), 0);
   for (std::size_t i = 0; i < net.arcs.size(); ++i) {
     const edge te = net.edge_of_arc[i];
@@ -93,7 +105,11 @@ bool dime_orth_plan_undi_graph::one_dimensional_packing_for_expanded_node(
         1, "dime_orth_plan_undi_graph::one_dimensional_packing_for_expanded_node(...) wrong direction");
   if (number_of_bends() > 0) error_handler(1, k_not_linearized);
 
-  dime_orth_plan_undi_graph R(*this);
+  if (number_of_edges() == 0) return true;
+
+  // The boxes are pinned to their sizes in a copy, which the packing slices.
+  auto work = std::make_unique<dime_orth_plan_undi_graph>(*this);
+  dime_orth_plan_undi_graph& R = *work;
   kit::h_map<int, int> min_r = min_length;
   kit::h_map<int, int> max_r = max_length;
   kit::h_map<int, int> cost_r = cost;
@@ -109,12 +125,7 @@ bool dime_orth_plan_undi_graph::one_dimensional_packing_for_expanded_node(
     max_r[id] = s;
     cost_r[id] = 0;
   }
-  if (!R.one_dimensional_packing(min_r, max_r, cost_r, dir, min_tieing)) return false;
-  for (node v : nodes()) {
-    const node r = R.find_node(id(v));
-    if (r != NULL_NODE) set_position_of_node(v, R.position_of_node(r));
-  }
-  return true;
+  return pack_by_sliced_copy(std::move(work), min_r, max_r, cost_r, dir, min_tieing);
 }
 
 void dime_orth_plan_undi_graph::one_dimensional_metric_propagation(node start, const edge_array<int>& lengths,

@@ -49,15 +49,41 @@ std::unique_ptr<dime_orth_plan_undi_graph> dime_rect_utils::_slice(int slope, fa
   _slice_lowlev W(*g_, slope);
   dime_orth_plan_undi_graph& T = W.trg();
   if (T.number_of_edges() == 0) return W.release_trg();
+  std::vector<node> nodes;
+  nodes.reserve(static_cast<std::size_t>(g_->number_of_nodes()));
+  for (node v : g_->nodes()) nodes.push_back(T.find_node(g_->id(v)));
+  slice_work(W, nodes, source, sink, height);
+  return W.release_trg();
+}
 
+std::unique_ptr<dime_orth_plan_undi_graph> dime_rect_utils::_slice_unmarked(
+    std::unique_ptr<dime_orth_plan_undi_graph> G, int slope, face& source, face& sink, int& height) {
+  if (slope != 0 && slope != 1) error_handler(1, k_position_slope);
+  source = NULL_FACE;
+  sink = NULL_FACE;
+  height = 0;
+  for (node v : G->nodes()) G->unmark_all(v);
+  for (edge e : G->edges()) G->unmark_all(e);
+  _slice_lowlev W(std::move(G), slope);
+  dime_orth_plan_undi_graph& T = W.trg();
+  if (T.number_of_edges() == 0) return W.release_trg();
+  std::vector<node> nodes;
+  nodes.reserve(static_cast<std::size_t>(T.number_of_nodes()));
+  for (node v : T.nodes()) nodes.push_back(v);
+  slice_work(W, nodes, source, sink, height);
+  return W.release_trg();
+}
+
+void dime_rect_utils::slice_work(_slice_lowlev& W, const std::vector<node>& nodes, face& source, face& sink,
+                                 int& height) {
+  dime_orth_plan_undi_graph& T = W.trg();
   edge west_side = NULL_EDGE;
   edge east_side = NULL_EDGE;
   W.build_bounding_box(west_side, east_side);
   W.build_shrinks();
   W.build_intervals();
 
-  for (node v : g_->nodes()) {
-    const node n = T.find_node(g_->id(v));
+  for (node n : nodes) {
     const lowlev::shrink S = W.shrink_of_node(n);
     const int deg = T.degree(n);
     if (deg == 0)
@@ -100,7 +126,6 @@ std::unique_ptr<dime_orth_plan_undi_graph> dime_rect_utils::_slice(int slope, fa
   sink = T.owner_face(es);
   height = std::abs(trunc_int(W.trg_position_of_node(T.source(east_side)).ycoord()) -
                     trunc_int(W.trg_position_of_node(T.target(east_side)).ycoord()));
-  return W.release_trg();
 }
 
 void dime_rect_utils::build_face_flow_arrays(slope_type skip_slope, const kit::h_map<int, int>& min_length,
@@ -180,6 +205,11 @@ void dime_rect_utils::build_face_flow_network(slope_type skip_slope, const kit::
 
 lowlev::_slice_lowlev(const dime_orth_plan_undi_graph& source, int slope)
     : slope_(slope), source_(&source), trg_(std::make_unique<dime_orth_plan_undi_graph>(source)) {
+  node2shrink_.init(trg_->nodes_and_edges(), nullptr);
+}
+
+lowlev::_slice_lowlev(std::unique_ptr<dime_orth_plan_undi_graph> G, int slope)
+    : slope_(slope), source_(G.get()), trg_(std::move(G)) {
   node2shrink_.init(trg_->nodes_and_edges(), nullptr);
 }
 
@@ -334,15 +364,11 @@ void lowlev::build_shrinks() {
 
 void lowlev::compute_chain_ranks(node_array<int>& rank) {
   dime_orth_plan_undi_graph& T = *trg_;
-  plan_undi_graph vertical_poset;
-  plan_undi_graph horizontal_poset;
-  node_array<node> to_vertical(T.nodes_and_edges(), NULL_NODE);
-  node_array<node> to_horizontal(T.nodes_and_edges(), NULL_NODE);
-  T.build_embedded_posets(vertical_poset, horizontal_poset, to_vertical, to_horizontal);
-  const plan_undi_graph& P = slope_ == 1 ? vertical_poset : horizontal_poset;
   const slope_type chain_slope = slope_ == 1 ? HORIZONTAL : VERTICAL;
-
-  dire_graph r(P);
+  // Only the poset of the chains that the intervals lie on is needed.
+  dire_graph r;
+  node_array<node> chain_head;
+  T.build_chain_poset(chain_slope, r, chain_head);
   list<node> order;
   node s = NULL_NODE, t = NULL_NODE;
   if (r.number_of_edges() > 0 && r.is_st_digraph(s, t)) {
@@ -354,15 +380,20 @@ void lowlev::compute_chain_ranks(node_array<int>& rank) {
   // Horizontal packing orders the vertical chains east to west, which is
   // south to north in slicing coordinates.
   if (slope_ == 0) order.reverse();
+  // The rank of a chain goes to its first node, the one whose id its poset
+  // node carries, and from there to every node of the chain.
+  node_array<int> head_rank(T.nodes_and_edges(), -1);
   int count = 0;
   for (node u : order) {
     // The source and sink that made the poset an st-digraph stand for no chain.
     if (r.node_has_marker(u, MARKER_ST_AUGMENTATION)) continue;
     const node n = T.find_node(r.id(u));
     if (n == NULL_NODE) error_handler(1, "dime_rect_utils::_slice_lowlev::compute_chain_ranks : n_trg");
-    for (node c : T.chain_including_node(n, chain_slope)) rank[c] = count;
+    head_rank[n] = count;
     ++count;
   }
+  for (node c : T.nodes())
+    if (head_rank[chain_head[c]] >= 0) rank[c] = head_rank[chain_head[c]];
 }
 
 void lowlev::set_interval(shrink S, WYN_interval* I) {

@@ -50,6 +50,12 @@ class dime_rect_utils {
   // unsliced, with null faces and height 0.
   // O(S log S + the chain posets), S the nodes of the sliced copy.
   std::unique_ptr<dime_orth_plan_undi_graph> _slice(int slope, face& source, face& sink, int& height) const;
+  // _slice on G itself instead of a copy of the bound graph (which is not
+  // used): G becomes the sliced graph and is handed back. Every node and
+  // edge of G loses its markers first, as the slicing reads marker 2 as
+  // its own. O(S log S + the chain posets)
+  static std::unique_ptr<dime_orth_plan_undi_graph> _slice_unmarked(
+      std::unique_ptr<dime_orth_plan_undi_graph> G, int slope, face& source, face& sink, int& height);
 
   // The face flow network of the bound graph: one node per internal face
   // (id = face id, balance 0) and, per edge whose slope is not skip_slope
@@ -82,6 +88,10 @@ class dime_rect_utils {
   class _slice_lowlev;
 
  private:
+  // The slicing of W's trg, whose nodes before slicing are nodes (in the
+  // order of the graph sliced).
+  static void slice_work(_slice_lowlev& W, const std::vector<node>& nodes, face& source, face& sink,
+                         int& height);
   const dime_orth_plan_undi_graph* g_;
 };
 
@@ -106,6 +116,8 @@ class dime_rect_utils::_slice_lowlev {
   // trg becomes a copy of source. A slope other than 0 or 1 is fatal in the
   // first slicing-coordinate operation. O(n + m)
   _slice_lowlev(const dime_orth_plan_undi_graph& source, int slope);
+  // trg is G itself (no copy); the source graph is trg. O(n)
+  _slice_lowlev(std::unique_ptr<dime_orth_plan_undi_graph> G, int slope);
   _slice_lowlev(const _slice_lowlev&) = delete;
   _slice_lowlev& operator=(const _slice_lowlev&) = delete;
   ~_slice_lowlev();

@@ -1,8 +1,10 @@
 // dime_orth_plan_undi_graph: positions with regular faces (dimensioning
 // algorithms 23 to 30) and the posets of the straight chains they rest on.
 
+#include <array>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -154,10 +156,41 @@ void dime_orth_plan_undi_graph::build_embedded_posets(plan_undi_graph& vertical_
   build_poset(VERTICAL, horizontal_poset, to_horizontal);
 }
 
+void dime_orth_plan_undi_graph::build_chain_poset(slope_type chain_slope, dire_graph& poset,
+                                                  node_array<node>& chain_head) const {
+  const std::unique_ptr<upwa_plan_undi_graph> U = contract_chains(chain_slope, true, chain_head);
+  poset = *U;
+}
+
 void dime_orth_plan_undi_graph::build_poset(slope_type chain_slope, plan_undi_graph& poset,
                                             node_array<node>& to_poset) {
+  node_array<node> chain_head;
+  const std::unique_ptr<upwa_plan_undi_graph> U = contract_chains(chain_slope, false, chain_head);
+  poset = *U;
+  to_poset.init(nodes_and_edges(), NULL_NODE);
+  for (node v : nodes()) to_poset[v] = poset.find_node(id(chain_head[v]));
+}
+
+std::unique_ptr<upwa_plan_undi_graph> dime_orth_plan_undi_graph::contract_chains(
+    slope_type chain_slope, bool by_headings, node_array<node>& chain_head) const {
   const heading_type low_heading = chain_slope == HORIZONTAL ? SOUTH : WEST;
   const heading_type high_heading = chain_slope == HORIZONTAL ? NORTH : EAST;
+
+  // The directions build_embedded_posets gives, read off the headings.
+  edge_array<node> heading_start;
+  if (by_headings) {
+    heading_start.init(nodes_and_edges(), NULL_NODE);
+    for (edge e : edges()) {
+      const heading_type h = position_of_node_with_respect_to_edge(e, source(e));
+      if (h == NORTH || h == EAST)
+        heading_start[e] = source(e);
+      else if (h == SOUTH || h == WEST)
+        heading_start[e] = target(e);
+      else
+        error_handler(1, "dime_orth_plan_undi_graph::build_embedded_posets : internal heading error");
+    }
+  }
+  auto start_of = [&](edge e) { return by_headings ? heading_start[e] : start(e); };
 
   // Dense numbers in node and edge order.
   std::vector<node> V;
@@ -185,20 +218,63 @@ void dime_orth_plan_undi_graph::build_poset(slope_type chain_slope, plan_undi_gr
   std::vector<chain> chains;
   std::vector<int> chain_of(V.size(), -1);
   std::vector<char> chain_edge(E.size(), 0);
+  // The first edge leaving each node in each heading, in rotation order (as
+  // find_edge_leaving_node_with_heading finds it), from one look at every
+  // edge end; the chains are walked on it as chain_including_node walks.
+  if (chain_slope != HORIZONTAL && chain_slope != VERTICAL)
+    error_handler(1, "dime_orth_plan_undi_graph::chain_including_node : undefined chain slope");
+  const heading_type back = chain_slope == HORIZONTAL ? WEST : NORTH;
+  const heading_type on = chain_slope == HORIZONTAL ? EAST : SOUTH;
+  std::vector<std::array<edge, 4>> leaving(V.size());
+  for (std::size_t i = 0; i < V.size(); ++i) {
+    std::array<edge, 4>& L = leaving[i];
+    L.fill(NULL_EDGE);
+    for (edge e : adj_edges(V[i])) {
+      const heading_type h = initial_heading_of_border_step(border_step_moving_along_edge(e, V[i]));
+      if (h >= 0 && h < 4 && L[static_cast<std::size_t>(h)] == NULL_EDGE) L[static_cast<std::size_t>(h)] = e;
+    }
+  }
+  auto leaving_edge = [&](node u, heading_type h) {
+    return leaving[static_cast<std::size_t>(node_no[u])][static_cast<std::size_t>(h)];
+  };
+  // The next node of a straight walk from u in heading h; null at a bent edge
+  // or none.
+  auto along = [&](node u, heading_type h, edge& e) {
+    e = leaving_edge(u, h);
+    return e == NULL_EDGE || number_of_bends(e) > 0 ? NULL_NODE : opposite(u, e);
+  };
+  const int limit = number_of_nodes();
+  std::vector<node> back_nodes;
+  std::vector<edge> back_edges;
   for (node v : V) {
     if (chain_of[node_no[v]] >= 0) continue;
     chain c;
-    list<edge> ce;
-    for (node u : chain_including_node(v, chain_slope, ce)) {
+    // Headings that contradict each other could lead a walk round a cycle; a
+    // chain never holds more nodes than the graph.
+    back_nodes.clear();
+    back_edges.clear();
+    edge e = NULL_EDGE;
+    for (node u = along(v, back, e); u != NULL_NODE; u = along(u, back, e)) {
+      if (static_cast<int>(back_nodes.size()) + 1 >= limit)
+        error_handler(1, "dime_orth_plan_undi_graph::chain_including_node : straight chain closes on itself");
+      back_nodes.push_back(u);
+      back_edges.push_back(e);
+    }
+    c.nodes.assign(back_nodes.rbegin(), back_nodes.rend());
+    c.edges.assign(back_edges.rbegin(), back_edges.rend());
+    c.nodes.push_back(v);
+    for (node u = along(v, on, e); u != NULL_NODE; u = along(u, on, e)) {
+      if (static_cast<int>(c.nodes.size()) >= limit)
+        error_handler(1, "dime_orth_plan_undi_graph::chain_including_node : straight chain closes on itself");
       c.nodes.push_back(u);
-      chain_of[node_no[u]] = static_cast<int>(chains.size());
-      if (c.low == NULL_EDGE) c.low = find_edge_leaving_node_with_heading(u, low_heading);
-      if (c.high == NULL_EDGE) c.high = find_edge_leaving_node_with_heading(u, high_heading);
-    }
-    for (edge e : ce) {
       c.edges.push_back(e);
-      chain_edge[edge_no[e]] = 1;
     }
+    for (node u : c.nodes) {
+      chain_of[node_no[u]] = static_cast<int>(chains.size());
+      if (c.low == NULL_EDGE) c.low = leaving_edge(u, low_heading);
+      if (c.high == NULL_EDGE) c.high = leaving_edge(u, high_heading);
+    }
+    for (edge ce : c.edges) chain_edge[edge_no[ce]] = 1;
     c.key = id(c.nodes.front());
     c.marked_as = c.nodes.front();
     chains.push_back(std::move(c));
@@ -351,10 +427,12 @@ void dime_orth_plan_undi_graph::build_poset(slope_type chain_slope, plan_undi_gr
     placed[static_cast<std::size_t>(ca)][pa] = g;
     placed[static_cast<std::size_t>(cb)][pb] = g;
     G.mark(g, markers(e));
-    if (start(e) != NULL_NODE) G.make_directed(g, start(e) == source(e) ? a : b);
+    const node st = start_of(e);
+    if (st != NULL_NODE) G.make_directed(g, st == source(e) ? a : b);
   }
 
-  plan_undi_graph P(G, 0, true);
+  plan_undi_graph P;
+  P.steal_from(G, 0, true);
   // A source's big angle lies after its high edge, a sink's before its low
   // edge; a chain without such an edge (a poset of one chain) has none.
   node_array<edge> big(P.nodes_and_edges(), NULL_EDGE);
@@ -366,13 +444,13 @@ void dime_orth_plan_undi_graph::build_poset(slope_type chain_slope, plan_undi_gr
       if (c.low != NULL_EDGE) big[w] = P.find_edge(id(c.low));
     }
   }
-  upwa_plan_undi_graph U(P, big);
-  if (U.number_of_edges() > 0) {
+  auto U = std::make_unique<upwa_plan_undi_graph>(P, big);
+  if (U->number_of_edges() > 0) {
     node s = NULL_NODE;
     node t = NULL_NODE;
-    for (edge e : U.make_st_digraph(s, t)) U.mark(e, MARKER_REGULARIZATION);
+    for (edge e : U->make_st_digraph(s, t)) U->mark(e, MARKER_REGULARIZATION);
   }
-  poset = U;
-  to_poset.init(nodes_and_edges(), NULL_NODE);
-  for (node v : V) to_poset[v] = poset.find_node(chains[static_cast<std::size_t>(chain_at(v))].key);
+  chain_head.init(nodes_and_edges(), NULL_NODE);
+  for (node v : V) chain_head[v] = chains[static_cast<std::size_t>(chain_at(v))].nodes.front();
+  return U;
 }

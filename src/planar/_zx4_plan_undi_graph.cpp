@@ -59,10 +59,22 @@ plan_undi_graph& plan_undi_graph::operator=(const plan_undi_graph& p) {
   if (&p == this) return *this;
   undi_graph::operator=(p);
   local_renew();
+  // The copy lists the edges in p's order: the two lists are walked side by
+  // side (a look-up by id where the ids part).
+  edge_array<edge> copy_of(p.nodes_and_edges(), NULL_EDGE);
+  edge c = first_edge();
+  for (edge e : p.edges()) {
+    if (c == NULL_EDGE || id(c) != p.id(e)) c = find_edge(p.id(e));
+    copy_of[e] = c;
+    c = c == NULL_EDGE ? NULL_EDGE : succ_edge(c);
+  }
   for (face pf : p.all_faces()) {
     face f = new_face(p.id(pf));
-    for (border_step s : pf->border_steps)
-      set_face_of_border_step(find_edge(p.id(s->owner_edge)), find_node(p.id(s->start_node)), f);
+    for (border_step s : pf->border_steps) {
+      const edge e = copy_of[s->owner_edge];
+      const node v = s->start_node == p.source(s->owner_edge) ? source(e) : target(e);
+      set_face_of_border_step(e, v, f);
+    }
   }
   return *this;
 }

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <map>
 #include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "../test_support.h"
+#include "_zx4_dire_graph.h"
+#include "builders.h"
 #include "slicing_checks.h"
 
 namespace {
@@ -206,6 +209,139 @@ TEST(Slicing, AGraphWithoutEdgesIsCopiedUnslicedAndPacksToItself) {
   const kit::h_map<int, int> none;
   EXPECT_TRUE(D->one_dimensional_packing(none, none, none, 0, 1));
   EXPECT_EQ(D->position_of_node(D->first_node()), point(3, 4));
+}
+
+// ---------------------------------------------------------------- slicing in place and the chain poset
+
+// The pipeline's kind of source: bend-minimal layout, algorithm 30, dummies
+// removed, bends made nodes (marker 1 on them: markers the slicing must not
+// see).
+std::unique_ptr<dime_orth_plan_undi_graph> laid_out(const undi_graph& g) {
+  const orth_plan_undi_graph O(plan_undi_graph(g), 2, true);
+  auto D = std::make_unique<dime_orth_plan_undi_graph>(O, 30);
+  D->remove_dummy_nodes_and_edges();
+  list<node> N;
+  list<edge> E;
+  D->replace_bends_with_nodes(N, E);
+  for (node v : N) D->mark(v, MARKER_BEND_NODE);
+  return D;
+}
+
+std::vector<std::unique_ptr<dime_orth_plan_undi_graph>> slicing_sources() {
+  std::vector<std::unique_ptr<dime_orth_plan_undi_graph>> r;
+  for (const sketch& S : {square_with_leaf(), square_with_pendants(), dime_test::grid(3, 4)})
+    r.push_back(dime_of(S));
+  r.push_back(laid_out(kgl_test::random_planar(5, 5, 3)));
+  r.push_back(laid_out(kgl_test::random_planar_degree4(6, 6, 8)));
+  return r;
+}
+
+// Everything a later step reads of a sliced graph, in the graph's orders:
+// nodes with positions and markers, rotations, edges with ends and markers,
+// faces with their walks and headings.
+std::string dump_of(const dime_orth_plan_undi_graph& T) {
+  std::ostringstream os;
+  for (node v : T.nodes()) {
+    os << "n" << T.id(v) << " " << T.position_of_node(v).xcoord() << "," << T.position_of_node(v).ycoord()
+       << " m";
+    for (int k : T.markers(v)) os << k << ",";
+    os << " r";
+    for (edge e : T.adj_edges(v)) os << T.id(e) << ",";
+    os << "\n";
+  }
+  for (edge e : T.edges()) {
+    os << "e" << T.id(e) << " " << T.id(T.source(e)) << "-" << T.id(T.target(e)) << " m";
+    for (int k : T.markers(e)) os << k << ",";
+    os << "\n";
+  }
+  for (face f : T.all_faces()) {
+    os << "f" << T.id(f) << ":";
+    for (border_step s : T.border_steps(f))
+      os << " " << T.id(T.start_node(s)) << "/" << T.id(T.owner_edge(s)) << "/"
+         << T.initial_heading_of_border_step(s);
+    os << "\n";
+  }
+  return os.str();
+}
+
+TEST(SlicingInPlace, SlicesTheGraphItselfAsTheCopyOfItWithoutMarkersWouldBe) {
+  for (const auto& D : slicing_sources())
+    for (int slope : {0, 1}) {
+      dime_orth_plan_undi_graph C(*D);
+      for (node v : C.nodes()) C.unmark_all(v);
+      for (edge e : C.edges()) C.unmark_all(e);
+      face source = NULL_FACE, sink = NULL_FACE;
+      int height = -1;
+      const auto T = dime_rect_utils(C)._slice(slope, source, sink, height);
+
+      face in_source = NULL_FACE, in_sink = NULL_FACE;
+      int in_height = -1;
+      const auto I = dime_rect_utils::_slice_unmarked(std::make_unique<dime_orth_plan_undi_graph>(*D), slope,
+                                                      in_source, in_sink, in_height);
+      EXPECT_EQ(dump_of(*I), dump_of(*T)) << "slope " << slope;
+      ASSERT_NE(in_source, NULL_FACE);
+      ASSERT_NE(in_sink, NULL_FACE);
+      EXPECT_EQ(I->id(in_source), T->id(source));
+      EXPECT_EQ(I->id(in_sink), T->id(sink));
+      EXPECT_EQ(in_height, height);
+      EXPECT_TRUE(sliced_into_rectangles(C, *I, slope, in_source, in_sink, in_height)) << "slope " << slope;
+    }
+}
+
+TEST(ChainPoset, IsTheEmbeddedPosetOfItsChainsAndLeavesTheDirectionsAlone) {
+  for (const auto& D : slicing_sources()) {
+    // Some edges directed either way, some not: none of it may change.
+    int k = 0;
+    for (edge e : D->edges()) {
+      if (k % 3 == 1) D->make_directed(e, D->source(e));
+      if (k % 3 == 2) D->make_directed(e, D->target(e));
+      ++k;
+    }
+    std::vector<int> starts;
+    for (edge e : D->edges()) starts.push_back(D->start(e) == NULL_NODE ? -1 : D->id(D->start(e)));
+
+    dime_orth_plan_undi_graph E(*D);
+    plan_undi_graph vertical, horizontal;
+    node_array<node> to_vertical, to_horizontal;
+    E.build_embedded_posets(vertical, horizontal, to_vertical, to_horizontal);
+    for (slope_type chains : {HORIZONTAL, VERTICAL}) {
+      dire_graph r;
+      node_array<node> head;
+      D->build_chain_poset(chains, r, head);
+      std::vector<int> after;
+      for (edge e : D->edges()) after.push_back(D->start(e) == NULL_NODE ? -1 : D->id(D->start(e)));
+      EXPECT_EQ(after, starts);
+
+      const plan_undi_graph& P = chains == HORIZONTAL ? vertical : horizontal;
+      const node_array<node>& to_poset = chains == HORIZONTAL ? to_vertical : to_horizontal;
+      dire_graph expected(P);
+      std::ostringstream got, want;
+      for (dire_graph* g : {&r, &expected}) {
+        std::ostringstream& os = g == &r ? got : want;
+        for (node v : g->nodes()) {
+          os << "n" << g->id(v) << " m";
+          for (int m : g->markers(v)) os << m << ",";
+          os << " out";
+          // In the order the topological sort follows.
+          for (edge e = g->first_out_edge(v); e != NULL_EDGE; e = g->out_succ(e, v)) os << g->id(e) << ",";
+          os << "\n";
+        }
+        for (edge e : g->edges()) {
+          os << "e" << g->id(e) << " " << g->id(g->source(e)) << ">" << g->id(g->target(e)) << " m";
+          for (int m : g->markers(e)) os << m << ",";
+          os << "\n";
+        }
+      }
+      EXPECT_EQ(got.str(), want.str());
+      // Every node's head is the first node of its straight chain and
+      // carries the id of the chain's poset node.
+      for (node v : D->nodes()) {
+        const node ev = E.find_node(D->id(v));
+        EXPECT_EQ(head[v], D->chain_including_node(v, chains).front());
+        EXPECT_EQ(D->id(head[v]), P.id(to_poset[ev]));
+      }
+    }
+  }
 }
 
 // ---------------------------------------------------------------- intervals

@@ -49,11 +49,15 @@ inline std::size_t prime_at_least(std::size_t n) {
 // tombstones), for bit keys and plain values: one array of slots, no
 // allocation per entry, at most half full.
 //
-// A key's home slot is twice its bits modulo the (prime) table size. Runs of
-// consecutive keys, the common case for ids, thus land in every other slot
-// in key order: walks over them stay sequential in memory, and a search for
-// an absent key that falls among them stops at the next gap instead of
-// scanning the whole run. The prime size spreads keys of any stride.
+// A key's home slot is its bits scrambled by a multiplication with the
+// golden-ratio constant (Knuth's multiplicative hashing, high bits folded
+// in) modulo the (prime) table size, so that every set of keys spreads
+// like random ones and the runs of occupied slots stay short (expected
+// O(1) at half load). Ids are dense only until a graph has been edited for
+// a while: once their range outgrows half the table, homes taken straight
+// from the bits wrap round onto the slots between the earlier keys and
+// close them into one long run, which made every erase, and every search
+// for an absent key, walk the whole table.
 template <class K, class V>
 class probe_table {
  public:
@@ -136,7 +140,11 @@ class probe_table {
     V value;
   };
 
-  std::size_t home(K k) const { return static_cast<std::size_t>((key_bits(k) << 1) % slots_.size()); }
+  std::size_t home(K k) const {
+    std::uint64_t h = key_bits(k) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 32;
+    return static_cast<std::size_t>(h % slots_.size());
+  }
   std::size_t next(std::size_t i) const { return i + 1 == slots_.size() ? 0 : i + 1; }
 
   // Moves to a prime size that holds n entries at most half full.

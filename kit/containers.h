@@ -45,15 +45,27 @@ inline std::size_t prime_at_least(std::size_t n) {
   }
 }
 
+// The home slot of a key with the given bits in a table of n slots: the
+// bits scrambled by a multiplication with the golden-ratio constant (Knuth's
+// multiplicative hashing), the high half folded onto the low one, modulo n. O(1)
+inline std::size_t probe_home(std::uint64_t bits, std::size_t n) {
+  std::uint64_t h = bits * 0x9E3779B97F4A7C15ull;
+  h ^= h >> 32;
+  return static_cast<std::size_t>(h % n);
+}
+
 // Open addressing with linear probing and backward-shift deletion (no
 // tombstones), for bit keys and plain values: one array of slots, no
 // allocation per entry, at most half full.
 //
-// A key's home slot is twice its bits modulo the (prime) table size. Runs of
-// consecutive keys, the common case for ids, thus land in every other slot
-// in key order: walks over them stay sequential in memory, and a search for
-// an absent key that falls among them stops at the next gap instead of
-// scanning the whole run. The prime size spreads keys of any stride.
+// A key's home slot is probe_home of its bits for the (prime) table size,
+// so that any set of keys spreads like random ones and the runs of occupied
+// slots stay short: O(1) expected per search, insertion and erase at half
+// load. Ids are dense only until a graph has been edited for a while: once
+// their range outgrows half the table, homes taken straight from the bits
+// wrap round onto the slots between the earlier keys and close them into
+// one long run, which every erase, and every search for an absent key,
+// would walk.
 template <class K, class V>
 class probe_table {
  public:
@@ -136,7 +148,7 @@ class probe_table {
     V value;
   };
 
-  std::size_t home(K k) const { return static_cast<std::size_t>((key_bits(k) << 1) % slots_.size()); }
+  std::size_t home(K k) const { return probe_home(key_bits(k), slots_.size()); }
   std::size_t next(std::size_t i) const { return i + 1 == slots_.size() ? 0 : i + 1; }
 
   // Moves to a prime size that holds n entries at most half full.

@@ -307,21 +307,24 @@ TEST(KitHMap, IntKeysMatchAReference) {
   // The first table sizes: 17, then a prime at least twice the one before.
   std::vector<int> sizes{17};
   while (sizes.size() < 4) sizes.push_back(static_cast<int>(kit::detail::prime_at_least(2 * sizes.back())));
-  // Keys r + t * M, M the product of those sizes, share their home slot
-  // while the table is small; one family per size sits at that size's last
-  // slot and r = 0 at the first, so runs wrap around the table end and
-  // deletions have to shift entries back across it.
-  int M = 1;
-  for (int z : sizes) M *= z;
-  std::vector<int> family_starts{0};
+  // Families of nine keys that share one home slot at one of those sizes:
+  // one family per size at its last slot and one at the first slot of the
+  // smallest, so runs wrap around the table end and deletions have to shift
+  // entries back across it.
   std::vector<std::size_t> reserves;  // each leads to one of those sizes
-  for (int z : sizes) {
-    family_starts.push_back((z - 1) / 2);
-    reserves.push_back(static_cast<std::size_t>((z - 1) / 2));
-  }
+  for (int z : sizes) reserves.push_back(static_cast<std::size_t>((z - 1) / 2));
   std::vector<int> colliding;
-  for (int r0 : family_starts)
-    for (int t = -4; t <= 4; ++t) colliding.push_back(r0 + t * M);
+  auto family = [&colliding](std::size_t z, std::size_t slot) {
+    int found = 0;
+    for (int k = -20000; found < 9; ++k) {
+      const std::uint64_t bits = static_cast<std::uint64_t>(k);
+      if (kit::detail::probe_home(bits, z) != slot) continue;
+      colliding.push_back(k);
+      ++found;
+    }
+  };
+  family(static_cast<std::size_t>(sizes.front()), 0);
+  for (int z : sizes) family(static_cast<std::size_t>(z), static_cast<std::size_t>(z) - 1);
   std::vector<int> dense;
   for (int i = -50; i < 250; ++i) dense.push_back(i);
   std::vector<int> mixed = colliding;

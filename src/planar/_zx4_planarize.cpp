@@ -487,6 +487,247 @@ bool insert_edge(insertion_context& c, edge e) {
   return true;
 }
 
+// The planar subgraph grows edge by edge, and whether an edge keeps it planar
+// is a property of the graph alone. This keeps a planar rotation system of
+// the simple graph underneath (loops and parallel edges change nothing) with
+// a face label on every dart, so that most answers come without a test: an
+// edge between two components, or between two nodes on a common face, keeps
+// the graph planar and is put into that face (the smaller of the two faces
+// it makes is relabelled, O(log m) amortized per dart). Only an edge whose
+// ends share no face of this embedding needs the full test, and when it
+// stays the embedding is made anew by the test.
+class planar_growth {
+ public:
+  // The graph over the nodes 0 .. n-1 with these edges; false when it is
+  // not planar. O(n + m).
+  bool start(int n, const std::vector<std::pair<int, int>>& edges) {
+    n_ = n;
+    first_.assign(static_cast<std::size_t>(n), -1);
+    deg_.assign(static_cast<std::size_t>(n), 0);
+    comp_.resize(static_cast<std::size_t>(n));
+    for (int v = 0; v < n; ++v) comp_[static_cast<std::size_t>(v)] = v;
+    ends_.clear();
+    for (const auto& [a, b] : edges) {
+      if (a == b || adjacent(a, b)) continue;
+      // Degrees and components only; the rotations come from the test.
+      ends_.push_back({a, b});
+      ++deg_[static_cast<std::size_t>(a)];
+      ++deg_[static_cast<std::size_t>(b)];
+      unite(a, b);
+      // A temporary ring keeps adjacent() right for the edges still to come.
+      const int k = static_cast<int>(ends_.size()) - 1;
+      link_after_last(2 * k, a);
+      link_after_last(2 * k + 1, b);
+    }
+    return embed();
+  }
+
+  // Whether the graph stays planar with the edge (a, b); if so it is added.
+  // O(deg a + deg b) plus the relabelling, or O(n + m) for the full test.
+  bool add(int a, int b) {
+    if (a == b || adjacent(a, b)) return true;
+    if (find(a) != find(b)) {
+      join_components(a, b);
+      return true;
+    }
+    ++stamp_;
+    fit_labels();
+    for (int d = first_[static_cast<std::size_t>(a)], k = 0; k < deg_[static_cast<std::size_t>(a)];
+         ++k, d = next_[static_cast<std::size_t>(d)])
+      seen_[static_cast<std::size_t>(face_[static_cast<std::size_t>(d)])] = stamp_;
+    for (int d = first_[static_cast<std::size_t>(b)], k = 0; k < deg_[static_cast<std::size_t>(b)];
+         ++k, d = next_[static_cast<std::size_t>(d)]) {
+      const int f = face_[static_cast<std::size_t>(d)];
+      if (seen_[static_cast<std::size_t>(f)] != stamp_) continue;
+      int ya = first_[static_cast<std::size_t>(a)];
+      while (face_[static_cast<std::size_t>(ya)] != f) ya = next_[static_cast<std::size_t>(ya)];
+      split_face(a, ya, b, d);
+      return true;
+    }
+    ends_.push_back({a, b});
+    if (!tester_.planar(n_, ends_)) {
+      ends_.pop_back();
+      return false;
+    }
+    ++deg_[static_cast<std::size_t>(a)];
+    ++deg_[static_cast<std::size_t>(b)];
+    if (!embed()) error_handler(1, "undi_graph::planarize_incremental : planarity tests disagree");
+    return true;
+  }
+
+ private:
+  static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+  int tail(int d) const { return (d & 1) == 0 ? ends_[at(d >> 1)].first : ends_[at(d >> 1)].second; }
+  int find(int v) {
+    while (comp_[at(v)] != v) {
+      comp_[at(v)] = comp_[at(comp_[at(v)])];
+      v = comp_[at(v)];
+    }
+    return v;
+  }
+  void unite(int a, int b) { comp_[at(find(a))] = find(b); }
+  bool adjacent(int a, int b) const {
+    if (deg_[at(b)] < deg_[at(a)]) std::swap(a, b);
+    for (int d = first_[at(a)], k = 0; k < deg_[at(a)]; ++k, d = next_[at(d)])
+      if (tail(d ^ 1) == b) return true;
+    return false;
+  }
+  void fit_darts() {
+    const std::size_t darts = 2 * ends_.size();
+    if (next_.size() < darts) {
+      next_.resize(darts, -1);
+      prev_.resize(darts, -1);
+      face_.resize(darts, -1);
+    }
+  }
+  void fit_labels() {
+    if (seen_.size() < size_.size()) seen_.resize(size_.size(), 0);
+  }
+  // The dart d as v's last one (before its first); d is not yet in a ring.
+  void link_after_last(int d, int v) {
+    fit_darts();
+    const int f = first_[at(v)];
+    if (f < 0) {
+      first_[at(v)] = next_[at(d)] = prev_[at(d)] = d;
+      return;
+    }
+    link_after(d, prev_[at(f)]);
+  }
+  void link_after(int d, int x) {
+    const int y = next_[at(x)];
+    next_[at(x)] = d;
+    prev_[at(d)] = x;
+    next_[at(d)] = y;
+    prev_[at(y)] = d;
+  }
+  int new_label() {
+    size_.push_back(0);
+    return static_cast<int>(size_.size()) - 1;
+  }
+  // Labels the face walk through d with f; returns its length.
+  int label_walk(int d, int f) {
+    int len = 0;
+    int x = d;
+    do {
+      face_[at(x)] = f;
+      ++len;
+      x = next_[at(x ^ 1)];
+    } while (x != d);
+    return len;
+  }
+  // Every rotation from the planarity test's embedding, every face labelled.
+  bool embed() {
+    kit::graph K;
+    std::vector<kit::node> V;
+    V.reserve(at(n_));
+    for (int v = 0; v < n_; ++v) V.push_back(K.new_node());
+    for (const auto& [a, b] : ends_) K.new_edge(V[at(a)], V[at(b)]);
+    if (!kit::planar(K, true)) return false;
+    fit_darts();
+    for (int v = 0; v < n_; ++v) {
+      first_[at(v)] = -1;
+      for (kit::adj_entry* x = kit::graph::first_entry(V[at(v)]); x != nullptr;
+           x = kit::graph::succ_entry(x)) {
+        const int k = kit::graph::index(x->e);
+        const int d = ends_[at(k)].first == v ? 2 * k : 2 * k + 1;
+        link_after_last(d, v);
+      }
+    }
+    size_.clear();
+    const std::size_t darts = 2 * ends_.size();
+    for (std::size_t d = 0; d < darts; ++d) face_[d] = -1;
+    for (std::size_t d = 0; d < darts; ++d)
+      if (face_[d] < 0) {
+        const int f = new_label();
+        size_[at(f)] = label_walk(static_cast<int>(d), f);
+      }
+    return true;
+  }
+  // A new edge (a, b) right before the dart ya around a and right before yb
+  // around b, both on one face, which it splits in two.
+  void split_face(int a, int ya, int b, int yb) {
+    const int f = face_[at(ya)];
+    const int k = static_cast<int>(ends_.size());
+    ends_.push_back({a, b});
+    fit_darts();
+    ++deg_[at(a)];
+    ++deg_[at(b)];
+    link_after(2 * k, prev_[at(ya)]);
+    link_after(2 * k + 1, prev_[at(yb)]);
+    // Both new walks are followed in step; the one that closes first is
+    // the smaller and gets the new label.
+    int x = 2 * k, y = 2 * k + 1;
+    while (true) {
+      x = next_[at(x ^ 1)];
+      y = next_[at(y ^ 1)];
+      if (x == 2 * k || y == 2 * k + 1) break;
+    }
+    const int g = new_label();
+    const int small = x == 2 * k ? 2 * k : 2 * k + 1;
+    face_[at(2 * k)] = face_[at(2 * k + 1)] = f;
+    size_[at(g)] = label_walk(small, g);
+    size_[at(f)] += 2 - size_[at(g)];
+  }
+  // A bridge between two components, at a corner of each: their faces there
+  // become one; the smaller one takes the other's label.
+  void join_components(int a, int b) {
+    const int fa = first_[at(a)], fb = first_[at(b)];
+    int label;
+    if (fa < 0 && fb < 0) {
+      label = new_label();
+    } else if (fa < 0 || fb < 0) {
+      label = face_[at(fa < 0 ? fb : fa)];
+    } else {
+      const int la = face_[at(fa)], lb = face_[at(fb)];
+      const bool a_smaller = size_[at(la)] < size_[at(lb)];
+      label = a_smaller ? lb : la;
+      label_walk(a_smaller ? fa : fb, label);
+      size_[at(label)] += size_[at(a_smaller ? la : lb)];
+    }
+    const int k = static_cast<int>(ends_.size());
+    ends_.push_back({a, b});
+    fit_darts();
+    link_after_last(2 * k, a);
+    link_after_last(2 * k + 1, b);
+    ++deg_[at(a)];
+    ++deg_[at(b)];
+    face_[at(2 * k)] = face_[at(2 * k + 1)] = label;
+    size_[at(label)] += 2;
+    unite(a, b);
+  }
+
+  int n_ = 0;
+  std::vector<std::pair<int, int>> ends_;  // the simple graph's edges
+  std::vector<int> first_, deg_, comp_;    // per node
+  std::vector<int> next_, prev_, face_;    // per dart: ring around its tail, face label
+  std::vector<int> size_;                  // per label: darts on the face
+  std::vector<long long> seen_;
+  long long stamp_ = 0;
+  kit::kernel_planarity tester_;
+};
+
+// Whether E holds an edge between a and b already (a loop when a == b).
+bool joined(const undi_graph& E, node a, node b) {
+  if (E.degree(b) < E.degree(a)) std::swap(a, b);
+  for (edge x : E.adj_edges(a))
+    if (E.opposite(a, x) == b) return true;
+  return false;
+}
+
+// Whether two edges of E join the same two nodes (two loops at one node
+// count): the embedding of such a graph depends on the rotation it starts
+// from.
+bool has_parallel_edges(const undi_graph& E) {
+  node_array<node> met_around(E.nodes_and_edges(), NULL_NODE);
+  for (node v : E.nodes())
+    for (edge x : E.adj_edges(v)) {
+      const node w = E.opposite(v, x);
+      if (met_around[w] == v) return true;
+      met_around[w] = v;
+    }
+  return false;
+}
+
 // A copy in E of the R edge r: the same ends (by id) and id; finish_readd
 // then gives it r's direction and markers.
 edge readd(undi_graph& E, const undi_graph& R, edge r) {
@@ -530,32 +771,39 @@ bool undi_graph::planarize_incremental(list<edge> U, list<edge> C, int option) {
         finish_readd(E, *this, r, readd(E, *this, r));
       }
     }
-    if (!E.make_planar_embedding()) return false;
-    // Whether an edge keeps E planar is a property of the graph alone; only
-    // an edge that stays needs the embedding. The kernel of E's edge list
-    // answers the question without touching E, and E runs the embedding
-    // only for the edges it keeps, with the same outcome as testing each
-    // edge on E itself.
-    std::vector<std::pair<int, int>> kept;
     node_map<int> index_in_e;
     int n_e = 0;
     for (node v : E.nodes()) index_in_e[v] = n_e++;
-    for (edge x : E.edges()) kept.push_back({index_in_e[E.source(x)], index_in_e[E.target(x)]});
-    kit::kernel_planarity tester;
+    std::vector<std::pair<int, int>> start;
+    for (edge x : E.edges()) start.push_back({index_in_e[E.source(x)], index_in_e[E.target(x)]});
+    planar_growth growth;
+    if (!growth.start(n_e, start)) return false;
+    // The planarity test's embedding of a graph without parallel edges
+    // depends on its node and edge order alone, not on the rotation it starts
+    // from: E is embedded once, after its last edge, as it would be after
+    // every edge. With parallel edges it depends on the rotation, and from
+    // the first of them on E is embedded after every edge it keeps.
+    bool every_edge = has_parallel_edges(E);
+    if (every_edge && !E.make_planar_embedding())
+      error_handler(1, "undi_graph::planarize_incremental : planarity tests disagree");
     while (!rest.empty()) {
       const edge r = rest.pop();
       const node a = E.find_node(id(source(r))), b = E.find_node(id(target(r)));
-      kept.push_back({index_in_e[a], index_in_e[b]});
-      if (!tester.planar(n_e, kept)) {
-        kept.pop_back();
+      if (!growth.add(index_in_e[a], index_in_e[b])) {
         O.append(r);
         continue;
       }
+      if (!every_edge && joined(E, a, b)) {
+        every_edge = true;
+        E.make_planar_embedding();
+      }
       const edge x = readd(E, *this, r);
-      if (!E.make_planar_embedding())
+      if (every_edge && !E.make_planar_embedding())
         error_handler(1, "undi_graph::planarize_incremental : planarity tests disagree");
       finish_readd(E, *this, r, x);
     }
+    if (!every_edge && !E.make_planar_embedding())
+      error_handler(1, "undi_graph::planarize_incremental : planarity tests disagree");
   } else {
     O = rest;
   }

@@ -544,14 +544,15 @@ class planar_growth {
       split_face(a, ya, b, d);
       return true;
     }
+    if (!planar_near(a, b)) return false;
+    // The test of the whole graph gives the new embedding too.
     ends_.push_back({a, b});
-    if (!tester_.planar(n_, ends_)) {
+    if (!embed()) {
       ends_.pop_back();
       return false;
     }
     ++deg_[static_cast<std::size_t>(a)];
     ++deg_[static_cast<std::size_t>(b)];
-    if (!embed()) error_handler(1, "undi_graph::planarize_incremental : planarity tests disagree");
     return true;
   }
 
@@ -614,6 +615,59 @@ class planar_growth {
       x = next_[at(x ^ 1)];
     } while (x != d);
     return len;
+  }
+  // False when a part of the graph around a and b (two nodes of one
+  // component) is not planar with the edge (a, b), which settles that the
+  // graph is not either; true when no part short of the whole component
+  // shows it. The faults that stop an edge are mostly near its ends: the
+  // test runs on growing neighbourhoods of a and b (breadth-first, four
+  // times as many nodes each time). O(size of the last neighbourhood).
+  bool planar_near(int a, int b) {
+    if (local_.size() < at(n_)) local_.resize(at(n_), -1);
+    for (std::size_t target = 32;; target *= 4) {
+      reached_.clear();
+      auto reach = [&](int v) {
+        local_[at(v)] = static_cast<int>(reached_.size());
+        reached_.push_back(v);
+      };
+      reach(a);
+      reach(b);
+      std::size_t head = 0;
+      for (; head < reached_.size() && reached_.size() < target; ++head) {
+        const int u = reached_[head];
+        for (int d = first_[at(u)], k = 0; k < deg_[at(u)]; ++k, d = next_[at(d)]) {
+          const int w = tail(d ^ 1);
+          if (local_[at(w)] < 0) reach(w);
+        }
+      }
+      // The whole component when the search has nothing left to take.
+      bool whole = head == reached_.size();
+      if (!whole) {
+        whole = true;
+        for (std::size_t i = head; i < reached_.size() && whole; ++i) {
+          const int u = reached_[i];
+          for (int d = first_[at(u)], k = 0; k < deg_[at(u)]; ++k, d = next_[at(d)])
+            if (local_[at(tail(d ^ 1))] < 0) {
+              whole = false;
+              break;
+            }
+        }
+      }
+      if (whole) {
+        for (const int u : reached_) local_[at(u)] = -1;
+        return true;
+      }
+      part_.clear();
+      part_.push_back({0, 1});
+      for (const int u : reached_)
+        for (int d = first_[at(u)], k = 0; k < deg_[at(u)]; ++k, d = next_[at(d)]) {
+          const int x = local_[at(u)], y = local_[at(tail(d ^ 1))];
+          if (y >= 0 && x < y) part_.push_back({x, y});
+        }
+      const bool planar = tester_.planar(static_cast<int>(reached_.size()), part_);
+      for (const int u : reached_) local_[at(u)] = -1;
+      if (!planar) return false;
+    }
   }
   // Every rotation from the planarity test's embedding, every face labelled.
   bool embed() {
@@ -703,7 +757,121 @@ class planar_growth {
   std::vector<int> size_;                  // per label: darts on the face
   std::vector<long long> seen_;
   long long stamp_ = 0;
+  std::vector<int> local_, reached_;  // the neighbourhood tested, by node
+  std::vector<std::pair<int, int>> part_;
   kit::kernel_planarity tester_;
+};
+
+// The rotations that undi_graph::make_planar_embedding gives a graph with
+// parallel edges, step after step, without the graph. Such a graph is
+// copied (every rotation starting at its edge first in edge order), every
+// further edge of a bundle is subdivided, met from the bundle's end first
+// in node order and in its rotation order, the planarity test embeds the
+// copy, whose node and edge order follow from the subdivisions, and the
+// welded edges take the places of their first pieces. So each embedding
+// depends on the rotations before it; this runs the same steps on arrays:
+// the same graph for the test, the same rotations back. Loops are left to
+// the graph itself. O(n + m) per step.
+class parallel_embedding_replay {
+ public:
+  // The nodes, edges (in order) and rotations of E; index is E's node order.
+  void start(const undi_graph& E, const node_map<int>& index) {
+    n_ = E.number_of_nodes();
+    src_.clear();
+    tgt_.clear();
+    handle_.clear();
+    edge_map<int> number;
+    for (edge e : E.edges()) {
+      number[e] = static_cast<int>(handle_.size());
+      handle_.push_back(e);
+      src_.push_back(index[E.source(e)]);
+      tgt_.push_back(index[E.target(e)]);
+    }
+    rot_.assign(static_cast<std::size_t>(n_), {});
+    for (node v : E.nodes())
+      for (edge e : E.adj_edges(v)) rot_[static_cast<std::size_t>(index[v])].push_back(number[e]);
+  }
+  // The edge x from a to b, appended at both ends as new_edge does.
+  void append(edge x, int a, int b) {
+    const int k = static_cast<int>(handle_.size());
+    handle_.push_back(x);
+    src_.push_back(a);
+    tgt_.push_back(b);
+    rot_[static_cast<std::size_t>(a)].push_back(k);
+    rot_[static_cast<std::size_t>(b)].push_back(k);
+  }
+  // One embedding step; false when the graph is not planar.
+  bool embed() {
+    const std::size_t m = handle_.size();
+    const std::size_t n = static_cast<std::size_t>(n_);
+    split_.clear();
+    cut_.assign(m, 0);
+    seen_from_.assign(n, -1);
+    for (std::size_t v = 0; v < n; ++v) {
+      const std::vector<int>& r = rot_[v];
+      if (r.empty()) continue;
+      std::size_t first = 0;
+      for (std::size_t i = 1; i < r.size(); ++i)
+        if (r[i] < r[first]) first = i;
+      for (std::size_t i = 0; i < r.size(); ++i) {
+        const int e = r[(first + i) % r.size()];
+        // An edge cut at its other end leads to its own new node here.
+        if (cut_[static_cast<std::size_t>(e)]) continue;
+        const int w = other(e, static_cast<int>(v));
+        if (seen_from_[static_cast<std::size_t>(w)] != static_cast<int>(v)) {
+          seen_from_[static_cast<std::size_t>(w)] = static_cast<int>(v);
+          continue;
+        }
+        split_.push_back({static_cast<int>(v), e});
+        cut_[static_cast<std::size_t>(e)] = 1;
+      }
+    }
+    kit::graph K;
+    std::vector<kit::node> V;
+    V.reserve(n + split_.size());
+    for (std::size_t i = 0; i < n + split_.size(); ++i) V.push_back(K.new_node());
+    owner_.clear();  // per edge of K: the edge it stands for
+    for (std::size_t e = 0; e < m; ++e) {
+      if (cut_[e]) continue;
+      K.new_edge(V[static_cast<std::size_t>(src_[e])], V[static_cast<std::size_t>(tgt_[e])]);
+      owner_.push_back(static_cast<int>(e));
+    }
+    for (std::size_t j = 0; j < split_.size(); ++j) {
+      const auto [v, e] = split_[j];
+      K.new_edge(V[static_cast<std::size_t>(v)], V[n + j]);
+      K.new_edge(V[static_cast<std::size_t>(other(e, v))], V[n + j]);
+      owner_.push_back(e);
+      owner_.push_back(e);
+    }
+    if (!kit::planar(K, true)) return false;
+    for (std::size_t v = 0; v < n; ++v) {
+      std::vector<int>& r = rot_[v];
+      r.clear();
+      for (kit::adj_entry* x = kit::graph::first_entry(V[v]); x != nullptr; x = kit::graph::succ_entry(x))
+        r.push_back(owner_[static_cast<std::size_t>(kit::graph::index(x->e))]);
+    }
+    return true;
+  }
+  int nodes() const { return n_; }
+  // The rotation of the node with index v, as E's edges.
+  void rotation(int v, std::vector<edge>& out) const {
+    out.clear();
+    for (int e : rot_[static_cast<std::size_t>(v)]) out.push_back(handle_[static_cast<std::size_t>(e)]);
+  }
+
+ private:
+  int other(int e, int v) const {
+    const std::size_t k = static_cast<std::size_t>(e);
+    return src_[k] == v ? tgt_[k] : src_[k];
+  }
+
+  int n_ = 0;
+  std::vector<int> src_, tgt_;              // per edge, in E's edge order
+  std::vector<edge> handle_;                // per edge: E's edge
+  std::vector<std::vector<int>> rot_;       // per node: the rotation, as edges
+  std::vector<std::pair<int, int>> split_;  // (bundle end met first, edge)
+  std::vector<char> cut_;
+  std::vector<int> seen_from_, owner_;
 };
 
 // Whether E holds an edge between a and b already (a loop when a == b).
@@ -782,10 +950,20 @@ bool undi_graph::planarize_incremental(list<edge> U, list<edge> C, int option) {
     // depends on its node and edge order alone, not on the rotation it starts
     // from: E is embedded once, after its last edge, as it would be after
     // every edge. With parallel edges it depends on the rotation, and from
-    // the first of them on E is embedded after every edge it keeps.
-    bool every_edge = has_parallel_edges(E);
-    if (every_edge && !E.make_planar_embedding())
-      error_handler(1, "undi_graph::planarize_incremental : planarity tests disagree");
+    // the first of them on every edge kept is followed by an embedding, on
+    // arrays (replay) unless the graph has loops.
+    bool has_loops = false;
+    for (edge x : edges())
+      if (source(x) == target(x)) has_loops = true;
+    bool every_edge = false;
+    parallel_embedding_replay replay;
+    auto begin_every_edge = [&] {
+      every_edge = true;
+      if (!E.make_planar_embedding())
+        error_handler(1, "undi_graph::planarize_incremental : planarity tests disagree");
+      if (!has_loops) replay.start(E, index_in_e);
+    };
+    if (has_parallel_edges(E)) begin_every_edge();
     while (!rest.empty()) {
       const edge r = rest.pop();
       const node a = E.find_node(id(source(r))), b = E.find_node(id(target(r)));
@@ -793,17 +971,33 @@ bool undi_graph::planarize_incremental(list<edge> U, list<edge> C, int option) {
         O.append(r);
         continue;
       }
-      if (!every_edge && joined(E, a, b)) {
-        every_edge = true;
-        E.make_planar_embedding();
-      }
+      if (!every_edge && joined(E, a, b)) begin_every_edge();
       const edge x = readd(E, *this, r);
-      if (every_edge && !E.make_planar_embedding())
-        error_handler(1, "undi_graph::planarize_incremental : planarity tests disagree");
+      if (every_edge) {
+        bool planar;
+        if (has_loops) {
+          planar = E.make_planar_embedding();
+        } else {
+          replay.append(x, index_in_e[a], index_in_e[b]);
+          planar = replay.embed();
+        }
+        if (!planar) error_handler(1, "undi_graph::planarize_incremental : planarity tests disagree");
+      }
       finish_readd(E, *this, r, x);
     }
-    if (!every_edge && !E.make_planar_embedding())
-      error_handler(1, "undi_graph::planarize_incremental : planarity tests disagree");
+    if (!every_edge) {
+      if (!E.make_planar_embedding())
+        error_handler(1, "undi_graph::planarize_incremental : planarity tests disagree");
+    } else if (!has_loops) {
+      std::vector<edge> order;
+      int v_index = 0;
+      for (node v : E.nodes()) {
+        replay.rotation(v_index++, order);
+        E.install_rotation(v, order);
+        E.node_rec(v).in_edges_valid = false;
+        E.node_rec(v).out_edges_valid = false;
+      }
+    }
   } else {
     O = rest;
   }

@@ -544,13 +544,9 @@ class planar_growth {
       split_face(a, ya, b, d);
       return true;
     }
-    if (!planar_near(a, b)) return false;
-    // The test of the whole graph gives the new embedding too.
+    if (!planar_with(a, b)) return false;
     ends_.push_back({a, b});
-    if (!embed()) {
-      ends_.pop_back();
-      return false;
-    }
+    if (!embed()) error_handler(1, "undi_graph::planarize_incremental : planarity tests disagree");
     ++deg_[static_cast<std::size_t>(a)];
     ++deg_[static_cast<std::size_t>(b)];
     return true;
@@ -616,13 +612,14 @@ class planar_growth {
     } while (x != d);
     return len;
   }
-  // False when a part of the graph around a and b (two nodes of one
-  // component) is not planar with the edge (a, b), which settles that the
-  // graph is not either; true when no part short of the whole component
-  // shows it. The faults that stop an edge are mostly near its ends: the
-  // test runs on growing neighbourhoods of a and b (breadth-first, four
-  // times as many nodes each time). O(size of the last neighbourhood).
-  bool planar_near(int a, int b) {
+  // Whether the graph stays planar with the edge (a, b), two nodes of one
+  // component. A part of the graph that is not planar with (a, b) settles
+  // it, and the faults that stop an edge are mostly near its ends: the test
+  // runs on growing neighbourhoods of a and b (breadth-first, four times as
+  // many nodes each time), the last of which is the whole component, where
+  // the whole graph's kernel is tested. O(n + m), about the size of the
+  // neighbourhood that shows a fault.
+  bool planar_with(int a, int b) {
     if (local_.size() < at(n_)) local_.resize(at(n_), -1);
     for (std::size_t target = 32;; target *= 4) {
       reached_.clear();
@@ -654,8 +651,13 @@ class planar_growth {
         }
       }
       if (whole) {
+        // The kernel of the whole graph, which is small when the graph is
+        // little more than a tree.
         for (const int u : reached_) local_[at(u)] = -1;
-        return true;
+        ends_.push_back({a, b});
+        const bool planar = tester_.planar(n_, ends_);
+        ends_.pop_back();
+        return planar;
       }
       part_.clear();
       part_.push_back({0, 1});

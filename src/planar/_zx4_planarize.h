@@ -63,10 +63,10 @@ class crossing_manager {
 // the simple graph underneath (loops and parallel edges change nothing) with
 // a face label on every dart, so that most answers come without a test: an
 // edge between two components, or between two nodes on a common face, keeps
-// the graph planar and is put into that face (the smaller of the two faces
-// it makes is relabelled, O(log m) amortized per dart). Only an edge whose
-// ends share no face of this embedding needs the full test, and when it
-// stays the embedding is made anew by the test.
+// the graph planar and is put into that face (of the two faces it makes,
+// or the two it joins, the smaller is relabelled). Only an edge whose ends
+// share no face of this embedding needs a test: first on neighbourhoods of
+// its ends, then on the whole graph, whose embedding is then made anew.
 class planar_growth {
  public:
   // The graph over the nodes 0 .. n-1 with these edges; false when it is

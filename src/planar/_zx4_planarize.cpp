@@ -487,6 +487,28 @@ bool insert_edge(insertion_context& c, edge e) {
   return true;
 }
 
+// Whether E holds an edge between a and b already (a loop when a == b).
+bool joined(const undi_graph& E, node a, node b) {
+  if (E.degree(b) < E.degree(a)) std::swap(a, b);
+  for (edge x : E.adj_edges(a))
+    if (E.opposite(a, x) == b) return true;
+  return false;
+}
+
+// Whether two edges of E join the same two nodes (two loops at one node
+// count): the embedding of such a graph depends on the rotation it starts
+// from.
+bool has_parallel_edges(const undi_graph& E) {
+  node_array<node> met_around(E.nodes_and_edges(), NULL_NODE);
+  for (node v : E.nodes())
+    for (edge x : E.adj_edges(v)) {
+      const node w = E.opposite(v, x);
+      if (met_around[w] == v) return true;
+      met_around[w] = v;
+    }
+  return false;
+}
+
 // A copy in E of the R edge r: the same ends (by id) and id; finish_readd
 // then gives it r's direction and markers.
 edge readd(undi_graph& E, const undi_graph& R, edge r) {
@@ -530,31 +552,64 @@ bool undi_graph::planarize_incremental(list<edge> U, list<edge> C, int option) {
         finish_readd(E, *this, r, readd(E, *this, r));
       }
     }
-    if (!E.make_planar_embedding()) return false;
-    // Whether an edge keeps E planar is a property of the graph alone; only
-    // an edge that stays needs the embedding. The kernel of E's edge list
-    // answers the question without touching E, and E runs the embedding
-    // only for the edges it keeps, with the same outcome as testing each
-    // edge on E itself.
-    std::vector<std::pair<int, int>> kept;
     node_map<int> index_in_e;
     int n_e = 0;
     for (node v : E.nodes()) index_in_e[v] = n_e++;
-    for (edge x : E.edges()) kept.push_back({index_in_e[E.source(x)], index_in_e[E.target(x)]});
-    kit::kernel_planarity tester;
+    std::vector<std::pair<int, int>> start;
+    for (edge x : E.edges()) start.push_back({index_in_e[E.source(x)], index_in_e[E.target(x)]});
+    planar_growth growth;
+    if (!growth.start(n_e, start)) return false;
+    // The planarity test's embedding of a graph without parallel edges
+    // depends on its node and edge order alone, not on the rotation it starts
+    // from: E is embedded once, after its last edge, as it would be after
+    // every edge. With parallel edges it depends on the rotation, and from
+    // the first of them on every edge kept is followed by an embedding, on
+    // arrays (replay) unless the graph has loops.
+    bool has_loops = false;
+    for (edge x : edges())
+      if (source(x) == target(x)) has_loops = true;
+    bool every_edge = false;
+    parallel_embedding_replay replay;
+    auto begin_every_edge = [&] {
+      every_edge = true;
+      if (!E.make_planar_embedding())
+        error_handler(1, "undi_graph::planarize_incremental : planarity tests disagree");
+      if (!has_loops) replay.start(E, index_in_e);
+    };
+    if (has_parallel_edges(E)) begin_every_edge();
     while (!rest.empty()) {
       const edge r = rest.pop();
       const node a = E.find_node(id(source(r))), b = E.find_node(id(target(r)));
-      kept.push_back({index_in_e[a], index_in_e[b]});
-      if (!tester.planar(n_e, kept)) {
-        kept.pop_back();
+      if (!growth.add(index_in_e[a], index_in_e[b])) {
         O.append(r);
         continue;
       }
+      if (!every_edge && joined(E, a, b)) begin_every_edge();
       const edge x = readd(E, *this, r);
+      if (every_edge) {
+        bool planar;
+        if (has_loops) {
+          planar = E.make_planar_embedding();
+        } else {
+          replay.append(x, index_in_e[a], index_in_e[b]);
+          planar = replay.embed();
+        }
+        if (!planar) error_handler(1, "undi_graph::planarize_incremental : planarity tests disagree");
+      }
+      finish_readd(E, *this, r, x);
+    }
+    if (!every_edge) {
       if (!E.make_planar_embedding())
         error_handler(1, "undi_graph::planarize_incremental : planarity tests disagree");
-      finish_readd(E, *this, r, x);
+    } else if (!has_loops) {
+      std::vector<edge> order;
+      int v_index = 0;
+      for (node v : E.nodes()) {
+        replay.rotation(v_index++, order);
+        E.install_rotation(v, order);
+        E.node_rec(v).in_edges_valid = false;
+        E.node_rec(v).out_edges_valid = false;
+      }
     }
   } else {
     O = rest;

@@ -874,3 +874,130 @@ TEST(Dual, RouteWithoutTheDualEqualsTheSearchInTheDual) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- growth of the planar subgraph
+
+namespace {
+
+// The edges over n nodes, offered one by one: the first `start` form the
+// start graph (planar).
+struct growth_case {
+  const char* name;
+  int n;
+  edge_list edges;
+  int start;
+};
+
+std::vector<growth_case> growth_cases() {
+  std::mt19937 rng(2024);
+  std::vector<growth_case> t;
+  t.push_back({"K7", 7, complete_edges(7), 0});
+  t.push_back({"K5,5 shuffled", 10, kgl_test::shuffled(complete_bipartite_edges(5, 5), rng), 3});
+  t.push_back({"random sparse", 60, kgl_test::random_edges(60, 110, rng), 0});
+  t.push_back({"random dense", 25, kgl_test::random_edges(25, 120, rng), 10});
+  // A grid whose cells get both diagonals: every second diagonal is refused,
+  // and only the grid around a cell shows it.
+  edge_list grid = kgl_test::planar_grid_edges(7, 7);
+  for (int r = 0; r + 1 < 7; ++r)
+    for (int c = 0; c + 1 < 7; ++c) {
+      if ((r + c) % 3 == 0) continue;
+      grid.push_back({r * 7 + c, (r + 1) * 7 + c + 1});
+      grid.push_back({r * 7 + c + 1, (r + 1) * 7 + c});
+    }
+  t.push_back({"grid with crossed cells", 49, grid, 0});
+  t.push_back({"grid with crossed cells, shuffled", 49, kgl_test::shuffled(grid, rng), 0});
+  // Parallel edges and loops change nothing; a path joins the components
+  // late, so that bridges between components are met too.
+  edge_list multi = kgl_test::random_edges(30, 50, rng);
+  for (int i = 0; i < 10; ++i) multi.push_back(multi[static_cast<std::size_t>(i * 3)]);
+  for (int v = 0; v < 30; v += 7) multi.push_back({v, v});
+  for (int v = 0; v + 1 < 30; ++v) multi.push_back({v, v + 1});
+  t.push_back({"parallel edges and loops", 30, multi, 0});
+  return t;
+}
+
+}  // namespace
+
+// The incremental test against the full test of the graph built so far:
+// the same answer for every edge offered, and the graph grows by exactly
+// the edges it accepts.
+TEST(PlanarGrowth, AnswersAsTheFullTestEdgeByEdge) {
+  for (const growth_case& c : growth_cases()) {
+    undi_graph G;
+    std::vector<node> V;
+    for (int i = 0; i < c.n; ++i) V.push_back(G.new_node());
+    const std::vector<std::pair<int, int>> first(c.edges.begin(), c.edges.begin() + c.start);
+    for (auto [a, b] : first) G.new_edge(V[static_cast<std::size_t>(a)], V[static_cast<std::size_t>(b)]);
+    ASSERT_TRUE(is_planar(G)) << c.name;
+    planar_growth P;
+    ASSERT_TRUE(P.start(c.n, first)) << c.name;
+    int accepted = 0, refused = 0;
+    for (std::size_t k = static_cast<std::size_t>(c.start); k < c.edges.size(); ++k) {
+      const auto [a, b] = c.edges[k];
+      const edge x = G.new_edge(V[static_cast<std::size_t>(a)], V[static_cast<std::size_t>(b)]);
+      const bool expected = is_planar(G);
+      if (!expected) G.del_edge(x);
+      ASSERT_EQ(P.add(a, b), expected) << c.name << ", edge " << k << " (" << a << ", " << b << ")";
+      ++(expected ? accepted : refused);
+    }
+    EXPECT_GT(accepted, 0) << c.name;
+    if (std::string(c.name) != "parallel edges and loops") {
+      EXPECT_GT(refused, 0) << c.name;
+    }
+  }
+}
+
+TEST(PlanarGrowth, StartRefusesANonPlanarGraph) {
+  planar_growth P;
+  EXPECT_FALSE(P.start(5, complete_edges(5)));
+  EXPECT_FALSE(P.start(6, complete_bipartite_edges(3, 3)));
+  edge_list k5_less = complete_edges(5);
+  k5_less.pop_back();
+  EXPECT_TRUE(P.start(5, k5_less));
+  // An edge already there changes nothing; the missing edge of K5 is refused.
+  EXPECT_TRUE(P.add(0, 1));
+  EXPECT_FALSE(P.add(3, 4));
+}
+
+// The replay against the graph's own embedding, step by step, on graphs with
+// parallel edges (where each embedding depends on the one before): the same
+// rotation at every node, edge for edge, after every edge added.
+TEST(ParallelEmbeddingReplay, RotationsAsTheGraphsOwnEmbeddingStepByStep) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    std::mt19937 rng(seed);
+    const int side = 6;
+    undi_graph E = kgl_test::make_grid(side, side);
+    std::vector<node> V;
+    for (node v : E.nodes()) V.push_back(v);
+    // Parallel edges from the start.
+    for (int i = 0; i < side; i += 2)
+      E.new_edge(V[static_cast<std::size_t>(i)], V[static_cast<std::size_t>(i + 1)]);
+    ASSERT_TRUE(E.make_planar_embedding());
+    node_map<int> index;
+    int k = 0;
+    for (node v : E.nodes()) index[v] = k++;
+    parallel_embedding_replay R;
+    R.start(E, index);
+    // More parallel edges and one diagonal per cell: the graph stays planar.
+    edge_list more;
+    for (auto [a, b] : kgl_test::planar_grid_edges(side, side))
+      if (rng() % 3 == 0) more.push_back({a, b});
+    for (int r = 0; r + 1 < side; ++r)
+      for (int c = 0; c + 1 < side; ++c)
+        if (rng() % 2 == 0) more.push_back({r * side + c, (r + 1) * side + c + 1});
+    more = kgl_test::shuffled(more, rng);
+    std::vector<edge> order;
+    for (auto [a, b] : more) {
+      const node va = V[static_cast<std::size_t>(a)], vb = V[static_cast<std::size_t>(b)];
+      const edge x = E.new_edge(va, vb);
+      ASSERT_TRUE(E.make_planar_embedding());
+      R.append(x, index[va], index[vb]);
+      ASSERT_TRUE(R.embed());
+      for (node v : E.nodes()) {
+        R.rotation(index[v], order);
+        const list<edge> L = E.adj_edges(v);
+        ASSERT_EQ(std::vector<edge>(L.begin(), L.end()), order) << "seed " << seed << ", node " << E.id(v);
+      }
+    }
+  }
+}

@@ -101,8 +101,7 @@ void SPQR_tree::local_init(plan_undi_graph& g, edge ref, bool direction_blocks) 
   // A new son of father whose skeleton takes the piece over, with reference
   // edge reference; x is the edge of the father's skeleton it stands for.
   auto hang = [&](node father, split_component* piece, edge reference, edge x) {
-    std::unique_ptr<skeleton> s(new skeleton());
-    s->steal_from(*piece, reference);
+    std::unique_ptr<skeleton> s = skeleton::taken_from(*piece, reference);
     pieces.erase(piece);  // the empty shell goes
     const int t = node_type_of_component(s->get_type());
     const node u = new_son_with_skeleton(father, s.release());

@@ -20,7 +20,7 @@ split_component::split_component(const plan_undi_graph& g) : plan_undi_graph(g) 
   local_init(g);
 }
 
-split_component::split_component(const split_component& sc) : plan_undi_graph() {
+split_component::split_component(const split_component& sc) : plan_undi_graph(empty_graph_tag{}) {
   local_new();
   *this = sc;
 }
@@ -664,9 +664,8 @@ std::vector<split_component::old_pair> split_component::sort_old_pairs(const spl
 
 split_component* split_component::build_side(const split_sides& D, node u, node v, int id,
                                              edge& virtual_edge) const {
-  std::unique_ptr<split_component> owner(new split_component());
+  std::unique_ptr<split_component> owner(new split_component(empty_graph_tag{}));
   split_component& P = *owner;
-  P.clear();
   P.owner_ = owner_;
   std::unordered_map<node, node> copy_n;
   std::vector<node> N(D.removed_inner.begin(), D.removed_inner.end());
@@ -1153,6 +1152,17 @@ node skeleton::pole(bool second) const {
 void skeleton::steal_from(split_component& sc, edge e) {
   if (&sc == static_cast<split_component*>(this)) return;
   clear();
+  take_over(sc, e);
+}
+
+std::unique_ptr<skeleton> skeleton::taken_from(split_component& sc, edge e) {
+  // Fresh records need no clear() before they are let go.
+  std::unique_ptr<skeleton> s(new skeleton(empty_graph_tag{}));
+  s->take_over(sc, e);
+  return s;
+}
+
+void skeleton::take_over(split_component& sc, edge e) {
   share_structures_of(sc);
   sc.forget_structures();
   local_del();

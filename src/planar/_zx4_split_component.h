@@ -230,6 +230,14 @@ class split_component : public plan_undi_graph {
   int classify() const;
 
  protected:
+  // The default component after clear() (no nodes, fresh records, no
+  // owner, the default graph's type), without building and dropping the
+  // default graph first. O(1).
+  explicit split_component(empty_graph_tag t) : plan_undi_graph(t) {
+    local_new();
+    type_ = TRICONNECTED;
+  }
+
   // The twin of e, when e is a virtual edge with a twin, names e and this
   // component again (after e came here from another object). O(1).
   void point_twin_here(edge e) {
@@ -331,12 +339,17 @@ class skeleton : public split_component {
   // of sc, as reference edge; the twins of its virtual edges now name this
   // skeleton as their owner. O(m).
   void steal_from(split_component& sc, edge e);
+  // A new skeleton that has taken over sc's structures as steal_from does,
+  // without building the default graph first. O(m).
+  static std::unique_ptr<skeleton> taken_from(split_component& sc, edge e);
 
   // The component's print, then the reference edge between its poles.
   void print(int mode, bool details, std::ostream& os) const;
   using undi_graph::print;
 
  private:
+  explicit skeleton(empty_graph_tag t) : split_component(t) {}
+  void take_over(split_component& sc, edge e);
   node pole(bool second) const;
 
   edge reference_edge_ = NULL_EDGE;

@@ -667,14 +667,22 @@ split_component* split_component::build_side(const split_sides& D, node u, node 
   std::unique_ptr<split_component> owner(new split_component(empty_graph_tag{}));
   split_component& P = *owner;
   P.owner_ = owner_;
-  std::unordered_map<node, node> copy_n;
+  // The copies and places go by the kit's indices in the scratch of every
+  // component (see split_scratch), not in hashed maps.
+  split_scratch& X = scratch();
+  const unsigned stamp = ++X.stamp;
+  auto at_index = [](auto& v, std::size_t i) -> auto& {
+    if (i >= v.size()) v.resize(std::max<std::size_t>(i + 1, 2 * v.size()));
+    return v[i];
+  };
+  auto copy_n = [&X](node x) { return X.copy_node[static_cast<std::size_t>(kit::graph::index(x))]; };
   std::vector<node> N(D.removed_inner.begin(), D.removed_inner.end());
   N.push_back(u);
   N.push_back(v);
   std::sort(N.begin(), N.end(), [](node a, node b) { return kit::graph::index(a) < kit::graph::index(b); });
   for (node x : N) {
     const node c = P.undi_graph::new_node(id_of(x));
-    copy_n[x] = c;
+    at_index(X.copy_node, static_cast<std::size_t>(kit::graph::index(x))) = c;
     P.mark(c, markers(x));
     const node t = get_twin_node(x);
     P.sc_->twin_node[c] = t;
@@ -683,27 +691,31 @@ split_component* split_component::build_side(const split_sides& D, node u, node 
   // Every edge goes right after the nearest edge before it around each end
   // that the side has already, so every rotation keeps its cyclic order.
   const std::vector<edge>& side = D.removed;
-  std::unordered_map<edge, int> position;
-  position.reserve(side.size());
-  for (std::size_t i = 0; i < side.size(); ++i) position.emplace(side[i], static_cast<int>(i));
-  const earlier_rotation_neighbours before = find_earlier_rotation_neighbours(*this, side, [&](edge e) {
-    auto it = position.find(e);
-    return it == position.end() ? -1 : it->second;
-  });
+  for (std::size_t i = 0; i < side.size(); ++i) {
+    const std::size_t k = static_cast<std::size_t>(kit::graph::index(side[i]));
+    at_index(X.edge_stamp, k) = stamp;
+    at_index(X.edge_place, k) = static_cast<int>(i);
+  }
+  auto position = [&X, stamp](edge e) {
+    const std::size_t k = static_cast<std::size_t>(kit::graph::index(e));
+    return k < X.edge_stamp.size() && X.edge_stamp[k] == stamp ? X.edge_place[k] : -1;
+  };
+  const earlier_rotation_neighbours before = find_earlier_rotation_neighbours(*this, side, position);
   std::vector<edge> copy_e(side.size(), NULL_EDGE);
   auto copy_of = [&](int i) { return i < 0 ? NULL_EDGE : copy_e[static_cast<std::size_t>(i)]; };
   for (std::size_t i = 0; i < side.size(); ++i) {
     const edge y = side[i];
-    const edge c = new_edge_beside(P, copy_n[source(y)], copy_of(before.at_source(i)), copy_n[target(y)],
+    const edge c = new_edge_beside(P, copy_n(source(y)), copy_of(before.at_source(i)), copy_n(target(y)),
                                    copy_of(before.at_target(i)), id_of(y), kit::after);
     copy_e[i] = c;
-    if (edge_is_directed(y)) P.make_directed(c, copy_n[start(y)]);
+    if (edge_is_directed(y)) P.make_directed(c, copy_n(start(y)));
     P.mark(c, markers(y));
     P.sc_->split_edge_info[c] = sc_->split_edge_info[y];
   }
-  virtual_edge =
-      P.undi_graph::new_edge(copy_n[u], copy_e[static_cast<std::size_t>(position[D.block_end_u])], copy_n[v],
-                             copy_e[static_cast<std::size_t>(position[D.block_end_v])], id, kit::after);
+  // The block ends are edges of the side.
+  auto copy_at = [&](edge e) { return copy_e[static_cast<std::size_t>(std::max(0, position(e)))]; };
+  virtual_edge = P.undi_graph::new_edge(copy_n(u), copy_at(D.block_end_u), copy_n(v), copy_at(D.block_end_v),
+                                        id, kit::after);
   if (!P.build_faces())
     error_handler(1, "split_component::split_on_separation_pair (sp): a side of the split is not embedded");
   for (constraint k : all_constraints()) P.copy_constraint(k);
@@ -1152,23 +1164,22 @@ node skeleton::pole(bool second) const {
 void skeleton::steal_from(split_component& sc, edge e) {
   if (&sc == static_cast<split_component*>(this)) return;
   clear();
-  take_over(sc, e);
-}
-
-std::unique_ptr<skeleton> skeleton::taken_from(split_component& sc, edge e) {
-  // Fresh records need no clear() before they are let go.
-  std::unique_ptr<skeleton> s(new skeleton(empty_graph_tag{}));
-  s->take_over(sc, e);
-  return s;
-}
-
-void skeleton::take_over(split_component& sc, edge e) {
   share_structures_of(sc);
   sc.forget_structures();
   local_del();
   local_new();
   reference_edge_ = e;
   for (edge x : edges()) point_twin_here(x);
+}
+
+std::unique_ptr<skeleton> skeleton::sharing(split_component& sc, edge e) {
+  // Fresh records need no clear() before they are let go, and sc needs none
+  // of its own when it only goes.
+  std::unique_ptr<skeleton> s(new skeleton(empty_graph_tag{}));
+  s->share_structures_of(sc);
+  s->reference_edge_ = e;
+  for (edge x : s->edges()) s->point_twin_here(x);
+  return s;
 }
 
 void skeleton::print(int mode, bool details, std::ostream& os) const {

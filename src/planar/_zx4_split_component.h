@@ -304,6 +304,12 @@ class split_component : public plan_undi_graph {
     std::vector<unsigned> edge_mark;
     std::vector<unsigned> changed;  // nodes on a face that a split changes
     unsigned epoch = 0;
+    // The side a split builds anew: each node's copy, and each edge's place
+    // in the side's edge order where its stamp is the current one.
+    std::vector<node> copy_node;
+    std::vector<int> edge_place;
+    std::vector<unsigned> edge_stamp;
+    unsigned stamp = 0;
   };
   static split_scratch& scratch();
   // Whether a short walk of the face in the angle after c around u shows c
@@ -339,9 +345,11 @@ class skeleton : public split_component {
   // of sc, as reference edge; the twins of its virtual edges now name this
   // skeleton as their owner. O(m).
   void steal_from(split_component& sc, edge e);
-  // A new skeleton that has taken over sc's structures as steal_from does,
-  // without building the default graph first. O(m).
-  static std::unique_ptr<skeleton> taken_from(split_component& sc, edge e);
+  // A new skeleton holding sc's structures, with e, an edge of sc, as
+  // reference edge and the twins of its virtual edges naming it, built
+  // without the default graph. sc keeps holding the structures too and may
+  // only be destroyed (which leaves them to the skeleton). O(m).
+  static std::unique_ptr<skeleton> sharing(split_component& sc, edge e);
 
   // The component's print, then the reference edge between its poles.
   void print(int mode, bool details, std::ostream& os) const;
@@ -349,7 +357,6 @@ class skeleton : public split_component {
 
  private:
   explicit skeleton(empty_graph_tag t) : split_component(t) {}
-  void take_over(split_component& sc, edge e);
   node pole(bool second) const;
 
   edge reference_edge_ = NULL_EDGE;

@@ -234,28 +234,61 @@ namespace {
 enum { NONE, KEEP, TEST };
 
 // The faces at each node of a graph that does not change meanwhile, each
-// list in face-list order (index order), found once per node.
+// list in face-list order (index order), found once per node. The lists go
+// into one array and are found by the kit's node indices in a scratch of
+// every graph (a component cut down in place keeps high indices, so arrays
+// of its own would cost that range per split); slot tells two lists alive
+// at once apart, and a new stamp per list makes older entries stale.
 class faces_at_nodes {
  public:
-  explicit faces_at_nodes(const plan_undi_graph& g) : g_(g) {}
-  const std::vector<face>& at(node x) {
-    std::vector<face>& F = known_[x];
-    if (!F.empty()) return F;
+  faces_at_nodes(const plan_undi_graph& g, int slot) : g_(g), S_(scratch(slot)) {
+    stamp_ = ++S_.stamp;
+    S_.faces.clear();
+  }
+  faces_at_nodes(const faces_at_nodes&) = delete;
+  faces_at_nodes& operator=(const faces_at_nodes&) = delete;
+  // Where x's faces start in faces() and how many there are.
+  std::pair<int, int> at(node x) {
+    const std::size_t i = static_cast<std::size_t>(kit::graph::index(x));
+    if (i >= S_.seen.size()) {
+      const std::size_t n = std::max<std::size_t>(i + 1, 2 * S_.seen.size());
+      S_.seen.resize(n, 0);
+      S_.place.resize(n);
+    }
+    if (S_.seen[i] == stamp_) return S_.place[i];
+    std::vector<face>& F = S_.faces;
+    const std::size_t start = F.size();
     for (edge e : g_.nodes_and_edges().adj(x)) {  // the kit's ring: the same edges, no rotation bookkeeping
       const face r = g_.right_face_moving_along_edge(e, x);
       const face l = g_.left_face_moving_along_edge(e, x);
       if (r != NULL_FACE) F.push_back(r);
       if (l != NULL_FACE) F.push_back(l);
     }
-    std::sort(F.begin(), F.end(), [](face f, face h) { return f->index < h->index; });
-    F.erase(std::unique(F.begin(), F.end()), F.end());
-    return F;
+    const auto from = F.begin() + static_cast<std::ptrdiff_t>(start);
+    std::sort(from, F.end(), [](face f, face h) { return f->index < h->index; });
+    F.erase(std::unique(from, F.end()), F.end());
+    S_.seen[i] = stamp_;
+    S_.place[i] = {static_cast<int>(start), static_cast<int>(F.size() - start)};
+    return S_.place[i];
   }
+  // Valid until the next at().
+  const face* faces() const { return S_.faces.data(); }
   const plan_undi_graph& graph() const { return g_; }
 
  private:
+  struct slot_data {
+    std::vector<unsigned> seen;
+    std::vector<std::pair<int, int>> place;
+    std::vector<face> faces;
+    unsigned stamp = 0;
+  };
+  static slot_data& scratch(int slot) {
+    static thread_local slot_data slots[2];
+    return slots[slot];
+  }
   const plan_undi_graph& g_;
-  std::unordered_map<node, std::vector<face>> known_;
+  slot_data& S_;
+  unsigned stamp_ = 0;
 };
 
 // separation_pair_test on arrays, with the same faces in the same order: a
@@ -267,10 +300,12 @@ bool pair_test(faces_at_nodes& around, node a, node b, list<face>& faces) {
   thread_local std::vector<face> common, found;
   thread_local std::vector<std::pair<face, face>> joining;  // the faces beside each edge a-b, seen from a
   const plan_undi_graph& g = around.graph();
-  const std::vector<face>& at_a = around.at(a);
-  const std::vector<face>& at_b = around.at(b);
+  const std::pair<int, int> at_a = around.at(a);
+  const std::pair<int, int> at_b = around.at(b);
+  const face* F = around.faces();
   common.clear();
-  std::set_intersection(at_a.begin(), at_a.end(), at_b.begin(), at_b.end(), std::back_inserter(common),
+  std::set_intersection(F + at_a.first, F + at_a.first + at_a.second, F + at_b.first,
+                        F + at_b.first + at_b.second, std::back_inserter(common),
                         [](face f, face h) { return f->index < h->index; });
   if (common.size() < 2) return false;
   joining.clear();
@@ -799,8 +834,8 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
   split_component_structures& KS = *K.sc_;
   split_component_structures& BS = *B.sc_;
   // The tests only read the two graphs, and most of them share a pole.
-  faces_at_nodes around_K(K);
-  faces_at_nodes around_B(B);
+  faces_at_nodes around_K(K, 0);
+  faces_at_nodes around_B(B, 1);
   for (old_pair& op : old_pairs) {
     const int to_K = keep_E_here ? op.to_E : op.to_R;
     const int to_B = keep_E_here ? op.to_R : op.to_E;

@@ -9,9 +9,9 @@
 //   split_identity_bench [--full] [--large] [--certify] > out.txt
 //
 // --full writes the dumps themselves instead of their hashes; --large adds
-// graphs of 10^4 nodes; --certify checks the pieces of the decomposition and
-// of the tree of graphs of 10^4 and 10^5 nodes with parallel edges against
-// the triconnected-component certificate and prints the S, P and R counts
+// graphs of 10^4 nodes; --huge runs two graphs of 10^5 nodes alone; --certify checks the pieces of the
+// decomposition and of the tree of graphs of 10^4 and 10^5 nodes with parallel edges against the
+// triconnected-component certificate and prints the S, P and R counts
 // (--certify-last: the last graph alone); --only NAME and --prefix TEXT
 // pick graphs by name.
 
@@ -33,6 +33,9 @@
 namespace {
 
 bool full_dump = false;
+// Graphs of 10^5 nodes: the present owner nodes are then asked for the
+// counterparts of a piece's nodes alone, not for every owner node.
+bool huge_dump = false;
 std::string only;    // a graph's name: that graph alone
 std::string prefix;  // the graphs whose names start with it
 
@@ -68,8 +71,15 @@ void dump_component(const split_component& c, const std::map<const split_compone
   os << " type " << c.get_type() << " owner " << (owner != nullptr) << "\n";
   if (owner != nullptr) {
     os << " present:";
-    for (node v : owner->nodes())
-      if (c.is_present(v)) os << " " << owner->id(v);
+    if (huge_dump) {
+      for (node v : c.nodes()) {
+        const node t = c.get_twin_node(v);
+        if (t != NULL_NODE) os << " " << c.is_present(t);
+      }
+    } else {
+      for (node v : owner->nodes())
+        if (c.is_present(v)) os << " " << owner->id(v);
+    }
     os << "\n";
   }
   for (node v : c.nodes()) {
@@ -101,7 +111,7 @@ void dump_component(const split_component& c, const std::map<const split_compone
   }
   os << "\n";
   std::ostringstream printed;
-  c.print(4, true, printed);
+  c.print(4, !huge_dump, printed);  // the details name every owner node
   os << printed.str() << "\n";
 }
 
@@ -390,10 +400,18 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--full") == 0) full_dump = true;
     if (std::strcmp(argv[i], "--large") == 0) large = true;
+    if (std::strcmp(argv[i], "--huge") == 0) huge_dump = true;
     if (std::strcmp(argv[i], "--certify") == 0) certify_large = true;
     if (std::strcmp(argv[i], "--certify-last") == 0) certify_large = tree_only = true;
     if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = argv[++i];
     if (std::strcmp(argv[i], "--prefix") == 0 && i + 1 < argc) prefix = argv[++i];
+  }
+  if (huge_dump) {
+    plan_undi_graph G = kgl_test::random_biconnected(100000, 40, 7);
+    run("huge bench graph", G, 7, false);
+    plan_undi_graph H = random_with_parallels(100000, 40, 5, 2000, false);
+    run("huge parallels", H, 5, false);
+    return 0;
   }
   if (!certify_large) {
     int count = 0;

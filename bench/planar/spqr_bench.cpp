@@ -52,6 +52,27 @@ BENCHMARK(BM_SplitDecomposition)
     ->Iterations(1)
     ->Complexity();
 
+// The first component alone: a copy of the graph with its faces and pairs.
+void BM_SplitComponentOfGraph(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  plan_undi_graph G = kgl_test::random_biconnected(n, 40, 7);
+  int pairs = 0;
+  for (auto _ : state) {
+    split_component c(G);
+    pairs = c.get_separation_pairs().size();
+    benchmark::DoNotOptimize(pairs);
+  }
+  state.counters["pairs"] = pairs;
+  state.SetComplexityN(n);
+}
+BENCHMARK(BM_SplitComponentOfGraph)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Complexity();
+
 // A rebuild of the whole input from the root's son, every P and R node with
 // its highest status, so P nodes reverse their edges and R nodes mirror.
 void rebuild_with_highest_statuses(SPQR_tree& T, benchmark::State& state) {

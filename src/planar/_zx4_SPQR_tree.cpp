@@ -65,8 +65,8 @@ void SPQR_tree::clear() {
 }
 
 struct_SPQR_node_info* SPQR_tree::new_record(node v, skeleton* s) {
-  records_.emplace_back(new struct_SPQR_node_info(s));
-  spqr_node_info_[v] = records_.back().get();
+  records_.emplace_back(s);
+  spqr_node_info_[v] = &records_.back();
   if (s != nullptr) spqr_node_info_[v]->tree_edge_of = edge_map<edge>(s->nodes_and_edges(), NULL_EDGE);
   return spqr_node_info_[v];
 }
@@ -78,11 +78,24 @@ void SPQR_tree::local_init(plan_undi_graph& g, edge ref, bool direction_blocks) 
   direction_blocks_ = direction_blocks;
   input_ = &g;
 
-  // The pieces are held here until a skeleton takes each over.
-  std::unordered_map<split_component*, std::unique_ptr<split_component>> pieces;
-  split_component c(g);
-  const list<split_component*> D = c.decompose_with_constraints();
-  for (split_component* p : D) pieces[p].reset(p);
+  // The pieces, held here until the end: a skeleton shares each one's
+  // records and the piece, left holding them too, only goes. Without
+  // constraints the decomposition runs on the copy of g itself rather than on
+  // a copy of that copy, with the same result.
+  std::vector<std::unique_ptr<split_component>> pieces;
+  list<split_component*> D;
+  {
+    std::unique_ptr<split_component> c(new split_component(g));
+    if (c->number_of_constraints() == 0) {
+      D = c->decompose();
+      // decompose leaves c among the pieces.
+      c.release();
+    } else {
+      D = c->decompose_with_constraints();
+    }
+  }
+  pieces.reserve(static_cast<std::size_t>(D.size()));
+  for (split_component* p : D) pieces.emplace_back(p);
   const node r = root();
   new_record(r, nullptr)->node_type = Q_NODE;
 
@@ -101,9 +114,7 @@ void SPQR_tree::local_init(plan_undi_graph& g, edge ref, bool direction_blocks) 
   // A new son of father whose skeleton takes the piece over, with reference
   // edge reference; x is the edge of the father's skeleton it stands for.
   auto hang = [&](node father, split_component* piece, edge reference, edge x) {
-    std::unique_ptr<skeleton> s(new skeleton());
-    s->steal_from(*piece, reference);
-    pieces.erase(piece);  // the empty shell goes
+    std::unique_ptr<skeleton> s = skeleton::sharing(*piece, reference);
     const int t = node_type_of_component(s->get_type());
     const node u = new_son_with_skeleton(father, s.release());
     set_type_of_node(u, t);
@@ -113,16 +124,17 @@ void SPQR_tree::local_init(plan_undi_graph& g, edge ref, bool direction_blocks) 
   };
 
   // Breadth first from the root's son: the sons of a node in the edge order
-  // of its skeleton.
-  std::deque<node> queue{hang(r, c1, e1, NULL_EDGE)};
-  while (!queue.empty()) {
-    const node v = queue.front();
-    queue.pop_front();
+  // of its skeleton. Hanging a son changes no skeleton's edges.
+  std::vector<node> queue{hang(r, c1, e1, NULL_EDGE)};
+  queue.reserve(static_cast<std::size_t>(D.size()));
+  for (std::size_t k = 0; k < queue.size(); ++k) {
+    const node v = queue[k];
     skeleton& K = *get_skeleton_of_node(v);
-    const list<edge> snapshot = K.all_edges();
-    for (edge x : snapshot) {
-      if (x == K.reference_edge()) {
-        info(v)->tree_edge_of[x] = father_edge(v);
+    struct_SPQR_node_info& I = *info(v);
+    const edge ref_v = K.reference_edge();
+    for (edge x : K.edges()) {
+      if (x == ref_v) {
+        I.tree_edge_of[x] = father_edge(v);
         continue;
       }
       node u;
@@ -134,7 +146,7 @@ void SPQR_tree::local_init(plan_undi_graph& g, edge ref, bool direction_blocks) 
         set_type_of_node(u, Q_NODE);
         father_skeleton_edge_[father_edge(u)] = x;
       }
-      info(v)->tree_edge_of[x] = father_edge(u);
+      I.tree_edge_of[x] = father_edge(u);
     }
   }
 }

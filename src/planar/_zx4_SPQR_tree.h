@@ -11,6 +11,7 @@
 // status per node the tree rebuilds the graph with that embedding, skeleton
 // by skeleton.
 
+#include <deque>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -240,7 +241,7 @@ class SPQR_tree : public tree {
                                       node& A, node& B);
 
   node_map<struct_SPQR_node_info*> spqr_node_info_;
-  std::vector<std::unique_ptr<struct_SPQR_node_info>> records_;
+  std::deque<struct_SPQR_node_info> records_;  // stay in place as more come
   edge_map<edge> father_skeleton_edge_;
   bool direction_blocks_ = false;
   plan_undi_graph* input_ = nullptr;

@@ -187,6 +187,10 @@ class plan_undi_graph : public undi_graph {
   // ---------------------------------------------------------------- life cycle
   // Two nodes (ids 0 and 1) joined by edge 0, with its one face (id 0).
   plan_undi_graph();
+  // No nodes, edges or faces, with fresh records: the default graph after
+  // clear(), without building and dropping it first. O(1).
+  struct empty_graph_tag {};
+  explicit plan_undi_graph(empty_graph_tag) { local_new(); }
   // A copy of g (same ids, rotation, directions, markers, constraints) with
   // its faces. g's rotation stays when it is planar and g carries no
   // same-face constraint; otherwise option 0 takes a planar embedding

@@ -31,14 +31,29 @@ list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
   list<separation_pair*> result;
   separation_pair_guard guard(result);
 
-  node_map<list<face>> around(g.nodes_and_edges());
-  node_map<bool> known(g.nodes_and_edges(), false);
-  auto faces_of = [&](node v) -> const list<face>& {
-    if (!known[v]) {
-      around[v] = g.adj_faces(v);
-      known[v] = true;
+  // The faces at each node as adj_faces lists them (face-list order, which
+  // is index order, each once), found once per node into one array: place
+  // holds where a node's faces start there and how many there are.
+  std::vector<face> around;
+  around.reserve(2 * static_cast<std::size_t>(g.number_of_edges()) + 2);
+  node_map<std::pair<int, int>> place(g.nodes_and_edges(), {-1, 0});
+  auto faces_of = [&](node v) {
+    std::pair<int, int>& p = place[v];
+    if (p.first < 0) {
+      const std::size_t start = around.size();
+      for (edge e : g.nodes_and_edges().adj(v)) {
+        const face r = g.right_face_moving_along_edge(e, v);
+        const face l = g.left_face_moving_along_edge(e, v);
+        if (r != NULL_FACE) around.push_back(r);
+        if (l != NULL_FACE) around.push_back(l);
+      }
+      const auto from = around.begin() + static_cast<std::ptrdiff_t>(start);
+      std::sort(from, around.end(),
+                [](face a, face b) { return plan_undi_graph::index(a) < plan_undi_graph::index(b); });
+      around.erase(std::unique(from, around.end()), around.end());
+      p = {static_cast<int>(start), static_cast<int>(around.size() - start)};
     }
-    return around[v];
+    return p;
   };
 
   std::unordered_map<std::pair<node, node>, separation_pair*, node_pair_hash> found;
@@ -54,7 +69,9 @@ list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
     partners.clear();
     for (border_step s : A->border_steps) {
       const node u = g.start_node(s);
-      for (face B : faces_of(u)) {
+      const std::pair<int, int> at_u = faces_of(u);
+      for (int k = at_u.first; k < at_u.first + at_u.second; ++k) {
+        const face B = around[static_cast<std::size_t>(k)];
         if (!(g.id(A) < g.id(B))) continue;
         std::vector<node>& on_b = shared[B];
         if (on_b.empty()) partners.push_back(B);

@@ -20,7 +20,7 @@ split_component::split_component(const plan_undi_graph& g) : plan_undi_graph(g) 
   local_init(g);
 }
 
-split_component::split_component(const split_component& sc) : plan_undi_graph() {
+split_component::split_component(const split_component& sc) : plan_undi_graph(empty_graph_tag{}) {
   local_new();
   *this = sc;
 }
@@ -234,28 +234,61 @@ namespace {
 enum { NONE, KEEP, TEST };
 
 // The faces at each node of a graph that does not change meanwhile, each
-// list in face-list order (index order), found once per node.
+// list in face-list order (index order), found once per node. The lists go
+// into one array and are found by the kit's node indices in a scratch of
+// every graph (a component cut down in place keeps high indices, so arrays
+// of its own would cost that range per split); slot tells two lists alive
+// at once apart, and a new stamp per list makes older entries stale.
 class faces_at_nodes {
  public:
-  explicit faces_at_nodes(const plan_undi_graph& g) : g_(g) {}
-  const std::vector<face>& at(node x) {
-    std::vector<face>& F = known_[x];
-    if (!F.empty()) return F;
+  faces_at_nodes(const plan_undi_graph& g, int slot) : g_(g), S_(scratch(slot)) {
+    stamp_ = ++S_.stamp;
+    S_.faces.clear();
+  }
+  faces_at_nodes(const faces_at_nodes&) = delete;
+  faces_at_nodes& operator=(const faces_at_nodes&) = delete;
+  // Where x's faces start in faces() and how many there are.
+  std::pair<int, int> at(node x) {
+    const std::size_t i = static_cast<std::size_t>(kit::graph::index(x));
+    if (i >= S_.seen.size()) {
+      const std::size_t n = std::max<std::size_t>(i + 1, 2 * S_.seen.size());
+      S_.seen.resize(n, 0);
+      S_.place.resize(n);
+    }
+    if (S_.seen[i] == stamp_) return S_.place[i];
+    std::vector<face>& F = S_.faces;
+    const std::size_t start = F.size();
     for (edge e : g_.nodes_and_edges().adj(x)) {  // the kit's ring: the same edges, no rotation bookkeeping
       const face r = g_.right_face_moving_along_edge(e, x);
       const face l = g_.left_face_moving_along_edge(e, x);
       if (r != NULL_FACE) F.push_back(r);
       if (l != NULL_FACE) F.push_back(l);
     }
-    std::sort(F.begin(), F.end(), [](face f, face h) { return f->index < h->index; });
-    F.erase(std::unique(F.begin(), F.end()), F.end());
-    return F;
+    const auto from = F.begin() + static_cast<std::ptrdiff_t>(start);
+    std::sort(from, F.end(), [](face f, face h) { return f->index < h->index; });
+    F.erase(std::unique(from, F.end()), F.end());
+    S_.seen[i] = stamp_;
+    S_.place[i] = {static_cast<int>(start), static_cast<int>(F.size() - start)};
+    return S_.place[i];
   }
+  // Valid until the next at().
+  const face* faces() const { return S_.faces.data(); }
   const plan_undi_graph& graph() const { return g_; }
 
  private:
+  struct slot_data {
+    std::vector<unsigned> seen;
+    std::vector<std::pair<int, int>> place;
+    std::vector<face> faces;
+    unsigned stamp = 0;
+  };
+  static slot_data& scratch(int slot) {
+    static thread_local slot_data slots[2];
+    return slots[slot];
+  }
   const plan_undi_graph& g_;
-  std::unordered_map<node, std::vector<face>> known_;
+  slot_data& S_;
+  unsigned stamp_ = 0;
 };
 
 // separation_pair_test on arrays, with the same faces in the same order: a
@@ -267,10 +300,12 @@ bool pair_test(faces_at_nodes& around, node a, node b, list<face>& faces) {
   thread_local std::vector<face> common, found;
   thread_local std::vector<std::pair<face, face>> joining;  // the faces beside each edge a-b, seen from a
   const plan_undi_graph& g = around.graph();
-  const std::vector<face>& at_a = around.at(a);
-  const std::vector<face>& at_b = around.at(b);
+  const std::pair<int, int> at_a = around.at(a);
+  const std::pair<int, int> at_b = around.at(b);
+  const face* F = around.faces();
   common.clear();
-  std::set_intersection(at_a.begin(), at_a.end(), at_b.begin(), at_b.end(), std::back_inserter(common),
+  std::set_intersection(F + at_a.first, F + at_a.first + at_a.second, F + at_b.first,
+                        F + at_b.first + at_b.second, std::back_inserter(common),
                         [](face f, face h) { return f->index < h->index; });
   if (common.size() < 2) return false;
   joining.clear();
@@ -664,18 +699,25 @@ std::vector<split_component::old_pair> split_component::sort_old_pairs(const spl
 
 split_component* split_component::build_side(const split_sides& D, node u, node v, int id,
                                              edge& virtual_edge) const {
-  std::unique_ptr<split_component> owner(new split_component());
+  std::unique_ptr<split_component> owner(new split_component(empty_graph_tag{}));
   split_component& P = *owner;
-  P.clear();
   P.owner_ = owner_;
-  std::unordered_map<node, node> copy_n;
+  // The copies and places go by the kit's indices in the scratch of every
+  // component (see split_scratch), not in hashed maps.
+  split_scratch& X = scratch();
+  const unsigned stamp = ++X.stamp;
+  auto at_index = [](auto& v, std::size_t i) -> auto& {
+    if (i >= v.size()) v.resize(std::max<std::size_t>(i + 1, 2 * v.size()));
+    return v[i];
+  };
+  auto copy_n = [&X](node x) { return X.copy_node[static_cast<std::size_t>(kit::graph::index(x))]; };
   std::vector<node> N(D.removed_inner.begin(), D.removed_inner.end());
   N.push_back(u);
   N.push_back(v);
   std::sort(N.begin(), N.end(), [](node a, node b) { return kit::graph::index(a) < kit::graph::index(b); });
   for (node x : N) {
     const node c = P.undi_graph::new_node(id_of(x));
-    copy_n[x] = c;
+    at_index(X.copy_node, static_cast<std::size_t>(kit::graph::index(x))) = c;
     P.mark(c, markers(x));
     const node t = get_twin_node(x);
     P.sc_->twin_node[c] = t;
@@ -684,27 +726,31 @@ split_component* split_component::build_side(const split_sides& D, node u, node 
   // Every edge goes right after the nearest edge before it around each end
   // that the side has already, so every rotation keeps its cyclic order.
   const std::vector<edge>& side = D.removed;
-  std::unordered_map<edge, int> position;
-  position.reserve(side.size());
-  for (std::size_t i = 0; i < side.size(); ++i) position.emplace(side[i], static_cast<int>(i));
-  const earlier_rotation_neighbours before = find_earlier_rotation_neighbours(*this, side, [&](edge e) {
-    auto it = position.find(e);
-    return it == position.end() ? -1 : it->second;
-  });
+  for (std::size_t i = 0; i < side.size(); ++i) {
+    const std::size_t k = static_cast<std::size_t>(kit::graph::index(side[i]));
+    at_index(X.edge_stamp, k) = stamp;
+    at_index(X.edge_place, k) = static_cast<int>(i);
+  }
+  auto position = [&X, stamp](edge e) {
+    const std::size_t k = static_cast<std::size_t>(kit::graph::index(e));
+    return k < X.edge_stamp.size() && X.edge_stamp[k] == stamp ? X.edge_place[k] : -1;
+  };
+  const earlier_rotation_neighbours before = find_earlier_rotation_neighbours(*this, side, position);
   std::vector<edge> copy_e(side.size(), NULL_EDGE);
   auto copy_of = [&](int i) { return i < 0 ? NULL_EDGE : copy_e[static_cast<std::size_t>(i)]; };
   for (std::size_t i = 0; i < side.size(); ++i) {
     const edge y = side[i];
-    const edge c = new_edge_beside(P, copy_n[source(y)], copy_of(before.at_source(i)), copy_n[target(y)],
+    const edge c = new_edge_beside(P, copy_n(source(y)), copy_of(before.at_source(i)), copy_n(target(y)),
                                    copy_of(before.at_target(i)), id_of(y), kit::after);
     copy_e[i] = c;
-    if (edge_is_directed(y)) P.make_directed(c, copy_n[start(y)]);
+    if (edge_is_directed(y)) P.make_directed(c, copy_n(start(y)));
     P.mark(c, markers(y));
     P.sc_->split_edge_info[c] = sc_->split_edge_info[y];
   }
-  virtual_edge =
-      P.undi_graph::new_edge(copy_n[u], copy_e[static_cast<std::size_t>(position[D.block_end_u])], copy_n[v],
-                             copy_e[static_cast<std::size_t>(position[D.block_end_v])], id, kit::after);
+  // The block ends are edges of the side.
+  auto copy_at = [&](edge e) { return copy_e[static_cast<std::size_t>(std::max(0, position(e)))]; };
+  virtual_edge = P.undi_graph::new_edge(copy_n(u), copy_at(D.block_end_u), copy_n(v), copy_at(D.block_end_v),
+                                        id, kit::after);
   if (!P.build_faces())
     error_handler(1, "split_component::split_on_separation_pair (sp): a side of the split is not embedded");
   for (constraint k : all_constraints()) P.copy_constraint(k);
@@ -788,8 +834,8 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
   split_component_structures& KS = *K.sc_;
   split_component_structures& BS = *B.sc_;
   // The tests only read the two graphs, and most of them share a pole.
-  faces_at_nodes around_K(K);
-  faces_at_nodes around_B(B);
+  faces_at_nodes around_K(K, 0);
+  faces_at_nodes around_B(B, 1);
   for (old_pair& op : old_pairs) {
     const int to_K = keep_E_here ? op.to_E : op.to_R;
     const int to_B = keep_E_here ? op.to_R : op.to_E;
@@ -1159,6 +1205,16 @@ void skeleton::steal_from(split_component& sc, edge e) {
   local_new();
   reference_edge_ = e;
   for (edge x : edges()) point_twin_here(x);
+}
+
+std::unique_ptr<skeleton> skeleton::sharing(split_component& sc, edge e) {
+  // Fresh records need no clear() before they are let go, and sc needs none
+  // of its own when it only goes.
+  std::unique_ptr<skeleton> s(new skeleton(empty_graph_tag{}));
+  s->share_structures_of(sc);
+  s->reference_edge_ = e;
+  for (edge x : s->edges()) s->point_twin_here(x);
+  return s;
 }
 
 void skeleton::print(int mode, bool details, std::ostream& os) const {

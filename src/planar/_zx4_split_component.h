@@ -230,6 +230,14 @@ class split_component : public plan_undi_graph {
   int classify() const;
 
  protected:
+  // The default component after clear() (no nodes, fresh records, no
+  // owner, the default graph's type), without building and dropping the
+  // default graph first. O(1).
+  explicit split_component(empty_graph_tag t) : plan_undi_graph(t) {
+    local_new();
+    type_ = TRICONNECTED;
+  }
+
   // The twin of e, when e is a virtual edge with a twin, names e and this
   // component again (after e came here from another object). O(1).
   void point_twin_here(edge e) {
@@ -296,6 +304,12 @@ class split_component : public plan_undi_graph {
     std::vector<unsigned> edge_mark;
     std::vector<unsigned> changed;  // nodes on a face that a split changes
     unsigned epoch = 0;
+    // The side a split builds anew: each node's copy, and each edge's place
+    // in the side's edge order where its stamp is the current one.
+    std::vector<node> copy_node;
+    std::vector<int> edge_place;
+    std::vector<unsigned> edge_stamp;
+    unsigned stamp = 0;
   };
   static split_scratch& scratch();
   // Whether a short walk of the face in the angle after c around u shows c
@@ -331,12 +345,18 @@ class skeleton : public split_component {
   // of sc, as reference edge; the twins of its virtual edges now name this
   // skeleton as their owner. O(m).
   void steal_from(split_component& sc, edge e);
+  // A new skeleton holding sc's structures, with e, an edge of sc, as
+  // reference edge and the twins of its virtual edges naming it, built
+  // without the default graph. sc keeps holding the structures too and may
+  // only be destroyed (which leaves them to the skeleton). O(m).
+  static std::unique_ptr<skeleton> sharing(split_component& sc, edge e);
 
   // The component's print, then the reference edge between its poles.
   void print(int mode, bool details, std::ostream& os) const;
   using undi_graph::print;
 
  private:
+  explicit skeleton(empty_graph_tag t) : split_component(t) {}
   node pole(bool second) const;
 
   edge reference_edge_ = NULL_EDGE;

@@ -534,6 +534,45 @@ TEST(Skeleton, PolesAndStealing) {
   }
 }
 
+// A skeleton sharing a piece's records keeps the whole piece once the piece
+// is destroyed: its graph, faces, type, owner, edge kinds and twin links,
+// the twins naming the skeleton, as the piece's own print showed them.
+TEST(Skeleton, SharingOutlivesThePiece) {
+  plan_undi_graph P(chord);
+  split_component sc(P);
+  pieces R(sc.decompose_with_constraints());
+  std::vector<std::unique_ptr<skeleton>> kept;
+  for (std::unique_ptr<split_component>& owned : R.owned) {
+    split_component* piece = owned.get();
+    std::ostringstream before;
+    piece->print(4, true, before);
+    const int type = piece->get_type();
+    const plan_undi_graph* owner = piece->get_owner();
+    const int ref_id = piece->id(piece->first_edge());
+    std::map<int, int> kinds;
+    for (edge e : piece->edges()) kinds[piece->id(e)] = piece->get_edge_kind(e);
+    std::unique_ptr<skeleton> s = skeleton::sharing(*piece, piece->first_edge());
+    owned.reset();
+    EXPECT_EQ(s->id(s->reference_edge()), ref_id);
+    EXPECT_EQ(s->get_type(), type);
+    EXPECT_EQ(s->get_owner(), owner);
+    std::ostringstream after;
+    s->split_component::print(4, true, after);
+    EXPECT_EQ(after.str(), before.str());
+    std::map<int, int> kinds_after;
+    for (edge e : s->edges()) {
+      kinds_after[s->id(e)] = s->get_edge_kind(e);
+      if (s->get_edge_kind(e) == VIRTUAL && s->get_twin_owner(e) != nullptr) {
+        EXPECT_EQ(s->get_twin_owner(e)->get_twin_owner(s->get_twin_edge(e)), s.get());
+      }
+    }
+    EXPECT_EQ(kinds_after, kinds);
+    // The pieces still to come name the skeleton.
+    kept.push_back(std::move(s));
+  }
+  EXPECT_EQ(kept.size(), R.owned.size());
+}
+
 TEST(SplitComponentDeathTest, RefusedInputs) {
   plan_undi_graph path(make_graph(3, {{0, 1}, {1, 2}}));
   EXPECT_DEATH(

@@ -477,3 +477,31 @@ inline std::vector<std::pair<int, int>> give_random_node_sizes(undi_graph& g, in
 }
 
 }  // namespace kgl_test
+
+// ---------------------------------------------------------------- benchmark inputs and dumps
+namespace kgl_test {
+
+// The side x side grid with both diagonals in about one cell in ten, drawn by
+// rng: one crossing per such cell, so a sparse non-planar graph.
+inline edge_list sparse_crossed_grid_edges(int side, std::mt19937& rng) {
+  edge_list l = planar_grid_edges(side, side);
+  for (int r = 0; r + 1 < side; ++r)
+    for (int c = 0; c + 1 < side; ++c) {
+      if (rng() % 10 != 0) continue;
+      l.push_back({r * side + c, (r + 1) * side + c + 1});
+      l.push_back({r * side + c + 1, (r + 1) * side + c});
+    }
+  return l;
+}
+
+// FNV-1a of a text: the identity dumps compare long outputs by it.
+inline unsigned long long fnv1a(const std::string& s) {
+  unsigned long long h = 1469598103934665603ULL;
+  for (unsigned char c : s) {
+    h ^= c;
+    h *= 1099511628211ULL;
+  }
+  return h;
+}
+
+}  // namespace kgl_test

@@ -48,14 +48,7 @@ undi_graph random_planar(int side, unsigned seed) {
 
 undi_graph sparse_non_planar(int side, unsigned seed) {
   std::mt19937 rng(seed);
-  kgl_test::edge_list l = kgl_test::planar_grid_edges(side, side);
-  for (int r = 0; r + 1 < side; ++r)
-    for (int c = 0; c + 1 < side; ++c) {
-      if (rng() % 10 != 0) continue;
-      l.push_back({r * side + c, (r + 1) * side + c + 1});
-      l.push_back({r * side + c + 1, (r + 1) * side + c});
-    }
-  return kgl_test::make_graph(side * side, l);
+  return kgl_test::make_graph(side * side, kgl_test::sparse_crossed_grid_edges(side, rng));
 }
 
 // The representations the stage reads, built once per input.

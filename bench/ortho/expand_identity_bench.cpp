@@ -15,7 +15,6 @@
 // graphs of about 10^4 nodes; --only NAME runs the cases whose name starts
 // with NAME.
 
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -39,15 +38,6 @@ struct fatal_error : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 void raise(int, const char* message) { throw fatal_error(message); }
-
-std::uint64_t fnv(const std::string& s) {
-  std::uint64_t h = 1469598103934665603ULL;
-  for (unsigned char c : s) {
-    h ^= c;
-    h *= 1099511628211ULL;
-  }
-  return h;
-}
 
 // The drawing pipeline's source: bend-minimal layout, algorithm 30, the
 // dummies of compaction removed and every bend a node marked as a bend.
@@ -130,7 +120,7 @@ void run_case(const std::string& name, const undi_graph& g, unsigned seed, int m
     if (full_dump)
       std::cout << "\n" << dump;
     else
-      std::cout << " hash " << std::hex << fnv(dump) << std::dec;
+      std::cout << " hash " << std::hex << kgl_test::fnv1a(dump) << std::dec;
     std::cout << std::endl;
     std::cerr << name << " " << form_name[static_cast<int>(f)] << " " << s << " s of processor time"
               << std::endl;
@@ -140,14 +130,7 @@ void run_case(const std::string& name, const undi_graph& g, unsigned seed, int m
 // A grid with both diagonals in about one cell in ten: one crossing each.
 undi_graph sparse_non_planar(int side, unsigned seed) {
   std::mt19937 rng(seed);
-  kgl_test::edge_list l = kgl_test::planar_grid_edges(side, side);
-  for (int r = 0; r + 1 < side; ++r)
-    for (int c = 0; c + 1 < side; ++c) {
-      if (rng() % 10 != 0) continue;
-      l.push_back({r * side + c, (r + 1) * side + c + 1});
-      l.push_back({r * side + c + 1, (r + 1) * side + c});
-    }
-  return kgl_test::make_graph(side * side, l);
+  return kgl_test::make_graph(side * side, kgl_test::sparse_crossed_grid_edges(side, rng));
 }
 
 undi_graph grid_with_diagonals(int side, unsigned seed) {

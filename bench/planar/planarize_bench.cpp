@@ -63,14 +63,7 @@ void embed(benchmark::State& state, const undi_graph& g) {
 void BM_EmbedSparseNonPlanar(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
   std::mt19937 rng(4711);
-  kgl_test::edge_list l = kgl_test::planar_grid_edges(side, side);
-  for (int r = 0; r + 1 < side; ++r)
-    for (int c = 0; c + 1 < side; ++c) {
-      if (rng() % 10 != 0) continue;
-      l.push_back({r * side + c, (r + 1) * side + c + 1});
-      l.push_back({r * side + c + 1, (r + 1) * side + c});
-    }
-  embed(state, kgl_test::make_graph(side * side, l));
+  embed(state, kgl_test::make_graph(side * side, kgl_test::sparse_crossed_grid_edges(side, rng)));
 }
 BENCHMARK(BM_EmbedSparseNonPlanar)->Arg(32)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -15,7 +15,6 @@
 // graph instead of its dump.
 
 #include <chrono>
-#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -62,15 +61,6 @@ void dump(const undi_graph& g, const plan_undi_graph* p, int result, std::ostrea
       os << " " << p->id(p->start_node(s)) << "/" << p->id(p->owner_edge(s));
     os << "\n";
   }
-}
-
-std::uint64_t fnv(const std::string& s) {
-  std::uint64_t h = 1469598103934665603ULL;
-  for (unsigned char c : s) {
-    h ^= c;
-    h *= 1099511628211ULL;
-  }
-  return h;
 }
 
 // The sides of a rows x cols grid as the area drawer lists its frame nodes:
@@ -270,7 +260,7 @@ int main(int argc, char** argv) {
       dump(p, &p, p.get_planarization_result(), os);
     }
     if (hash_only)
-      std::cout << std::hex << fnv(os.str()) << std::dec << "\n";
+      std::cout << std::hex << kgl_test::fnv1a(os.str()) << std::dec << "\n";
     else
       std::cout << os.str();
   }

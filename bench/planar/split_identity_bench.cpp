@@ -16,7 +16,6 @@
 // pick graphs by name.
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <map>
@@ -211,15 +210,6 @@ void dump_tree(plan_undi_graph& G, std::ostream& os) {
   }
 }
 
-std::uint64_t fnv(const std::string& s) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : s) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
 // A random biconnected embedded graph with parallel edges: the builder's
 // joins across faces may link neighbours, and a few edges are doubled
 // beside themselves.
@@ -247,7 +237,8 @@ void run(const std::string& name, plan_undi_graph& G, unsigned seed, bool splits
   if (full_dump)
     std::cout << "=== " << name << "\n" << os.str();
   else
-    std::cout << name << " " << std::hex << fnv(os.str()) << std::dec << " " << os.str().size() << std::endl;
+    std::cout << name << " " << std::hex << kgl_test::fnv1a(os.str()) << std::dec << " " << os.str().size()
+              << std::endl;
 }
 
 // Whether the graph stays biconnected without any one node: a depth-first

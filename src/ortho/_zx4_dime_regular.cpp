@@ -444,7 +444,10 @@ std::unique_ptr<upwa_plan_undi_graph> dime_orth_plan_undi_graph::contract_chains
       if (c.low != NULL_EDGE) big[w] = P.find_edge(id(c.low));
     }
   }
-  auto U = std::make_unique<upwa_plan_undi_graph>(P, big);
+  // P is taken over, not copied: G was built edge by edge with every edge
+  // placed after one already there, so each rotation starts at the node's
+  // edge first in edge order, just where a copy would start it.
+  auto U = std::make_unique<upwa_plan_undi_graph>(std::move(P), big);
   if (U->number_of_edges() > 0) {
     node s = NULL_NODE;
     node t = NULL_NODE;

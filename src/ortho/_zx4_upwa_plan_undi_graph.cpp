@@ -64,6 +64,34 @@ upwa_plan_undi_graph::upwa_plan_undi_graph(const plan_undi_graph& p, const node_
     error_handler(1, "upwa_plan_undi_graph::upwa_plan_undi_graph(pug,..) : no upward shape obtained");
 }
 
+upwa_plan_undi_graph::upwa_plan_undi_graph(plan_undi_graph&& p, const node_array<edge>& big) {
+  // The base's own records (two nodes, one edge) go; p's come in whole, with
+  // the same elements, ids, rotations and faces a copy would have.
+  plan_undi_graph::share_structures_of(p);
+  p.forget_structures();
+  local_new();
+  if (!all_edges_are_directed())
+    error_handler(1, "upwa_plan_undi_graph::upwa_plan_undi_graph(pug,..) : no directed graph");
+  if (!is_candidate())
+    error_handler(1, "upwa_plan_undi_graph::upwa_plan_undi_graph(pug,..) : no candidate embedding");
+  for (node w : nodes()) {
+    if (!is_extremal(w)) continue;
+    if (is_source(w))
+      rec(w).first_out_cand = big[w];
+    else
+      rec(w).first_in_cand = big[w];
+  }
+  order_all_cands();
+  for (face f : all_faces()) {
+    if (big_angle_nodes_of_face(f).size() == number_of_switches(f) / 2 + 1) {
+      r_->ext_face = f;
+      break;
+    }
+  }
+  if (!is_upward_consistent())
+    error_handler(1, "upwa_plan_undi_graph::upwa_plan_undi_graph(pug,..) : no upward shape obtained");
+}
+
 upwa_plan_undi_graph::upwa_plan_undi_graph(const upwa_plan_undi_graph& u) : plan_undi_graph() {
   local_new();
   copy_from(u);

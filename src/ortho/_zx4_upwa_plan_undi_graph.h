@@ -66,6 +66,11 @@ class upwa_plan_undi_graph : public plan_undi_graph {
   // angles as the outer one. Fatal unless every edge is directed, every node
   // a candidate node and the result upward consistent. O(n + m).
   upwa_plan_undi_graph(const plan_undi_graph& p, const node_array<edge>& big);
+  // The same, taking p's records over instead of copying them (p is left
+  // empty); big is indexed by p's nodes, which become this graph's. Each
+  // rotation keeps p's start, where a copy starts at the node's edge first in
+  // edge order; otherwise the result is the copying constructor's. O(n + m).
+  upwa_plan_undi_graph(plan_undi_graph&& p, const node_array<edge>& big);
   upwa_plan_undi_graph(const upwa_plan_undi_graph& u);
   ~upwa_plan_undi_graph();
   upwa_plan_undi_graph& operator=(const undi_graph& g);

@@ -270,6 +270,46 @@ TEST(UpwaConstruction, BigAngleMapGivesTheRepresentationWithoutALayout) {
   }
 }
 
+TEST(UpwaConstruction, TakingACopyOverGivesWhatCopyingGives) {
+  for (unsigned seed : {1u, 2u, 3u, 4u}) {
+    plan_undi_graph P = kgl_test::random_upward_planar(30, seed);
+    node_array<edge> big(P.nodes_and_edges(), NULL_EDGE);
+    P.make_upward_embedding(P.first_face(), big, INT_MAX);
+    upwa_plan_undi_graph copied(P, big);
+    // A copy starts every rotation at the node's edge first in edge order; a
+    // graph taken over keeps its own starts, so the one taken over here is a
+    // copy as well (as the chain contraction's graph is, by its build order).
+    plan_undi_graph Q(P);
+    node_array<edge> big_q(Q.nodes_and_edges(), NULL_EDGE);
+    for (node v : P.nodes()) big_q[Q.find_node(P.id(v))] = Q.corresponding_edge(big[v], P);
+    upwa_plan_undi_graph taken(std::move(Q), big_q);
+    EXPECT_EQ(Q.number_of_nodes(), 0) << "seed " << seed;
+    EXPECT_EQ(Q.number_of_edges(), 0) << "seed " << seed;
+    // Every element, rotation, face walk and candidate run, and the external face.
+    std::ostringstream a, b;
+    copied.print(0, true, a);
+    taken.print(0, true, b);
+    EXPECT_EQ(a.str(), b.str()) << "seed " << seed;
+    EXPECT_EQ(copied.id(copied.get_ext_face()), taken.id(taken.get_ext_face())) << "seed " << seed;
+    ASSERT_EQ(copied.number_of_faces(), taken.number_of_faces());
+    face g = taken.first_face();
+    for (face f : copied.all_faces()) {
+      EXPECT_EQ(copied.id(f), taken.id(g));
+      g = taken.succ_face(g);
+    }
+    for (node v : copied.nodes()) {
+      const node w = taken.find_node(copied.id(v));
+      std::vector<int> x, y;
+      for (edge e : copied.out_cand_edges(v)) x.push_back(copied.id(e));
+      for (edge e : copied.in_cand_edges(v)) x.push_back(-1 - copied.id(e));
+      for (edge e : taken.out_cand_edges(w)) y.push_back(taken.id(e));
+      for (edge e : taken.in_cand_edges(w)) y.push_back(-1 - taken.id(e));
+      EXPECT_EQ(x, y) << "seed " << seed << " node " << copied.id(v);
+    }
+    expect_upward(taken);
+  }
+}
+
 TEST(UpwaConstructionDeathTest, BigAngleMapRefusals) {
   const plan_undi_graph two(make_digraph(2, {{0, 1}, {0, 1}}));
   node_array<edge> big(two.nodes_and_edges(), NULL_EDGE);

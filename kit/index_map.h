@@ -76,6 +76,12 @@ class index_map {
   const T& default_value() const { return def_; }
   // Forgets every entry; the default and the owner stay.
   void clear() { data_.clear(); }
+  // Room for the entries of indices below n, taken at once: a map that is
+  // about to be filled for n elements then never moves its entries. Reads
+  // and writes are unchanged.
+  void reserve(std::size_t n) {
+    if (n > data_.capacity()) data_.reserve(n);
+  }
   // Whether the map was built on g (on g's present elements, for kinds whose
   // domain an owner may exchange).
   bool built_on(const owner& g) const { return dom_ != nullptr && dom_ == K::domain_of(g); }
@@ -87,12 +93,17 @@ class index_map {
       detail::fail_handle(K::map_name, K::element, "does not belong to the map's graph");
 #endif
   }
+  // Small graphs are many (split pieces, skeletons) and their records are
+  // large, so the first block is small; room that reserve() set aside is
+  // filled before anything is moved.
   void grow(std::size_t i) {
     std::size_t n = data_.size() * 2;
     if (n < i + 1) n = i + 1;
-    if (n < 16) n = 16;
+    if (n < kFirstEntries) n = kFirstEntries;
+    if (i < data_.capacity() && n > data_.capacity()) n = data_.capacity();
     data_.resize(n, detail::box<T>{def_});
   }
+  static constexpr std::size_t kFirstEntries = 4;
 
   std::vector<detail::box<T>> data_;
   T def_{};

@@ -54,14 +54,19 @@ std::vector<Edge> rotation_from_first_copied(const std::vector<Edge>& cyclic, Ra
 undi_graph& undi_graph::operator=(const kit::graph& G) {
   if (G.is_directed()) error_handler(1, "undi_graph::operator=(graph) : graph must be undirected.");
   reset_structures_keeping_graph(true);
+  s_->node_info.reserve(static_cast<std::size_t>(G.number_of_nodes()));
+  s_->edge_info.reserve(static_cast<std::size_t>(G.number_of_edges()));
 
   node_map<node> copy_of(G, nullptr);
+  copy_of.reserve(static_cast<std::size_t>(G.node_index_bound()));
   for (node v : G.all_nodes()) copy_of[v] = new_node(AUTO_ID);
 
   // Plain appends first; the rotations are rebuilt below in G's own cyclic
   // order around each node.
   edge_map<edge> copy_e(G, nullptr);
   edge_map<int> rank(G, 0);
+  copy_e.reserve(static_cast<std::size_t>(G.edge_index_bound()));
+  rank.reserve(static_cast<std::size_t>(G.edge_index_bound()));
   int r = 0;
   for (edge e : G.all_edges()) {
     copy_e[e] = new_edge(copy_of[kit::graph::source(e)], copy_of[kit::graph::target(e)], AUTO_ID);
@@ -70,6 +75,7 @@ undi_graph& undi_graph::operator=(const kit::graph& G) {
 
   // A loop stands twice in G's list and once in a rotation.
   edge_map<int> met_at(G, -1);
+  met_at.reserve(static_cast<std::size_t>(G.edge_index_bound()));
   std::vector<edge> cyclic;
   for (node v : G.all_nodes()) {
     cyclic.clear();
@@ -93,16 +99,24 @@ undi_graph& undi_graph::operator=(const undi_graph& g) {
 
 void undi_graph::copy_from(const undi_graph& g) {
   reset_structures_keeping_graph(g.s_->in_out_lists_refresh);
+  // The copy numbers its elements from 0 and g's sizes are known: every
+  // record array and map here takes its room once.
+  const kit::graph& G = g.nodes_and_edges();
+  s_->node_info.reserve(static_cast<std::size_t>(G.number_of_nodes()));
+  s_->edge_info.reserve(static_cast<std::size_t>(G.number_of_edges()));
 
-  node_map<node> copy_of(g.nodes_and_edges(), nullptr);
+  node_map<node> copy_of(G, nullptr);
+  copy_of.reserve(static_cast<std::size_t>(G.node_index_bound()));
   for (node v : g.nodes()) {
     node c = new_node(g.id(v));
     copy_of[v] = c;
     s_->node_info[c].markers = g.s_->node_info[v].markers;
   }
 
-  edge_map<edge> copy_e(g.nodes_and_edges(), nullptr);
-  edge_map<int> rank(g.nodes_and_edges(), 0);
+  edge_map<edge> copy_e(G, nullptr);
+  edge_map<int> rank(G, 0);
+  copy_e.reserve(static_cast<std::size_t>(G.edge_index_bound()));
+  rank.reserve(static_cast<std::size_t>(G.edge_index_bound()));
   int r = 0;
   for (edge e : g.edges()) {
     const struct_undi_edge_info& ge = g.s_->edge_info[e];

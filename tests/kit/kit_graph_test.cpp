@@ -597,3 +597,27 @@ TEST(KitGraph, CopyAfterFewOrManyDeletions) {
 }
 
 }  // namespace
+
+// Reserved room is filled with the map's default, not T(), and entries
+// written before, inside and beyond the reserved room keep their values
+// through every later growth.
+TEST(KitGraph, MapReserveKeepsDefaultsAndEntries) {
+  graph G;
+  std::vector<node> v;
+  for (int i = 0; i < 40; ++i) v.push_back(G.new_node());
+  for (std::size_t room : {std::size_t{0}, std::size_t{3}, std::size_t{10}, std::size_t{64}}) {
+    kit::node_map<int> m(G, -7);
+    m[v[1]] = 1;
+    m.reserve(room);
+    m.reserve(2);  // smaller than what is held: nothing lost
+    for (node x : v) EXPECT_EQ(m.get(x), x == v[1] ? 1 : -7) << room;
+    for (int i = 0; i < 40; i += 3) m[v[static_cast<std::size_t>(i)]] = 100 + i;
+    for (int i = 0; i < 40; ++i) {
+      const int want = i % 3 == 0 ? 100 + i : i == 1 ? 1 : -7;
+      EXPECT_EQ(m[v[static_cast<std::size_t>(i)]], want) << room << " " << i;
+    }
+    m.clear();
+    m.reserve(room);
+    for (node x : v) EXPECT_EQ(m[x], -7) << room;
+  }
+}

@@ -30,26 +30,11 @@
 
 #include "_zx4_draw_undi_graph.h"
 #include "builders.h"
+#include "pipeline_inputs.h"
 
 namespace {
 
-struct size_row {
-  const char* label;
-  int side;
-};
-const size_row rows[] = {{"1e2", 10}, {"1e3", 32}, {"1e4", 100}};
-
-undi_graph planar_grid(int side, unsigned) { return kgl_test::make_grid(side, side); }
-
-undi_graph random_planar(int side, unsigned seed) {
-  const int s = static_cast<int>(side * 0.9);
-  return kgl_test::random_planar(s, s, seed);
-}
-
-undi_graph sparse_non_planar(int side, unsigned seed) {
-  std::mt19937 rng(seed);
-  return kgl_test::make_graph(side * side, kgl_test::sparse_crossed_grid_edges(side, rng));
-}
+using namespace pipeline_inputs;
 
 // The representations the stage reads, built once per input.
 struct prepared {

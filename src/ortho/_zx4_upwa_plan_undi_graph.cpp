@@ -53,15 +53,7 @@ upwa_plan_undi_graph::upwa_plan_undi_graph(const plan_undi_graph& p, const node_
     else
       rec(w).first_in_cand = e;
   }
-  order_all_cands();
-  for (face f : all_faces()) {
-    if (big_angle_nodes_of_face(f).size() == number_of_switches(f) / 2 + 1) {
-      r_->ext_face = f;
-      break;
-    }
-  }
-  if (!is_upward_consistent())
-    error_handler(1, "upwa_plan_undi_graph::upwa_plan_undi_graph(pug,..) : no upward shape obtained");
+  settle_after_big_angles();
 }
 
 upwa_plan_undi_graph::upwa_plan_undi_graph(plan_undi_graph&& p, const node_array<edge>& big) {
@@ -81,6 +73,10 @@ upwa_plan_undi_graph::upwa_plan_undi_graph(plan_undi_graph&& p, const node_array
     else
       rec(w).first_in_cand = big[w];
   }
+  settle_after_big_angles();
+}
+
+void upwa_plan_undi_graph::settle_after_big_angles() {
   order_all_cands();
   for (face f : all_faces()) {
     if (big_angle_nodes_of_face(f).size() == number_of_switches(f) / 2 + 1) {

@@ -280,6 +280,10 @@ class upwa_plan_undi_graph : public plan_undi_graph {
   edge first_leaving_in_rotation(node v) const;
   // Candidates of every node from the rotation, flags clear. O(n + m).
   void reset_candidates();
+  // After the big angles are set: orders every node's candidates, takes the
+  // first face with one big angle more than half its switches as the
+  // external one and checks the result is upward. O(n + m).
+  void settle_after_big_angles();
   // For a new edge from a to b that ends at a big or small switch: brings
   // a's entering run and b's leaving run up to date before the edge is made
   // (the edge changes neither), so that they may stay marked ordered. O(deg).

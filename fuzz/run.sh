@@ -7,7 +7,8 @@
 #                 fuzz/corpus_draw/, dictionary fuzz/draw_file.dict).
 #
 #   fuzz/run.sh [seconds] [target...]   (default target: undi_section;
-#                                        FUZZ_JOBS: parallel compiles, default all cores)
+#                                        FUZZ_JOBS: parallel compiles, default all cores;
+#                                        FUZZ_OPT: optimisation, default -O1)
 #
 # The targets run one after the other, each for the given time. New inputs
 # go to a scratch corpus per target in the build directory; the seed folders
@@ -22,7 +23,7 @@ build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 CXX=${CXX_FUZZ:-clang++}
 AR=${AR_FUZZ:-ar}
 mkdir -p "$build/objects" "$build/corpus"
-flags="-std=c++17 -gline-tables-only -O1 -fno-omit-frame-pointer -fno-sanitize-recover=undefined -I$root"
+flags="-std=c++17 -gline-tables-only ${FUZZ_OPT:--O1} -fno-omit-frame-pointer -fno-sanitize-recover=undefined -I$root"
 for dir in "$root"/src/*/; do flags="$flags -I$dir"; done
 jobs=${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
 

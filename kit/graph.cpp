@@ -63,14 +63,6 @@ graph& graph::operator=(const graph& g) {
   return *this;
 }
 
-void graph::link_entry_before(adj_entry* pos, adj_entry* a, node v) {
-  a->next = pos;
-  a->prev = pos->prev;
-  pos->prev->next = a;
-  pos->prev = a;
-  ++v->degree;
-}
-
 void graph::unlink_entry(adj_entry* a) {
   a->prev->next = a->next;
   a->next->prev = a->prev;

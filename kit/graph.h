@@ -82,6 +82,16 @@ class graph {
   void del_node(node v);  // with every edge at it
   void clear();
 
+  // For builders that know every ring in full (copies): an edge in no ring
+  // yet, and the placing of one entry at the end of its node's ring. Each
+  // entry of such an edge must be placed once before the graph is walked;
+  // clear() and the destructor need no rings. O(1).
+  edge new_detached_edge(node v, node w) { return make_edge(v, w); }
+  void append_entry(adj_entry* a) {
+    node v = node_of(a);
+    link_entry_before(&v->ring, a, v);
+  }
+
   // Every edge (v, w) that has no edge (w, v) gets one, appended at both
   // ends; the new edges are returned in creation order. rev pairs every edge
   // with its reverse: existing edges (v, w) and (w, v) are paired first come
@@ -243,6 +253,14 @@ class graph {
   int next_edge_index_ = 0;
   bool directed_ = false;
 };
+
+inline void graph::link_entry_before(adj_entry* pos, adj_entry* a, node v) {
+  a->next = pos;
+  a->prev = pos->prev;
+  pos->prev->next = a;
+  pos->prev = a;
+  ++v->degree;
+}
 
 }  // namespace kit
 

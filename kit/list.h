@@ -117,7 +117,10 @@ class list {
   }
   list(list&& o) noexcept : list() { swap(o); }
   list& operator=(const list& o) {
-    if (this != &o) {
+    // Records copied wholesale mostly hold empty lists: no detour then.
+    if (o.size_ == 0) {
+      clear();
+    } else if (this != &o) {
       list tmp(o);
       swap(tmp);
     }

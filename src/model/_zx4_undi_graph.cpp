@@ -99,47 +99,104 @@ undi_graph& undi_graph::operator=(const undi_graph& g) {
 
 void undi_graph::copy_from(const undi_graph& g) {
   reset_structures_keeping_graph(g.s_->in_out_lists_refresh);
-  // The copy numbers its elements from 0 and g's sizes are known: every
-  // record array and map here takes its room once.
-  const kit::graph& G = g.nodes_and_edges();
-  s_->node_info.reserve(static_cast<std::size_t>(G.number_of_nodes()));
-  s_->edge_info.reserve(static_cast<std::size_t>(G.number_of_edges()));
-
-  node_map<node> copy_of(G, nullptr);
-  copy_of.reserve(static_cast<std::size_t>(G.node_index_bound()));
-  for (node v : g.nodes()) {
-    node c = new_node(g.id(v));
-    copy_of[v] = c;
-    s_->node_info[c].markers = g.s_->node_info[v].markers;
+  // A half-built copy would have edges outside the rings: a failure leaves
+  // the graph empty instead.
+  try {
+    build_copy_of(g);
+  } catch (...) {
+    reset_structures_keeping_graph(g.s_->in_out_lists_refresh);
+    throw;
   }
-
-  edge_map<edge> copy_e(G, nullptr);
-  edge_map<int> rank(G, 0);
-  copy_e.reserve(static_cast<std::size_t>(G.edge_index_bound()));
-  rank.reserve(static_cast<std::size_t>(G.edge_index_bound()));
-  int r = 0;
-  for (edge e : g.edges()) {
-    const struct_undi_edge_info& ge = g.s_->edge_info[e];
-    edge c = new_edge(copy_of[ge.source], copy_of[ge.target], ge.id);
-    copy_e[e] = c;
-    rank[e] = r++;
-    if (ge.start != nullptr) make_directed(c, copy_of[ge.start]);
-    s_->edge_info[c].markers = ge.markers;
-  }
-
-  // Same cyclic order around every node as in g, starting (as the positional
-  // insertions would) at the edge copied first at that node.
-  std::vector<edge> cyclic;
-  for (node v : g.nodes()) {
-    cyclic.clear();
-    for (edge e : g.s_->node_info[v].adj_edges) cyclic.push_back(e);
-    std::vector<edge> order = rotation_from_first_copied(cyclic, [&](edge e) { return rank[e]; });
-    for (edge& e : order) e = copy_e[e];
-    install_rotation(copy_of[v], order);
-  }
-
   // Constraints re-create themselves on the elements with the same ids.
   for (constraint c : g.s_->constraints) c->copy_into(this);
+}
+
+// The copy is built straight into fresh structures, each record written once:
+// nodes and edges in g's order with g's ids, markers and directions; every
+// rotation in g's cyclic order starting at the edge that comes first in the
+// edge list (where appending the edges and inserting each further one beside
+// its copied predecessor would start it), the platform graph's ring the same
+// with a loop's two entries side by side; in- and out-lists in edge order.
+// The copy's elements are numbered 0, 1, ... in list order, so an edge's
+// index in the copy is its rank in the edge list.
+void undi_graph::build_copy_of(const undi_graph& g) {
+  const undi_graph_structures& S = *g.s_;
+  undi_graph_structures& T = *s_;
+  const kit::graph& G = S.nodes_and_edges;
+  kit::graph& C = T.nodes_and_edges;
+  const std::size_t n = static_cast<std::size_t>(G.number_of_nodes());
+  const std::size_t m = static_cast<std::size_t>(G.number_of_edges());
+  T.node_info.reserve(n);
+  T.edge_info.reserve(m);
+  T.node_with_id.reserve(n);
+  T.edge_with_id.reserve(m);
+
+  std::vector<node> copy_of(static_cast<std::size_t>(G.node_index_bound()), nullptr);
+  int max_id = -1;
+  for (node v : G.all_nodes()) {
+    const struct_undi_node_info& from = S.node_info[v];
+    node c = C.new_node();
+    copy_of[static_cast<std::size_t>(kit::graph::index(v))] = c;
+    struct_undi_node_info& to = T.node_info[c];
+    to.id = from.id;
+    T.node_with_id[from.id] = c;
+    if (from.id > max_id) max_id = from.id;
+    if (!from.markers.empty()) to.markers = from.markers;
+  }
+  T.max_node_id = max_id;
+
+  std::vector<edge> edge_copy(static_cast<std::size_t>(G.edge_index_bound()), nullptr);
+  max_id = -1;
+  for (edge e : G.all_edges()) {
+    const struct_undi_edge_info& from = S.edge_info[e];
+    const node s = copy_of[static_cast<std::size_t>(kit::graph::index(from.source))];
+    const node t = copy_of[static_cast<std::size_t>(kit::graph::index(from.target))];
+    edge c = C.new_detached_edge(s, t);
+    edge_copy[static_cast<std::size_t>(kit::graph::index(e))] = c;
+    struct_undi_edge_info& to = T.edge_info[c];
+    to.id = from.id;
+    T.edge_with_id[from.id] = c;
+    if (from.id > max_id) max_id = from.id;
+    to.source = s;
+    to.target = t;
+    if (from.start != nullptr) {
+      const node start = from.start == from.source ? s : t;
+      const node stop = start == s ? t : s;
+      to.start = start;
+      to.pos_in_out_edges = T.node_info[start].out_edges.append(c);
+      to.pos_in_in_edges = T.node_info[stop].in_edges.append(c);
+    }
+    if (!from.markers.empty()) to.markers = from.markers;
+  }
+  T.max_edge_id = max_id;
+
+  for (node v : G.all_nodes()) {
+    const list<edge>& rotation = S.node_info[v].adj_edges;
+    if (rotation.empty()) continue;
+    const node cv = copy_of[static_cast<std::size_t>(kit::graph::index(v))];
+    list<edge>& to = T.node_info[cv].adj_edges;
+    auto copy_at = [&](list_item it) {
+      return edge_copy[static_cast<std::size_t>(kit::graph::index(rotation[it]))];
+    };
+    list_item first = rotation.first();
+    for (list_item it = rotation.succ(first); it != nullptr; it = rotation.succ(it))
+      if (kit::graph::index(copy_at(it)) < kit::graph::index(copy_at(first))) first = it;
+    list_item it = first;
+    do {
+      const edge c = copy_at(it);
+      const list_item at = to.append(c);
+      struct_undi_edge_info& ci = T.edge_info[c];
+      if (ci.source == cv) ci.pos_in_source_adj_edges = at;
+      if (ci.target == cv) ci.pos_in_target_adj_edges = at;
+      if (ci.source == ci.target) {
+        C.append_entry(&c->adj[0]);
+        C.append_entry(&c->adj[1]);
+      } else {
+        C.append_entry(kit::graph::entry_at(c, cv));
+      }
+      it = rotation.cyclic_succ(it);
+    } while (it != first);
+  }
 }
 
 // ---------------------------------------------------------------- the rotation

@@ -523,6 +523,8 @@ class undi_graph {
   template <class Dispatch>
   void dispatch_constraints(const list<constraint>& element_list, Dispatch&& react);
   void copy_from(const undi_graph& g);
+  // The copy of g's nodes, edges and rotations into fresh structures. O(n + m).
+  void build_copy_of(const undi_graph& g);
   // No cycle of directed edges (undirected edges are ignored); a directed
   // loop is a cycle. Kahn's topological sort on the graph itself. O(n + m).
   bool has_no_directed_cycle() const;

@@ -277,19 +277,32 @@ void dime_orth_plan_undi_graph::copy_from(const dime_orth_plan_undi_graph& D) {
   local_renew();
   positions_frozen_ = D.positions_frozen_;
   initial_heading_ = D.initial_heading_;
-  // The copy lists nodes, faces and each face's steps in D's order, so the
-  // two graphs are walked side by side; a look-up by id stands in wherever
-  // the walk would pair records of different ids.
+  // The copy lists nodes, edges, faces and each face's steps in D's order,
+  // so the two graphs are walked side by side; a look-up by id stands in
+  // wherever the walk would pair records of different ids. The records are
+  // bound once and written straight.
+  if (!node_records_fit()) bind_node_records();
+  if (!step_records_fit()) bind_step_records();
+  structures& R = *r_;
+  const bool positions = D.node_records_fit();
+  R.node_positions.reserve(static_cast<std::size_t>(nodes_and_edges().node_index_bound()));
   node w = first_node();
   for (node v : D.nodes()) {
     if (w == NULL_NODE || id(w) != D.id(v)) w = find_node(D.id(v));
-    set_position_of_node(w, D.position_of_node(v));
+    R.node_positions[w] = positions ? D.r_->node_positions.get(v) : point(0, 0);
     w = w == NULL_NODE ? NULL_NODE : succ_node(w);
   }
-  for (edge q : D.edges()) {
-    const list<point>& B = D.stored_bends(q);
-    if (!B.empty()) bends_for_write(find_edge(D.id(q))) = B;
+  if (positions) {
+    edge r = first_edge();
+    for (edge q : D.edges()) {
+      if (r == NULL_EDGE || id(r) != D.id(q)) r = find_edge(D.id(q));
+      const list<point>& B = D.r_->bend_positions.get(q);
+      if (!B.empty()) R.bend_positions[r] = B;
+      r = r == NULL_EDGE ? NULL_EDGE : succ_edge(r);
+    }
   }
+  const bool headings = D.step_records_fit();
+  R.headings.reserve(static_cast<std::size_t>(border_step_index_bound()));
   const list<face>& mine = all_faces();
   list_item at = mine.first();
   for (face f : D.all_faces()) {
@@ -304,7 +317,7 @@ void dime_orth_plan_undi_graph::copy_from(const dime_orth_plan_undi_graph& D) {
           id(c->start_node) != D.id(s->start_node))
         c = corresponding_border_step(s, D);
       if (t != nullptr) t = g->border_steps.succ(t);
-      set_heading_of_border_step(c, D.initial_heading_of_border_step(s));
+      R.headings[c] = headings ? D.r_->headings.get(s) : NO_HEADING;
     }
   }
 }

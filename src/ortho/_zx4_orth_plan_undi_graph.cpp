@@ -120,13 +120,31 @@ void orth_plan_undi_graph::copy_from(const orth_plan_undi_graph& O) {
   plan_undi_graph::operator=(O);
   local_renew();
   external_face_ = corresponding_face(O.external_face_, O);
-  for (face f : O.all_faces())
+  // The base copy lists the faces, every walk and the edges in O's order, so
+  // the records go across side by side. A loop's two steps leave the same
+  // node, and the look-up by ids finds the same step for both: there the
+  // look-up stays.
+  if (!records_fit_faces()) bind_records_to_faces();
+  r_->step_info.reserve(static_cast<std::size_t>(border_step_index_bound()));
+  const list<face>& mine = all_faces();
+  list_item at = mine.first();
+  for (face f : O.all_faces()) {
+    const list<border_step>& walk = mine[at]->border_steps;
+    list_item t = walk.first();
     for (border_step s : f->border_steps) {
-      const struct_orth_border_step_info& from = O.record(s);
-      struct_orth_border_step_info& to = record_for_write(corresponding_border_step(s, O));
-      to = from;
+      const border_step c =
+          O.source(s->owner_edge) == O.target(s->owner_edge) ? corresponding_border_step(s, O) : walk[t];
+      r_->step_info[c] = O.record(s);
+      t = walk.succ(t);
     }
-  for (edge e : edges()) bend_constraint_[e] = O.bend_constraint_of_edge(O.find_edge(id(e)));
+    at = mine.succ(at);
+  }
+  bend_constraint_.reserve(static_cast<std::size_t>(nodes_and_edges().edge_index_bound()));
+  edge c = first_edge();
+  for (edge e : O.edges()) {
+    bend_constraint_[c] = O.bend_constraint_of_edge(e);
+    c = succ_edge(c);
+  }
   freeze_layout();
   set_layout_algorithm(O.layout_algorithm_);
   layout_frozen_ = O.layout_frozen_;

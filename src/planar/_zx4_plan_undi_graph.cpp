@@ -59,6 +59,11 @@ plan_undi_graph& plan_undi_graph::operator=(const plan_undi_graph& p) {
   if (&p == this) return *this;
   undi_graph::operator=(p);
   local_renew();
+  copy_faces_of(p);
+  return *this;
+}
+
+void plan_undi_graph::copy_faces_of(const plan_undi_graph& p) {
   // The copy lists the edges in p's order: the two lists are walked side by
   // side (a look-up by id where the ids part).
   edge_array<edge> copy_of(p.nodes_and_edges(), NULL_EDGE);
@@ -68,15 +73,45 @@ plan_undi_graph& plan_undi_graph::operator=(const plan_undi_graph& p) {
     copy_of[e] = c;
     c = c == NULL_EDGE ? NULL_EDGE : succ_edge(c);
   }
+  // Every record takes its room once: one edge record per edge, one face id
+  // per face.
+  p_->plan_edge_info.reserve(static_cast<std::size_t>(nodes_and_edges().edge_index_bound()));
+  p_->face_with_id.reserve(static_cast<std::size_t>(p.number_of_faces()));
+  // Each step as append_border_step makes it, written straight: the records
+  // are fresh (no emptied step record to serve again), and the copy's
+  // platform ends are its ends, so the step leaving the source is side 0.
+  plan_undi_graph_structures& S = *p_;
   for (face pf : p.all_faces()) {
     face f = new_face(p.id(pf));
     for (border_step s : pf->border_steps) {
       const edge e = copy_of[s->owner_edge];
-      const node v = s->start_node == p.source(s->owner_edge) ? source(e) : target(e);
-      set_face_of_border_step(e, v, f);
+      const bool from_source = s->start_node == p.source(s->owner_edge);
+      const node v = from_source ? source(e) : target(e);
+      struct_plan_edge_info& I = S.plan_edge_info[e];
+      list_item entry;
+      if (I.left_face == f)
+        entry = I.pos_in_left_face_edges;
+      else if (I.right_face == f)
+        entry = I.pos_in_right_face_edges;
+      else
+        entry = f->edges.append(e);
+      border_step b = &S.step_records.emplace_back();
+      b->owner_edge = e;
+      b->owner_face = f;
+      b->start_node = v;
+      b->index = 2 * kit::graph::index(e) + (from_source ? 0 : 1);
+      b->pos_in_border_steps = f->border_steps.append(b);
+      if (from_source) {
+        I.right_face = f;
+        I.right_face_border_step = b;
+        I.pos_in_right_face_edges = entry;
+      } else {
+        I.left_face = f;
+        I.left_face_border_step = b;
+        I.pos_in_left_face_edges = entry;
+      }
     }
   }
-  return *this;
 }
 
 void plan_undi_graph::clear() {
@@ -292,6 +327,10 @@ void plan_undi_graph::set_face_of_border_step(edge e, node v, face f) {
   // edge record pointing at it.
   if (!node_belongs_to_edge(v, e))
     error_handler(1, "plan_undi_graph::set_face_of_border_step : invalid (edge,node) pair");
+  append_border_step(e, v, f);
+}
+
+void plan_undi_graph::append_border_step(edge e, node v, face f) {
   const struct_plan_edge_info& I = info(e);
   list_item entry;
   if (I.left_face == f)

@@ -422,6 +422,11 @@ class plan_undi_graph : public undi_graph {
   // The record of e's step leaving v (v an end of e), set to face f and not
   // yet in any walk.
   border_step make_border_step(edge e, node v, face f);
+  // set_face_of_border_step for a node known to be an end of e. O(1).
+  void append_border_step(edge e, node v, face f);
+  // Faces, walks and edge sides as p's, on a fresh copy of p's base graph.
+  // O(n + m).
+  void copy_faces_of(const plan_undi_graph& p);
   // Empties a step's record for a later step: its edge has that step no more.
   void drop_border_step(border_step s);
   // Moves step s to the end of g's walk, giving its edge the face g on that side.

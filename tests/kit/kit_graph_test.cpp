@@ -414,6 +414,38 @@ TEST(KitGraph, SetAdjacencyOrderReordersEntries) {
   expect_sound(G);
 }
 
+// Edges made outside the rings and placed entry by entry, as copies build
+// them: each ring takes exactly the order of the placements, a loop's two
+// entries included, and the graph is then as sound as one built edge by edge.
+TEST(KitGraph, DetachedEdgesTakeTheirPlacesInTheOrderGiven) {
+  graph G;
+  node v = G.new_node();
+  node w = G.new_node();
+  edge a = G.new_detached_edge(v, w);
+  edge b = G.new_detached_edge(w, v);
+  edge l = G.new_detached_edge(v, v);
+  EXPECT_EQ(G.number_of_edges(), 3);
+  EXPECT_EQ(G.degree(v), 0);
+  G.append_entry(&b->adj[1]);
+  G.append_entry(&l->adj[0]);
+  G.append_entry(&l->adj[1]);
+  G.append_entry(&a->adj[0]);
+  G.append_entry(&a->adj[1]);
+  G.append_entry(&b->adj[0]);
+  std::vector<const adj_entry*> ring;
+  for (const adj_entry* x : graph::entries(v)) ring.push_back(x);
+  EXPECT_EQ(ring, (std::vector<const adj_entry*>{&b->adj[1], &l->adj[0], &l->adj[1], &a->adj[0]}));
+  EXPECT_EQ(G.degree(v), 4);
+  EXPECT_EQ(walk(G, v), (std::vector<edge>{b, l, a}));
+  EXPECT_EQ(walk(G, w), (std::vector<edge>{a, b}));
+  expect_sound(G);
+  // A graph whose entries were never placed still goes cleanly.
+  graph H;
+  H.new_detached_edge(H.new_node(), H.new_node());
+  H.clear();
+  EXPECT_EQ(H.number_of_edges(), 0);
+}
+
 // A handler that throws, installed for one scope.
 struct throwing_handler {
   static void raise(int, const char* msg) { throw std::runtime_error(msg); }

@@ -536,6 +536,103 @@ TEST(UndiGraphCopy, HighDegreeNodeWithReversedRotation) {
   EXPECT_EQ(cyclic_ids(h, h.find_node(g.id(c))), cyclic_ids(g, c));
 }
 
+// Copies of edited graphs, record for record: deletions leave the original's
+// indices with gaps, turned edges (set_source) have their platform ends the
+// other way round, loops and parallel edges share rings. The certificate is
+// computed from the original alone: the copy's rotation of each node is the
+// original's, started at the edge that comes first in the edge list; the
+// directed lists hold the same edges; the platform graph's rings agree with
+// the rotations (internal_consistency_check); a copy of the copy prints the
+// same.
+TEST(UndiGraphCopy, EditedGraphsCopyRecordForRecord) {
+  struct edit_case {
+    const char* name;
+    void (*edit)(undi_graph& g, std::vector<node>& v, std::vector<edge>& e);
+  };
+  const edit_case cases[] = {
+      {"deleted nodes and edges",
+       [](undi_graph& g, std::vector<node>& v, std::vector<edge>& e) {
+         g.del_edge(e[1]);
+         g.del_node(v[5]);
+         g.new_edge(v[4], v[0], 40);
+       }},
+      {"turned edges",
+       [](undi_graph& g, std::vector<node>& v, std::vector<edge>& e) {
+         g.set_source(e[0], v[1]);
+         g.set_source(e[3], g.target(e[3]));
+         g.make_directed(e[3], g.source(e[3]));
+         g.make_directed(e[0], v[0]);
+       }},
+      {"directed loop and parallels",
+       [](undi_graph& g, std::vector<node>& v, std::vector<edge>& e) {
+         edge l = g.new_edge(v[2], v[2], 50);
+         g.make_directed(l, v[2]);
+         g.new_edge(v[2], e[2], v[3], 51, kit::before);
+         g.make_directed(g.new_edge(v[3], v[2], 52), v[3]);
+         g.del_edge(e[4]);
+       }},
+  };
+  for (const edit_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    undi_graph g;
+    std::vector<node> v;
+    std::vector<edge> e;
+    for (int i = 0; i < 6; ++i) v.push_back(g.new_node(20 + i));
+    // Edge order and rotations disagree: later edges go before earlier ones.
+    e.push_back(g.new_edge(v[0], v[1], 5));
+    e.push_back(g.new_edge(v[0], e[0], v[2], 6, kit::before));
+    e.push_back(g.new_edge(v[2], v[3], 7));
+    e.push_back(g.new_edge(v[3], e[2], v[0], e[1], 8, kit::before));
+    e.push_back(g.new_edge(v[3], v[4], 9));
+    e.push_back(g.new_edge(v[5], v[3], 10));
+    g.make_directed(e[2], v[3]);
+    g.mark(e[4], 7);
+    g.mark(v[3], 8);
+    c.edit(g, v, e);
+
+    undi_graph h(g);
+    EXPECT_TRUE(h.internal_consistency_check());
+    expect_consistent(h);
+    EXPECT_EQ(ids(h, h.all_nodes()), ids(g, g.all_nodes()));
+    EXPECT_EQ(ids(h, h.all_edges()), ids(g, g.all_edges()));
+    std::vector<edge> order;
+    for (edge x : g.edges()) order.push_back(x);
+    auto rank = [&](edge x) { return std::find(order.begin(), order.end(), x) - order.begin(); };
+    for (node x : g.nodes()) {
+      const node y = h.corresponding_node(x, g);
+      std::vector<edge> rotation;
+      for (edge a : g.adj_edges(x)) rotation.push_back(a);
+      if (!rotation.empty())
+        std::rotate(rotation.begin(),
+                    std::min_element(rotation.begin(), rotation.end(),
+                                     [&](edge a, edge b) { return rank(a) < rank(b); }),
+                    rotation.end());
+      std::vector<int> expected;
+      for (edge a : rotation) expected.push_back(g.id(a));
+      EXPECT_EQ(ids(h, h.adj_edges(y)), expected);
+      auto sorted = [](std::vector<int> r) {
+        std::sort(r.begin(), r.end());
+        return r;
+      };
+      EXPECT_EQ(sorted(ids(h, h.in_edges(y))), sorted(ids(g, g.in_edges(x))));
+      EXPECT_EQ(sorted(ids(h, h.out_edges(y))), sorted(ids(g, g.out_edges(x))));
+      EXPECT_EQ(h.markers(y), g.markers(x));
+    }
+    for (edge x : g.edges()) {
+      const edge y = h.corresponding_edge(x, g);
+      EXPECT_EQ(h.id(h.source(y)), g.id(g.source(x)));
+      EXPECT_EQ(h.id(h.target(y)), g.id(g.target(x)));
+      EXPECT_EQ(h.start(y) == nullptr ? -1 : h.id(h.start(y)), g.start(x) == nullptr ? -1 : g.id(g.start(x)));
+    }
+    undi_graph k;
+    k = h;
+    std::ostringstream ph, pk;
+    h.print(4, ph);
+    k.print(4, pk);
+    EXPECT_EQ(ph.str(), pk.str());
+  }
+}
+
 // ---------------------------------------------------------------- creation, adjacency
 
 TEST(UndiGraphAdjacency, LoopStandsOnceInRotation) {

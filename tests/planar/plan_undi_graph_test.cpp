@@ -266,6 +266,43 @@ TEST(PlanCopy, CopyOfEditedGraphKeepsFaceIdsOrderAndWalks) {
   expect_embedded(D);
 }
 
+// Turned edges (set_source) have their platform ends the other way round,
+// and deleted edges leave gaps in the indices; the copy's step indices must
+// still follow the rule 2 * (edge index) + (0 for the step leaving the
+// platform source), which maps keyed by steps rely on, and every edge keeps
+// its faces on the same sides.
+TEST(PlanCopy, CopyOfTurnedEdgesKeepsSidesAndStepIndices) {
+  plan_undi_graph P(make_grid(3, 4));
+  P.del_edge(P.find_edge(2));
+  for (int k : {0, 4, 7, 11}) {
+    edge e = P.find_edge(k);
+    ASSERT_NE(e, NULL_EDGE);
+    P.set_source(e, P.target(e));
+  }
+  expect_embedded(P);
+  plan_undi_graph C;
+  C = P;
+  expect_embedded(C);
+  EXPECT_EQ(successor_table(C), successor_table(P));
+  for (edge e : P.edges()) {
+    const edge c = C.corresponding_edge(e, P);
+    EXPECT_EQ(C.id(C.source(c)), P.id(P.source(e)));
+    EXPECT_EQ(C.id(C.right_face_moving_along_edge(c, C.source(c))),
+              P.id(P.right_face_moving_along_edge(e, P.source(e))));
+    EXPECT_EQ(C.id(C.left_face_moving_along_edge(c, C.source(c))),
+              P.id(P.left_face_moving_along_edge(e, P.source(e))));
+  }
+  border_step_map<int> seen(C, 0);
+  for (face f : C.all_faces())
+    for (border_step b : C.border_steps(f)) {
+      const edge e = C.owner_edge(b);
+      const int side = kit::graph::source(e) == C.start_node(b) ? 0 : 1;
+      EXPECT_EQ(plan_undi_graph::index(b), 2 * kit::graph::index(e) + side);
+      EXPECT_EQ(C.border_step_moving_along_edge(e, C.start_node(b)), b);
+      EXPECT_EQ(seen[b]++, 0);
+    }
+}
+
 TEST(PlanCopy, AssignmentFromPlainGraphRebuildsFaces) {
   plan_undi_graph P;
   P.new_node_in_face(P.first_face());

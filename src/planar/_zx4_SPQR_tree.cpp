@@ -50,6 +50,7 @@ void SPQR_tree::local_new() {
 void SPQR_tree::local_del() {
   // The records own the skeletons.
   records_.clear();
+  q_record_ = nullptr;
   spqr_node_info_.clear();
   father_skeleton_edge_.clear();
 }
@@ -69,6 +70,22 @@ struct_SPQR_node_info* SPQR_tree::new_record(node v, skeleton* s) {
   spqr_node_info_[v] = &records_.back();
   if (s != nullptr) spqr_node_info_[v]->tree_edge_of = edge_map<edge>(s->nodes_and_edges(), NULL_EDGE);
   return spqr_node_info_[v];
+}
+
+struct_SPQR_node_info* SPQR_tree::shared_Q_record() {
+  if (q_record_ == nullptr) {
+    records_.emplace_back(nullptr);
+    q_record_ = &records_.back();
+    q_record_->node_type = Q_NODE;
+  }
+  return q_record_;
+}
+
+struct_SPQR_node_info* SPQR_tree::own(node v) {
+  struct_SPQR_node_info* I = info(v);
+  if (I == nullptr || I != q_record_) return I;
+  // Nothing of the shared record ever changes, so a fresh record is its copy.
+  return new_record(v, nullptr);
 }
 
 void SPQR_tree::local_init(plan_undi_graph& g, edge ref, bool direction_blocks) {
@@ -97,7 +114,7 @@ void SPQR_tree::local_init(plan_undi_graph& g, edge ref, bool direction_blocks) 
   pieces.reserve(static_cast<std::size_t>(D.size()));
   for (split_component* p : D) pieces.emplace_back(p);
   const node r = root();
-  new_record(r, nullptr)->node_type = Q_NODE;
+  spqr_node_info_[r] = shared_Q_record();
 
   // The first piece in the decomposition's order that holds ref.
   split_component* c1 = nullptr;
@@ -142,8 +159,8 @@ void SPQR_tree::local_init(plan_undi_graph& g, edge ref, bool direction_blocks) 
         u = hang(v, K.get_twin_owner(x), K.get_twin_edge(x), x);
         queue.push_back(u);
       } else {
-        u = new_son_with_skeleton(v, nullptr);
-        set_type_of_node(u, Q_NODE);
+        u = tree::new_son(v);
+        spqr_node_info_[u] = shared_Q_record();
         father_skeleton_edge_[father_edge(u)] = x;
       }
       I.tree_edge_of[x] = father_edge(u);
@@ -182,7 +199,7 @@ std::string SPQR_tree::node_type_name(int type) {
 }
 
 void SPQR_tree::set_skeleton_of_node(node v, skeleton* s) {
-  struct_SPQR_node_info* I = info(v);
+  struct_SPQR_node_info* I = own(v);
   if (I->owned_skeleton.get() != s) I->owned_skeleton.reset(s);
   I->node_skeleton = s;
   for (std::vector<edge>& order : I->r_order) order.clear();
@@ -260,7 +277,7 @@ node SPQR_tree::new_son_with_skeleton(node father, skeleton* s) {
 }
 
 void SPQR_tree::init_node_statuses(node v) {
-  struct_SPQR_node_info* I = info(v);
+  struct_SPQR_node_info* I = own(v);
   I->R_status.clear();
   I->P_status.clear();
   I->p_items.clear();

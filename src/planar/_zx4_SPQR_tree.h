@@ -83,14 +83,16 @@ class SPQR_tree : public tree {
   // "S", "P", "Q" or "R"; empty for any other code.
   static std::string node_type_name(int type);
   int get_type_of_node(node v) const { return info(v)->node_type; }
-  void set_type_of_node(node v, int t) { info(v)->node_type = t; }
+  void set_type_of_node(node v, int t) {
+    if (t != Q_NODE || q_record_ == nullptr || info(v) != q_record_) own(v)->node_type = t;
+  }
   skeleton* get_skeleton_of_node(node v) const { return info(v)->node_skeleton; }
   // The tree takes ownership of s (the node's former skeleton is deleted).
   void set_skeleton_of_node(node v, skeleton* s);
   bool get_direction_blocks() const { return direction_blocks_; }
   void set_direction_blocks(bool b) { direction_blocks_ = b; }
   edge get_tree_edge_of_skeleton_edge(edge e, node v) const { return info(v)->tree_edge_of[e]; }
-  void set_tree_edge_of_skeleton_edge(edge e, node v, edge te) { info(v)->tree_edge_of[e] = te; }
+  void set_tree_edge_of_skeleton_edge(edge e, node v, edge te) { own(v)->tree_edge_of[e] = te; }
   edge get_father_skeleton_edge(edge te) const { return father_skeleton_edge_[te]; }
   void set_father_skeleton_edge(edge te, edge e) { father_skeleton_edge_[te] = e; }
   int get_highest_status(node v) const { return info(v)->highest_status; }
@@ -228,6 +230,13 @@ class SPQR_tree : public tree {
 
   struct_SPQR_node_info* info(node v) const { return spqr_node_info_[v]; }
   struct_SPQR_node_info* new_record(node v, skeleton* s);
+  // The record of a Q node without a skeleton, which every such node shares
+  // until something of its own is set: the leaves are most of the tree, and
+  // a record apiece would cost their memory. Made on first use. O(1).
+  struct_SPQR_node_info* shared_Q_record();
+  // v's record, a record of its own (a copy of the shared one) first when v
+  // shares the Q record. O(1).
+  struct_SPQR_node_info* own(node v);
   // The real edge of the Q node v, and in K the skeleton that holds it: the
   // root's is the reference edge of its son's skeleton, a leaf's is its
   // father skeleton edge. Nil (K null) when there is none. O(1).
@@ -242,6 +251,7 @@ class SPQR_tree : public tree {
 
   node_map<struct_SPQR_node_info*> spqr_node_info_;
   std::deque<struct_SPQR_node_info> records_;  // stay in place as more come
+  struct_SPQR_node_info* q_record_ = nullptr;  // in records_, shared (see shared_Q_record)
   edge_map<edge> father_skeleton_edge_;
   bool direction_blocks_ = false;
   plan_undi_graph* input_ = nullptr;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "kit/containers.h"
 
 void delete_separation_pairs(list<separation_pair*>& L) {
   while (!L.empty()) delete L.pop();
@@ -13,16 +13,12 @@ void delete_separation_pairs(list<separation_pair*>& L) {
 
 namespace {
 
-struct node_pair_hash {
-  std::size_t operator()(const std::pair<node, node>& p) const {
-    const auto a = reinterpret_cast<std::uintptr_t>(p.first);
-    const auto b = reinterpret_cast<std::uintptr_t>(p.second);
-    return std::hash<std::uintptr_t>()(a * 31 + b);
-  }
-};
-
-std::pair<node, node> unordered_key(node a, node b) {
-  return std::less<node>()(a, b) ? std::make_pair(a, b) : std::make_pair(b, a);
+// The two nodes' dense indices in one number, the same for both orders.
+std::uint64_t unordered_key(node a, node b) {
+  auto i = static_cast<std::uint64_t>(static_cast<std::uint32_t>(kit::graph::index(a)));
+  auto j = static_cast<std::uint64_t>(static_cast<std::uint32_t>(kit::graph::index(b)));
+  if (i > j) std::swap(i, j);
+  return i << 32 | j;
 }
 
 }  // namespace
@@ -56,7 +52,7 @@ list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
     return p;
   };
 
-  std::unordered_map<std::pair<node, node>, separation_pair*, node_pair_hash> found;
+  kit::h_map<std::uint64_t, separation_pair*> found(nullptr);
   // The nodes of A's walk on each partner face B; emptied for the next A
   // through the partner list, so that no pass costs the number of faces.
   face_array<std::vector<node>> shared(g);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -65,14 +63,21 @@ void split_component::local_init(const plan_undi_graph& g) {
   list<separation_pair*> pairs = find_separation_pairs();
   set_separation_pairs(pairs);
   type_ = classify();
+  // A copy lists its nodes and edges in g's order, so the counterparts are
+  // met in step; the ids settle it, and a search by id where they differ.
+  sc_->present.reserve(static_cast<std::size_t>(g.number_of_nodes()));
+  node c = first_node();
   for (node v : g.nodes()) {
-    sc_->present.insert(v);
-    const node c = find_node(g.id(v));
-    if (c != NULL_NODE) sc_->twin_node[c] = v;
+    sc_->present[v] = true;
+    const node w = c != NULL_NODE && id(c) == g.id(v) ? c : find_node(g.id(v));
+    if (w != NULL_NODE) sc_->twin_node[w] = v;
+    c = w == NULL_NODE ? NULL_NODE : succ_node(w);
   }
+  edge d = first_edge();
   for (edge e : g.edges()) {
-    const edge c = find_edge(g.id(e));
-    if (c != NULL_EDGE) sc_->split_edge_info[c] = {REAL, e, nullptr};
+    const edge w = d != NULL_EDGE && id(d) == g.id(e) ? d : find_edge(g.id(e));
+    if (w != NULL_EDGE) sc_->split_edge_info[w] = {REAL, e, nullptr};
+    d = w == NULL_EDGE ? NULL_EDGE : succ_edge(w);
   }
 }
 
@@ -95,6 +100,7 @@ void split_component_structures::install_pairs(list<separation_pair*>& L) {
   separation_pairs.clear();
   separation_pairs.conc(L);
   pair_index.clear();
+  pair_index.reserve(static_cast<std::size_t>(separation_pairs.size()));
   pairs_at.clear();
   long long rank = 0;
   for (auto it = separation_pairs.begin(); it != separation_pairs.end(); ++it)
@@ -108,7 +114,7 @@ void split_component_structures::index_pair(separation_pair* p, list_item it, lo
 }
 
 void split_component_structures::unindex_pair(separation_pair* p) {
-  pair_index.erase(p);
+  pair_index.undefine(p);
   auto drop = [&](node x) {
     std::vector<separation_pair*>& at = pairs_at[x];
     auto i = std::find(at.begin(), at.end(), p);
@@ -123,14 +129,16 @@ void split_component_structures::unindex_pair(separation_pair* p) {
 void split_component::set_separation_pairs(const list<separation_pair*>& L) {
   // L may hold records of the current list: those are kept, not deleted.
   list<separation_pair*> incoming = L;
-  std::unordered_set<const separation_pair*> kept(incoming.begin(), incoming.end());
+  kit::h_map<const separation_pair*, bool> kept(false);
+  kept.reserve(static_cast<std::size_t>(incoming.size()));
+  for (const separation_pair* p : incoming) kept[p] = true;
   for (separation_pair* p : sc_->separation_pairs)
-    if (kept.count(p) == 0) delete p;
+    if (!kept.defined(p)) delete p;
   sc_->install_pairs(incoming);
 }
 
 bool split_component::has_separation_pair(const separation_pair* sp) const {
-  return sp != nullptr && sc_->pair_index.count(sp) != 0;
+  return sp != nullptr && sc_->pair_index.defined(sp);
 }
 
 edge split_component::find_edge_with_twin(edge t) const {
@@ -631,10 +639,21 @@ void split_component::collect_face_portions(const split_class& S, const virtual_
     portion(W.f_before, border_step_moving_along_edge(cyclic_adj_succ(S.be_v, v), v),
             F.portion_before);  // v to u
   }
-  std::unordered_set<face> seen{W.f_after, W.f_before};
+  // Each face once, marked with this split's stamp by its index.
+  split_scratch& X = scratch();
+  const unsigned seen_mark = S.e_mark + 2;
+  auto first_sight = [&](face f) {
+    const std::size_t i = static_cast<std::size_t>(plan_undi_graph::index(f));
+    if (i >= X.face_seen.size()) X.face_seen.resize(std::max<std::size_t>(i + 1, 2 * X.face_seen.size()), 0);
+    if (X.face_seen[i] == seen_mark) return false;
+    X.face_seen[i] = seen_mark;
+    return true;
+  };
+  first_sight(W.f_after);
+  first_sight(W.f_before);
   for (edge e : D.removed)
     for (face f : {right_face_moving_along_edge(e, source(e)), left_face_moving_along_edge(e, source(e))})
-      if (seen.insert(f).second) F.inner_faces.push_back(f);
+      if (first_sight(f)) F.inner_faces.push_back(f);
 }
 
 std::vector<split_component::old_pair> split_component::sort_old_pairs(const split_class& S,
@@ -677,7 +696,7 @@ std::vector<split_component::old_pair> split_component::sort_old_pairs(const spl
   // In list order, each pair once.
   std::vector<std::pair<long long, separation_pair*>> ranked;
   ranked.reserve(touched.size());
-  for (separation_pair* p : touched) ranked.push_back({sc_->pair_index.at(p).rank, p});
+  for (separation_pair* p : touched) ranked.push_back({sc_->pair_index.get(p).rank, p});
   std::sort(ranked.begin(), ranked.end());
   ranked.erase(std::unique(ranked.begin(), ranked.end()), ranked.end());
   auto inside_E = [&](node x) { return S.in_N(x) && x != S.u && x != S.v; };
@@ -689,7 +708,7 @@ std::vector<split_component::old_pair> split_component::sort_old_pairs(const spl
     const bool on_E = S.in_N(a) && S.in_N(b);
     const bool on_R = !inside_E(a) && !inside_E(b);
     const int kept_side = changed(a) || changed(b) ? TEST : KEEP;
-    old_pair op{p, id_of(a), id_of(b), NONE, NONE, sc_->pair_index.at(p).item, rank};
+    old_pair op{p, id_of(a), id_of(b), NONE, NONE, sc_->pair_index.get(p).item, rank};
     if (on_E) op.to_E = D.keep_E_here ? kept_side : TEST;
     if (on_R) op.to_R = D.keep_E_here ? TEST : kept_side;
     old_pairs.push_back(op);
@@ -973,20 +992,23 @@ bool split_component::merge_with_twin(split_component*& twin, edge e) {
 
 struct split_component::decomposition {
   // Components made by splits are owned here until they are handed out.
-  std::unordered_map<split_component*, std::unique_ptr<split_component>> pool;
+  std::vector<std::unique_ptr<split_component>> pool;
+  kit::h_map<split_component*, int> slot{-1};  // each pooled component's place in pool
   list<split_component*> polygons;
-  std::unordered_map<split_component*, list_item> polygon_item;
+  kit::h_map<split_component*, list_item> polygon_item{nullptr};
   list<split_component*> R;
 
   // The ownership of c, when the pool holds it.
   std::unique_ptr<split_component> take(split_component* c) {
-    std::unique_ptr<split_component> p;
-    auto it = pool.find(c);
-    if (it != pool.end()) {
-      p = std::move(it->second);
-      pool.erase(it);
-    }
-    return p;
+    const int i = slot.get(c);
+    if (i < 0) return nullptr;
+    slot.undefine(c);
+    return std::move(pool[static_cast<std::size_t>(i)]);
+  }
+  void keep(std::unique_ptr<split_component> c) {
+    split_component* const p = c.get();
+    pool.push_back(std::move(c));
+    slot[p] = static_cast<int>(pool.size()) - 1;
   }
 };
 
@@ -1027,7 +1049,7 @@ void split_component::split_until_complete(decomposition& D) {
         bool E_here = false;
         if (!c->split(c->sc_->separation_pairs.front(), n, id, true, E_here))
           error_handler(1, "split_component::decompose : a separation pair could not be split");
-        D.pool[n].reset(n);
+        D.keep(std::unique_ptr<split_component>(n));
         if (E_here) {
           stack.push_back(n);
           stack.push_back(c);
@@ -1059,14 +1081,12 @@ void split_component::split_until_complete(decomposition& D) {
   };
   swap_in(D.R);
   swap_in(D.polygons);
-  auto mine = D.polygon_item.find(this);
-  auto its = D.polygon_item.find(home);
-  const bool had_mine = mine != D.polygon_item.end();
-  const bool had_its = its != D.polygon_item.end();
-  const list_item item_mine = had_mine ? mine->second : nullptr;
-  const list_item item_its = had_its ? its->second : nullptr;
-  D.polygon_item.erase(this);
-  D.polygon_item.erase(home);
+  const bool had_mine = D.polygon_item.defined(this);
+  const bool had_its = D.polygon_item.defined(home);
+  const list_item item_mine = D.polygon_item.get(this);
+  const list_item item_its = D.polygon_item.get(home);
+  D.polygon_item.undefine(this);
+  D.polygon_item.undefine(home);
   if (had_mine) D.polygon_item[home] = item_mine;
   if (had_its) D.polygon_item[this] = item_its;
 }
@@ -1081,14 +1101,14 @@ void split_component::merge_adjacent_polygons(decomposition& D) {
       while (e != NULL_EDGE && c->get_edge_kind(e) != VIRTUAL) e = c->succ_edge(e);
       if (e == NULL_EDGE) break;
       split_component* d = c->get_twin_owner(e);
-      if (d == nullptr || d->type_ != POLYGON || D.polygon_item.count(d) == 0) {
+      if (d == nullptr || d->type_ != POLYGON || !D.polygon_item.defined(d)) {
         e = c->succ_edge(e);
         continue;
       }
       D.polygons.erase(D.polygon_item[c]);
       D.polygons.erase(D.polygon_item[d]);
-      D.polygon_item.erase(c);
-      D.polygon_item.erase(d);
+      D.polygon_item.undefine(c);
+      D.polygon_item.undefine(d);
       if (d == this) {
         // This component is never deleted: it takes the other's path instead.
         const edge te = c->get_twin_edge(e);
@@ -1107,7 +1127,7 @@ void split_component::merge_adjacent_polygons(decomposition& D) {
       e = c->first_edge();
     }
     D.polygons.pop();
-    D.polygon_item.erase(c);
+    D.polygon_item.undefine(c);
     D.R.append(c);
   }
 }
@@ -1118,8 +1138,8 @@ list<split_component*> split_component::decompose() {
   split_until_complete(D);
   merge_adjacent_polygons(D);
   for (split_component* c : D.R) {
-    auto it = D.pool.find(c);
-    if (it != D.pool.end()) it->second.release();
+    const int i = D.slot.get(c);
+    if (i >= 0) D.pool[static_cast<std::size_t>(i)].release();
   }
   return std::move(D.R);
 }

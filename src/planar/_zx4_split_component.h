@@ -11,14 +11,13 @@
 
 #include <memory>
 #include <ostream>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "_zx4_plan_undi_graph.h"
 #include "_zx4_records.h"
 #include "_zx4_separation_pairs.h"
+#include "kit/containers.h"
 
 // Component types.
 enum { POLYGON = 0, MAXIMAL_BOND = 1, TRICONNECTED = 2, NOT_COMPLETE = 3 };
@@ -46,8 +45,9 @@ struct split_component_structures : record_holders<split_component> {
 
   // The owner's nodes that have a counterpart here. A set rather than a map
   // over the owner's nodes: a small piece of a large graph would otherwise
-  // hold an entry per owner node below its highest one.
-  std::unordered_set<node> present;
+  // hold an entry per owner node below its highest one. Open addressing:
+  // no allocation per entry, and a split only asks and changes entries.
+  kit::h_map<node, bool> present{false};
   list<separation_pair*> separation_pairs;  // owned records
   node_map<node> twin_node;                 // component node -> owner node
   edge_map<struct_split_component_edge_info> split_edge_info;
@@ -60,7 +60,7 @@ struct split_component_structures : record_holders<split_component> {
     list_item item;
     long long rank;
   };
-  std::unordered_map<const separation_pair*, pair_place> pair_index;
+  kit::h_map<const separation_pair*, pair_place> pair_index{pair_place{nullptr, -1}};
   node_map<std::vector<separation_pair*>> pairs_at;
   // The list becomes L's records (the caller hands them over); the index
   // follows.
@@ -155,12 +155,12 @@ class split_component : public plan_undi_graph {
   void set_owner(plan_undi_graph* g) { owner_ = g; }
   int get_type() const { return type_; }
   void set_type(int t) { type_ = t; }
-  bool is_present(node owner_node) const { return sc_->present.count(owner_node) != 0; }
+  bool is_present(node owner_node) const { return sc_->present.defined(owner_node); }
   void set_present(node owner_node, bool b) {
     if (b)
-      sc_->present.insert(owner_node);
+      sc_->present[owner_node] = true;
     else
-      sc_->present.erase(owner_node);
+      sc_->present.undefine(owner_node);
   }
   // A copy of the list; the records stay with the component.
   list<separation_pair*> get_separation_pairs() const { return sc_->separation_pairs; }
@@ -302,7 +302,8 @@ class split_component : public plan_undi_graph {
   struct split_scratch {
     std::vector<unsigned> node_mark;
     std::vector<unsigned> edge_mark;
-    std::vector<unsigned> changed;  // nodes on a face that a split changes
+    std::vector<unsigned> changed;    // nodes on a face that a split changes
+    std::vector<unsigned> face_seen;  // faces beside the removed side, by face index
     unsigned epoch = 0;
     // The side a split builds anew: each node's copy, and each edge's place
     // in the side's edge order where its stamp is the current one.

@@ -453,6 +453,40 @@ TEST(SPQRTree, MakeRootMovesTheRootToAnyQNode) {
   }
 }
 
+TEST(SPQRTree, ChangingOneLeafLeavesTheOtherLeavesAsTheyWere) {
+  // Every change through the setters reaches the leaf it names only, also
+  // when the leaves started out alike.
+  plan_undi_graph G(K4);
+  SPQR_tree T(G);
+  const node r = T.first_son(T.root());
+  const node q1 = T.first_son(r);
+  const node q2 = T.son_succ(q1, r);
+  ASSERT_EQ(T.get_type_of_node(q1), Q_NODE);
+  ASSERT_EQ(T.get_type_of_node(q2), Q_NODE);
+  const skeleton* K = T.get_skeleton_of_node(r);
+  const edge x = K->first_edge();
+  const edge te = T.father_edge(q1);
+
+  T.set_tree_edge_of_skeleton_edge(x, q1, te);
+  EXPECT_EQ(T.get_tree_edge_of_skeleton_edge(x, q1), te);
+  EXPECT_EQ(T.get_tree_edge_of_skeleton_edge(x, q2), NULL_EDGE);
+  EXPECT_EQ(T.get_tree_edge_of_skeleton_edge(x, T.root()), NULL_EDGE);
+
+  T.set_type_of_node(q2, S_NODE);
+  EXPECT_EQ(T.get_type_of_node(q2), S_NODE);
+  EXPECT_EQ(T.get_type_of_node(q1), Q_NODE);
+  EXPECT_EQ(T.get_type_of_node(T.root()), Q_NODE);
+  EXPECT_EQ(T.number_of_nodes_of_type(Q_NODE), 5);
+  T.set_type_of_node(q2, Q_NODE);
+  EXPECT_EQ(T.number_of_nodes_of_type(Q_NODE), 6);
+
+  T.set_type_of_node(q1, R_NODE);
+  T.init_node_statuses(q1);
+  EXPECT_EQ(T.get_highest_status(q1), 1);
+  EXPECT_EQ(T.get_highest_status(q2), 0);
+  EXPECT_EQ(T.get_skeleton_of_node(q2), nullptr);
+}
+
 TEST(SPQRTree, PStatusNumbersDependOnTheRoot) {
   // theta(3): rooted at an edge of a path, the bond has two items; rooted
   // elsewhere it is reached through another path and the items change.

@@ -365,29 +365,19 @@ void lowlev::build_shrinks() {
 void lowlev::compute_chain_ranks(node_array<int>& rank) {
   dime_orth_plan_undi_graph& T = *trg_;
   const slope_type chain_slope = slope_ == 1 ? HORIZONTAL : VERTICAL;
-  // Only the poset of the chains that the intervals lie on is needed.
-  dire_graph r;
+  // Only the order of the chains that the intervals lie on is needed.
+  std::vector<int> ids;
   node_array<node> chain_head;
-  T.build_chain_poset(chain_slope, r, chain_head);
-  list<node> order;
-  node s = NULL_NODE, t = NULL_NODE;
-  if (r.number_of_edges() > 0 && r.is_st_digraph(s, t)) {
-    node_array<bool> reached(r.nodes_and_edges(), false);
-    r.topological_sort(s, reached, order);
-  } else {
-    for (node u : r.nodes()) order.append(u);
-  }
+  T.chain_poset_order(chain_slope, ids, chain_head);
   // Horizontal packing orders the vertical chains east to west, which is
   // south to north in slicing coordinates.
-  if (slope_ == 0) order.reverse();
+  if (slope_ == 0) std::reverse(ids.begin(), ids.end());
   // The rank of a chain goes to its first node, the one whose id its poset
   // node carries, and from there to every node of the chain.
   node_array<int> head_rank(T.nodes_and_edges(), -1);
   int count = 0;
-  for (node u : order) {
-    // The source and sink that made the poset an st-digraph stand for no chain.
-    if (r.node_has_marker(u, MARKER_ST_AUGMENTATION)) continue;
-    const node n = T.find_node(r.id(u));
+  for (int id : ids) {
+    const node n = T.find_node(id);
     if (n == NULL_NODE) error_handler(1, "dime_rect_utils::_slice_lowlev::compute_chain_ranks : n_trg");
     head_rank[n] = count;
     ++count;

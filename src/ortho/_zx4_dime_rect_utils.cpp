@@ -330,8 +330,8 @@ void lowlev::build_bounding_box(edge& west_side, edge& east_side) {
 // ---------------------------------------------------------------- shrinks and intervals
 
 lowlev::shrink lowlev::new_shrink() {
-  shrink_store_.push_back(std::make_unique<shrink_record>());
-  const shrink S = shrink_store_.back().get();
+  shrink_store_.emplace_back();
+  const shrink S = &shrink_store_.back();
   shrink_list_.append(S);
   return S;
 }

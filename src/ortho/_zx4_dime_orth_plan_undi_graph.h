@@ -29,6 +29,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "_zx4_orth_plan_undi_graph.h"
 #include "_zx4_records.h"
@@ -337,6 +338,13 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // changed, its edge directions included.
   // O(n + m log deg) plus the st-augmentation.
   void build_chain_poset(slope_type chain_slope, dire_graph& poset, node_array<node>& chain_head) const;
+  // The ids of the chain nodes of that poset (its st-augmentation's source
+  // and sink left out) in the order dire_graph::topological_sort from the
+  // poset's source lists them, as read on the copy build_chain_poset makes;
+  // in node order when the poset has no edges or is not an st-digraph.
+  // chain_head as build_chain_poset. Runs on the poset itself, without the
+  // copy. O(n + m log deg) plus the st-augmentation.
+  void chain_poset_order(slope_type chain_slope, std::vector<int>& ids, node_array<node>& chain_head) const;
   // (end of positions with regular faces)
 
   // ---------------------------------------------------------------- edits with coordinates

@@ -130,7 +130,8 @@ heading_type dime_orth_plan_undi_graph::heading_of_edge_arriving_at_node(node v,
 }
 
 edge dime_orth_plan_undi_graph::find_edge_leaving_node_with_heading(node v, heading_type h) const {
-  for (edge e : adj_edges(v))
+  // The rotation is read in place: a copy of it per call cost more than the scan.
+  for (edge e : node_rec(v).adj_edges)
     if (initial_heading_of_border_step(border_step_moving_along_edge(e, v)) == h) return e;
   return NULL_EDGE;
 }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <set>
 #include <string>
@@ -328,14 +330,31 @@ void lowlev::build_bounding_box(edge& west_side, edge& east_side) {
 // ---------------------------------------------------------------- shrinks and intervals
 
 lowlev::shrink lowlev::new_shrink() {
-  shrink_store_.push_back(std::make_unique<shrink_record>());
-  const shrink S = shrink_store_.back().get();
+  shrink_store_.emplace_back();
+  const shrink S = &shrink_store_.back();
   shrink_list_.append(S);
   return S;
 }
 
 void lowlev::build_shrinks() {
   dime_orth_plan_undi_graph& T = *trg_;
+  // The first edges leaving west and east around every node (as
+  // trg_find_edge_leaving_node_with_heading finds them), from one look at
+  // each rotation: the walks below ask for them again and again.
+  // Another slope is left to the first position below, which reports it.
+  const bool known_slope = slope_ == 0 || slope_ == 1;
+  const heading_type west = known_slope ? stored_heading(slope_, WEST, k_find_slope) : NO_HEADING;
+  const heading_type east = known_slope ? stored_heading(slope_, EAST, k_find_slope) : NO_HEADING;
+  node_array<edge> west_edge(T.nodes_and_edges(), NULL_EDGE);
+  node_array<edge> east_edge(T.nodes_and_edges(), NULL_EDGE);
+  for (node v : T.nodes()) {
+    if (!known_slope) break;
+    for (edge e = T.first_adj_edge(v); e != NULL_EDGE; e = T.adj_succ(e, v)) {
+      const heading_type h = T.initial_heading_of_border_step(T.border_step_moving_along_edge(e, v));
+      if (h == west && west_edge[v] == NULL_EDGE) west_edge[v] = e;
+      if (h == east && east_edge[v] == NULL_EDGE) east_edge[v] = e;
+    }
+  }
   node_array<bool> visited(T.nodes_and_edges(), false);
   for (node v : T.nodes()) {
     if (visited[v]) continue;
@@ -343,7 +362,7 @@ void lowlev::build_shrinks() {
     const shrink S = new_shrink();
     node u = v;
     for (;;) {
-      const edge e = trg_find_edge_leaving_node_with_heading(u, WEST);
+      const edge e = west_edge[u];
       if (e == NULL_EDGE) break;
       const node w = T.opposite(u, e);
       if (visited[w] || trg_position_of_node(w) != p) break;
@@ -353,7 +372,7 @@ void lowlev::build_shrinks() {
       visited[u] = true;
       S->nodes.append(u);
       node2shrink_[u] = S;
-      const edge e = trg_find_edge_leaving_node_with_heading(u, EAST);
+      const edge e = east_edge[u];
       if (e == NULL_EDGE) break;
       const node w = T.opposite(u, e);
       if (visited[w] || trg_position_of_node(w) != p) break;
@@ -365,29 +384,19 @@ void lowlev::build_shrinks() {
 void lowlev::compute_chain_ranks(node_array<int>& rank) {
   dime_orth_plan_undi_graph& T = *trg_;
   const slope_type chain_slope = slope_ == 1 ? HORIZONTAL : VERTICAL;
-  // Only the poset of the chains that the intervals lie on is needed.
-  dire_graph r;
+  // Only the order of the chains that the intervals lie on is needed.
+  std::vector<int> ids;
   node_array<node> chain_head;
-  T.build_chain_poset(chain_slope, r, chain_head);
-  list<node> order;
-  node s = NULL_NODE, t = NULL_NODE;
-  if (r.number_of_edges() > 0 && r.is_st_digraph(s, t)) {
-    node_array<bool> reached(r.nodes_and_edges(), false);
-    r.topological_sort(s, reached, order);
-  } else {
-    for (node u : r.nodes()) order.append(u);
-  }
+  T.chain_poset_order(chain_slope, ids, chain_head);
   // Horizontal packing orders the vertical chains east to west, which is
   // south to north in slicing coordinates.
-  if (slope_ == 0) order.reverse();
+  if (slope_ == 0) std::reverse(ids.begin(), ids.end());
   // The rank of a chain goes to its first node, the one whose id its poset
   // node carries, and from there to every node of the chain.
   node_array<int> head_rank(T.nodes_and_edges(), -1);
   int count = 0;
-  for (node u : order) {
-    // The source and sink that made the poset an st-digraph stand for no chain.
-    if (r.node_has_marker(u, MARKER_ST_AUGMENTATION)) continue;
-    const node n = T.find_node(r.id(u));
+  for (int id : ids) {
+    const node n = T.find_node(id);
     if (n == NULL_NODE) error_handler(1, "dime_rect_utils::_slice_lowlev::compute_chain_ranks : n_trg");
     head_rank[n] = count;
     ++count;
@@ -445,38 +454,49 @@ void lowlev::compute_hits() {
   // there (of positive length) leave before the rays, stretches that start
   // there enter before them, and those of length 0 leave after them.
   enum kind { leave = 0, enter = 1, ray = 2, leave_point = 3 };
+  // Each event is sorted by two integers: x mapped to unsigned bits that
+  // keep the order of doubles (both zeros alike), then kind and index.
   struct event {
-    double x;
-    int kind;
-    int index;
+    std::uint64_t x;
+    std::uint64_t kind_index;
+    int kind() const { return static_cast<int>(kind_index >> 32); }
+    int index() const { return static_cast<int>(kind_index & 0xffffffffu); }
+  };
+  auto key = [](double x) {
+    std::uint64_t b = 0;
+    const double y = x + 0.0;  // -0 becomes +0
+    std::memcpy(&b, &y, sizeof b);
+    return (b >> 63) != 0 ? ~b : b | (std::uint64_t{1} << 63);
+  };
+  auto make = [&](double x, int k, int index) {
+    return event{key(x), (static_cast<std::uint64_t>(k) << 32) | static_cast<std::uint32_t>(index)};
   };
   std::vector<event> events;
   std::vector<shrink> by_index;
-  events.reserve(3 * stretches_.size());
+  events.reserve(2 * stretches_.size() + shrink_list_.size());
   for (std::size_t k = 0; k < stretches_.size(); ++k) {
     const WYN_interval* I = stretches_[k].begin()->second;
-    events.push_back({I->left_end, enter, static_cast<int>(k)});
-    events.push_back({I->right_end, I->right_end > I->left_end ? leave : leave_point, static_cast<int>(k)});
+    events.push_back(make(I->left_end, enter, static_cast<int>(k)));
+    events.push_back(
+        make(I->right_end, I->right_end > I->left_end ? leave : leave_point, static_cast<int>(k)));
   }
   for (shrink S : shrink_list_) {
     events.push_back(
-        {trg_position_of_node(S->nodes.head()).xcoord(), ray, static_cast<int>(by_index.size())});
+        make(trg_position_of_node(S->nodes.head()).xcoord(), ray, static_cast<int>(by_index.size())));
     by_index.push_back(S);
   }
   std::sort(events.begin(), events.end(), [](const event& a, const event& b) {
-    if (a.x != b.x) return a.x < b.x;
-    if (a.kind != b.kind) return a.kind < b.kind;
-    return a.index < b.index;
+    return a.x != b.x ? a.x < b.x : a.kind_index < b.kind_index;
   });
   // Active stretches by (level, index): on equal levels the earlier wins.
   std::set<std::pair<double, int>> active;
   for (const event& ev : events) {
-    if (ev.kind == enter) {
-      active.emplace(stretches_[ev.index].begin()->second->level, ev.index);
-    } else if (ev.kind == leave || ev.kind == leave_point) {
-      active.erase({stretches_[ev.index].begin()->second->level, ev.index});
+    if (ev.kind() == enter) {
+      active.emplace(stretches_[ev.index()].begin()->second->level, ev.index());
+    } else if (ev.kind() == leave || ev.kind() == leave_point) {
+      active.erase({stretches_[ev.index()].begin()->second->level, ev.index()});
     } else {
-      const shrink S = by_index[ev.index];
+      const shrink S = by_index[ev.index()];
       const double l = S->interval->level;
       auto up = active.upper_bound({l, INT_MAX});
       S->hit_above = up == active.end() ? -1 : up->second;

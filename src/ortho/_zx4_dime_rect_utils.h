@@ -21,6 +21,7 @@
 // Everything slicing adds (the frame's nodes and edges, the rays, the nodes
 // that split an edge) carries marker 2; the pieces of a split edge do not.
 
+#include <deque>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -205,7 +206,7 @@ class dime_rect_utils::_slice_lowlev {
   std::unique_ptr<dime_orth_plan_undi_graph> trg_;
   WYN_interval_set intervals_;
   list<shrink> shrink_list_;
-  std::vector<std::unique_ptr<shrink_record>> shrink_store_;
+  std::deque<shrink_record> shrink_store_;  // stable addresses, few allocations
   node_map<shrink> node2shrink_;
   std::unordered_map<const WYN_interval*, shrink> intrvls2shrink_;  // membership only, never walked
   std::vector<stretch_pieces> stretches_;

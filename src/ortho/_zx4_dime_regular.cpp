@@ -1,6 +1,7 @@
 // dime_orth_plan_undi_graph: positions with regular faces (dimensioning
 // algorithms 23 to 30) and the posets of the straight chains they rest on.
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <map>
@@ -162,6 +163,122 @@ void dime_orth_plan_undi_graph::build_chain_poset(slope_type chain_slope, dire_g
   poset = *U;
 }
 
+void dime_orth_plan_undi_graph::chain_poset_order(slope_type chain_slope, std::vector<int>& ids,
+                                                  node_array<node>& chain_head) const {
+  const std::unique_ptr<upwa_plan_undi_graph> U = contract_chains(chain_slope, true, chain_head);
+  upwa_plan_undi_graph& P = *U;
+  ids.clear();
+  // Dense numbers in node and edge order.
+  std::vector<node> V;
+  V.reserve(static_cast<std::size_t>(P.number_of_nodes()));
+  node_array<int> node_no(P.nodes_and_edges(), -1);
+  for (node v : P.nodes()) {
+    node_no[v] = static_cast<int>(V.size());
+    V.push_back(v);
+  }
+  edge_array<int> edge_rank(P.nodes_and_edges(), 0);
+  int r = 0;
+  for (edge e : P.edges()) {
+    // The directed copy refuses an undirected edge.
+    if (!P.edge_is_directed(e))
+      error_handler(1, "dire_graph::dire_graph(undi_graph) : undirected edge found");
+    edge_rank[e] = r++;
+  }
+  const std::size_t n = V.size();
+  // The leaving edges of each node as the copy lists them: its rotation,
+  // started at its edge first in edge order, read for the edges it starts.
+  std::vector<int> out_begin(n + 1, 0);
+  std::vector<int> out_to;
+  out_to.reserve(static_cast<std::size_t>(P.number_of_edges()));
+  std::vector<int> in_degree(n, 0);
+  std::vector<edge> rotation;
+  for (std::size_t i = 0; i < n; ++i) {
+    const node v = V[i];
+    rotation.clear();
+    std::size_t first = 0;
+    for (edge e = P.first_adj_edge(v); e != NULL_EDGE; e = P.adj_succ(e, v)) {
+      if (!rotation.empty() && edge_rank[e] < edge_rank[rotation[first]]) first = rotation.size();
+      rotation.push_back(e);
+    }
+    out_begin[i] = static_cast<int>(out_to.size());
+    for (std::size_t k = 0; k < rotation.size(); ++k) {
+      const edge e = rotation[(first + k) % rotation.size()];
+      if (P.start(e) != v) continue;
+      const int w = node_no[P.opposite(v, e)];
+      out_to.push_back(w);
+      ++in_degree[static_cast<std::size_t>(w)];
+    }
+  }
+  out_begin[n] = static_cast<int>(out_to.size());
+  auto out_degree = [&](std::size_t i) { return out_begin[i + 1] - out_begin[i]; };
+
+  // is_st_digraph: no directed cycle (Kahn's method), then one source and
+  // one sink, met in node order.
+  bool st = P.number_of_edges() > 0;
+  int s = -1;
+  if (st) {
+    std::vector<int> left = in_degree;
+    std::vector<int> ready;
+    for (std::size_t i = 0; i < n; ++i)
+      if (left[i] == 0) ready.push_back(static_cast<int>(i));
+    std::size_t taken = 0;
+    while (!ready.empty()) {
+      const int v = ready.back();
+      ready.pop_back();
+      ++taken;
+      for (int k = out_begin[v]; k < out_begin[v + 1]; ++k)
+        if (--left[static_cast<std::size_t>(out_to[k])] == 0) ready.push_back(out_to[k]);
+    }
+    st = taken == n;
+    int t = -1;
+    for (std::size_t i = 0; st && i < n; ++i) {
+      if (in_degree[i] == 0) {
+        if (s >= 0) st = false;
+        s = static_cast<int>(i);
+      } else if (out_degree(i) == 0) {
+        if (t >= 0) st = false;
+        t = static_cast<int>(i);
+      }
+    }
+    st = st && s >= 0 && t >= 0;
+  }
+
+  std::vector<int> order;
+  order.reserve(n);
+  if (st) {
+    // dire_graph::topological_sort from s: depth-first along the leaving
+    // lists, every node listed in front of those listed before it when it
+    // is finished.
+    std::vector<char> reached(n, 0);
+    std::vector<std::pair<int, int>> stack;  // node, its next leaving slot
+    reached[static_cast<std::size_t>(s)] = 1;
+    stack.emplace_back(s, out_begin[s]);
+    while (!stack.empty()) {
+      const int v = stack.back().first;
+      const int k = stack.back().second;
+      if (k == out_begin[v + 1]) {
+        stack.pop_back();
+        order.push_back(v);
+        continue;
+      }
+      stack.back().second = k + 1;
+      const int w = out_to[k];
+      if (!reached[static_cast<std::size_t>(w)]) {
+        reached[static_cast<std::size_t>(w)] = 1;
+        stack.emplace_back(w, out_begin[w]);
+      }
+    }
+    std::reverse(order.begin(), order.end());
+  } else {
+    for (std::size_t i = 0; i < n; ++i) order.push_back(static_cast<int>(i));
+  }
+  ids.reserve(order.size());
+  for (int i : order) {
+    const node u = V[static_cast<std::size_t>(i)];
+    if (!P.node_has_marker(u, MARKER_ST_AUGMENTATION)) ids.push_back(P.id(u));
+  }
+}
+
 void dime_orth_plan_undi_graph::build_poset(slope_type chain_slope, plan_undi_graph& poset,
                                             node_array<node>& to_poset) {
   node_array<node> chain_head;
@@ -229,7 +346,7 @@ std::unique_ptr<upwa_plan_undi_graph> dime_orth_plan_undi_graph::contract_chains
   for (std::size_t i = 0; i < V.size(); ++i) {
     std::array<edge, 4>& L = leaving[i];
     L.fill(NULL_EDGE);
-    for (edge e : adj_edges(V[i])) {
+    for (edge e : node_rec(V[i]).adj_edges) {
       const heading_type h = initial_heading_of_border_step(border_step_moving_along_edge(e, V[i]));
       if (h >= 0 && h < 4 && L[static_cast<std::size_t>(h)] == NULL_EDGE) L[static_cast<std::size_t>(h)] = e;
     }
@@ -298,7 +415,7 @@ std::unique_ptr<upwa_plan_undi_graph> dime_orth_plan_undi_graph::contract_chains
   for (node v : V) {
     int first = -1;
     int last = -1;
-    for (edge e : adj_edges(v)) {
+    for (edge e : node_rec(v).adj_edges) {
       if (dropped(e)) continue;
       const int k = slot_at(e, v);
       if (first < 0)

@@ -19,15 +19,16 @@ WYN_interval* WYN_interval_set::new_interval(double a, double b, double l) {
       // reaches furthest.
       auto s = r.spans.lower_bound(b);
       bool overlap = false;
-      if (s != r.spans.begin()) overlap = order_.at(std::prev(s)->second)->right_end > a;
+      if (s != r.spans.begin())
+        overlap = order_[static_cast<std::size_t>(std::prev(s)->second)]->right_end > a;
       auto p = r.points.upper_bound(a);
       if (p != r.points.end() && p->first < b) overlap = true;
       if (overlap) kit::error_handler(1, "WYN_interval_set::new_interval overlapping segments");
     }
   }
   const long long n = next_++;
-  WYN_interval* i =
-      order_.emplace(n, std::make_unique<WYN_interval>(WYN_interval{a, b, l})).first->second.get();
+  order_.push_back(std::make_unique<WYN_interval>(WYN_interval{a, b, l}));
+  WYN_interval* i = order_.back().get();
   number_.emplace(i, n);
   if (comparable) {
     row& r = rows_[l];
@@ -58,7 +59,7 @@ void WYN_interval_set::del_interval(WYN_interval* i) {
     if (r->second.empty()) rows_.erase(r);
   }
   number_.erase(found);
-  order_.erase(n);
+  order_[static_cast<std::size_t>(n)].reset();
 }
 
 WYN_interval* WYN_interval_set::met_in_row(const row& r, double x) const {
@@ -66,14 +67,14 @@ WYN_interval* WYN_interval_set::met_in_row(const row& r, double x) const {
   auto s = r.spans.upper_bound(x);
   if (s != r.spans.begin()) {
     --s;
-    if (x < order_.at(s->second)->right_end) best = s->second;
+    if (x < order_[static_cast<std::size_t>(s->second)]->right_end) best = s->second;
   }
   auto p = r.points.find(x);
   if (p != r.points.end()) {
     long long first = *p->second.begin();
     if (best < 0 || first < best) best = first;
   }
-  return best < 0 ? nullptr : order_.at(best).get();
+  return best < 0 ? nullptr : order_[static_cast<std::size_t>(best)].get();
 }
 
 WYN_interval* WYN_interval_set::first_interval_hit(double x, double l, bool upward) const {

@@ -18,6 +18,7 @@
 #include <ostream>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 struct WYN_interval {
   double left_end = 0;
@@ -52,37 +53,43 @@ class WYN_interval_set {
   double right_end(const WYN_interval* i) const { return i->right_end; }
   double level(const WYN_interval* i) const { return i->level; }
 
-  int size() const { return static_cast<int>(order_.size()); }
-  bool empty() const { return order_.empty(); }
+  int size() const { return static_cast<int>(number_.size()); }
+  bool empty() const { return number_.empty(); }
 
   // The intervals in the order they were added.
   class const_iterator {
    public:
-    using base = std::map<long long, std::unique_ptr<WYN_interval>>::const_iterator;
+    using slots = std::vector<std::unique_ptr<WYN_interval>>;
     using iterator_category = std::forward_iterator_tag;
     using value_type = WYN_interval*;
     using difference_type = std::ptrdiff_t;
     using pointer = WYN_interval* const*;
     using reference = WYN_interval*;
-    explicit const_iterator(base it) : it_(it) {}
-    WYN_interval* operator*() const { return it_->second.get(); }
+    const_iterator(const slots* s, std::size_t k) : s_(s), k_(k) { skip(); }
+    WYN_interval* operator*() const { return (*s_)[k_].get(); }
     const_iterator& operator++() {
-      ++it_;
+      ++k_;
+      skip();
       return *this;
     }
     const_iterator operator++(int) {
       const_iterator old = *this;
-      ++it_;
+      ++*this;
       return old;
     }
-    bool operator==(const const_iterator& o) const { return it_ == o.it_; }
-    bool operator!=(const const_iterator& o) const { return it_ != o.it_; }
+    bool operator==(const const_iterator& o) const { return k_ == o.k_; }
+    bool operator!=(const const_iterator& o) const { return k_ != o.k_; }
 
    private:
-    base it_;
+    // Slots of deleted intervals are empty and passed over.
+    void skip() {
+      while (k_ < s_->size() && !(*s_)[k_]) ++k_;
+    }
+    const slots* s_;
+    std::size_t k_;
   };
-  const_iterator begin() const { return const_iterator(order_.begin()); }
-  const_iterator end() const { return const_iterator(order_.end()); }
+  const_iterator begin() const { return const_iterator(&order_, 0); }
+  const_iterator end() const { return const_iterator(&order_, order_.size()); }
 
   // "size: " and the count on one line, then one line per interval. O(n)
   void print(std::ostream& os) const;
@@ -100,7 +107,7 @@ class WYN_interval_set {
   WYN_interval* met_in_row(const row& r, double x) const;
 
   long long next_ = 0;
-  std::map<long long, std::unique_ptr<WYN_interval>> order_;   // by insertion number
+  std::vector<std::unique_ptr<WYN_interval>> order_;           // by insertion number, empty once deleted
   std::unordered_map<const WYN_interval*, long long> number_;  // membership only, never walked
   std::map<double, row> rows_;                                 // by level
 };

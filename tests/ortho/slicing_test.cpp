@@ -344,6 +344,53 @@ TEST(ChainPoset, IsTheEmbeddedPosetOfItsChainsAndLeavesTheDirectionsAlone) {
   }
 }
 
+// The order the chain ranks come from, read on the poset itself, is the
+// order the directed copy's topological sort gives, and a topological order
+// of the copy's arcs; on the graphs as they are and on them framed as the
+// slicing frames them.
+TEST(ChainPoset, OrderIsTheTopologicalSortOfTheDirectedCopy) {
+  std::vector<std::unique_ptr<dime_orth_plan_undi_graph>> graphs = slicing_sources();
+  for (unsigned seed = 11; seed < 15; ++seed) {
+    graphs.push_back(laid_out(kgl_test::random_planar(6, 7, seed)));
+    graphs.push_back(laid_out(kgl_test::random_planar_degree4(7, 6, seed)));
+  }
+  int checked = 0;
+  for (const auto& G : graphs)
+    for (int framed : {0, 1})
+      for (slope_type chains : {HORIZONTAL, VERTICAL}) {
+        lowlev W(*G, 1);
+        if (framed) {
+          edge west = NULL_EDGE, east = NULL_EDGE;
+          W.build_bounding_box(west, east);
+        }
+        const dime_orth_plan_undi_graph& D = W.trg();
+        dire_graph r;
+        node_array<node> head;
+        D.build_chain_poset(chains, r, head);
+        std::vector<int> want;
+        node s = NULL_NODE, t = NULL_NODE;
+        ASSERT_TRUE(r.number_of_edges() > 0 && r.is_st_digraph(s, t));
+        node_array<bool> reached(r.nodes_and_edges(), false);
+        list<node> order;
+        r.topological_sort(s, reached, order);
+        std::map<int, int> place;
+        for (node u : order) {
+          place[r.id(u)] = static_cast<int>(place.size());
+          if (!r.node_has_marker(u, MARKER_ST_AUGMENTATION)) want.push_back(r.id(u));
+        }
+        ASSERT_EQ(place.size(), static_cast<std::size_t>(r.number_of_nodes()));
+        for (edge e : r.edges()) EXPECT_LT(place[r.id(r.start(e))], place[r.id(r.stop(e))]);
+
+        std::vector<int> got;
+        node_array<node> got_head;
+        D.chain_poset_order(chains, got, got_head);
+        EXPECT_EQ(got, want) << "framed " << framed << " chains " << chains;
+        for (node v : D.nodes()) EXPECT_EQ(got_head[v], head[v]);
+        ++checked;
+      }
+  EXPECT_EQ(checked, 52);
+}
+
 // ---------------------------------------------------------------- intervals
 
 TEST(SlicingIntervals, RaysMeetWhatTheIntervalSetWouldAnswer) {

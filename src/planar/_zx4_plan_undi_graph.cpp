@@ -6,6 +6,23 @@
 
 #include "_zx4_plan_undi_graph.h"
 
+namespace {
+
+// Whether f already lists e, one of whose sides lies in f, and where.
+bool listed_in_face(const struct_plan_edge_info& I, face f, list_item& entry) {
+  if (I.left_face == f) {
+    entry = I.pos_in_left_face_edges;
+    return true;
+  }
+  if (I.right_face == f) {
+    entry = I.pos_in_right_face_edges;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- records
 
 // The list cells go back to the kit's pool face by face in list order, each
@@ -89,12 +106,7 @@ void plan_undi_graph::copy_faces_of(const plan_undi_graph& p) {
       const node v = from_source ? source(e) : target(e);
       struct_plan_edge_info& I = S.plan_edge_info[e];
       list_item entry;
-      if (I.left_face == f)
-        entry = I.pos_in_left_face_edges;
-      else if (I.right_face == f)
-        entry = I.pos_in_right_face_edges;
-      else
-        entry = f->edges.append(e);
+      if (!listed_in_face(I, f, entry)) entry = f->edges.append(e);
       border_step b = &S.step_records.emplace_back();
       b->owner_edge = e;
       b->owner_face = f;
@@ -333,12 +345,7 @@ void plan_undi_graph::set_face_of_border_step(edge e, node v, face f) {
 void plan_undi_graph::append_border_step(edge e, node v, face f) {
   const struct_plan_edge_info& I = info(e);
   list_item entry;
-  if (I.left_face == f)
-    entry = I.pos_in_left_face_edges;
-  else if (I.right_face == f)
-    entry = I.pos_in_right_face_edges;
-  else
-    entry = f->edges.append(e);
+  if (!listed_in_face(I, f, entry)) entry = f->edges.append(e);
   border_step s = make_border_step(e, v, f);
   s->pos_in_border_steps = f->border_steps.append(s);
   set_side(e, v, f, s, entry);
@@ -355,12 +362,7 @@ void plan_undi_graph::set_right_face_moving_along_edge(edge e, node v, edge e_re
   const list_item at = r->pos_in_border_steps;
   const struct_plan_edge_info& I = info(e);
   list_item entry;
-  if (I.left_face == f)
-    entry = I.pos_in_left_face_edges;
-  else if (I.right_face == f)
-    entry = I.pos_in_right_face_edges;
-  else
-    entry = f->edges.insert(e, pos_in_edges(e_ref, f), dir);
+  if (!listed_in_face(I, f, entry)) entry = f->edges.insert(e, pos_in_edges(e_ref, f), dir);
   border_step s = make_border_step(e, v, f);
   s->pos_in_border_steps = f->border_steps.insert(s, at, dir);
   set_side(e, v, f, s, entry);

@@ -21,6 +21,19 @@ bool listed_in_face(const struct_plan_edge_info& I, face f, list_item& entry) {
   return false;
 }
 
+// The step leaving the edge's source walks its right side, the other its left.
+void put_on_side(struct_plan_edge_info& I, bool from_source, face f, border_step s, list_item entry) {
+  if (from_source) {
+    I.right_face = f;
+    I.right_face_border_step = s;
+    I.pos_in_right_face_edges = entry;
+  } else {
+    I.left_face = f;
+    I.left_face_border_step = s;
+    I.pos_in_left_face_edges = entry;
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- records
@@ -113,15 +126,7 @@ void plan_undi_graph::copy_faces_of(const plan_undi_graph& p) {
       b->start_node = v;
       b->index = 2 * kit::graph::index(e) + (from_source ? 0 : 1);
       b->pos_in_border_steps = f->border_steps.append(b);
-      if (from_source) {
-        I.right_face = f;
-        I.right_face_border_step = b;
-        I.pos_in_right_face_edges = entry;
-      } else {
-        I.left_face = f;
-        I.left_face_border_step = b;
-        I.pos_in_left_face_edges = entry;
-      }
+      put_on_side(I, from_source, f, b, entry);
     }
   }
 }
@@ -322,16 +327,7 @@ void plan_undi_graph::drop_border_step(border_step s) {
 }
 
 void plan_undi_graph::set_side(edge e, node v, face f, border_step s, list_item entry) {
-  struct_plan_edge_info& I = info(e);
-  if (v == source(e)) {
-    I.right_face = f;
-    I.right_face_border_step = s;
-    I.pos_in_right_face_edges = entry;
-  } else {
-    I.left_face = f;
-    I.left_face_border_step = s;
-    I.pos_in_left_face_edges = entry;
-  }
+  put_on_side(info(e), v == source(e), f, s, entry);
 }
 
 void plan_undi_graph::set_face_of_border_step(edge e, node v, face f) {

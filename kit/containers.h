@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -151,9 +153,11 @@ class probe_table {
   std::size_t home(K k) const { return probe_home(key_bits(k), slots_.size()); }
   std::size_t next(std::size_t i) const { return i + 1 == slots_.size() ? 0 : i + 1; }
 
-  // Moves to a prime size that holds n entries at most half full.
+  // Moves to a prime size that holds n entries at most half full. Most
+  // tables belong to small graphs (split pieces, skeletons), so the first
+  // size is small; entries are never walked, so the size shows nowhere.
   void rehash(std::size_t n) {
-    std::vector<slot> old(prime_at_least(std::max<std::size_t>(2 * n, 17)), slot{K{}, false, V{}});
+    std::vector<slot> old(prime_at_least(std::max<std::size_t>(2 * n, kFirstSlots)), slot{K{}, false, V{}});
     old.swap(slots_);
     for (const slot& s : old) {
       if (!s.used) continue;
@@ -162,6 +166,8 @@ class probe_table {
       slots_[i] = s;
     }
   }
+
+  static constexpr std::size_t kFirstSlots = 5;
 
   std::vector<slot> slots_;
   std::size_t size_ = 0;
@@ -343,6 +349,49 @@ class node_matrix {
  private:
   std::unordered_map<node, std::unordered_map<node, T>> rows_;
   T def_{};
+};
+
+// Records appended one by one that never move while the store lives, so that
+// handles to them stay valid. The blocks double in size from a small first
+// one: most stores belong to small graphs. Records are destroyed in the order
+// they were made.
+template <class T>
+class stable_store {
+ public:
+  stable_store() = default;
+  stable_store(const stable_store&) = delete;
+  stable_store& operator=(const stable_store&) = delete;
+  ~stable_store() {
+    std::size_t left = size_;
+    for (std::size_t b = 0; b < blocks_.size(); ++b) {
+      const std::size_t n = std::min(left, block_size(b));
+      for (std::size_t i = 0; i < n; ++i) blocks_[b][i].~T();
+      left -= n;
+      std::allocator<T>().deallocate(blocks_[b], block_size(b));
+    }
+  }
+
+  template <class... A>
+  T& emplace_back(A&&... a) {
+    if (used_ == (blocks_.empty() ? 0 : block_size(blocks_.size() - 1))) {
+      blocks_.reserve(blocks_.size() + 1);
+      blocks_.push_back(std::allocator<T>().allocate(block_size(blocks_.size())));
+      used_ = 0;
+    }
+    T* p = ::new (static_cast<void*>(blocks_.back() + used_)) T(std::forward<A>(a)...);
+    ++used_;
+    ++size_;
+    return *p;
+  }
+  std::size_t size() const { return size_; }
+
+ private:
+  static std::size_t block_size(std::size_t b) { return kFirstBlock << b; }
+  static constexpr std::size_t kFirstBlock = 4;
+
+  std::vector<T*> blocks_;
+  std::size_t used_ = 0;  // records in the last block
+  std::size_t size_ = 0;
 };
 
 }  // namespace kit

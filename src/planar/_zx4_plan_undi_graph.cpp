@@ -280,7 +280,7 @@ void plan_undi_graph::recompute_max_face_id() {
 // ---------------------------------------------------------------- face and step primitives
 
 face plan_undi_graph::new_face(int id) {
-  std::deque<struct_face>& R = p_->face_records;
+  kit::stable_store<struct_face>& R = p_->face_records;
   const int i = static_cast<int>(R.size());
   if (i == INT_MAX) error_handler(1, "plan_undi_graph::new_face : no free face index left.");
   face f = &R.emplace_back(p_.get().get(), i);

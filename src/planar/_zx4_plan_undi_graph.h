@@ -16,11 +16,11 @@
 
 #include <climits>
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <vector>
 
 #include "_zx4_undi_graph.h"
+#include "kit/containers.h"
 #include "kit/index_map.h"
 
 class plan_undi_graph;
@@ -109,10 +109,10 @@ struct plan_undi_graph_structures : record_holders<plan_undi_graph> {
   int planarization_result = 0;
 
   // Every face record made in this set, at its index (deleted ones emptied),
-  // and every step record, with the emptied ones to serve again; deques keep
+  // and every step record, with the emptied ones to serve again; the stores keep
   // records in place as they grow.
-  std::deque<struct_face> face_records;
-  std::deque<struct_border_step> step_records;
+  kit::stable_store<struct_face> face_records;
+  kit::stable_store<struct_border_step> step_records;
   std::vector<border_step> free_step_records;
 };
 

@@ -304,7 +304,8 @@ void h_map_matches_a_reference(const std::vector<K>& universe, std::uint32_t see
 }
 
 TEST(KitHMap, IntKeysMatchAReference) {
-  // The first table sizes: 17, then a prime at least twice the one before.
+  // Table sizes that reserve() leads to: 17, then a prime at least twice the
+  // one before.
   std::vector<int> sizes{17};
   while (sizes.size() < 4) sizes.push_back(static_cast<int>(kit::detail::prime_at_least(2 * sizes.back())));
   // Families of nine keys that share one home slot at one of those sizes:
@@ -337,6 +338,73 @@ TEST(KitHMap, IntKeysMatchAReference) {
         *u, 11u + static_cast<std::uint32_t>(c++), 1500, -1, [](int s) { return 1000LL * s + 7; }, reserves);
     if (HasFatalFailure()) return;
   }
+}
+
+TEST(KitHMap, SmallFirstTablesWrapAndGrow) {
+  // Without reserve() a table starts at 5 slots and grows to a prime at least
+  // twice the size before. Keys that share the last home slot at each of the
+  // first sizes, or the first slot of the smallest, make runs that wrap round
+  // the table end while it is still small.
+  std::vector<std::size_t> sizes{5};
+  while (sizes.size() < 3) sizes.push_back(kit::detail::prime_at_least(2 * sizes.back()));
+  std::vector<int> keys;
+  auto family = [&keys](std::size_t z, std::size_t slot) {
+    int found = 0;
+    for (int k = -5000; found < 6; ++k) {
+      if (kit::detail::probe_home(static_cast<std::uint64_t>(k), z) != slot) continue;
+      keys.push_back(k);
+      ++found;
+    }
+  };
+  family(sizes.front(), 0);
+  for (std::size_t z : sizes) family(z, z - 1);
+  for (std::uint32_t seed = 21; seed < 25; ++seed) {
+    SCOPED_TRACE(seed);
+    h_map_matches_a_reference<int, int>(keys, seed, 600, -1, [](int s) { return 3 * s + 1; }, {0, 1, 2});
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Counts the records a store makes and destroys, and may refuse to be made.
+struct store_probe {
+  store_probe(int v, std::vector<int>* gone, int refuse) : value(v), gone_log(gone) {
+    if (v == refuse) throw std::runtime_error("refused");
+  }
+  store_probe(const store_probe&) = delete;
+  ~store_probe() { gone_log->push_back(value); }
+  int value;
+  std::vector<int>* gone_log;
+};
+
+TEST(KitStableStore, RecordsStayInPlaceAndGoInTheOrderMade) {
+  std::vector<int> gone;
+  {
+    kit::stable_store<store_probe> st;
+    std::vector<store_probe*> where;
+    for (int i = 0; i < 300; ++i) {
+      where.push_back(&st.emplace_back(i, &gone, -1));
+      ASSERT_EQ(st.size(), static_cast<std::size_t>(i) + 1);
+    }
+    for (int i = 0; i < 300; ++i) ASSERT_EQ(where[static_cast<std::size_t>(i)]->value, i);
+    EXPECT_TRUE(gone.empty());
+  }
+  ASSERT_EQ(gone.size(), 300u);
+  for (int i = 0; i < 300; ++i) EXPECT_EQ(gone[static_cast<std::size_t>(i)], i);
+
+  // A record that fails to be made leaves the store as it was, also when its
+  // block was new; later records still fill the store in order.
+  gone.clear();
+  {
+    kit::stable_store<store_probe> st;
+    for (int i = 0; i < 4; ++i) st.emplace_back(i, &gone, 4);
+    EXPECT_THROW(st.emplace_back(4, &gone, 4), std::runtime_error);
+    EXPECT_EQ(st.size(), 4u);
+    for (int i = 5; i < 20; ++i) EXPECT_EQ(st.emplace_back(i, &gone, 4).value, i);
+    EXPECT_EQ(st.size(), 19u);
+  }
+  std::vector<int> want{0, 1, 2, 3};
+  for (int i = 5; i < 20; ++i) want.push_back(i);
+  EXPECT_EQ(gone, want);
 }
 
 TEST(KitHMap, PointerBoolAndListValuedMaps) {

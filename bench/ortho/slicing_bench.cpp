@@ -21,6 +21,7 @@
 #include "_zx4_dime_orth_plan_undi_graph.h"
 #include "_zx4_dime_rect_utils.h"
 #include "builders.h"
+#include "ortho/laid_out.h"
 
 namespace {
 
@@ -50,13 +51,7 @@ const dime_orth_plan_undi_graph& laid_out(const size_row& r) {
   const int rows = grid ? side : side * 8 / 10;
   const undi_graph g =
       grid ? kgl_test::make_grid(rows, rows) : kgl_test::random_planar_degree4(rows, rows, 4711);
-  const orth_plan_undi_graph O(plan_undi_graph(g), 2, true);
-  auto D = std::make_unique<dime_orth_plan_undi_graph>(O, 30);
-  D->remove_dummy_nodes_and_edges();
-  list<node> N;
-  list<edge> E;
-  D->replace_bends_with_nodes(N, E);
-  return *(cache[key] = std::move(D));
+  return *(cache[key] = kgl_test::laid_out_dime(g));
 }
 
 void slice(benchmark::State& state, const size_row& r, int slope) {

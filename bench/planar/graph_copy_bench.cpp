@@ -18,6 +18,7 @@
 
 #include "_zx4_dime_orth_plan_undi_graph.h"
 #include "builders.h"
+#include "ortho/laid_out.h"
 
 namespace {
 
@@ -32,13 +33,7 @@ const dime_orth_plan_undi_graph& source(const size_row& r) {
   auto it = cache.find(r.label);
   if (it != cache.end()) return *it->second;
   const undi_graph g = kgl_test::random_planar(r.side, r.side, 4711);
-  const orth_plan_undi_graph O(plan_undi_graph(g), 2, true);
-  auto D = std::make_unique<dime_orth_plan_undi_graph>(O, 30);
-  D->remove_dummy_nodes_and_edges();
-  list<node> N;
-  list<edge> E;
-  D->replace_bends_with_nodes(N, E);
-  return *(cache[r.label] = std::move(D));
+  return *(cache[r.label] = kgl_test::laid_out_dime(g));
 }
 
 template <class G>

@@ -11,6 +11,7 @@
 #include "../builders.h"
 #include "../test_support.h"
 #include "_zx4_flow_dire_graph.h"
+#include "laid_out.h"
 #include "slicing_checks.h"
 
 namespace {
@@ -256,14 +257,7 @@ TEST(Packing, TheFlowGraphNetworkAndTheArraysAgree) {
 // Laid out and dimensioned as on the drawing pipeline: the bend-minimal
 // layout, algorithm 30, dummies removed and bends made nodes.
 std::unique_ptr<dime_orth_plan_undi_graph> laid_out(int rows, unsigned seed) {
-  const undi_graph g = kgl_test::random_planar_degree4(rows, rows, seed);
-  const orth_plan_undi_graph O(plan_undi_graph(g), 2, true);
-  auto D = std::make_unique<dime_orth_plan_undi_graph>(O, 30);
-  D->remove_dummy_nodes_and_edges();
-  list<node> N;
-  list<edge> E;
-  D->replace_bends_with_nodes(N, E);
-  return D;
+  return kgl_test::laid_out_dime(kgl_test::random_planar_degree4(rows, rows, seed));
 }
 
 TEST(Packing, RandomLaidOutGraphsPackIntoDrawingsThatNeverGrow) {

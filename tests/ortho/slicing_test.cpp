@@ -12,6 +12,7 @@
 #include "../test_support.h"
 #include "_zx4_dire_graph.h"
 #include "builders.h"
+#include "laid_out.h"
 #include "slicing_checks.h"
 
 namespace {
@@ -217,12 +218,8 @@ TEST(Slicing, AGraphWithoutEdgesIsCopiedUnslicedAndPacksToItself) {
 // removed, bends made nodes (marker 1 on them: markers the slicing must not
 // see).
 std::unique_ptr<dime_orth_plan_undi_graph> laid_out(const undi_graph& g) {
-  const orth_plan_undi_graph O(plan_undi_graph(g), 2, true);
-  auto D = std::make_unique<dime_orth_plan_undi_graph>(O, 30);
-  D->remove_dummy_nodes_and_edges();
   list<node> N;
-  list<edge> E;
-  D->replace_bends_with_nodes(N, E);
+  auto D = kgl_test::laid_out_dime(g, &N);
   for (node v : N) D->mark(v, MARKER_BEND_NODE);
   return D;
 }

@@ -271,6 +271,16 @@ class list {
     size_ = 0;
   }
 
+  // Moves item it of this list to the end of o, with no new cell: the item
+  // stays valid and now names that element of o. O(1).
+  void move_to_back(list_item it, list& o) {
+    check(it, "list::move_to_back : nil item");
+    it->prev->next = it->next;
+    it->next->prev = it->prev;
+    --size_;
+    o.link_before(&o.head_, as_cell(it));
+  }
+
   // Moves every element of o to the end of this list (o becomes empty); items
   // stay valid. O(1).
   void conc(list& o) {

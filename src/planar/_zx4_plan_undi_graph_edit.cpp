@@ -49,36 +49,49 @@ edge plan_undi_graph::new_edge(node v, edge ev, node w, edge ew, int id) {
 
   // A: the part of F's walk from v to w, for f2; B: the part from w back to
   // v, for f1. Each new face lists its steps from the start of its part and
-  // its edges in the order of their first steps there. The steps are taken
-  // off F's list in one go when F goes, not one by one.
+  // its edges in the order of their first steps there. Steps and edge entries
+  // move over with their list cells, so F's lists end up empty.
   face f1 = new_face(AUTO_ID);
   face f2 = new_face(AUTO_ID);
   list<border_step>& walk = F->border_steps;
-  auto take = [&](list_item from, border_step last, face g) {
-    for (list_item it = from;; it = walk.cyclic_succ(it)) {
+  // The entry of s's edge in g's list. An edge with both sides in F stands
+  // there once: the side that leaves first takes that entry along, and when
+  // the other side then goes to the sibling face it needs one of its own.
+  auto entry_in = [&](list_item own, face other_side, list_item other_entry, face g, face sibling,
+                      edge x) -> list_item {
+    if (other_side == g) return other_entry;
+    if (other_side == sibling) return g->edges.append(x);
+    F->edges.move_to_back(own, g->edges);
+    return own;
+  };
+  auto take = [&](list_item from, border_step last, face g, face sibling) {
+    for (list_item it = from;;) {
       border_step s = walk.contents(it);
-      struct_plan_edge_info& I = info(s->owner_edge);
+      const list_item next = walk.cyclic_succ(it);
+      const edge x = s->owner_edge;
+      struct_plan_edge_info& I = info(x);
       if (I.right_face_border_step == s) {
         I.pos_in_right_face_edges =
-            I.left_face == g ? I.pos_in_left_face_edges : g->edges.append(s->owner_edge);
+            entry_in(I.pos_in_right_face_edges, I.left_face, I.pos_in_left_face_edges, g, sibling, x);
         I.right_face = g;
       } else if (I.left_face_border_step == s) {
         I.pos_in_left_face_edges =
-            I.right_face == g ? I.pos_in_right_face_edges : g->edges.append(s->owner_edge);
+            entry_in(I.pos_in_left_face_edges, I.right_face, I.pos_in_right_face_edges, g, sibling, x);
         I.left_face = g;
       } else {
         error_handler(1, "plan_undi_graph::new_edge : malformed face");
       }
       s->owner_face = g;
-      s->pos_in_border_steps = g->border_steps.append(s);
+      walk.move_to_back(it, g->border_steps);
       if (s == last) return;
+      it = next;
     }
   };
   if (bv != bw) {
     const list_item after_w = walk.cyclic_succ(bw->pos_in_border_steps);
     const list_item after_v = walk.cyclic_succ(bv->pos_in_border_steps);
-    take(after_w, bv, f1);
-    take(after_v, bw, f2);
+    take(after_w, bv, f1, f2);
+    take(after_v, bw, f2, f1);
   } else {
     // A loop on one corner: both parts are the whole walk and f2 keeps it.
     std::vector<border_step> all;
@@ -99,8 +112,8 @@ edge plan_undi_graph::new_edge(node v, edge ev, node w, edge ew, int id) {
   sw->pos_in_border_steps = f2->border_steps.append(sw);
   set_side(e, w, f2, sw, f2->edges.append(e));
 
-  // Every step of F has moved: its list goes without a look at them.
-  F->border_steps.clear();
+  // Every step of F has moved (a loop on one corner leaves F's edge entries
+  // for del_face to free).
   del_face(F);
   return e;
 }

@@ -147,6 +147,31 @@ TEST(KitList, ConcMovesItemsAndEmptiesTheOther) {
   expect_consistent(E, {1, 2, 4});
 }
 
+TEST(KitList, MoveToBackKeepsTheItemAndItsValue) {
+  list<std::string> A{"a", "b", "c"};
+  list<std::string> B{"x"};
+  const list_item b = A.succ(A.first());
+  A.move_to_back(b, B);
+  expect_consistent(A, {"a", "c"});
+  expect_consistent(B, {"x", "b"});
+  // The item is B's now: B's own operations reach it, and it still reads "b".
+  EXPECT_EQ(B.last(), b);
+  EXPECT_EQ(B[b], "b");
+  EXPECT_EQ(B.pred(b), B.first());
+  // Into its own list: it goes to the end.
+  const list_item x = B.first();
+  B.move_to_back(x, B);
+  expect_consistent(B, {"b", "x"});
+  // The last item of a list, into an empty one.
+  list<std::string> E;
+  A.move_to_back(A.last(), E);
+  A.move_to_back(A.first(), E);
+  expect_consistent(A, {});
+  expect_consistent(E, {"c", "a"});
+  B.erase(b);
+  expect_consistent(B, {"x"});
+}
+
 TEST(KitList, SortIsStableAndKeepsItems) {
   list<std::pair<int, int>> L;
   std::vector<list_item> items;

@@ -235,11 +235,11 @@ int dime_orth_plan_undi_graph::pack_expanded_while_shorter(
   // Each pass is optimal for the lengths along its direction and keeps the
   // other coordinate, so the total cannot rise; when it stops falling the
   // drawing has settled (or the flow found nothing better) and the loop ends.
+  // Passes move positions only: each direction's pins are made once.
+  pinned_boxes vertical, horizontal;
   for (int pass = 1;; ++pass) {
-    one_dimensional_packing_for_expanded_node(min_length, max_length, cost, VERTICAL, heights_by_id,
-                                              min_tieing);
-    one_dimensional_packing_for_expanded_node(min_length, max_length, cost, HORIZONTAL, widths_by_id,
-                                              min_tieing);
+    pack_expanded_node_pass(vertical, min_length, max_length, cost, VERTICAL, heights_by_id, min_tieing);
+    pack_expanded_node_pass(horizontal, min_length, max_length, cost, HORIZONTAL, widths_by_id, min_tieing);
     const int shorter = total_edge_length();
     if (observer) observer(pass, shorter);
     if (shorter >= total) return pass;

@@ -643,6 +643,25 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   bool pack_by_sliced_copy(std::unique_ptr<dime_orth_plan_undi_graph> work,
                            const kit::h_map<int, int>& min_length, const kit::h_map<int, int>& max_length,
                            const kit::h_map<int, int>& cost, int dir, int min_tieing);
+  // A copy of this graph with its boxes pinned for packing along dir, and
+  // the maps extended by the pins. The pins depend on the boxes and the shape
+  // only, so passes that move nothing but positions can pack from copies of
+  // one such graph: position_from (filled when asked for) names, per node of
+  // the copy in order, the node of this graph whose position it takes.
+  struct pinned_boxes {
+    std::unique_ptr<dime_orth_plan_undi_graph> graph;
+    kit::h_map<int, int> min_length, max_length, cost;
+    std::vector<node> position_from;
+  };
+  // O(n + m + boxes * box perimeter)
+  pinned_boxes pin_boxes(const kit::h_map<int, int>& min_length, const kit::h_map<int, int>& max_length,
+                         const kit::h_map<int, int>& cost, int dir, const kit::h_map<int, int>& sizes,
+                         bool for_reuse) const;
+  // one_dimensional_packing_for_expanded_node for a pass of the packing loop:
+  // P is made at the first call and reused while this graph keeps its shape.
+  bool pack_expanded_node_pass(pinned_boxes& P, const kit::h_map<int, int>& min_length,
+                               const kit::h_map<int, int>& max_length, const kit::h_map<int, int>& cost,
+                               int dir, const kit::h_map<int, int>& sizes, int min_tieing);
 
   // (private: boxes of expanded nodes)
   // The node reached from v by steps unit moves in heading h, each along the

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "_zx4_dime_orth_plan_undi_graph.h"
 #include "_zx4_dime_rect_utils.h"
@@ -16,8 +18,9 @@ constexpr const char* k_not_linearized =
 
 // A pinned edge inside the box whose south-west corner is v, along its
 // south side (dir 0) or its west side (dir 1). Null when v has not the two
-// sides of a box.
-edge pin_box(dime_orth_plan_undi_graph& R, node v, int dir) {
+// sides of a box. The pin's two new nodes go to made[0] and made[1], each
+// with the node whose position it was given.
+edge pin_box(dime_orth_plan_undi_graph& R, node v, int dir, std::pair<node, node> (&made)[2]) {
   const edge side = R.find_edge_leaving_node_with_heading(v, dir == 0 ? NORTH : EAST);
   const edge other = R.find_edge_leaving_node_with_heading(v, dir == 0 ? EAST : NORTH);
   if (side == NULL_EDGE || other == NULL_EDGE) return NULL_EDGE;
@@ -38,6 +41,8 @@ edge pin_box(dime_orth_plan_undi_graph& R, node v, int dir) {
   const edge far_edge = R.owner_edge(s);
   const node a = R.new_node(side, v, 0, AUTO_ID);
   const node b = R.new_node(far_edge, corner, 0, AUTO_ID);
+  made[0] = {a, v};
+  made[1] = {b, corner};
   return R.new_straight_edge(a, b, AUTO_ID);
 }
 
@@ -108,24 +113,63 @@ bool dime_orth_plan_undi_graph::one_dimensional_packing_for_expanded_node(
   if (number_of_edges() == 0) return true;
 
   // The boxes are pinned to their sizes in a copy, which the packing slices.
-  auto work = std::make_unique<dime_orth_plan_undi_graph>(*this);
-  dime_orth_plan_undi_graph& R = *work;
-  kit::h_map<int, int> min_r = min_length;
-  kit::h_map<int, int> max_r = max_length;
-  kit::h_map<int, int> cost_r = cost;
+  pinned_boxes P = pin_boxes(min_length, max_length, cost, dir, sizes, false);
+  return pack_by_sliced_copy(std::move(P.graph), P.min_length, P.max_length, P.cost, dir, min_tieing);
+}
+
+dime_orth_plan_undi_graph::pinned_boxes dime_orth_plan_undi_graph::pin_boxes(
+    const kit::h_map<int, int>& min_length, const kit::h_map<int, int>& max_length,
+    const kit::h_map<int, int>& cost, int dir, const kit::h_map<int, int>& sizes, bool for_reuse) const {
+  pinned_boxes P;
+  P.graph = std::make_unique<dime_orth_plan_undi_graph>(*this);
+  dime_orth_plan_undi_graph& R = *P.graph;
+  P.min_length = min_length;
+  P.max_length = max_length;
+  P.cost = cost;
+  // Which node of this graph each node of R takes its position from: a
+  // copied node from its original, a pin's node from the node it was put at.
+  node_map<node> from(R.nodes_and_edges(), NULL_NODE);
+  if (for_reuse)
+    for (node v : R.nodes()) from[v] = find_node(R.id(v));
   list<node> corners;
   for (node v : R.nodes())
     if (sizes[R.id(v)] != 0) corners.append(v);
   for (node v : corners) {
     const int s = sizes[R.id(v)];
-    const edge pin = pin_box(R, v, dir);
+    std::pair<node, node> made[2];
+    const edge pin = pin_box(R, v, dir, made);
     if (pin == NULL_EDGE) continue;
     const int id = R.id(pin);
-    min_r[id] = s;
-    max_r[id] = s;
-    cost_r[id] = 0;
+    P.min_length[id] = s;
+    P.max_length[id] = s;
+    P.cost[id] = 0;
+    if (for_reuse)
+      for (const auto& m : made) from[m.first] = from[m.second];
   }
-  return pack_by_sliced_copy(std::move(work), min_r, max_r, cost_r, dir, min_tieing);
+  if (for_reuse) {
+    P.position_from.reserve(static_cast<std::size_t>(R.number_of_nodes()));
+    for (node v : R.nodes()) P.position_from.push_back(from[v]);
+  }
+  return P;
+}
+
+bool dime_orth_plan_undi_graph::pack_expanded_node_pass(pinned_boxes& P,
+                                                        const kit::h_map<int, int>& min_length,
+                                                        const kit::h_map<int, int>& max_length,
+                                                        const kit::h_map<int, int>& cost, int dir,
+                                                        const kit::h_map<int, int>& sizes, int min_tieing) {
+  if (dir != 0 && dir != 1)
+    error_handler(
+        1, "dime_orth_plan_undi_graph::one_dimensional_packing_for_expanded_node(...) wrong direction");
+  if (number_of_bends() > 0) error_handler(1, k_not_linearized);
+  if (number_of_edges() == 0) return true;
+  if (!P.graph) P = pin_boxes(min_length, max_length, cost, dir, sizes, true);
+  // A copy of the pinned graph with this graph's positions is what pinning a
+  // fresh copy would give.
+  auto work = std::make_unique<dime_orth_plan_undi_graph>(*P.graph);
+  std::size_t i = 0;
+  for (node v : work->nodes()) work->set_position_of_node(v, position_of_node(P.position_from[i++]));
+  return pack_by_sliced_copy(std::move(work), P.min_length, P.max_length, P.cost, dir, min_tieing);
 }
 
 void dime_orth_plan_undi_graph::one_dimensional_metric_propagation(node start, const edge_array<int>& lengths,

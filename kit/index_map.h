@@ -73,6 +73,10 @@ class index_map {
     const std::size_t i = K::index(h);
     return i < data_.size() ? data_[i].v : def_;
   }
+  // Reads the entry of dense index i without a handle (and so without the
+  // debug check): for callers that know an element's index without
+  // touching the element.
+  const T& get_at(std::size_t i) const { return i < data_.size() ? data_[i].v : def_; }
   const T& default_value() const { return def_; }
   // Forgets every entry; the default and the owner stay.
   void clear() { data_.clear(); }

@@ -130,9 +130,22 @@ heading_type dime_orth_plan_undi_graph::heading_of_edge_arriving_at_node(node v,
 }
 
 edge dime_orth_plan_undi_graph::find_edge_leaving_node_with_heading(node v, heading_type h) const {
-  // The rotation is read in place: a copy of it per call cost more than the scan.
-  for (edge e : node_rec(v).adj_edges)
-    if (initial_heading_of_border_step(border_step_moving_along_edge(e, v)) == h) return e;
+  // The rotation is read in place: a copy of it per call cost more than the
+  // scan. The step leaving v along e is numbered from e and the end it leaves
+  // (twice e's index, plus one from the target; a loop's step from its source
+  // is the one that border_step_moving_along_edge finds first), so its
+  // heading is read without a look at the step itself.
+  if (!step_records_fit()) {
+    for (edge e : node_rec(v).adj_edges)
+      if (initial_heading_of_border_step(border_step_moving_along_edge(e, v)) == h) return e;
+    return NULL_EDGE;
+  }
+  const border_step_map<heading_type>& H = r_->headings;
+  for (edge e : node_rec(v).adj_edges) {
+    const std::size_t step =
+        2 * static_cast<std::size_t>(kit::graph::index(e)) + (kit::graph::source(e) == v ? 0 : 1);
+    if (H.get_at(step) == h) return e;
+  }
   return NULL_EDGE;
 }
 

@@ -305,13 +305,13 @@ struct dime_orth_plan_undi_graph::chain_contraction {
     int head = -1;               // the first end slot of the contracted node's rotation
     node marked_as = NULL_NODE;  // the node whose markers the contracted node carries
   };
-  bool by_headings = false;
-  edge_array<node> heading_start;  // when by_headings: the start read off the headings
   // Dense numbers in node and edge order.
   std::vector<node> V;
   node_array<int> node_no;
   std::vector<edge> E;
   edge_array<int> edge_no;
+  std::vector<int> ends;                // per edge number: its source's and target's numbers
+  std::vector<signed char> start_side;  // per edge number: 0 from its source, 1 from its target, -1 none
   std::vector<chain> chains;
   std::vector<int> chain_of;     // per node number
   std::vector<char> chain_edge;  // per edge number
@@ -363,21 +363,6 @@ void dime_orth_plan_undi_graph::contract_chain_rotations(slope_type chain_slope,
   const heading_type low_heading = chain_slope == HORIZONTAL ? SOUTH : WEST;
   const heading_type high_heading = chain_slope == HORIZONTAL ? NORTH : EAST;
 
-  // The directions build_embedded_posets gives, read off the headings.
-  C.by_headings = by_headings;
-  if (by_headings) {
-    C.heading_start.init(nodes_and_edges(), NULL_NODE);
-    for (edge e : edges()) {
-      const heading_type h = position_of_node_with_respect_to_edge(e, source(e));
-      if (h == NORTH || h == EAST)
-        C.heading_start[e] = source(e);
-      else if (h == SOUTH || h == WEST)
-        C.heading_start[e] = target(e);
-      else
-        error_handler(1, "dime_orth_plan_undi_graph::build_embedded_posets : internal heading error");
-    }
-  }
-
   std::vector<node>& V = C.V;
   std::vector<edge>& E = C.E;
   node_array<int>& node_no = C.node_no;
@@ -390,10 +375,25 @@ void dime_orth_plan_undi_graph::contract_chain_rotations(slope_type chain_slope,
   }
   E.reserve(static_cast<std::size_t>(number_of_edges()));
   edge_no.init(nodes_and_edges(), -1);
+  std::vector<int>& ends = C.ends;
+  ends.reserve(2 * static_cast<std::size_t>(number_of_edges()));
   for (edge e : edges()) {
     edge_no[e] = static_cast<int>(E.size());
     E.push_back(e);
+    ends.push_back(node_no[source(e)]);
+    ends.push_back(node_no[target(e)]);
   }
+  // The directions: by_headings those build_embedded_posets gives, read off
+  // the heading of each edge's step from its source below.
+  std::vector<signed char>& start_side = C.start_side;
+  start_side.assign(E.size(), -1);
+  if (!by_headings)
+    for (std::size_t k = 0; k < E.size(); ++k) {
+      const node st = start(E[k]);
+      if (st != NULL_NODE) start_side[k] = st == source(E[k]) ? 0 : 1;
+    }
+  // The end of edge k that node number i is (0 its source).
+  auto side_at = [&](std::size_t k, int i) { return ends[2 * k] == i ? 0 : 1; };
 
   using chain = chain_contraction::chain;
   std::vector<chain>& chains = C.chains;
@@ -415,6 +415,15 @@ void dime_orth_plan_undi_graph::contract_chain_rotations(slope_type chain_slope,
     for (edge e : node_rec(V[i]).adj_edges) {
       const heading_type h = initial_heading_of_border_step(border_step_moving_along_edge(e, V[i]));
       if (h >= 0 && h < 4 && L[static_cast<std::size_t>(h)] == NULL_EDGE) L[static_cast<std::size_t>(h)] = e;
+      const std::size_t k = static_cast<std::size_t>(edge_no[e]);
+      if (by_headings && side_at(k, static_cast<int>(i)) == 0) {
+        if (h == NORTH || h == EAST)
+          start_side[k] = 0;
+        else if (h == SOUTH || h == WEST)
+          start_side[k] = 1;
+        else
+          error_handler(1, "dime_orth_plan_undi_graph::build_embedded_posets : internal heading error");
+      }
     }
   }
   auto leaving_edge = [&](node u, heading_type h) {
@@ -468,7 +477,8 @@ void dime_orth_plan_undi_graph::contract_chain_rotations(slope_type chain_slope,
   std::vector<char>& kept = C.kept;
   kept.assign(E.size(), 0);
   for (std::size_t k = 0; k < E.size(); ++k)
-    kept[k] = !chain_edge[k] && chain_at(source(E[k])) != chain_at(target(E[k]));
+    kept[k] = !chain_edge[k] && chain_of[static_cast<std::size_t>(ends[2 * k])] !=
+                                    chain_of[static_cast<std::size_t>(ends[2 * k + 1])];
   auto dropped = [&](edge e) { return !chain_edge[edge_no[e]] && !kept[edge_no[e]]; };
 
   // Every edge end is a slot (2k at the source of edge k, 2k + 1 at its
@@ -476,7 +486,10 @@ void dime_orth_plan_undi_graph::contract_chain_rotations(slope_type chain_slope,
   // Contracting an edge joins the circles of its ends cut open at it: the
   // rotation of the new node is the source's edges after the edge, then the
   // target's, which needs two cuts and one splice per edge.
-  auto slot_at = [&](edge e, node v) { return 2 * edge_no[e] + (source(e) == v ? 0 : 1); };
+  auto slot_at = [&](edge e, node v) {
+    const int k = edge_no[e];
+    return 2 * k + side_at(static_cast<std::size_t>(k), node_no[v]);
+  };
   std::vector<int>& next = C.next;
   next.assign(2 * E.size(), -1);
   std::vector<int> prev(2 * E.size(), -1);
@@ -529,7 +542,7 @@ void dime_orth_plan_undi_graph::contract_chain_rotations(slope_type chain_slope,
       const node more = c.nodes[i + 1];
       const int after_done = cut(slot_at(e, done));
       const int after_more = cut(slot_at(e, more));
-      const bool from_done = source(e) == done;
+      const bool from_done = side_at(static_cast<std::size_t>(edge_no[e]), node_no[done]) == 0;
       head = from_done ? splice(after_done, after_more) : splice(after_more, after_done);
       // The new node copies the target's markers, the source's when the
       // target is a split node.
@@ -579,7 +592,10 @@ std::unique_ptr<upwa_plan_undi_graph> dime_orth_plan_undi_graph::poset_of_contra
   const std::vector<chain_contraction::chain>& chains = C.chains;
   auto chain_at = [&](node v) { return C.chain_of[C.node_no[v]]; };
   auto slot_at = [&](edge e, node v) { return 2 * C.edge_no[e] + (source(e) == v ? 0 : 1); };
-  auto start_of = [&](edge e) { return C.by_headings ? C.heading_start[e] : start(e); };
+  auto start_of = [&](edge e) {
+    const int side = C.start_side[static_cast<std::size_t>(C.edge_no[e])];
+    return side < 0 ? NULL_NODE : side == 0 ? source(e) : target(e);
+  };
 
   // The contracted graph: its nodes as poset_nodes lists them; edges in
   // C.order, each placed after the nearest edge before it in the rotation
@@ -661,8 +677,8 @@ bool dime_orth_plan_undi_graph::chain_order_of_contraction(const chain_contracti
   std::vector<int> node_of_chain(C.chains.size(), -1);
   for (int i = 0; i < n0; ++i)
     node_of_chain[static_cast<std::size_t>(C.poset_nodes[static_cast<std::size_t>(i)])] = i;
-  auto poset_node = [&](node v) {
-    return node_of_chain[static_cast<std::size_t>(C.chain_of[static_cast<std::size_t>(C.node_no[v])])];
+  auto poset_node = [&](int i) {
+    return node_of_chain[static_cast<std::size_t>(C.chain_of[static_cast<std::size_t>(i)])];
   };
 
   // Edge r of the contracted graph (its place in its edge order) has the
@@ -682,12 +698,13 @@ bool dime_orth_plan_undi_graph::chain_order_of_contraction(const chain_contracti
   auto slot_of = [&](int k) { return 2 * rank[static_cast<std::size_t>(k / 2)] + (k & 1); };
   for (int r = 0; r < m0; ++r) {
     const edge e = C.order[static_cast<std::size_t>(r)];
-    const node st = C.by_headings ? C.heading_start[e] : start(e);
-    if (st == NULL_NODE) return false;  // the poset refuses an undirected edge
+    const std::size_t k = static_cast<std::size_t>(C.edge_no[e]);
+    const int side = C.start_side[k];
+    if (side < 0) return false;  // the poset refuses an undirected edge
     const std::size_t a = 2 * static_cast<std::size_t>(r);
-    node_of[a] = poset_node(source(e));
-    node_of[a + 1] = poset_node(target(e));
-    out[a] = st == source(e) ? 1 : 0;
+    node_of[a] = poset_node(C.ends[2 * k]);
+    node_of[a + 1] = poset_node(C.ends[2 * k + 1]);
+    out[a] = side == 0 ? 1 : 0;
     out[a + 1] = out[a] ? 0 : 1;
     for (int side = 0; side < 2; ++side) {
       const int k = 2 * C.edge_no[e] + side;

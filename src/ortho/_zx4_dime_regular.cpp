@@ -408,14 +408,31 @@ void dime_orth_plan_undi_graph::contract_chain_rotations(slope_type chain_slope,
     error_handler(1, "dime_orth_plan_undi_graph::chain_including_node : undefined chain slope");
   const heading_type back = chain_slope == HORIZONTAL ? WEST : NORTH;
   const heading_type on = chain_slope == HORIZONTAL ? EAST : SOUTH;
+  // Every edge end is a slot (2k at the source of edge k, 2k + 1 at its
+  // target); the slots around a node form a circle in rotation order, made
+  // in the same look (loops left out: they never stay).
+  std::vector<int>& next = C.next;
+  next.assign(2 * E.size(), -1);
+  std::vector<int> prev(2 * E.size(), -1);
+  std::vector<int> first_slot(V.size(), -1);
   std::vector<std::array<edge, 4>> leaving(V.size());
   for (std::size_t i = 0; i < V.size(); ++i) {
     std::array<edge, 4>& L = leaving[i];
     L.fill(NULL_EDGE);
+    int first = -1;
+    int last = -1;
     for (edge e : node_rec(V[i]).adj_edges) {
       const heading_type h = initial_heading_of_border_step(border_step_moving_along_edge(e, V[i]));
       if (h >= 0 && h < 4 && L[static_cast<std::size_t>(h)] == NULL_EDGE) L[static_cast<std::size_t>(h)] = e;
       const std::size_t k = static_cast<std::size_t>(edge_no[e]);
+      if (ends[2 * k] != ends[2 * k + 1]) {
+        const int slot = static_cast<int>(2 * k) + side_at(k, static_cast<int>(i));
+        if (first < 0)
+          first = slot;
+        else
+          next[static_cast<std::size_t>(last)] = slot, prev[static_cast<std::size_t>(slot)] = last;
+        last = slot;
+      }
       if (by_headings && side_at(k, static_cast<int>(i)) == 0) {
         if (h == NORTH || h == EAST)
           start_side[k] = 0;
@@ -425,6 +442,9 @@ void dime_orth_plan_undi_graph::contract_chain_rotations(slope_type chain_slope,
           error_handler(1, "dime_orth_plan_undi_graph::build_embedded_posets : internal heading error");
       }
     }
+    if (first >= 0)
+      next[static_cast<std::size_t>(last)] = first, prev[static_cast<std::size_t>(first)] = last;
+    first_slot[i] = first;
   }
   auto leaving_edge = [&](node u, heading_type h) {
     return leaving[static_cast<std::size_t>(node_no[u])][static_cast<std::size_t>(h)];
@@ -479,10 +499,7 @@ void dime_orth_plan_undi_graph::contract_chain_rotations(slope_type chain_slope,
   for (std::size_t k = 0; k < E.size(); ++k)
     kept[k] = !chain_edge[k] && chain_of[static_cast<std::size_t>(ends[2 * k])] !=
                                     chain_of[static_cast<std::size_t>(ends[2 * k + 1])];
-  auto dropped = [&](edge e) { return !chain_edge[edge_no[e]] && !kept[edge_no[e]]; };
 
-  // Every edge end is a slot (2k at the source of edge k, 2k + 1 at its
-  // target); the slots around a node form a circle in rotation order.
   // Contracting an edge joins the circles of its ends cut open at it: the
   // rotation of the new node is the source's edges after the edge, then the
   // target's, which needs two cuts and one splice per edge.
@@ -490,25 +507,6 @@ void dime_orth_plan_undi_graph::contract_chain_rotations(slope_type chain_slope,
     const int k = edge_no[e];
     return 2 * k + side_at(static_cast<std::size_t>(k), node_no[v]);
   };
-  std::vector<int>& next = C.next;
-  next.assign(2 * E.size(), -1);
-  std::vector<int> prev(2 * E.size(), -1);
-  std::vector<int> first_slot(V.size(), -1);
-  for (node v : V) {
-    int first = -1;
-    int last = -1;
-    for (edge e : node_rec(v).adj_edges) {
-      if (dropped(e)) continue;
-      const int k = slot_at(e, v);
-      if (first < 0)
-        first = k;
-      else
-        next[last] = k, prev[k] = last;
-      last = k;
-    }
-    if (first >= 0) next[last] = first, prev[first] = last;
-    first_slot[node_no[v]] = first;
-  }
   // Takes slot k out of its circle; the slot after it, -1 when it was alone.
   auto cut = [&](int k) {
     const int n = next[k];
@@ -518,6 +516,15 @@ void dime_orth_plan_undi_graph::contract_chain_rotations(slope_type chain_slope,
     prev[n] = p;
     return n;
   };
+  // An edge between two nodes of one chain goes with the contraction: its
+  // ends leave their circles first. Such nodes lie on contracted chains,
+  // whose circles start where the contraction puts them, so no first slot
+  // of an uncontracted node is lost.
+  for (std::size_t k = 0; k < E.size(); ++k) {
+    if (chain_edge[k] || kept[k] || ends[2 * k] == ends[2 * k + 1]) continue;
+    cut(static_cast<int>(2 * k));
+    cut(static_cast<int>(2 * k + 1));
+  }
   // The circle from h1 on, then the one from h2 on.
   auto splice = [&](int h1, int h2) {
     if (h1 < 0) return h2;

@@ -437,6 +437,8 @@ TEST(ChainPoset, OrderIsTheBuiltPosetsOnAwkwardShapes) {
       {"comb", sketch{{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 0}, {3, 2}, {3, 0}},
                       {{0, 1}, {1, 2}, {2, 3}, {1, 4}, {2, 5}, {3, 6}, {3, 7}}}},
       {"square with pendants", square_with_pendants()},
+      {"doubled bottom",
+       sketch{{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {0, 1}}, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}, {1, 2}}}},
   };
   std::vector<std::pair<std::string, std::unique_ptr<dime_orth_plan_undi_graph>>> graphs;
   for (const auto& [name, S] : shapes) graphs.emplace_back(name, dime_of(S));
@@ -464,6 +466,52 @@ TEST(ChainPoset, OrderIsTheBuiltPosetsOnAwkwardShapes) {
         W.build_bounding_box(west, east);
         expect_order_of_built_poset(W.trg(), chains, what);
       }
+}
+
+// Layouts whose edges keep their bends: a bent edge ends a straight chain,
+// may join two nodes of one chain (and go with its contraction), and may
+// leave a poset that is not upward. The order follows the built poset, and
+// where building the poset is fatal, so is the order, with its message.
+TEST(ChainPoset, OrderWithBentEdgesFollowsTheBuiltPosetOrItsError) {
+  int ordered = 0;
+  int refused = 0;
+  for (unsigned seed = 1; seed < 25; ++seed) {
+    const orth_plan_undi_graph O(plan_undi_graph(kgl_test::random_planar(10, 14, seed)), 2, true);
+    dime_orth_plan_undi_graph D(O, 30);
+    D.remove_dummy_nodes_and_edges();
+    for (slope_type chains : {HORIZONTAL, VERTICAL}) {
+      const std::string what = "seed " + std::to_string(seed) + " chains " + std::to_string(chains);
+      std::string built_error;
+      {
+        const kgl_test::throwing_handler h;
+        try {
+          dire_graph r;
+          node_array<node> head;
+          D.build_chain_poset(chains, r, head);
+        } catch (const kgl_test::fatal_error& e) {
+          built_error = e.what();
+        }
+      }
+      if (built_error.empty()) {
+        expect_order_of_built_poset(D, chains, what);
+        ++ordered;
+        continue;
+      }
+      ++refused;
+      const kgl_test::throwing_handler h;
+      std::vector<int> ids;
+      node_array<node> head;
+      try {
+        D.chain_poset_order(chains, ids, head);
+        ADD_FAILURE() << what << ": no error, the poset's was " << built_error;
+      } catch (const kgl_test::fatal_error& e) {
+        EXPECT_EQ(std::string(e.what()), built_error) << what;
+      }
+    }
+  }
+  // Both kinds occur among these layouts.
+  EXPECT_GT(ordered, 0);
+  EXPECT_GT(refused, 0);
 }
 
 // ---------------------------------------------------------------- intervals

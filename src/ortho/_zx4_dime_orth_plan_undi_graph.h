@@ -344,14 +344,15 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // in node order when the poset has no edges or is not an st-digraph.
   // chain_head as build_chain_poset. Replays the poset's making on arrays
   // (chain_poset_order_by_replay) and builds the poset only when that
-  // declines. O(n + m) plus the face walks of the saturation, as the poset's.
+  // declines. O(n + m) plus O(|f|) per edge the saturation adds in face f,
+  // as the poset's own saturation.
   void chain_poset_order(slope_type chain_slope, std::vector<int>& ids, node_array<node>& chain_head) const;
   // The same ids without building the poset: its faces are walked on the
   // contracted rotations, and its saturation and st-augmentation replayed
   // edge by edge where the poset's edits put them (Bertolazzi, Di Battista,
   // Liotta and Mannino saturation). False, ids unspecified, when the poset
   // has no edge or would not come out an upward st-digraph (the poset then
-  // decides, or reports the error). O(n + m) plus the face walks.
+  // decides, or reports the error). O(n + m) plus O(|f|) per edge added in f.
   bool chain_poset_order_by_replay(slope_type chain_slope, std::vector<int>& ids) const;
   // (end of positions with regular faces)
 
@@ -637,7 +638,7 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // poset: faces as rotation walks, the saturation and st-augmentation
   // replayed edge by edge as the poset makes them. False, with nothing
   // decided, when the poset would not come out as an upward st-digraph; the
-  // caller then builds it. O(n + m) plus the face walks of the saturation.
+  // caller then builds it. O(n + m) plus O(|f|) per edge added in face f.
   bool chain_order_of_contraction(const chain_contraction& C, std::vector<int>& ids) const;
   // One axis of algorithms 23 to 30 from its poset: longest-path levels (odd)
   // or the rows of a compacted visibility representation (even), minus one.

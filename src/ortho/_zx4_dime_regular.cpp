@@ -713,11 +713,10 @@ bool dime_orth_plan_undi_graph::chain_order_of_contraction(const chain_contracti
     node_of[a + 1] = poset_node(C.ends[2 * k + 1]);
     out[a] = side == 0 ? 1 : 0;
     out[a + 1] = out[a] ? 0 : 1;
-    for (int side = 0; side < 2; ++side) {
-      const int k = 2 * C.edge_no[e] + side;
-      const int after = slot_of(C.next[static_cast<std::size_t>(k)]);
-      nxt[a + static_cast<std::size_t>(side)] = after;
-      prv[static_cast<std::size_t>(after)] = static_cast<int>(a) + side;
+    for (int end = 0; end < 2; ++end) {
+      const int after = slot_of(C.next[2 * k + static_cast<std::size_t>(end)]);
+      nxt[a + static_cast<std::size_t>(end)] = after;
+      prv[static_cast<std::size_t>(after)] = static_cast<int>(a) + end;
     }
   }
   auto next_step = [&](int s) { return nxt[static_cast<std::size_t>(s ^ 1)]; };

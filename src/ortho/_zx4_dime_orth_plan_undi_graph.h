@@ -342,9 +342,18 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // and sink left out) in the order dire_graph::topological_sort from the
   // poset's source lists them, as read on the copy build_chain_poset makes;
   // in node order when the poset has no edges or is not an st-digraph.
-  // chain_head as build_chain_poset. Runs on the poset itself, without the
-  // copy. O(n + m log deg) plus the st-augmentation.
+  // chain_head as build_chain_poset. Replays the poset's making on arrays
+  // (chain_poset_order_by_replay) and builds the poset only when that
+  // declines. O(n + m) plus O(|f|) per edge the saturation adds in face f,
+  // as the poset's own saturation.
   void chain_poset_order(slope_type chain_slope, std::vector<int>& ids, node_array<node>& chain_head) const;
+  // The same ids without building the poset: its faces are walked on the
+  // contracted rotations, and its saturation and st-augmentation replayed
+  // edge by edge where the poset's edits put them (Bertolazzi, Di Battista,
+  // Liotta and Mannino saturation). False, ids unspecified, when the poset
+  // has no edge or would not come out an upward st-digraph (the poset then
+  // decides, or reports the error). O(n + m) plus O(|f|) per edge added in f.
+  bool chain_poset_order_by_replay(slope_type chain_slope, std::vector<int>& ids) const;
   // (end of positions with regular faces)
 
   // ---------------------------------------------------------------- edits with coordinates
@@ -617,6 +626,20 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // from its start, or north and east when by_headings (its start unread).
   std::unique_ptr<upwa_plan_undi_graph> contract_chains(slope_type chain_slope, bool by_headings,
                                                         node_array<node>& chain_head) const;
+  // The chains of one slope and the rotations of the graph they contract to,
+  // as contract_chains builds that graph from them (_zx4_dime_regular.cpp).
+  struct chain_contraction;
+  // The first half of contract_chains. O(n + m).
+  void contract_chain_rotations(slope_type chain_slope, bool by_headings, chain_contraction& C) const;
+  // The second half: the upward poset of C. O(m log deg) plus the st-augmentation.
+  std::unique_ptr<upwa_plan_undi_graph> poset_of_contraction(const chain_contraction& C,
+                                                             node_array<node>& chain_head) const;
+  // The ids chain_poset_order lists, computed on arrays from C without the
+  // poset: faces as rotation walks, the saturation and st-augmentation
+  // replayed edge by edge as the poset makes them. False, with nothing
+  // decided, when the poset would not come out as an upward st-digraph; the
+  // caller then builds it. O(n + m) plus O(|f|) per edge added in face f.
+  bool chain_order_of_contraction(const chain_contraction& C, std::vector<int>& ids) const;
   // One axis of algorithms 23 to 30 from its poset: longest-path levels (odd)
   // or the rows of a compacted visibility representation (even), minus one.
   void poset_axis(int algorithm, plan_undi_graph& poset, const node_array<node>& to_poset,

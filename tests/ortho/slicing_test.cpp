@@ -388,6 +388,132 @@ TEST(ChainPoset, OrderIsTheTopologicalSortOfTheDirectedCopy) {
   EXPECT_EQ(checked, 52);
 }
 
+// The order chain_poset_order gives for D, checked against the poset that
+// build_chain_poset makes: its directed copy's topological sort, or its
+// node order when it has no edge to sort by.
+void expect_order_of_built_poset(const dime_orth_plan_undi_graph& D, slope_type chains,
+                                 const std::string& what) {
+  dire_graph r;
+  node_array<node> head;
+  D.build_chain_poset(chains, r, head);
+  std::vector<int> want;
+  std::vector<node> listed;
+  node s = NULL_NODE, t = NULL_NODE;
+  if (r.number_of_edges() > 0) {
+    ASSERT_TRUE(r.is_st_digraph(s, t)) << what;
+    node_array<bool> reached(r.nodes_and_edges(), false);
+    list<node> order;
+    r.topological_sort(s, reached, order);
+    for (node u : order) listed.push_back(u);
+  } else {
+    for (node u : r.nodes()) listed.push_back(u);
+  }
+  for (node u : listed)
+    if (!r.node_has_marker(u, MARKER_ST_AUGMENTATION)) want.push_back(r.id(u));
+  std::vector<int> got;
+  node_array<node> got_head;
+  D.chain_poset_order(chains, got, got_head);
+  EXPECT_EQ(got, want) << what;
+  for (node v : D.nodes()) EXPECT_EQ(got_head[v], head[v]) << what;
+  // The replay alone: it declines only a poset without edges.
+  std::vector<int> replayed;
+  EXPECT_EQ(D.chain_poset_order_by_replay(chains, replayed), r.number_of_edges() > 0) << what;
+  if (r.number_of_edges() > 0) {
+    EXPECT_EQ(replayed, want) << what;
+  }
+}
+
+// Shapes whose posets stress the replay of the poset's edits: one chain
+// (no poset edge), parallel poset edges, trees whose one face passes a
+// node several times, a comb of leaves on both sides, and larger random
+// layouts; each as it is and framed, for both slopes.
+TEST(ChainPoset, OrderIsTheBuiltPosetsOnAwkwardShapes) {
+  const std::vector<std::pair<std::string, sketch>> shapes = {
+      {"straight path", sketch{{{0, 0}, {1, 0}, {2, 0}}, {{0, 1}, {1, 2}}}},
+      {"rectangle", sketch{{{0, 0}, {2, 0}, {2, 1}, {0, 1}}, {{0, 1}, {1, 2}, {2, 3}, {3, 0}}}},
+      {"H tree",
+       sketch{{{0, 0}, {0, 1}, {0, 2}, {2, 0}, {2, 1}, {2, 2}}, {{0, 1}, {1, 2}, {3, 4}, {4, 5}, {1, 4}}}},
+      {"plus", sketch{{{1, 1}, {0, 1}, {2, 1}, {1, 0}, {1, 2}}, {{0, 1}, {0, 2}, {0, 3}, {0, 4}}}},
+      {"comb", sketch{{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 0}, {3, 2}, {3, 0}},
+                      {{0, 1}, {1, 2}, {2, 3}, {1, 4}, {2, 5}, {3, 6}, {3, 7}}}},
+      {"square with pendants", square_with_pendants()},
+      {"doubled bottom",
+       sketch{{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {0, 1}}, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}, {1, 2}}}},
+  };
+  std::vector<std::pair<std::string, std::unique_ptr<dime_orth_plan_undi_graph>>> graphs;
+  for (const auto& [name, S] : shapes) graphs.emplace_back(name, dime_of(S));
+  for (auto& G : slicing_sources())
+    graphs.emplace_back("source " + std::to_string(graphs.size()), std::move(G));
+  for (unsigned seed = 11; seed < 15; ++seed) {
+    graphs.emplace_back("small random " + std::to_string(seed),
+                        laid_out(kgl_test::random_planar(6, 7, seed)));
+    graphs.emplace_back("small degree 4 " + std::to_string(seed),
+                        laid_out(kgl_test::random_planar_degree4(7, 6, seed)));
+  }
+  for (unsigned seed = 21; seed < 24; ++seed) {
+    graphs.emplace_back("random " + std::to_string(seed), laid_out(kgl_test::random_planar(14, 17, seed)));
+    graphs.emplace_back("degree 4 " + std::to_string(seed),
+                        laid_out(kgl_test::random_planar_degree4(15, 14, seed)));
+  }
+  for (const auto& [name, G] : graphs)
+    for (int framed : {0, 1})
+      for (slope_type chains : {HORIZONTAL, VERTICAL}) {
+        const std::string what = name + (framed ? " framed" : "") + " chains " + std::to_string(chains);
+        expect_order_of_built_poset(*G, chains, what);
+        if (!framed) continue;
+        lowlev W(*G, 1);
+        edge west = NULL_EDGE, east = NULL_EDGE;
+        W.build_bounding_box(west, east);
+        expect_order_of_built_poset(W.trg(), chains, what);
+      }
+}
+
+// Layouts whose edges keep their bends: a bent edge ends a straight chain,
+// may join two nodes of one chain (and go with its contraction), and may
+// leave a poset that is not upward. The order follows the built poset, and
+// where building the poset is fatal, so is the order, with its message.
+TEST(ChainPoset, OrderWithBentEdgesFollowsTheBuiltPosetOrItsError) {
+  int ordered = 0;
+  int refused = 0;
+  for (unsigned seed = 1; seed < 25; ++seed) {
+    const orth_plan_undi_graph O(plan_undi_graph(kgl_test::random_planar(10, 14, seed)), 2, true);
+    dime_orth_plan_undi_graph D(O, 30);
+    D.remove_dummy_nodes_and_edges();
+    for (slope_type chains : {HORIZONTAL, VERTICAL}) {
+      const std::string what = "seed " + std::to_string(seed) + " chains " + std::to_string(chains);
+      std::string built_error;
+      {
+        const kgl_test::throwing_handler h;
+        try {
+          dire_graph r;
+          node_array<node> head;
+          D.build_chain_poset(chains, r, head);
+        } catch (const kgl_test::fatal_error& e) {
+          built_error = e.what();
+        }
+      }
+      if (built_error.empty()) {
+        expect_order_of_built_poset(D, chains, what);
+        ++ordered;
+        continue;
+      }
+      ++refused;
+      const kgl_test::throwing_handler h;
+      std::vector<int> ids;
+      node_array<node> head;
+      try {
+        D.chain_poset_order(chains, ids, head);
+        ADD_FAILURE() << what << ": no error, the poset's was " << built_error;
+      } catch (const kgl_test::fatal_error& e) {
+        EXPECT_EQ(std::string(e.what()), built_error) << what;
+      }
+    }
+  }
+  // Both kinds occur among these layouts.
+  EXPECT_GT(ordered, 0);
+  EXPECT_GT(refused, 0);
+}
+
 // ---------------------------------------------------------------- intervals
 
 TEST(SlicingIntervals, RaysMeetWhatTheIntervalSetWouldAnswer) {

@@ -104,7 +104,8 @@ void SPQR_tree::local_init(plan_undi_graph& g, edge ref, bool direction_blocks) 
   {
     std::unique_ptr<split_component> c(new split_component(g));
     if (c->number_of_constraints() == 0) {
-      D = c->decompose();
+      // g passed the biconnectivity test above, and c is its copy.
+      D = c->decompose_biconnected();
       // decompose leaves c among the pieces.
       c.release();
     } else {
@@ -113,6 +114,16 @@ void SPQR_tree::local_init(plan_undi_graph& g, edge ref, bool direction_blocks) 
   }
   pieces.reserve(static_cast<std::size_t>(D.size()));
   for (split_component* p : D) pieces.emplace_back(p);
+  // Every piece hangs as a son, and every edge of g as a Q son below one.
+  {
+    const int sons = D.size() + g.number_of_edges();
+    reserve_sons(sons);
+    const std::size_t bound =
+        static_cast<std::size_t>(nodes_and_edges().node_index_bound()) + static_cast<std::size_t>(sons);
+    spqr_node_info_.reserve(bound);
+    father_skeleton_edge_.reserve(static_cast<std::size_t>(nodes_and_edges().edge_index_bound()) +
+                                  static_cast<std::size_t>(sons));
+  }
   const node r = root();
   spqr_node_info_[r] = shared_Q_record();
 

@@ -37,12 +37,21 @@ list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
     std::pair<int, int>& p = place[v];
     if (p.first < 0) {
       const std::size_t start = around.size();
+      // Each angle at v lies right of the edge that leaves v on its one
+      // side, so the right faces are all of v's faces; beside a loop, which
+      // the walk shows once, an angle may lie left of an edge only, and the
+      // left faces join them there.
+      bool loop = false;
       for (edge e : g.nodes_and_edges().adj(v)) {
         const face r = g.right_face_moving_along_edge(e, v);
-        const face l = g.left_face_moving_along_edge(e, v);
         if (r != NULL_FACE) around.push_back(r);
-        if (l != NULL_FACE) around.push_back(l);
+        loop = loop || kit::graph::source(e) == kit::graph::target(e);
       }
+      if (loop)
+        for (edge e : g.nodes_and_edges().adj(v)) {
+          const face l = g.left_face_moving_along_edge(e, v);
+          if (l != NULL_FACE) around.push_back(l);
+        }
       const auto from = around.begin() + static_cast<std::ptrdiff_t>(start);
       std::sort(from, around.end(),
                 [](face a, face b) { return plan_undi_graph::index(a) < plan_undi_graph::index(b); });

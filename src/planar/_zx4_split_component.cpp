@@ -66,6 +66,8 @@ void split_component::local_init(const plan_undi_graph& g) {
   // A copy lists its nodes and edges in g's order, so the counterparts are
   // met in step; the ids settle it, and a search by id where they differ.
   sc_->present.reserve(static_cast<std::size_t>(g.number_of_nodes()));
+  sc_->twin_node.reserve(static_cast<std::size_t>(nodes_and_edges().node_index_bound()));
+  sc_->split_edge_info.reserve(static_cast<std::size_t>(nodes_and_edges().edge_index_bound()));
   node c = first_node();
   for (node v : g.nodes()) {
     sc_->present[v] = true;
@@ -266,12 +268,21 @@ class faces_at_nodes {
     if (S_.seen[i] == stamp_) return S_.place[i];
     std::vector<face>& F = S_.faces;
     const std::size_t start = F.size();
+    // Each angle at x lies right of the edge that leaves x on its one side,
+    // so the right faces are all of x's faces; beside a loop, which the
+    // walk shows once, an angle may lie left of an edge only, and the left
+    // faces join them there.
+    bool loop = false;
     for (edge e : g_.nodes_and_edges().adj(x)) {  // the kit's ring: the same edges, no rotation bookkeeping
       const face r = g_.right_face_moving_along_edge(e, x);
-      const face l = g_.left_face_moving_along_edge(e, x);
       if (r != NULL_FACE) F.push_back(r);
-      if (l != NULL_FACE) F.push_back(l);
+      loop = loop || kit::graph::source(e) == kit::graph::target(e);
     }
+    if (loop)
+      for (edge e : g_.nodes_and_edges().adj(x)) {
+        const face l = g_.left_face_moving_along_edge(e, x);
+        if (l != NULL_FACE) F.push_back(l);
+      }
     const auto from = F.begin() + static_cast<std::ptrdiff_t>(start);
     std::sort(from, F.end(), [](face f, face h) { return f->index < h->index; });
     F.erase(std::unique(from, F.end()), F.end());
@@ -734,6 +745,17 @@ split_component* split_component::build_side(const split_sides& D, node u, node 
   N.push_back(u);
   N.push_back(v);
   std::sort(N.begin(), N.end(), [](node a, node b) { return kit::graph::index(a) < kit::graph::index(b); });
+  // The side's records all at once: a large side would otherwise move every
+  // record map several times while it fills. The first block of a map holds
+  // a small side already.
+  const std::size_t side_nodes = N.size();
+  const std::size_t side_edges = D.removed.size() + 1;
+  if (side_nodes > 4 || side_edges > 4) {
+    P.plan_undi_graph::reserve(static_cast<int>(side_nodes), static_cast<int>(side_edges));
+    P.sc_->twin_node.reserve(side_nodes);
+    P.sc_->split_edge_info.reserve(side_edges);
+    P.sc_->present.reserve(side_nodes);
+  }
   for (node x : N) {
     const node c = P.undi_graph::new_node(id_of(x));
     at_index(X.copy_node, static_cast<std::size_t>(kit::graph::index(x))) = c;
@@ -1134,6 +1156,10 @@ void split_component::merge_adjacent_polygons(decomposition& D) {
 
 list<split_component*> split_component::decompose() {
   if (!is_biconnected()) error_handler(1, "split_component::decompose : component is not biconnected");
+  return decompose_biconnected();
+}
+
+list<split_component*> split_component::decompose_biconnected() {
   decomposition D;
   split_until_complete(D);
   merge_adjacent_polygons(D);
@@ -1228,9 +1254,9 @@ void skeleton::steal_from(split_component& sc, edge e) {
 }
 
 std::unique_ptr<skeleton> skeleton::sharing(split_component& sc, edge e) {
-  // Fresh records need no clear() before they are let go, and sc needs none
-  // of its own when it only goes.
-  std::unique_ptr<skeleton> s(new skeleton(empty_graph_tag{}));
+  // The skeleton holds no records of its own before it takes sc's, and sc
+  // needs none of its own when it only goes.
+  std::unique_ptr<skeleton> s(new skeleton(no_structures_tag{}));
   s->share_structures_of(sc);
   s->reference_edge_ = e;
   for (edge x : s->edges()) s->point_twin_here(x);

@@ -213,6 +213,9 @@ class split_component : public plan_undi_graph {
   // cut + the degrees of each pair + the pair tests), the tests at the nodes
   // of the changed faces being the main part.
   list<split_component*> decompose();
+  // The same for a caller that has seen the component is biconnected (a
+  // copy of a graph it tested): the test is not run again.
+  list<split_component*> decompose_biconnected();
   // Decomposes a copy without constraints, gives every piece the constraints
   // of this component that fit it (same-face constraints aside), and empties
   // this component. Every member of the result belongs to the caller.
@@ -237,6 +240,9 @@ class split_component : public plan_undi_graph {
     local_new();
     type_ = TRICONNECTED;
   }
+  // Without structures, as plan_undi_graph's: share_structures_of or
+  // destruction must follow. O(1).
+  explicit split_component(no_structures_tag t) : plan_undi_graph(t) {}
 
   // The twin of e, when e is a virtual edge with a twin, names e and this
   // component again (after e came here from another object). O(1).
@@ -357,7 +363,7 @@ class skeleton : public split_component {
   using undi_graph::print;
 
  private:
-  explicit skeleton(empty_graph_tag t) : split_component(t) {}
+  explicit skeleton(no_structures_tag t) : split_component(t) {}
   node pole(bool second) const;
 
   edge reference_edge_ = NULL_EDGE;

@@ -111,8 +111,13 @@ void split_component_structures::install_pairs(list<separation_pair*>& L) {
 
 void split_component_structures::index_pair(separation_pair* p, list_item it, long long rank) {
   pair_index[p] = {it, rank};
-  pairs_at[p->v1()].push_back(p);
-  if (p->v2() != p->v1()) pairs_at[p->v2()].push_back(p);
+  // Room for a few at once: most nodes hold one to four pairs.
+  auto add = [p](std::vector<separation_pair*>& at) {
+    if (at.capacity() == 0) at.reserve(4);
+    at.push_back(p);
+  };
+  add(pairs_at[p->v1()]);
+  if (p->v2() != p->v1()) add(pairs_at[p->v2()]);
 }
 
 void split_component_structures::unindex_pair(separation_pair* p) {
@@ -234,10 +239,17 @@ struct split_component::split_sides {
 // Each of the two faces beside E walks one side from pole to pole and the
 // other side back; the part of the kept side, with the new virtual edge,
 // makes the two faces here that change. The faces of the removed side go.
+// The lists live in the scratch (one split at a time), emptied for each.
 struct split_component::face_portions {
-  std::vector<std::pair<edge, node>> portion_after;
-  std::vector<std::pair<edge, node>> portion_before;
-  std::vector<face> inner_faces;
+  std::vector<std::pair<edge, node>>& portion_after;
+  std::vector<std::pair<edge, node>>& portion_before;
+  std::vector<face>& inner_faces;
+  explicit face_portions(split_scratch& X)
+      : portion_after(X.portion_after), portion_before(X.portion_before), inner_faces(X.inner_faces) {
+    portion_after.clear();
+    portion_before.clear();
+    inner_faces.clear();
+  }
 };
 
 namespace {
@@ -417,12 +429,18 @@ void split_component::collect_split_class(split_class& S, edge first) const {
     if (i >= X.edge_mark.size()) X.edge_mark.resize(std::max<std::size_t>(i + 1, 2 * X.edge_mark.size()), 0);
     return X.edge_mark[i];
   };
+  // The sides grow in the scratch, whose room stays from split to split.
   struct side {
-    std::vector<edge> edges;
-    std::vector<node> inner;
+    std::vector<edge>& edges;
+    std::vector<node>& inner;
     std::size_t next = 0;  // the next inner node to expand
   };
-  side E_side, R_side;
+  for (int k = 0; k < 2; ++k) {
+    X.side_edges[k].clear();
+    X.side_inner[k].clear();
+  }
+  side E_side{X.side_edges[0], X.side_inner[0]};
+  side R_side{X.side_edges[1], X.side_inner[1]};
   // The region being explored: its edges and nodes are R_side's from these
   // positions on.
   std::size_t region_edges = 0, region_nodes = 0;
@@ -559,9 +577,9 @@ void split_component::collect_split_class(split_class& S, edge first) const {
       S.E_known = true;
     }
   }
-  side& known = S.E_known ? E_side : R_side;
-  S.E = std::move(known.edges);
-  S.E_inner = std::move(known.inner);
+  const side& known = S.E_known ? E_side : R_side;
+  S.E.assign(known.edges.begin(), known.edges.end());
+  S.E_inner.assign(known.inner.begin(), known.inner.end());
   S.size_E = S.E_known ? static_cast<int>(S.E.size()) : number_of_edges() - static_cast<int>(S.E.size());
 }
 
@@ -623,6 +641,9 @@ void split_component::choose_sides(split_class& S, split_sides& D) const {
     std::sort(D.removed_inner.begin(), D.removed_inner.end(), by_index);
   } else {
     const bool want_E = !D.keep_E_here;
+    // The side not known is what the known one leaves.
+    D.removed.reserve(static_cast<std::size_t>(number_of_edges()) - S.E.size());
+    D.removed_inner.reserve(static_cast<std::size_t>(number_of_nodes()) - 2 - S.E_inner.size());
     for (edge e : edges())
       if (S.in_E(e) == want_E) D.removed.push_back(e);
     for (node x : nodes())
@@ -689,7 +710,8 @@ std::vector<split_component::old_pair> split_component::sort_old_pairs(const spl
     const std::size_t i = static_cast<std::size_t>(kit::graph::index(x));
     return i < X.changed.size() && X.changed[i] == changed_mark;
   };
-  std::vector<separation_pair*> touched;
+  thread_local std::vector<separation_pair*> touched;
+  touched.clear();
   auto gather = [&](node x) {
     const std::vector<separation_pair*>& at = sc_->pairs_at.get(x);
     touched.insert(touched.end(), at.begin(), at.end());
@@ -705,8 +727,8 @@ std::vector<split_component::old_pair> split_component::sort_old_pairs(const spl
     }
   for (node x : D.removed_inner) gather(x);
   // In list order, each pair once.
-  std::vector<std::pair<long long, separation_pair*>> ranked;
-  ranked.reserve(touched.size());
+  thread_local std::vector<std::pair<long long, separation_pair*>> ranked;
+  ranked.clear();
   for (separation_pair* p : touched) ranked.push_back({sc_->pair_index.get(p).rank, p});
   std::sort(ranked.begin(), ranked.end());
   ranked.erase(std::unique(ranked.begin(), ranked.end()), ranked.end());
@@ -741,21 +763,19 @@ split_component* split_component::build_side(const split_sides& D, node u, node 
     return v[i];
   };
   auto copy_n = [&X](node x) { return X.copy_node[static_cast<std::size_t>(kit::graph::index(x))]; };
-  std::vector<node> N(D.removed_inner.begin(), D.removed_inner.end());
+  thread_local std::vector<node> N;
+  N.assign(D.removed_inner.begin(), D.removed_inner.end());
   N.push_back(u);
   N.push_back(v);
   std::sort(N.begin(), N.end(), [](node a, node b) { return kit::graph::index(a) < kit::graph::index(b); });
-  // The side's records all at once: a large side would otherwise move every
-  // record map several times while it fills. The first block of a map holds
-  // a small side already.
+  // The side's records all at once: the record maps and id tables would
+  // otherwise move several times while they fill, small ones too.
   const std::size_t side_nodes = N.size();
   const std::size_t side_edges = D.removed.size() + 1;
-  if (side_nodes > 4 || side_edges > 4) {
-    P.plan_undi_graph::reserve(static_cast<int>(side_nodes), static_cast<int>(side_edges));
-    P.sc_->twin_node.reserve(side_nodes);
-    P.sc_->split_edge_info.reserve(side_edges);
-    P.sc_->present.reserve(side_nodes);
-  }
+  P.plan_undi_graph::reserve(static_cast<int>(side_nodes), static_cast<int>(side_edges));
+  P.sc_->twin_node.reserve(side_nodes);
+  P.sc_->split_edge_info.reserve(side_edges);
+  P.sc_->present.reserve(side_nodes);
   for (node x : N) {
     const node c = P.undi_graph::new_node(id_of(x));
     at_index(X.copy_node, static_cast<std::size_t>(kit::graph::index(x))) = c;
@@ -777,7 +797,8 @@ split_component* split_component::build_side(const split_sides& D, node u, node 
     return k < X.edge_stamp.size() && X.edge_stamp[k] == stamp ? X.edge_place[k] : -1;
   };
   const earlier_rotation_neighbours before = find_earlier_rotation_neighbours(*this, side, position);
-  std::vector<edge> copy_e(side.size(), NULL_EDGE);
+  thread_local std::vector<edge> copy_e;
+  copy_e.assign(side.size(), NULL_EDGE);
   auto copy_of = [&](int i) { return i < 0 ? NULL_EDGE : copy_e[static_cast<std::size_t>(i)]; };
   for (std::size_t i = 0; i < side.size(); ++i) {
     const edge y = side[i];
@@ -932,7 +953,7 @@ bool split_component::split(separation_pair* sp, split_component*& part, int id,
   const virtual_place W = place_virtual_edge(S, sp);
   split_sides D;
   choose_sides(S, D);
-  face_portions F;
+  face_portions F(scratch());
   collect_face_portions(S, W, D, F);
   std::vector<old_pair> old_pairs = sort_old_pairs(S, D, F);
   // Out of the index while their nodes stand.

@@ -310,6 +310,13 @@ class split_component : public plan_undi_graph {
     std::vector<unsigned> edge_mark;
     std::vector<unsigned> changed;    // nodes on a face that a split changes
     std::vector<unsigned> face_seen;  // faces beside the removed side, by face index
+    // The two sides as a split explores them, and the border steps of the
+    // faces it changes, kept here for their room.
+    std::vector<edge> side_edges[2];
+    std::vector<node> side_inner[2];
+    std::vector<std::pair<edge, node>> portion_after;
+    std::vector<std::pair<edge, node>> portion_before;
+    std::vector<face> inner_faces;
     unsigned epoch = 0;
     // The side a split builds anew: each node's copy, and each edge's place
     // in the side's edge order where its stamp is the current one.

@@ -68,7 +68,12 @@ void SPQR_tree::clear() {
 struct_SPQR_node_info* SPQR_tree::new_record(node v, skeleton* s) {
   records_.emplace_back(s);
   spqr_node_info_[v] = &records_.back();
-  if (s != nullptr) spqr_node_info_[v]->tree_edge_of = edge_map<edge>(s->nodes_and_edges(), NULL_EDGE);
+  if (s != nullptr) {
+    // Every edge of the skeleton gets its tree edge: the room at once.
+    edge_map<edge>& M = spqr_node_info_[v]->tree_edge_of;
+    M = edge_map<edge>(s->nodes_and_edges(), NULL_EDGE);
+    M.reserve(static_cast<std::size_t>(s->nodes_and_edges().edge_index_bound()));
+  }
   return spqr_node_info_[v];
 }
 

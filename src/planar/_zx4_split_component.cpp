@@ -975,6 +975,13 @@ bool split_component::split(separation_pair* sp, split_component*& part, int id,
 // ---------------------------------------------------------------- merging
 
 bool split_component::merge_with_twin(split_component*& twin, edge e) {
+  if (!take_twin_path(twin, e)) return false;
+  list<separation_pair*> pairs = find_separation_pairs();
+  set_separation_pairs(pairs);
+  return true;
+}
+
+bool split_component::take_twin_path(split_component*& twin, edge e) {
   if (twin == nullptr || type_ != POLYGON || twin->type_ != POLYGON) return false;
   if (get_edge_kind(e) != VIRTUAL || get_twin_owner(e) != twin) return false;
 
@@ -1023,9 +1030,6 @@ bool split_component::merge_with_twin(split_component*& twin, edge e) {
     point_twin_here(copy);
     c = T.cyclic_adj_succ(c, x);
   }
-
-  list<separation_pair*> pairs = find_separation_pairs();
-  set_separation_pairs(pairs);
   delete twin;
   twin = nullptr;
   return true;
@@ -1135,8 +1139,11 @@ void split_component::split_until_complete(decomposition& D) {
 }
 
 void split_component::merge_adjacent_polygons(decomposition& D) {
+  // A polygon that takes several paths gets its pairs once, from its last
+  // shape, as the last of its merges would leave them.
   while (!D.polygons.empty()) {
     split_component* c = D.polygons.front();
+    bool merged = false;
     // Every virtual edge before the cursor has been looked at since the last
     // merge, and its twin is no polygon.
     edge e = c->first_edge();
@@ -1157,13 +1164,13 @@ void split_component::merge_adjacent_polygons(decomposition& D) {
         const edge te = c->get_twin_edge(e);
         std::unique_ptr<split_component> c_owner = D.take(c);
         split_component* absorbed = c;
-        d->merge_with_twin(absorbed, te);
+        merged = d->take_twin_path(absorbed, te) || merged;
         if (absorbed == nullptr) c_owner.release();
         c = d;
       } else {
         std::unique_ptr<split_component> d_owner = D.take(d);
         split_component* absorbed = d;
-        c->merge_with_twin(absorbed, e);
+        merged = c->take_twin_path(absorbed, e) || merged;
         if (absorbed == nullptr) d_owner.release();
       }
       D.polygon_item[c] = D.polygons.push(c);
@@ -1171,6 +1178,10 @@ void split_component::merge_adjacent_polygons(decomposition& D) {
     }
     D.polygons.pop();
     D.polygon_item.undefine(c);
+    if (merged) {
+      list<separation_pair*> pairs = c->find_separation_pairs();
+      c->set_separation_pairs(pairs);
+    }
     D.R.append(c);
   }
 }

@@ -294,6 +294,9 @@ class split_component : public plan_undi_graph {
   struct decomposition;
   void split_until_complete(decomposition& D);
   void merge_adjacent_polygons(decomposition& D);
+  // merge_with_twin without the pair search: the pairs stay as they were
+  // until the caller searches them. O(|this| + |twin|).
+  bool take_twin_path(split_component*& twin, edge e);
 
   int id_of(node v) const { return undi_graph::id(v); }
   int id_of(edge e) const { return undi_graph::id(e); }

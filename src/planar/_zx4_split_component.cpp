@@ -642,8 +642,10 @@ void split_component::choose_sides(split_class& S, split_sides& D) const {
   } else {
     const bool want_E = !D.keep_E_here;
     // The side not known is what the known one leaves.
-    D.removed.reserve(static_cast<std::size_t>(number_of_edges()) - S.E.size());
-    D.removed_inner.reserve(static_cast<std::size_t>(number_of_nodes()) - 2 - S.E_inner.size());
+    const int rest_edges = number_of_edges() - static_cast<int>(S.E.size());
+    const int rest_nodes = number_of_nodes() - 2 - static_cast<int>(S.E_inner.size());
+    D.removed.reserve(static_cast<std::size_t>(std::max(rest_edges, 0)));
+    D.removed_inner.reserve(static_cast<std::size_t>(std::max(rest_nodes, 0)));
     for (edge e : edges())
       if (S.in_E(e) == want_E) D.removed.push_back(e);
     for (node x : nodes())

@@ -1,5 +1,6 @@
 #include "_zx4_undi_graph.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -24,6 +25,16 @@ undi_graph::undi_graph(const undi_graph& g) {
 undi_graph::~undi_graph() { local_del(); }
 
 void undi_graph::clear() { local_renew(); }
+
+void undi_graph::reserve(int nodes, int edges) {
+  const kit::graph& G = s_->nodes_and_edges;
+  const std::size_t n = static_cast<std::size_t>(std::max(nodes, 0));
+  const std::size_t m = static_cast<std::size_t>(std::max(edges, 0));
+  s_->node_info.reserve(static_cast<std::size_t>(G.node_index_bound()) + n);
+  s_->edge_info.reserve(static_cast<std::size_t>(G.edge_index_bound()) + m);
+  s_->node_with_id.reserve(static_cast<std::size_t>(G.number_of_nodes()) + n);
+  s_->edge_with_id.reserve(static_cast<std::size_t>(G.number_of_edges()) + m);
+}
 
 void undi_graph::reset_structures_keeping_graph(bool refresh) {
   local_renew();

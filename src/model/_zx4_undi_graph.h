@@ -89,6 +89,19 @@ class undi_graph {
   // Fresh empty structures; the old ones stay with whoever shares them.
   void forget_structures() { s_.forget(); }
 
+  // Room, taken at once, for the records of `nodes` more nodes and `edges`
+  // more edges than the graph has made so far, for a builder that knows
+  // how many it will add: the record maps then never move while they fill.
+  // Nothing a query or an edit sees changes. O(room taken).
+  void reserve(int nodes, int edges);
+
+ protected:
+  // A graph without structures, for a derived graph that takes another's at
+  // once (share_structures_of): only that, or destruction, may follow. O(1).
+  struct no_structures_tag {};
+  explicit undi_graph(no_structures_tag) {}
+
+ public:
   // ---------------------------------------------------------------- queries
   const kit::graph& nodes_and_edges() const { return s_->nodes_and_edges; }
   int id(node v) const { return s_->node_info[v].id; }

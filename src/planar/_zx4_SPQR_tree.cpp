@@ -68,7 +68,12 @@ void SPQR_tree::clear() {
 struct_SPQR_node_info* SPQR_tree::new_record(node v, skeleton* s) {
   records_.emplace_back(s);
   spqr_node_info_[v] = &records_.back();
-  if (s != nullptr) spqr_node_info_[v]->tree_edge_of = edge_map<edge>(s->nodes_and_edges(), NULL_EDGE);
+  if (s != nullptr) {
+    // Every edge of the skeleton gets its tree edge: the room at once.
+    edge_map<edge>& M = spqr_node_info_[v]->tree_edge_of;
+    M = edge_map<edge>(s->nodes_and_edges(), NULL_EDGE);
+    M.reserve(static_cast<std::size_t>(s->nodes_and_edges().edge_index_bound()));
+  }
   return spqr_node_info_[v];
 }
 
@@ -104,7 +109,8 @@ void SPQR_tree::local_init(plan_undi_graph& g, edge ref, bool direction_blocks) 
   {
     std::unique_ptr<split_component> c(new split_component(g));
     if (c->number_of_constraints() == 0) {
-      D = c->decompose();
+      // g passed the biconnectivity test above, and c is its copy.
+      D = c->decompose_biconnected();
       // decompose leaves c among the pieces.
       c.release();
     } else {
@@ -113,6 +119,16 @@ void SPQR_tree::local_init(plan_undi_graph& g, edge ref, bool direction_blocks) 
   }
   pieces.reserve(static_cast<std::size_t>(D.size()));
   for (split_component* p : D) pieces.emplace_back(p);
+  // Every piece hangs as a son, and every edge of g as a Q son below one.
+  {
+    const int sons = D.size() + g.number_of_edges();
+    reserve_sons(sons);
+    const std::size_t bound =
+        static_cast<std::size_t>(nodes_and_edges().node_index_bound()) + static_cast<std::size_t>(sons);
+    spqr_node_info_.reserve(bound);
+    father_skeleton_edge_.reserve(static_cast<std::size_t>(nodes_and_edges().edge_index_bound()) +
+                                  static_cast<std::size_t>(sons));
+  }
   const node r = root();
   spqr_node_info_[r] = shared_Q_record();
 

@@ -136,6 +136,12 @@ void plan_undi_graph::clear() {
   local_renew();
 }
 
+void plan_undi_graph::reserve(int nodes, int edges) {
+  undi_graph::reserve(nodes, edges);
+  p_->plan_edge_info.reserve(static_cast<std::size_t>(nodes_and_edges().edge_index_bound()) +
+                             static_cast<std::size_t>(std::max(edges, 0)));
+}
+
 void plan_undi_graph::steal_from(undi_graph& g, int option, bool err) {
   if (&g == static_cast<undi_graph*>(this)) return;
   clear();

@@ -207,7 +207,17 @@ class plan_undi_graph : public undi_graph {
   // order of their first steps on its walk. O(n + m) expected.
   plan_undi_graph& operator=(const plan_undi_graph& p);
   void clear();
+  // Room, taken at once, for the node and edge records of `nodes` more
+  // nodes and `edges` more edges (the base graph's and the edges' face
+  // records), as undi_graph::reserve. O(room taken).
+  void reserve(int nodes, int edges);
 
+ protected:
+  // Without structures, as undi_graph's: share_structures_of or
+  // destruction must follow. O(1).
+  explicit plan_undi_graph(no_structures_tag t) : undi_graph(t) {}
+
+ public:
   // Records: fresh, destroyed (freed when no other graph holds them), renewed.
   void local_new() { p_.renew(); }
   void local_del() { p_.release(); }

@@ -37,12 +37,21 @@ list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
     std::pair<int, int>& p = place[v];
     if (p.first < 0) {
       const std::size_t start = around.size();
+      // Each angle at v lies right of the edge that leaves v on its one
+      // side, so the right faces are all of v's faces; beside a loop, which
+      // the walk shows once, an angle may lie left of an edge only, and the
+      // left faces join them there.
+      bool loop = false;
       for (edge e : g.nodes_and_edges().adj(v)) {
         const face r = g.right_face_moving_along_edge(e, v);
-        const face l = g.left_face_moving_along_edge(e, v);
         if (r != NULL_FACE) around.push_back(r);
-        if (l != NULL_FACE) around.push_back(l);
+        loop = loop || kit::graph::source(e) == kit::graph::target(e);
       }
+      if (loop)
+        for (edge e : g.nodes_and_edges().adj(v)) {
+          const face l = g.left_face_moving_along_edge(e, v);
+          if (l != NULL_FACE) around.push_back(l);
+        }
       const auto from = around.begin() + static_cast<std::ptrdiff_t>(start);
       std::sort(from, around.end(),
                 [](face a, face b) { return plan_undi_graph::index(a) < plan_undi_graph::index(b); });
@@ -53,40 +62,46 @@ list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
   };
 
   kit::h_map<std::uint64_t, separation_pair*> found(nullptr);
-  // The nodes of A's walk on each partner face B; emptied for the next A
-  // through the partner list, so that no pass costs the number of faces.
-  face_array<std::vector<node>> shared(g);
-  std::vector<face> partners;
+  // The nodes of A's walk on each partner face B, as (B, place in the walk,
+  // node) in one array sorted by B's index and the place: B's nodes are then
+  // one run in walking order, and the runs come in face-list order.
+  struct hit {
+    int b;
+    int place;
+    face B;
+    node u;
+  };
+  std::vector<hit> hits;
+  std::vector<node> S;
 
   for (face A : g.all_faces()) {
     // The nodes of A's walk (once per visit, in walking order) sorted into
     // the faces with a larger id that they lie on.
-    for (face B : partners) shared[B].clear();
-    partners.clear();
+    hits.clear();
     for (border_step s : A->border_steps) {
       const node u = g.start_node(s);
       const std::pair<int, int> at_u = faces_of(u);
       for (int k = at_u.first; k < at_u.first + at_u.second; ++k) {
         const face B = around[static_cast<std::size_t>(k)];
         if (!(g.id(A) < g.id(B))) continue;
-        std::vector<node>& on_b = shared[B];
-        if (on_b.empty()) partners.push_back(B);
-        on_b.push_back(u);
+        hits.push_back({plan_undi_graph::index(B), static_cast<int>(hits.size()), B, u});
       }
     }
     // Face-list order is index order.
-    std::sort(partners.begin(), partners.end(),
-              [](face x, face y) { return plan_undi_graph::index(x) < plan_undi_graph::index(y); });
+    std::sort(hits.begin(), hits.end(),
+              [](const hit& x, const hit& y) { return x.b != y.b ? x.b < y.b : x.place < y.place; });
 
-    for (face B : partners) {
-      const std::vector<node>& S = shared[B];
+    for (std::size_t run = 0; run < hits.size();) {
+      const face B = hits[run].B;
+      S.clear();
+      for (; run < hits.size() && hits[run].B == B; ++run) S.push_back(hits[run].u);
       for (std::size_t i = 0; i < S.size(); ++i) {
         const node u = S[i];
         for (std::size_t j = i + 1; j < S.size(); ++j) {
           const node w = S[j];
           if (w == u) continue;  // a node that the walk of A visits twice
           bool joined = false;
-          for (edge e : g.adj_edges(u)) {
+          for (edge e : g.nodes_and_edges().adj(u)) {  // the kit's ring: the same edges, no copy
             if (g.opposite(u, e) == w && g.edge_belongs_to_face(e, A) && g.edge_belongs_to_face(e, B)) {
               joined = true;
               break;

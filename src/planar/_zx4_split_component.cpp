@@ -66,6 +66,8 @@ void split_component::local_init(const plan_undi_graph& g) {
   // A copy lists its nodes and edges in g's order, so the counterparts are
   // met in step; the ids settle it, and a search by id where they differ.
   sc_->present.reserve(static_cast<std::size_t>(g.number_of_nodes()));
+  sc_->twin_node.reserve(static_cast<std::size_t>(nodes_and_edges().node_index_bound()));
+  sc_->split_edge_info.reserve(static_cast<std::size_t>(nodes_and_edges().edge_index_bound()));
   node c = first_node();
   for (node v : g.nodes()) {
     sc_->present[v] = true;
@@ -109,8 +111,13 @@ void split_component_structures::install_pairs(list<separation_pair*>& L) {
 
 void split_component_structures::index_pair(separation_pair* p, list_item it, long long rank) {
   pair_index[p] = {it, rank};
-  pairs_at[p->v1()].push_back(p);
-  if (p->v2() != p->v1()) pairs_at[p->v2()].push_back(p);
+  // Room for a few at once: most nodes hold one to four pairs.
+  auto add = [p](std::vector<separation_pair*>& at) {
+    if (at.capacity() == 0) at.reserve(4);
+    at.push_back(p);
+  };
+  add(pairs_at[p->v1()]);
+  if (p->v2() != p->v1()) add(pairs_at[p->v2()]);
 }
 
 void split_component_structures::unindex_pair(separation_pair* p) {
@@ -232,10 +239,17 @@ struct split_component::split_sides {
 // Each of the two faces beside E walks one side from pole to pole and the
 // other side back; the part of the kept side, with the new virtual edge,
 // makes the two faces here that change. The faces of the removed side go.
+// The lists live in the scratch (one split at a time), emptied for each.
 struct split_component::face_portions {
-  std::vector<std::pair<edge, node>> portion_after;
-  std::vector<std::pair<edge, node>> portion_before;
-  std::vector<face> inner_faces;
+  std::vector<std::pair<edge, node>>& portion_after;
+  std::vector<std::pair<edge, node>>& portion_before;
+  std::vector<face>& inner_faces;
+  explicit face_portions(split_scratch& X)
+      : portion_after(X.portion_after), portion_before(X.portion_before), inner_faces(X.inner_faces) {
+    portion_after.clear();
+    portion_before.clear();
+    inner_faces.clear();
+  }
 };
 
 namespace {
@@ -266,12 +280,21 @@ class faces_at_nodes {
     if (S_.seen[i] == stamp_) return S_.place[i];
     std::vector<face>& F = S_.faces;
     const std::size_t start = F.size();
+    // Each angle at x lies right of the edge that leaves x on its one side,
+    // so the right faces are all of x's faces; beside a loop, which the
+    // walk shows once, an angle may lie left of an edge only, and the left
+    // faces join them there.
+    bool loop = false;
     for (edge e : g_.nodes_and_edges().adj(x)) {  // the kit's ring: the same edges, no rotation bookkeeping
       const face r = g_.right_face_moving_along_edge(e, x);
-      const face l = g_.left_face_moving_along_edge(e, x);
       if (r != NULL_FACE) F.push_back(r);
-      if (l != NULL_FACE) F.push_back(l);
+      loop = loop || kit::graph::source(e) == kit::graph::target(e);
     }
+    if (loop)
+      for (edge e : g_.nodes_and_edges().adj(x)) {
+        const face l = g_.left_face_moving_along_edge(e, x);
+        if (l != NULL_FACE) F.push_back(l);
+      }
     const auto from = F.begin() + static_cast<std::ptrdiff_t>(start);
     std::sort(from, F.end(), [](face f, face h) { return f->index < h->index; });
     F.erase(std::unique(from, F.end()), F.end());
@@ -406,12 +429,18 @@ void split_component::collect_split_class(split_class& S, edge first) const {
     if (i >= X.edge_mark.size()) X.edge_mark.resize(std::max<std::size_t>(i + 1, 2 * X.edge_mark.size()), 0);
     return X.edge_mark[i];
   };
+  // The sides grow in the scratch, whose room stays from split to split.
   struct side {
-    std::vector<edge> edges;
-    std::vector<node> inner;
+    std::vector<edge>& edges;
+    std::vector<node>& inner;
     std::size_t next = 0;  // the next inner node to expand
   };
-  side E_side, R_side;
+  for (int k = 0; k < 2; ++k) {
+    X.side_edges[k].clear();
+    X.side_inner[k].clear();
+  }
+  side E_side{X.side_edges[0], X.side_inner[0]};
+  side R_side{X.side_edges[1], X.side_inner[1]};
   // The region being explored: its edges and nodes are R_side's from these
   // positions on.
   std::size_t region_edges = 0, region_nodes = 0;
@@ -548,9 +577,9 @@ void split_component::collect_split_class(split_class& S, edge first) const {
       S.E_known = true;
     }
   }
-  side& known = S.E_known ? E_side : R_side;
-  S.E = std::move(known.edges);
-  S.E_inner = std::move(known.inner);
+  const side& known = S.E_known ? E_side : R_side;
+  S.E.assign(known.edges.begin(), known.edges.end());
+  S.E_inner.assign(known.inner.begin(), known.inner.end());
   S.size_E = S.E_known ? static_cast<int>(S.E.size()) : number_of_edges() - static_cast<int>(S.E.size());
 }
 
@@ -612,6 +641,11 @@ void split_component::choose_sides(split_class& S, split_sides& D) const {
     std::sort(D.removed_inner.begin(), D.removed_inner.end(), by_index);
   } else {
     const bool want_E = !D.keep_E_here;
+    // The side not known is what the known one leaves.
+    const int rest_edges = number_of_edges() - static_cast<int>(S.E.size());
+    const int rest_nodes = number_of_nodes() - 2 - static_cast<int>(S.E_inner.size());
+    D.removed.reserve(static_cast<std::size_t>(std::max(rest_edges, 0)));
+    D.removed_inner.reserve(static_cast<std::size_t>(std::max(rest_nodes, 0)));
     for (edge e : edges())
       if (S.in_E(e) == want_E) D.removed.push_back(e);
     for (node x : nodes())
@@ -678,7 +712,8 @@ std::vector<split_component::old_pair> split_component::sort_old_pairs(const spl
     const std::size_t i = static_cast<std::size_t>(kit::graph::index(x));
     return i < X.changed.size() && X.changed[i] == changed_mark;
   };
-  std::vector<separation_pair*> touched;
+  thread_local std::vector<separation_pair*> touched;
+  touched.clear();
   auto gather = [&](node x) {
     const std::vector<separation_pair*>& at = sc_->pairs_at.get(x);
     touched.insert(touched.end(), at.begin(), at.end());
@@ -694,8 +729,8 @@ std::vector<split_component::old_pair> split_component::sort_old_pairs(const spl
     }
   for (node x : D.removed_inner) gather(x);
   // In list order, each pair once.
-  std::vector<std::pair<long long, separation_pair*>> ranked;
-  ranked.reserve(touched.size());
+  thread_local std::vector<std::pair<long long, separation_pair*>> ranked;
+  ranked.clear();
   for (separation_pair* p : touched) ranked.push_back({sc_->pair_index.get(p).rank, p});
   std::sort(ranked.begin(), ranked.end());
   ranked.erase(std::unique(ranked.begin(), ranked.end()), ranked.end());
@@ -730,10 +765,19 @@ split_component* split_component::build_side(const split_sides& D, node u, node 
     return v[i];
   };
   auto copy_n = [&X](node x) { return X.copy_node[static_cast<std::size_t>(kit::graph::index(x))]; };
-  std::vector<node> N(D.removed_inner.begin(), D.removed_inner.end());
+  thread_local std::vector<node> N;
+  N.assign(D.removed_inner.begin(), D.removed_inner.end());
   N.push_back(u);
   N.push_back(v);
   std::sort(N.begin(), N.end(), [](node a, node b) { return kit::graph::index(a) < kit::graph::index(b); });
+  // The side's records all at once: the record maps and id tables would
+  // otherwise move several times while they fill, small ones too.
+  const std::size_t side_nodes = N.size();
+  const std::size_t side_edges = D.removed.size() + 1;
+  P.plan_undi_graph::reserve(static_cast<int>(side_nodes), static_cast<int>(side_edges));
+  P.sc_->twin_node.reserve(side_nodes);
+  P.sc_->split_edge_info.reserve(side_edges);
+  P.sc_->present.reserve(side_nodes);
   for (node x : N) {
     const node c = P.undi_graph::new_node(id_of(x));
     at_index(X.copy_node, static_cast<std::size_t>(kit::graph::index(x))) = c;
@@ -755,7 +799,8 @@ split_component* split_component::build_side(const split_sides& D, node u, node 
     return k < X.edge_stamp.size() && X.edge_stamp[k] == stamp ? X.edge_place[k] : -1;
   };
   const earlier_rotation_neighbours before = find_earlier_rotation_neighbours(*this, side, position);
-  std::vector<edge> copy_e(side.size(), NULL_EDGE);
+  thread_local std::vector<edge> copy_e;
+  copy_e.assign(side.size(), NULL_EDGE);
   auto copy_of = [&](int i) { return i < 0 ? NULL_EDGE : copy_e[static_cast<std::size_t>(i)]; };
   for (std::size_t i = 0; i < side.size(); ++i) {
     const edge y = side[i];
@@ -910,7 +955,7 @@ bool split_component::split(separation_pair* sp, split_component*& part, int id,
   const virtual_place W = place_virtual_edge(S, sp);
   split_sides D;
   choose_sides(S, D);
-  face_portions F;
+  face_portions F(scratch());
   collect_face_portions(S, W, D, F);
   std::vector<old_pair> old_pairs = sort_old_pairs(S, D, F);
   // Out of the index while their nodes stand.
@@ -932,6 +977,13 @@ bool split_component::split(separation_pair* sp, split_component*& part, int id,
 // ---------------------------------------------------------------- merging
 
 bool split_component::merge_with_twin(split_component*& twin, edge e) {
+  if (!take_twin_path(twin, e)) return false;
+  list<separation_pair*> pairs = find_separation_pairs();
+  set_separation_pairs(pairs);
+  return true;
+}
+
+bool split_component::take_twin_path(split_component*& twin, edge e) {
   if (twin == nullptr || type_ != POLYGON || twin->type_ != POLYGON) return false;
   if (get_edge_kind(e) != VIRTUAL || get_twin_owner(e) != twin) return false;
 
@@ -980,9 +1032,6 @@ bool split_component::merge_with_twin(split_component*& twin, edge e) {
     point_twin_here(copy);
     c = T.cyclic_adj_succ(c, x);
   }
-
-  list<separation_pair*> pairs = find_separation_pairs();
-  set_separation_pairs(pairs);
   delete twin;
   twin = nullptr;
   return true;
@@ -1092,8 +1141,11 @@ void split_component::split_until_complete(decomposition& D) {
 }
 
 void split_component::merge_adjacent_polygons(decomposition& D) {
+  // A polygon that takes several paths gets its pairs once, from its last
+  // shape, as the last of its merges would leave them.
   while (!D.polygons.empty()) {
     split_component* c = D.polygons.front();
+    bool merged = false;
     // Every virtual edge before the cursor has been looked at since the last
     // merge, and its twin is no polygon.
     edge e = c->first_edge();
@@ -1114,13 +1166,13 @@ void split_component::merge_adjacent_polygons(decomposition& D) {
         const edge te = c->get_twin_edge(e);
         std::unique_ptr<split_component> c_owner = D.take(c);
         split_component* absorbed = c;
-        d->merge_with_twin(absorbed, te);
+        merged = d->take_twin_path(absorbed, te) || merged;
         if (absorbed == nullptr) c_owner.release();
         c = d;
       } else {
         std::unique_ptr<split_component> d_owner = D.take(d);
         split_component* absorbed = d;
-        c->merge_with_twin(absorbed, e);
+        merged = c->take_twin_path(absorbed, e) || merged;
         if (absorbed == nullptr) d_owner.release();
       }
       D.polygon_item[c] = D.polygons.push(c);
@@ -1128,12 +1180,20 @@ void split_component::merge_adjacent_polygons(decomposition& D) {
     }
     D.polygons.pop();
     D.polygon_item.undefine(c);
+    if (merged) {
+      list<separation_pair*> pairs = c->find_separation_pairs();
+      c->set_separation_pairs(pairs);
+    }
     D.R.append(c);
   }
 }
 
 list<split_component*> split_component::decompose() {
   if (!is_biconnected()) error_handler(1, "split_component::decompose : component is not biconnected");
+  return decompose_biconnected();
+}
+
+list<split_component*> split_component::decompose_biconnected() {
   decomposition D;
   split_until_complete(D);
   merge_adjacent_polygons(D);
@@ -1228,9 +1288,9 @@ void skeleton::steal_from(split_component& sc, edge e) {
 }
 
 std::unique_ptr<skeleton> skeleton::sharing(split_component& sc, edge e) {
-  // Fresh records need no clear() before they are let go, and sc needs none
-  // of its own when it only goes.
-  std::unique_ptr<skeleton> s(new skeleton(empty_graph_tag{}));
+  // The skeleton holds no records of its own before it takes sc's, and sc
+  // needs none of its own when it only goes.
+  std::unique_ptr<skeleton> s(new skeleton(no_structures_tag{}));
   s->share_structures_of(sc);
   s->reference_edge_ = e;
   for (edge x : s->edges()) s->point_twin_here(x);

@@ -213,6 +213,9 @@ class split_component : public plan_undi_graph {
   // cut + the degrees of each pair + the pair tests), the tests at the nodes
   // of the changed faces being the main part.
   list<split_component*> decompose();
+  // The same for a caller that has seen the component is biconnected (a
+  // copy of a graph it tested): the test is not run again.
+  list<split_component*> decompose_biconnected();
   // Decomposes a copy without constraints, gives every piece the constraints
   // of this component that fit it (same-face constraints aside), and empties
   // this component. Every member of the result belongs to the caller.
@@ -237,6 +240,9 @@ class split_component : public plan_undi_graph {
     local_new();
     type_ = TRICONNECTED;
   }
+  // Without structures, as plan_undi_graph's: share_structures_of or
+  // destruction must follow. O(1).
+  explicit split_component(no_structures_tag t) : plan_undi_graph(t) {}
 
   // The twin of e, when e is a virtual edge with a twin, names e and this
   // component again (after e came here from another object). O(1).
@@ -288,6 +294,9 @@ class split_component : public plan_undi_graph {
   struct decomposition;
   void split_until_complete(decomposition& D);
   void merge_adjacent_polygons(decomposition& D);
+  // merge_with_twin without the pair search: the pairs stay as they were
+  // until the caller searches them. O(|this| + |twin|).
+  bool take_twin_path(split_component*& twin, edge e);
 
   int id_of(node v) const { return undi_graph::id(v); }
   int id_of(edge e) const { return undi_graph::id(e); }
@@ -304,6 +313,13 @@ class split_component : public plan_undi_graph {
     std::vector<unsigned> edge_mark;
     std::vector<unsigned> changed;    // nodes on a face that a split changes
     std::vector<unsigned> face_seen;  // faces beside the removed side, by face index
+    // The two sides as a split explores them, and the border steps of the
+    // faces it changes, kept here for their room.
+    std::vector<edge> side_edges[2];
+    std::vector<node> side_inner[2];
+    std::vector<std::pair<edge, node>> portion_after;
+    std::vector<std::pair<edge, node>> portion_before;
+    std::vector<face> inner_faces;
     unsigned epoch = 0;
     // The side a split builds anew: each node's copy, and each edge's place
     // in the side's edge order where its stamp is the current one.
@@ -357,7 +373,7 @@ class skeleton : public split_component {
   using undi_graph::print;
 
  private:
-  explicit skeleton(empty_graph_tag t) : split_component(t) {}
+  explicit skeleton(no_structures_tag t) : split_component(t) {}
   node pole(bool second) const;
 
   edge reference_edge_ = NULL_EDGE;

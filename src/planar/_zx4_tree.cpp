@@ -1,5 +1,6 @@
 #include "_zx4_tree.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -202,6 +203,12 @@ node tree::new_son(node v, node w, int node_id, int edge_id, int dir) {
   set_father_edge(u, e);
   set_level(u, level(v) + 1);
   return u;
+}
+
+void tree::reserve_sons(int sons) {
+  undi_graph::reserve(sons, sons);
+  info().reserve(static_cast<std::size_t>(nodes_and_edges().node_index_bound()) +
+                 static_cast<std::size_t>(std::max(sons, 0)));
 }
 
 void tree::make_root(node v) {

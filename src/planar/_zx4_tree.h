@@ -127,6 +127,10 @@ class tree : public undi_graph {
   // The same, the new edge placed after (dir 0) or before (dir 1) the father
   // edge of w, a son of v, around v. O(1).
   node new_son(node v, node w, int node_id, int edge_id, int dir);
+  // Room, taken at once, for the records of `sons` more sons and their
+  // father edges: a tree built son by son then never moves its records.
+  // O(sons).
+  void reserve_sons(int sons);
   // Depth-first father edges from v, then set_levels(nil, 0). O(n + m).
   void make_root(node v);
   // Breadth-first levels below v (the root when nil), l at v. O(size of the subtree).

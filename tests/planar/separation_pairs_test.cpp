@@ -255,6 +255,31 @@ TEST(SeparationPairs, FaceListOrderNotIdOrderDecides) {
   }
 }
 
+TEST(SeparationPairs, LoopsAgreeWithTheLiteralDefinition) {
+  // A loop lies once in its node's rotation and makes a face of its own
+  // there: loops at random nodes, the rotations kept as they are.
+  for (unsigned seed : {2u, 6u, 11u, 17u}) {
+    plan_undi_graph G;
+    generate_biconnected(G, seed, 10, 0.4, 5, seed % 2 == 0);
+    undi_graph U(G);
+    std::mt19937 rng(seed);
+    std::vector<node> at;
+    for (node v : U.nodes()) at.push_back(v);
+    for (int k = 0; k < 6; ++k) {
+      const node v = at[rng() % at.size()];
+      U.new_edge(v, v);
+    }
+    plan_undi_graph P(U, 2);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ASSERT_EQ(P.number_of_edges(), G.number_of_edges() + 6);
+
+    pair_list R{find_separation_pairs(P)};
+    std::vector<std::pair<std::pair<int, int>, std::vector<int>>> got;
+    for (separation_pair* p : R.L) got.push_back({{P.id(p->v1()), P.id(p->v2())}, face_ids_of(P, p)});
+    EXPECT_EQ(got, literal_pairs(P));
+  }
+}
+
 // The members are the free functions under the names the graph answers to.
 TEST(SeparationPairs, MembersAnswerAsTheFreeFunctions) {
   for (unsigned seed : {4u, 9u}) {

@@ -235,6 +235,44 @@ TEST(SplitComponent, DecomposeKeepsTheComponentItRunsOn) {
   }
 }
 
+// Each piece in list order: type, node ids, and per edge its id, kind and
+// the place in the list of the piece that holds its twin.
+std::string describe(const list<split_component*>& L) {
+  std::map<const split_component*, int> place;
+  for (split_component* c : L) place.emplace(c, static_cast<int>(place.size()));
+  std::ostringstream os;
+  for (split_component* c : L) {
+    os << "type " << c->get_type() << " nodes";
+    for (node v : c->nodes()) os << " " << c->id(v);
+    os << " edges";
+    for (edge e : c->edges()) {
+      os << " " << c->id(e) << (c->get_edge_kind(e) == VIRTUAL ? "v" : "r");
+      if (c->get_edge_kind(e) == VIRTUAL) os << place.at(c->get_twin_owner(e));
+    }
+    os << "\n";
+  }
+  return os.str();
+}
+
+TEST(SplitComponent, DecomposeOfAKnownBiconnectedComponentIsTheCheckedOne) {
+  // Skipping the test changes nothing else: the same pieces in the same
+  // order with the same twins, also where polygons merge and the component
+  // itself ends up among them.
+  for (unsigned seed = 50; seed < 58; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    plan_undi_graph P = random_biconnected(20 + 5 * static_cast<int>(seed % 4), 50, seed, seed % 2 == 0);
+    split_component checked(P);
+    split_component trusted(P);
+    list<split_component*> A = checked.decompose();
+    pieces RA(A, &checked);
+    list<split_component*> B = trusted.decompose_biconnected();
+    pieces RB(B, &trusted);
+    EXPECT_EQ(A.contains(&checked), B.contains(&trusted));
+    EXPECT_EQ(describe(A), describe(B));
+    expect_split_certificate(P, B);
+  }
+}
+
 TEST(SplitComponent, VirtualIdsFollowTheSplits) {
   plan_undi_graph P(chord);
   split_component sc(P);

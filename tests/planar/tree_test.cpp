@@ -395,3 +395,50 @@ TEST(TreeDeathTest, GraphsThatAreNoTreesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every node's id, father id, level and son ids, in node order.
+std::string shape(const tree& t) {
+  std::ostringstream os;
+  for (node v : t.nodes()) {
+    os << t.id(v) << ":" << (t.father(v) == NULL_NODE ? -1 : t.id(t.father(v))) << "/" << t.level(v) << "[";
+    for (int s : son_ids(t, v)) os << s << ",";
+    os << "] ";
+  }
+  return os.str();
+}
+
+TEST(Tree, ReservedRoomChangesNoSonOrRecord) {
+  // Room for fewer, as many and more sons than come, taken on a tree that
+  // has sons already: the records there stay, and the sons placed after and
+  // before others come out as without the room.
+  auto grow = [](tree& t, int reserve) {
+    const node r = t.root();
+    const node a = t.new_son(r);
+    const node b = t.new_son(r);
+    t.new_son(a);
+    const std::string before = shape(t);
+    if (reserve >= 0) t.reserve_sons(reserve);
+    EXPECT_EQ(shape(t), before);
+    node last = b;
+    for (int k = 0; k < 20; ++k) {
+      const node u = k % 3 == 0 ? t.new_son(r, a, AUTO_ID, AUTO_ID, k % 2) : t.new_son(last);
+      if (k % 4 == 1) last = u;
+    }
+  };
+  tree plain;
+  grow(plain, -1);
+  expect_rooted_tree(plain);
+  for (int room : {0, 5, 20, 1000}) {
+    SCOPED_TRACE("room " + std::to_string(room));
+    tree t;
+    grow(t, room);
+    expect_rooted_tree(t);
+    EXPECT_EQ(shape(t), shape(plain));
+    EXPECT_EQ(t.get_max_node_id(), plain.get_max_node_id());
+    EXPECT_EQ(t.get_max_edge_id(), plain.get_max_edge_id());
+  }
+}
+
+}  // namespace

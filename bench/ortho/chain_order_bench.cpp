@@ -12,8 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,27 +22,8 @@
 
 namespace {
 
-struct size_row {
-  const char* family;  // "grid" or "planar"
-  const char* label;
-  int nodes;
-};
-const size_row sizes[] = {
-    {"grid", "1e3", 1000}, {"grid", "1e4", 10000}, {"planar", "1e3", 1000}, {"planar", "1e4", 10000}};
-
-const dime_orth_plan_undi_graph& laid_out(const size_row& r) {
-  static std::map<std::string, std::unique_ptr<dime_orth_plan_undi_graph>> cache;
-  const std::string key = std::string(r.family) + "/" + r.label;
-  auto it = cache.find(key);
-  if (it != cache.end()) return *it->second;
-  int side = 1;
-  while (side * side < r.nodes) ++side;
-  const bool grid = std::string(r.family) == "grid";
-  const int rows = grid ? side : side * 8 / 10;
-  const undi_graph g =
-      grid ? kgl_test::make_grid(rows, rows) : kgl_test::random_planar_degree4(rows, rows, 4711);
-  return *(cache[key] = kgl_test::laid_out_dime(g));
-}
+using size_row = kgl_test::family_row;
+using kgl_test::laid_out_family;
 
 void per_node(benchmark::State& state, const dime_orth_plan_undi_graph& D, std::size_t chains) {
   state.counters["nodes"] = D.number_of_nodes();
@@ -55,7 +34,7 @@ void per_node(benchmark::State& state, const dime_orth_plan_undi_graph& D, std::
 }
 
 void order(benchmark::State& state, const size_row& r, slope_type chains) {
-  const dime_orth_plan_undi_graph& D = laid_out(r);
+  const dime_orth_plan_undi_graph& D = laid_out_family(r);
   std::vector<int> ids;
   for (auto _ : state) {
     node_array<node> head;
@@ -66,7 +45,7 @@ void order(benchmark::State& state, const size_row& r, slope_type chains) {
 }
 
 void built_poset(benchmark::State& state, const size_row& r, slope_type chains) {
-  const dime_orth_plan_undi_graph& D = laid_out(r);
+  const dime_orth_plan_undi_graph& D = laid_out_family(r);
   std::size_t listed = 0;
   for (auto _ : state) {
     dire_graph P;
@@ -87,7 +66,7 @@ void built_poset(benchmark::State& state, const size_row& r, slope_type chains) 
 }
 
 int register_all() {
-  for (const size_row& r : sizes)
+  for (const size_row& r : kgl_test::family_rows)
     for (slope_type chains : {HORIZONTAL, VERTICAL}) {
       const std::string suffix =
           std::string("/") + r.family + "/" + r.label + (chains == HORIZONTAL ? "/horizontal" : "/vertical");

@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <climits>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -25,13 +24,8 @@
 
 namespace {
 
-struct size_row {
-  const char* family;  // "grid" or "planar"
-  const char* label;
-  int nodes;
-};
-const size_row sizes[] = {
-    {"grid", "1e3", 1000}, {"grid", "1e4", 10000}, {"planar", "1e3", 1000}, {"planar", "1e4", 10000}};
+using size_row = kgl_test::family_row;
+using kgl_test::laid_out_family;
 
 int total_length(const dime_orth_plan_undi_graph& D) {
   int t = 0;
@@ -39,23 +33,8 @@ int total_length(const dime_orth_plan_undi_graph& D) {
   return t;
 }
 
-const dime_orth_plan_undi_graph& laid_out(const size_row& r) {
-  static std::map<std::string, std::unique_ptr<dime_orth_plan_undi_graph>> cache;
-  const std::string key = std::string(r.family) + "/" + r.label;
-  auto it = cache.find(key);
-  if (it != cache.end()) return *it->second;
-  int side = 1;
-  while (side * side < r.nodes) ++side;
-  const bool grid = std::string(r.family) == "grid";
-  // The planar family's leaves and bend nodes bring it to about the nodes of the row.
-  const int rows = grid ? side : side * 8 / 10;
-  const undi_graph g =
-      grid ? kgl_test::make_grid(rows, rows) : kgl_test::random_planar_degree4(rows, rows, 4711);
-  return *(cache[key] = kgl_test::laid_out_dime(g));
-}
-
 void slice(benchmark::State& state, const size_row& r, int slope) {
-  const dime_orth_plan_undi_graph& D = laid_out(r);
+  const dime_orth_plan_undi_graph& D = laid_out_family(r);
   int sliced = 0;
   for (auto _ : state) {
     face source = NULL_FACE, sink = NULL_FACE;
@@ -75,7 +54,7 @@ void slice(benchmark::State& state, const size_row& r, int slope) {
 }
 
 void pack(benchmark::State& state, const size_row& r, int dir) {
-  const dime_orth_plan_undi_graph& base = laid_out(r);
+  const dime_orth_plan_undi_graph& base = laid_out_family(r);
   kit::h_map<int, int> min_length, max_length(INT_MAX), cost;
   for (edge e : base.edges()) {
     min_length[base.id(e)] = 1;
@@ -103,7 +82,7 @@ void pack(benchmark::State& state, const size_row& r, int dir) {
 }
 
 const bool registered = [] {
-  for (const size_row& r : sizes) {
+  for (const size_row& r : kgl_test::family_rows) {
     const std::string suffix = std::string(r.family) + "/" + r.label;
     benchmark::RegisterBenchmark(("slice_vertical/" + suffix).c_str(), slice, r, 1)
         ->Unit(benchmark::kMillisecond);

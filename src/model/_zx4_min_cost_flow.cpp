@@ -39,6 +39,7 @@ long long saturating_sum(long long a, long long b) { return a > LLONG_MAX - b ? 
 class radix_heap {
  public:
   struct entry {
+    entry(std::uint64_t k, int v) : key(k), node(v) {}
     std::uint64_t key;
     int node;
   };
@@ -53,7 +54,9 @@ class radix_heap {
   }
 
   void push(std::uint64_t key, int v) {
-    bucket_[bucket_of(key)].push_back({key, v});
+    // Built in place: a braced temporary is written as two fields and read
+    // back as one 16-byte value, which stalls on store forwarding.
+    bucket_[bucket_of(key)].emplace_back(key, v);
     ++size_;
   }
 

@@ -65,9 +65,14 @@ void split_component::local_init(const plan_undi_graph& g) {
   type_ = classify();
   // A copy lists its nodes and edges in g's order, so the counterparts are
   // met in step; the ids settle it, and a search by id where they differ.
+  // Each split that cuts this component down in place adds a virtual edge
+  // with a new index; about every other pair leads to one. Room for one per
+  // pair now spares the edge records a doubling at the first cut.
+  const int cuts = sc_->separation_pairs.size();
+  plan_undi_graph::reserve(0, cuts);
   sc_->present.reserve(static_cast<std::size_t>(g.number_of_nodes()));
   sc_->twin_node.reserve(static_cast<std::size_t>(nodes_and_edges().node_index_bound()));
-  sc_->split_edge_info.reserve(static_cast<std::size_t>(nodes_and_edges().edge_index_bound()));
+  sc_->split_edge_info.reserve(static_cast<std::size_t>(nodes_and_edges().edge_index_bound() + cuts));
   node c = first_node();
   for (node v : g.nodes()) {
     sc_->present[v] = true;
@@ -584,13 +589,21 @@ void split_component::collect_split_class(split_class& S, edge first) const {
 }
 
 bool split_component::find_pole_blocks(split_class& S) const {
+  // One look at each edge: the side of an edge is carried to the step that
+  // has it as the first of the two, and the first edge's serves the last step.
   auto find_block = [&](node x, edge& b_start, edge& b_end) {
-    for (edge a = first_adj_edge(x); a != NULL_EDGE; a = adj_succ(a, x)) {
-      const edge b = cyclic_adj_succ(a, x);
-      const bool ia = S.in_E(a);
-      const bool ib = S.in_E(b);
+    const edge first = first_adj_edge(x);
+    if (first == NULL_EDGE) return;
+    const bool in_first = S.in_E(first);
+    bool ia = in_first;
+    for (edge a = first; a != NULL_EDGE;) {
+      const edge next = adj_succ(a, x);
+      const edge b = next == NULL_EDGE ? first : next;
+      const bool ib = next == NULL_EDGE ? in_first : S.in_E(b);
       if (ia && !ib) b_end = a;
       if (!ia && ib) b_start = b;
+      ia = ib;
+      a = next;
     }
   };
   find_block(S.u, S.bs_u, S.be_u);
@@ -993,6 +1006,14 @@ bool split_component::take_twin_path(split_component*& twin, edge e) {
   const node s2 = T.get_twin_node(T.source(e2)) == get_twin_node(s) ? T.source(e2) : T.target(e2);
   const node t2 = T.opposite(s2, e2);
 
+  // Each node of the twin's path but its ends splits an edge here: one node
+  // and two edges more each, room taken at once rather than by doublings.
+  const int more = T.number_of_nodes() - 2;
+  if (more > 0) {
+    plan_undi_graph::reserve(more, 2 * more);
+    sc_->twin_node.reserve(static_cast<std::size_t>(nodes_and_edges().node_index_bound() + more));
+    sc_->split_edge_info.reserve(static_cast<std::size_t>(nodes_and_edges().edge_index_bound() + 2 * more));
+  }
   // Walk the twin's cycle from t2 back to s2; every node met splits what is
   // left of e, and the half away from s becomes the copy of the edge just
   // walked.

@@ -27,7 +27,7 @@ split_component::~split_component() { local_del(); }
 
 split_component& split_component::operator=(const plan_undi_graph& pug) {
   if (&pug == static_cast<plan_undi_graph*>(this)) return *this;
-  if (!pug.is_biconnected())
+  if (!is_biconnected_by_one_walk(pug))
     error_handler(1, "split_component::operator=(plan_undi_graph pug) : pug is not biconnected");
   plan_undi_graph::operator=(pug);
   local_renew();
@@ -166,6 +166,61 @@ int split_component::classify() const {
   if (n == 2 && f > 1) return MAXIMAL_BOND;
   if (sc_->separation_pairs.empty()) return TRICONNECTED;
   return NOT_COMPLETE;
+}
+
+// ---------------------------------------------------------------- biconnectivity
+
+bool is_biconnected_by_one_walk(const undi_graph& g) {
+  const kit::graph& G = g.nodes_and_edges();
+  const int n = G.number_of_nodes();
+  if (n < 3) return g.is_biconnected();
+  // Depth-first numbers and low points by the kit's node indices; a frame
+  // holds a node, the next entry of its ring to look at and the tree edge
+  // it was reached by.
+  std::vector<int> num(static_cast<std::size_t>(G.node_index_bound()), 0);
+  std::vector<int> low(num.size(), 0);
+  auto at = [](std::vector<int>& a, node x) -> int& {
+    return a[static_cast<std::size_t>(kit::graph::index(x))];
+  };
+  struct frame {
+    node v;
+    const kit::adj_entry* next;
+    edge via;
+  };
+  std::vector<frame> stack;
+  const node root = G.first_node();
+  int count = 1;
+  at(num, root) = at(low, root) = count;
+  stack.push_back({root, root->ring.next, NULL_EDGE});
+  int root_children = 0;
+  while (!stack.empty()) {
+    frame& f = stack.back();
+    const node v = f.v;
+    if (f.next == &v->ring) {
+      const int low_v = at(low, v);
+      stack.pop_back();
+      if (stack.empty()) break;
+      const node p = stack.back().v;
+      // Nothing below v reaches above p: p cuts v's subtree off.
+      if (p != root && low_v >= at(num, p)) return false;
+      if (low_v < at(low, p)) at(low, p) = low_v;
+      continue;
+    }
+    const edge e = f.next->e;
+    f.next = f.next->next;
+    if (e == f.via) continue;
+    const node w = kit::graph::opposite(v, e);
+    if (w == v) return g.is_biconnected();  // a loop
+    if (at(num, w) == 0) {
+      ++count;
+      at(num, w) = at(low, w) = count;
+      if (v == root) ++root_children;
+      stack.push_back({w, w->ring.next, e});  // f is not used after this
+    } else if (at(num, w) < at(low, v)) {
+      at(low, v) = at(num, w);
+    }
+  }
+  return count == n && root_children == 1;
 }
 
 // ---------------------------------------------------------------- rebuilding rotations
@@ -1210,7 +1265,8 @@ void split_component::merge_adjacent_polygons(decomposition& D) {
 }
 
 list<split_component*> split_component::decompose() {
-  if (!is_biconnected()) error_handler(1, "split_component::decompose : component is not biconnected");
+  if (!is_biconnected_by_one_walk(*this))
+    error_handler(1, "split_component::decompose : component is not biconnected");
   return decompose_biconnected();
 }
 

@@ -99,6 +99,11 @@ class earlier_rotation_neighbours {
 template <class Pos>
 earlier_rotation_neighbours find_earlier_rotation_neighbours(const undi_graph& g,
                                                              const std::vector<edge>& order, const Pos& pos);
+// Whether g is biconnected, the answer of g.is_biconnected(), from one
+// iterative depth-first walk over the kit's rings that finds the cut nodes
+// by their low points (Hopcroft and Tarjan); graphs of fewer than three
+// nodes or with a loop are left to g.is_biconnected(). O(n + m).
+bool is_biconnected_by_one_walk(const undi_graph& g);
 // A new edge of G from a to b with the id, placed after (dir kit::after) or
 // before (kit::before) za around a and zb around b; appended at an end whose
 // neighbour is nil. O(1).

@@ -238,6 +238,42 @@ edge new_edge_beside(undi_graph& G, node a, edge za, node b, edge zb, int id, in
 
 // ---------------------------------------------------------------- splitting
 
+namespace {
+// Steps in a rotation through the kit's ring, which holds every rotation in
+// its order and from its first edge (a loop's second entry aside, which the
+// rotation does not hold): O(1), without the rotation's lists.
+const kit::adj_entry* rotation_entry(edge e, node x) {
+  return kit::graph::source(e) == x ? &e->adj[0] : &e->adj[1];
+}
+// The sentinel or a loop's second entry, neither of them in the rotation.
+bool outside_rotation(const kit::adj_entry* a, node x) {
+  return a->e == nullptr || (a == &a->e->adj[1] && kit::graph::source(a->e) == x);
+}
+edge rotation_first(node x) {
+  const kit::adj_entry* a = x->ring.next;
+  while (a->e != nullptr && outside_rotation(a, x)) a = a->next;
+  return a->e;
+}
+// The next edge around x, null after the last.
+edge rotation_succ(edge e, node x) {
+  const kit::adj_entry* a = rotation_entry(e, x)->next;
+  while (a->e != nullptr && outside_rotation(a, x)) a = a->next;
+  return a->e;
+}
+edge rotation_cyclic_succ(edge e, node x) {
+  const kit::adj_entry* a = rotation_entry(e, x);
+  do a = a->next;
+  while (outside_rotation(a, x));
+  return a->e;
+}
+edge rotation_cyclic_pred(edge e, node x) {
+  const kit::adj_entry* a = rotation_entry(e, x);
+  do a = a->prev;
+  while (outside_rotation(a, x));
+  return a->e;
+}
+}  // namespace
+
 // E, the split class of the first neighbour of u: everything it reaches
 // without passing u or v, with its edges to u and v. R is the rest.
 struct split_component::split_class {
@@ -439,7 +475,7 @@ bool split_component::same_class_by_face(node u, node v, edge c) const {
   // edge: until it meets u or v its nodes hang together without the pair,
   // so coming back to u along c puts c in the next edge's class. A short
   // walk only: a long one would cost more than the exploration it saves.
-  const edge next = cyclic_adj_succ(c, u);
+  const edge next = rotation_cyclic_succ(c, u);
   if (next == c) return false;
   border_step s = border_step_moving_along_edge(next, u);
   for (int k = 0; k < 16; ++k) {
@@ -554,7 +590,7 @@ void split_component::collect_split_class(split_class& S, edge first) const {
     region_open = false;
     if (rest_seen) rest_open = false;
   };
-  edge cursor = cyclic_adj_pred(first, u);
+  edge cursor = rotation_cyclic_pred(first, u);
   bool cursor_done = false;
   // One step of the rest's exploration; false once the rest is known whole.
   auto rest_step = [&]() {
@@ -577,7 +613,7 @@ void split_component::collect_split_class(split_class& S, edge first) const {
       return false;
     }
     const edge c = cursor;
-    cursor = cyclic_adj_pred(cursor, u);
+    cursor = rotation_cyclic_pred(cursor, u);
     const node y = opposite(u, c);
     if (y == v) {
       unsigned& me = emark(c);
@@ -647,12 +683,12 @@ bool split_component::find_pole_blocks(split_class& S) const {
   // One look at each edge: the side of an edge is carried to the step that
   // has it as the first of the two, and the first edge's serves the last step.
   auto find_block = [&](node x, edge& b_start, edge& b_end) {
-    const edge first = first_adj_edge(x);
+    const edge first = rotation_first(x);
     if (first == NULL_EDGE) return;
     const bool in_first = S.in_E(first);
     bool ia = in_first;
     for (edge a = first; a != NULL_EDGE;) {
-      const edge next = adj_succ(a, x);
+      const edge next = rotation_succ(a, x);
       const edge b = next == NULL_EDGE ? first : next;
       const bool ib = next == NULL_EDGE ? in_first : S.in_E(b);
       if (ia && !ib) b_end = a;

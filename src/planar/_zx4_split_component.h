@@ -398,7 +398,11 @@ earlier_rotation_neighbours find_earlier_rotation_neighbours(const undi_graph& g
   auto make_ring = [&](node x) {
     int first = -1;
     int last = -1;
-    for (edge a = g.first_adj_edge(x); a != NULL_EDGE; a = g.adj_succ(a, x)) {
+    // The kit's ring holds x's rotation in its order; a loop's second entry
+    // is the one entry the rotation lacks.
+    for (const kit::adj_entry* entry : kit::graph::entries(x)) {
+      const edge a = entry->e;
+      if (entry == &a->adj[1] && kit::graph::source(a) == x) continue;
       const int p = pos(a);
       if (p < 0) continue;
       const int s = 2 * p + (g.source(a) == x ? 0 : 1);

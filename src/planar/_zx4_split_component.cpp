@@ -272,6 +272,41 @@ edge rotation_cyclic_pred(edge e, node x) {
   while (outside_rotation(a, x));
   return a->e;
 }
+
+// build_faces for a graph without loops whose steps have no faces yet: the
+// same walk (nodes in order, each rotation from its first edge, a new face
+// for every step not yet on one, followed around), the same faces and
+// answer, with the rotations read from the kit's ring and the steps that
+// have a face marked with stamp in mark (by 2 * edge index + end).
+bool build_faces_without_loops(plan_undi_graph& P, std::vector<unsigned>& mark, unsigned stamp) {
+  const kit::graph& G = P.nodes_and_edges();
+  const std::size_t slots = 2 * static_cast<std::size_t>(G.edge_index_bound());
+  if (mark.size() < slots) mark.resize(std::max(slots, 2 * mark.size()), 0);
+  auto step = [&mark](edge e, node v) -> unsigned& {
+    return mark[2 * static_cast<std::size_t>(kit::graph::index(e)) + (kit::graph::source(e) == v ? 0 : 1)];
+  };
+  const long long limit = 2LL * P.number_of_edges();
+  long long added = 0;
+  for (node v0 : P.nodes()) {
+    for (edge e0 = rotation_first(v0); e0 != NULL_EDGE; e0 = rotation_succ(e0, v0)) {
+      if (step(e0, v0) == stamp) continue;
+      const face f = P.new_face(AUTO_ID);
+      edge e = e0;
+      node v = v0;
+      do {
+        if (added >= limit) return false;
+        P.set_face_of_border_step(e, v, f);
+        step(e, v) = stamp;
+        ++added;
+        const node w = kit::graph::opposite(v, e);
+        e = rotation_cyclic_succ(e, w);
+        v = w;
+      } while (step(e, v) != stamp);
+      if (e != e0) return false;
+    }
+  }
+  return P.number_of_faces() == P.number_of_edges() - P.number_of_nodes() + 2;
+}
 }  // namespace
 
 // E, the split class of the first neighbour of u: everything it reaches
@@ -919,7 +954,8 @@ split_component* split_component::build_side(const split_sides& D, node u, node 
   auto copy_at = [&](edge e) { return copy_e[static_cast<std::size_t>(std::max(0, position(e)))]; };
   virtual_edge = P.undi_graph::new_edge(copy_n(u), copy_at(D.block_end_u), copy_n(v), copy_at(D.block_end_v),
                                         id, kit::after);
-  if (!P.build_faces())
+  const bool loops = std::any_of(side.begin(), side.end(), [&](edge y) { return source(y) == target(y); });
+  if (!(loops ? P.build_faces() : build_faces_without_loops(P, X.step_mark, stamp)))
     error_handler(1, "split_component::split_on_separation_pair (sp): a side of the split is not embedded");
   for (constraint k : all_constraints()) P.copy_constraint(k);
   return owner.release();

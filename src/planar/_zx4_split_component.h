@@ -331,6 +331,7 @@ class split_component : public plan_undi_graph {
     std::vector<node> copy_node;
     std::vector<int> edge_place;
     std::vector<unsigned> edge_stamp;
+    std::vector<unsigned> step_mark;  // the new side's steps that have a face
     unsigned stamp = 0;
   };
   static split_scratch& scratch();

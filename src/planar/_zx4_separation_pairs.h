@@ -30,6 +30,7 @@ class separation_pair {
   // Empties the face list and appends L's faces in order.
   void set_shared_faces(const list<face>& L) { faces_ = L; }
   void append_shared_face(face f) { faces_.append(f); }
+  void clear_shared_faces() { faces_.clear(); }
 
  private:
   node v1_ = NULL_NODE;

@@ -453,13 +453,14 @@ class faces_at_nodes {
   unsigned stamp_ = 0;
 };
 
-// separation_pair_test on arrays, with the same faces in the same order: a
+// separation_pair_test on arrays, with the same faces in the same order
+// (each once, in found): a
 // face pair counts only when both faces lie at a and at b, so the double
 // loop over the faces at a and at b (both in face-list order, which is
 // index order) runs over the faces common to both, in that order. O(deg a
 // log deg a + deg b log deg b + common faces^2 * edges joining a and b).
-bool pair_test(faces_at_nodes& around, node a, node b, list<face>& faces) {
-  thread_local std::vector<face> common, found;
+bool pair_test(faces_at_nodes& around, node a, node b, std::vector<face>& found) {
+  thread_local std::vector<face> common;
   thread_local std::vector<std::pair<face, face>> joining;  // the faces beside each edge a-b, seen from a
   const plan_undi_graph& g = around.graph();
   const std::pair<int, int> at_a = around.at(a);
@@ -489,8 +490,6 @@ bool pair_test(faces_at_nodes& around, node a, node b, list<face>& faces) {
       if (std::find(found.begin(), found.end(), f2) == found.end()) found.push_back(f2);
     }
   }
-  for (face f : found)
-    if (!faces.contains(f)) faces.append(f);
   return counted;
 }
 }  // namespace
@@ -1025,13 +1024,18 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
   // old_pairs (taken out of its index before the cut): each is kept, put
   // back tested or dropped where it stands, so the list keeps its order. The
   // side built anew gets its tested pairs in the order of the old list.
-  auto test_in = [](faces_at_nodes& around, node a, node b) -> separation_pair* {
-    if (a == NULL_NODE || b == NULL_NODE) return nullptr;
-    list<face> F;
-    if (!pair_test(around, a, b, F)) return nullptr;
-    auto* rec = new separation_pair(a, b);
-    rec->set_shared_faces(F);
-    return rec;
+  // A record kept on the side cut down in place takes its new faces when
+  // its test holds (its nodes are still its own), rather than a new record.
+  thread_local std::vector<face> shared;
+  auto test = [](faces_at_nodes& around, node a, node b) {
+    shared.clear();
+    return a != NULL_NODE && b != NULL_NODE && pair_test(around, a, b, shared);
+  };
+  auto take_shared = [](separation_pair& rec, node a, node b) {
+    rec.set_v1(a);
+    rec.set_v2(b);
+    rec.clear_shared_faces();
+    for (face f : shared) rec.append_shared_face(f);
   };
   split_component& K = keep_E_here ? E_holder : R_holder;
   split_component& B = keep_E_here ? R_holder : E_holder;
@@ -1046,19 +1050,22 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
     if (to_K == KEEP) {
       KS.index_pair(op.rec, op.item, op.rank);
     } else {
-      std::unique_ptr<separation_pair> tested(
-          to_K == TEST ? test_in(around_K, K.find_node(op.a), K.find_node(op.b)) : nullptr);
-      const std::unique_ptr<separation_pair> old_rec(op.rec);
-      if (tested) {
-        KS.separation_pairs.assign(op.item, tested.get());
-        KS.index_pair(tested.release(), op.item, op.rank);
+      const node a = to_K == TEST ? K.find_node(op.a) : NULL_NODE;
+      const node b = to_K == TEST ? K.find_node(op.b) : NULL_NODE;
+      if (to_K == TEST && test(around_K, a, b)) {
+        take_shared(*op.rec, a, b);
+        KS.index_pair(op.rec, op.item, op.rank);
       } else {
+        const std::unique_ptr<separation_pair> old_rec(op.rec);
         KS.separation_pairs.erase(op.item);
       }
     }
     if (to_B == TEST) {
-      std::unique_ptr<separation_pair> tested(test_in(around_B, B.find_node(op.a), B.find_node(op.b)));
-      if (tested) {
+      const node a = B.find_node(op.a);
+      const node b = B.find_node(op.b);
+      if (test(around_B, a, b)) {
+        auto tested = std::make_unique<separation_pair>();
+        take_shared(*tested, a, b);
         const list_item it = BS.separation_pairs.append(tested.get());
         BS.index_pair(tested.release(), it, op.rank);
       }

@@ -1020,12 +1020,11 @@ void split_component::link_sides(split_component& other, bool trade, edge here_v
 
 void split_component::renew_pairs(split_component& E_holder, split_component& R_holder, bool keep_E_here,
                                   std::vector<old_pair>& old_pairs) {
-  // The side cut down in place holds the old list, less the records of
-  // old_pairs (taken out of its index before the cut): each is kept, put
-  // back tested or dropped where it stands, so the list keeps its order. The
-  // side built anew gets its tested pairs in the order of the old list.
-  // A record kept on the side cut down in place takes its new faces when
-  // its test holds (its nodes are still its own), rather than a new record.
+  // The side cut down in place holds the old list, its index less the
+  // records of old_pairs that leave it (taken out before the cut): each
+  // record is kept, kept with new faces when tested again, or dropped where
+  // it stands, so the list keeps its order. The side built anew gets its
+  // tested pairs in the order of the old list.
   thread_local std::vector<face> shared;
   auto test = [](faces_at_nodes& around, node a, node b) {
     shared.clear();
@@ -1047,18 +1046,20 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
   for (old_pair& op : old_pairs) {
     const int to_K = keep_E_here ? op.to_E : op.to_R;
     const int to_B = keep_E_here ? op.to_R : op.to_E;
-    if (to_K == KEEP) {
-      KS.index_pair(op.rec, op.item, op.rank);
-    } else {
-      const node a = to_K == TEST ? K.find_node(op.a) : NULL_NODE;
-      const node b = to_K == TEST ? K.find_node(op.b) : NULL_NODE;
-      if (to_K == TEST && test(around_K, a, b)) {
+    if (to_K == TEST) {
+      // Both nodes lie on this side, so they stand.
+      const node a = K.find_node(op.a);
+      const node b = K.find_node(op.b);
+      if (test(around_K, a, b)) {
         take_shared(*op.rec, a, b);
-        KS.index_pair(op.rec, op.item, op.rank);
       } else {
+        KS.unindex_pair(op.rec);
         const std::unique_ptr<separation_pair> old_rec(op.rec);
         KS.separation_pairs.erase(op.item);
       }
+    } else if (to_K == NONE) {
+      const std::unique_ptr<separation_pair> old_rec(op.rec);
+      KS.separation_pairs.erase(op.item);
     }
     if (to_B == TEST) {
       const node a = B.find_node(op.a);
@@ -1105,8 +1106,11 @@ bool split_component::split(separation_pair* sp, split_component*& part, int id,
   face_portions F(scratch());
   collect_face_portions(S, W, D, F);
   std::vector<old_pair> old_pairs = sort_old_pairs(S, D, F);
-  // Out of the index while their nodes stand.
-  for (const old_pair& op : old_pairs) sc_->unindex_pair(op.rec);
+  // Out of the index while their nodes stand, the records that leave the
+  // side cut down here; those it keeps or tests again stay indexed (their
+  // nodes stay, and so do their places in the list).
+  for (const old_pair& op : old_pairs)
+    if ((D.keep_E_here ? op.to_E : op.to_R) == NONE) sc_->unindex_pair(op.rec);
 
   edge fresh_virtual = NULL_EDGE;
   std::unique_ptr<split_component> other(build_side(D, S.u, S.v, id, fresh_virtual));

@@ -867,21 +867,34 @@ std::vector<split_component::old_pair> split_component::sort_old_pairs(const spl
     }
   for (node x : D.removed_inner) gather(x);
   // In list order, each pair once.
-  thread_local std::vector<std::pair<long long, separation_pair*>> ranked;
+  // Each record's place, read once; ranks tell the records apart.
+  struct ranked_pair {
+    long long rank;
+    separation_pair* p;
+    list_item item;
+  };
+  thread_local std::vector<ranked_pair> ranked;
   ranked.clear();
-  for (separation_pair* p : touched) ranked.push_back({sc_->pair_index.get(p).rank, p});
-  std::sort(ranked.begin(), ranked.end());
-  ranked.erase(std::unique(ranked.begin(), ranked.end()), ranked.end());
+  for (separation_pair* p : touched) {
+    const split_component_structures::pair_place& place = sc_->pair_index.get(p);
+    ranked.push_back({place.rank, p, place.item});
+  }
+  std::sort(ranked.begin(), ranked.end(),
+            [](const ranked_pair& x, const ranked_pair& y) { return x.rank < y.rank; });
+  ranked.erase(std::unique(ranked.begin(), ranked.end(),
+                           [](const ranked_pair& x, const ranked_pair& y) { return x.rank == y.rank; }),
+               ranked.end());
   auto inside_E = [&](node x) { return S.in_N(x) && x != S.u && x != S.v; };
   std::vector<old_pair> old_pairs;
   old_pairs.reserve(ranked.size());
-  for (auto& [rank, p] : ranked) {
+  for (const ranked_pair& r : ranked) {
+    separation_pair* const p = r.p;
     const node a = p->v1();
     const node b = p->v2();
     const bool on_E = S.in_N(a) && S.in_N(b);
     const bool on_R = !inside_E(a) && !inside_E(b);
     const int kept_side = changed(a) || changed(b) ? TEST : KEEP;
-    old_pair op{p, id_of(a), id_of(b), NONE, NONE, sc_->pair_index.get(p).item, rank};
+    old_pair op{p, id_of(a), id_of(b), NONE, NONE, r.item, r.rank};
     if (on_E) op.to_E = D.keep_E_here ? kept_side : TEST;
     if (on_R) op.to_R = D.keep_E_here ? TEST : kept_side;
     old_pairs.push_back(op);

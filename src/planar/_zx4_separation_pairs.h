@@ -41,6 +41,28 @@ class separation_pair {
 // Deletes every record of L and empties it.
 void delete_separation_pairs(list<separation_pair*>& L);
 
+// The faces beside the steps of g's edges, read from g's edge records: for x
+// an end of e, the answers of right_face_moving_along_edge(e, x) and
+// left_face_moving_along_edge(e, x), without their checks, for walks that
+// ask about many edges. g's records must stay those it holds now. O(1) each.
+class faces_beside_steps {
+ public:
+  explicit faces_beside_steps(const plan_undi_graph& g)
+      : g_(g), sides_(g.get_internal_structures()->plan_edge_info) {}
+  face right(edge e, node x) const {
+    const struct_plan_edge_info& I = sides_[e];
+    return x == g_.source(e) ? I.right_face : I.left_face;
+  }
+  face left(edge e, node x) const {
+    const struct_plan_edge_info& I = sides_[e];
+    return x == g_.target(e) ? I.right_face : I.left_face;
+  }
+
+ private:
+  const plan_undi_graph& g_;
+  const edge_map<struct_plan_edge_info>& sides_;
+};
+
 // Deletes the records of a list when it goes out of scope, unless they have
 // been handed on (release).
 class separation_pair_guard {

@@ -394,7 +394,7 @@ enum { NONE, KEEP, TEST };
 // at once apart, and a new stamp per list makes older entries stale.
 class faces_at_nodes {
  public:
-  faces_at_nodes(const plan_undi_graph& g, int slot) : g_(g), S_(scratch(slot)) {
+  faces_at_nodes(const plan_undi_graph& g, int slot) : g_(g), sides_(g), S_(scratch(slot)) {
     stamp_ = ++S_.stamp;
     S_.faces.clear();
   }
@@ -417,13 +417,13 @@ class faces_at_nodes {
     // faces join them there.
     bool loop = false;
     for (edge e : g_.nodes_and_edges().adj(x)) {  // the kit's ring: the same edges, no rotation bookkeeping
-      const face r = g_.right_face_moving_along_edge(e, x);
+      const face r = sides_.right(e, x);
       if (r != NULL_FACE) F.push_back(r);
       loop = loop || kit::graph::source(e) == kit::graph::target(e);
     }
     if (loop)
       for (edge e : g_.nodes_and_edges().adj(x)) {
-        const face l = g_.left_face_moving_along_edge(e, x);
+        const face l = sides_.left(e, x);
         if (l != NULL_FACE) F.push_back(l);
       }
     const auto from = F.begin() + static_cast<std::ptrdiff_t>(start);
@@ -436,6 +436,7 @@ class faces_at_nodes {
   // Valid until the next at().
   const face* faces() const { return S_.faces.data(); }
   const plan_undi_graph& graph() const { return g_; }
+  const faces_beside_steps& sides() const { return sides_; }
 
  private:
   struct slot_data {
@@ -449,6 +450,7 @@ class faces_at_nodes {
     return slots[slot];
   }
   const plan_undi_graph& g_;
+  const faces_beside_steps sides_;
   slot_data& S_;
   unsigned stamp_ = 0;
 };
@@ -475,7 +477,7 @@ bool pair_test(faces_at_nodes& around, node a, node b, std::vector<face>& found)
   const node x = g.degree(a) <= g.degree(b) ? a : b;
   for (edge e : g.nodes_and_edges().adj(x))
     if (g.opposite(x, e) == (x == a ? b : a))
-      joining.push_back({g.right_face_moving_along_edge(e, a), g.left_face_moving_along_edge(e, a)});
+      joining.push_back({around.sides().right(e, a), around.sides().left(e, a)});
   found.clear();
   bool counted = false;
   for (face f1 : common) {
@@ -823,8 +825,9 @@ void split_component::collect_face_portions(const split_class& S, const virtual_
   };
   first_sight(W.f_after);
   first_sight(W.f_before);
+  const faces_beside_steps sides(*this);
   for (edge e : D.removed)
-    for (face f : {right_face_moving_along_edge(e, source(e)), left_face_moving_along_edge(e, source(e))})
+    for (face f : {sides.right(e, source(e)), sides.left(e, source(e))})
       if (first_sight(f)) F.inner_faces.push_back(f);
 }
 

@@ -65,14 +65,9 @@ void split_component::local_init(const plan_undi_graph& g) {
   type_ = classify();
   // A copy lists its nodes and edges in g's order, so the counterparts are
   // met in step; the ids settle it, and a search by id where they differ.
-  // Each split that cuts this component down in place adds a virtual edge
-  // with a new index; about every other pair leads to one. Room for one per
-  // pair now spares the edge records a doubling at the first cut.
-  const int cuts = sc_->separation_pairs.size();
-  plan_undi_graph::reserve(0, cuts);
   sc_->present.reserve(static_cast<std::size_t>(g.number_of_nodes()));
   sc_->twin_node.reserve(static_cast<std::size_t>(nodes_and_edges().node_index_bound()));
-  sc_->split_edge_info.reserve(static_cast<std::size_t>(nodes_and_edges().edge_index_bound() + cuts));
+  sc_->split_edge_info.reserve(static_cast<std::size_t>(nodes_and_edges().edge_index_bound()));
   node c = first_node();
   for (node v : g.nodes()) {
     sc_->present[v] = true;
@@ -1370,6 +1365,12 @@ list<split_component*> split_component::decompose() {
 }
 
 list<split_component*> split_component::decompose_biconnected() {
+  // Each split that cuts this component down in place adds a virtual edge
+  // with a new index; about every other pair leads to one. Room for one per
+  // pair now spares the edge records a doubling at the first cut.
+  const int cuts = sc_->separation_pairs.size();
+  plan_undi_graph::reserve(0, cuts);
+  sc_->split_edge_info.reserve(static_cast<std::size_t>(nodes_and_edges().edge_index_bound() + cuts));
   decomposition D;
   split_until_complete(D);
   merge_adjacent_polygons(D);

@@ -469,7 +469,8 @@ bool pair_test(faces_at_nodes& around, node a, node b, std::vector<face>& found)
                         [](face f, face h) { return f->index < h->index; });
   if (common.size() < 2) return false;
   joining.clear();
-  const node x = g.degree(a) <= g.degree(b) ? a : b;
+  // The end with the shorter ring (any end finds the same edges).
+  const node x = a->degree <= b->degree ? a : b;
   for (edge e : g.nodes_and_edges().adj(x))
     if (g.opposite(x, e) == (x == a ? b : a))
       joining.push_back({around.sides().right(e, a), around.sides().left(e, a)});

@@ -94,7 +94,7 @@ struct_SPQR_node_info* SPQR_tree::own(node v) {
 }
 
 void SPQR_tree::local_init(plan_undi_graph& g, edge ref, bool direction_blocks) {
-  if (!g.is_biconnected())
+  if (!is_biconnected_by_one_walk(g))
     error_handler(1, "SPQR_tree::SPQR_tree (plan_undi_graph) : graph is not biconnected");
   if (ref == NULL_EDGE) ref = g.first_edge();
   direction_blocks_ = direction_blocks;

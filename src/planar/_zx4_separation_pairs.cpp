@@ -33,6 +33,7 @@ list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
   std::vector<face> around;
   around.reserve(2 * static_cast<std::size_t>(g.number_of_edges()) + 2);
   node_map<std::pair<int, int>> place(g.nodes_and_edges(), {-1, 0});
+  const faces_beside_steps sides(g);
   auto faces_of = [&](node v) {
     std::pair<int, int>& p = place[v];
     if (p.first < 0) {
@@ -43,13 +44,13 @@ list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
       // left faces join them there.
       bool loop = false;
       for (edge e : g.nodes_and_edges().adj(v)) {
-        const face r = g.right_face_moving_along_edge(e, v);
+        const face r = sides.right(e, v);
         if (r != NULL_FACE) around.push_back(r);
         loop = loop || kit::graph::source(e) == kit::graph::target(e);
       }
       if (loop)
         for (edge e : g.nodes_and_edges().adj(v)) {
-          const face l = g.left_face_moving_along_edge(e, v);
+          const face l = sides.left(e, v);
           if (l != NULL_FACE) around.push_back(l);
         }
       const auto from = around.begin() + static_cast<std::ptrdiff_t>(start);

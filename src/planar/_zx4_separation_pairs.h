@@ -30,6 +30,7 @@ class separation_pair {
   // Empties the face list and appends L's faces in order.
   void set_shared_faces(const list<face>& L) { faces_ = L; }
   void append_shared_face(face f) { faces_.append(f); }
+  void clear_shared_faces() { faces_.clear(); }
 
  private:
   node v1_ = NULL_NODE;
@@ -39,6 +40,28 @@ class separation_pair {
 
 // Deletes every record of L and empties it.
 void delete_separation_pairs(list<separation_pair*>& L);
+
+// The faces beside the steps of g's edges, read from g's edge records: for x
+// an end of e, the answers of right_face_moving_along_edge(e, x) and
+// left_face_moving_along_edge(e, x), without their checks, for walks that
+// ask about many edges. g's records must stay those it holds now. O(1) each.
+class faces_beside_steps {
+ public:
+  explicit faces_beside_steps(const plan_undi_graph& g)
+      : g_(g), sides_(g.get_internal_structures()->plan_edge_info) {}
+  face right(edge e, node x) const {
+    const struct_plan_edge_info& I = sides_[e];
+    return x == g_.source(e) ? I.right_face : I.left_face;
+  }
+  face left(edge e, node x) const {
+    const struct_plan_edge_info& I = sides_[e];
+    return x == g_.target(e) ? I.right_face : I.left_face;
+  }
+
+ private:
+  const plan_undi_graph& g_;
+  const edge_map<struct_plan_edge_info>& sides_;
+};
 
 // Deletes the records of a list when it goes out of scope, unless they have
 // been handed on (release).

@@ -27,7 +27,7 @@ split_component::~split_component() { local_del(); }
 
 split_component& split_component::operator=(const plan_undi_graph& pug) {
   if (&pug == static_cast<plan_undi_graph*>(this)) return *this;
-  if (!pug.is_biconnected())
+  if (!is_biconnected_by_one_walk(pug))
     error_handler(1, "split_component::operator=(plan_undi_graph pug) : pug is not biconnected");
   plan_undi_graph::operator=(pug);
   local_renew();
@@ -163,6 +163,61 @@ int split_component::classify() const {
   return NOT_COMPLETE;
 }
 
+// ---------------------------------------------------------------- biconnectivity
+
+bool is_biconnected_by_one_walk(const undi_graph& g) {
+  const kit::graph& G = g.nodes_and_edges();
+  const int n = G.number_of_nodes();
+  if (n < 3) return g.is_biconnected();
+  // Depth-first numbers and low points by the kit's node indices; a frame
+  // holds a node, the next entry of its ring to look at and the tree edge
+  // it was reached by.
+  std::vector<int> num(static_cast<std::size_t>(G.node_index_bound()), 0);
+  std::vector<int> low(num.size(), 0);
+  auto at = [](std::vector<int>& a, node x) -> int& {
+    return a[static_cast<std::size_t>(kit::graph::index(x))];
+  };
+  struct frame {
+    node v;
+    const kit::adj_entry* next;
+    edge via;
+  };
+  std::vector<frame> stack;
+  const node root = G.first_node();
+  int count = 1;
+  at(num, root) = at(low, root) = count;
+  stack.push_back({root, root->ring.next, NULL_EDGE});
+  int root_children = 0;
+  while (!stack.empty()) {
+    frame& f = stack.back();
+    const node v = f.v;
+    if (f.next == &v->ring) {
+      const int low_v = at(low, v);
+      stack.pop_back();
+      if (stack.empty()) break;
+      const node p = stack.back().v;
+      // Nothing below v reaches above p: p cuts v's subtree off.
+      if (p != root && low_v >= at(num, p)) return false;
+      if (low_v < at(low, p)) at(low, p) = low_v;
+      continue;
+    }
+    const edge e = f.next->e;
+    f.next = f.next->next;
+    if (e == f.via) continue;
+    const node w = kit::graph::opposite(v, e);
+    if (w == v) return g.is_biconnected();  // a loop
+    if (at(num, w) == 0) {
+      ++count;
+      at(num, w) = at(low, w) = count;
+      if (v == root) ++root_children;
+      stack.push_back({w, w->ring.next, e});  // f is not used after this
+    } else if (at(num, w) < at(low, v)) {
+      at(low, v) = at(num, w);
+    }
+  }
+  return count == n && root_children == 1;
+}
+
 // ---------------------------------------------------------------- rebuilding rotations
 
 edge new_edge_beside(undi_graph& G, node a, edge za, node b, edge zb, int id, int dir) {
@@ -177,6 +232,77 @@ edge new_edge_beside(undi_graph& G, node a, edge za, node b, edge zb, int id, in
 }
 
 // ---------------------------------------------------------------- splitting
+
+namespace {
+// Steps in a rotation through the kit's ring, which holds every rotation in
+// its order and from its first edge (a loop's second entry aside, which the
+// rotation does not hold): O(1), without the rotation's lists.
+const kit::adj_entry* rotation_entry(edge e, node x) {
+  return kit::graph::source(e) == x ? &e->adj[0] : &e->adj[1];
+}
+// The sentinel or a loop's second entry, neither of them in the rotation.
+bool outside_rotation(const kit::adj_entry* a, node x) {
+  return a->e == nullptr || (a == &a->e->adj[1] && kit::graph::source(a->e) == x);
+}
+edge rotation_first(node x) {
+  const kit::adj_entry* a = x->ring.next;
+  while (a->e != nullptr && outside_rotation(a, x)) a = a->next;
+  return a->e;
+}
+// The next edge around x, null after the last.
+edge rotation_succ(edge e, node x) {
+  const kit::adj_entry* a = rotation_entry(e, x)->next;
+  while (a->e != nullptr && outside_rotation(a, x)) a = a->next;
+  return a->e;
+}
+edge rotation_cyclic_succ(edge e, node x) {
+  const kit::adj_entry* a = rotation_entry(e, x);
+  do a = a->next;
+  while (outside_rotation(a, x));
+  return a->e;
+}
+edge rotation_cyclic_pred(edge e, node x) {
+  const kit::adj_entry* a = rotation_entry(e, x);
+  do a = a->prev;
+  while (outside_rotation(a, x));
+  return a->e;
+}
+
+// build_faces for a graph without loops whose steps have no faces yet: the
+// same walk (nodes in order, each rotation from its first edge, a new face
+// for every step not yet on one, followed around), the same faces and
+// answer, with the rotations read from the kit's ring and the steps that
+// have a face marked with stamp in mark (by 2 * edge index + end).
+bool build_faces_without_loops(plan_undi_graph& P, std::vector<unsigned>& mark, unsigned stamp) {
+  const kit::graph& G = P.nodes_and_edges();
+  const std::size_t slots = 2 * static_cast<std::size_t>(G.edge_index_bound());
+  if (mark.size() < slots) mark.resize(std::max(slots, 2 * mark.size()), 0);
+  auto step = [&mark](edge e, node v) -> unsigned& {
+    return mark[2 * static_cast<std::size_t>(kit::graph::index(e)) + (kit::graph::source(e) == v ? 0 : 1)];
+  };
+  const long long limit = 2LL * P.number_of_edges();
+  long long added = 0;
+  for (node v0 : P.nodes()) {
+    for (edge e0 = rotation_first(v0); e0 != NULL_EDGE; e0 = rotation_succ(e0, v0)) {
+      if (step(e0, v0) == stamp) continue;
+      const face f = P.new_face(AUTO_ID);
+      edge e = e0;
+      node v = v0;
+      do {
+        if (added >= limit) return false;
+        P.set_face_of_border_step(e, v, f);
+        step(e, v) = stamp;
+        ++added;
+        const node w = kit::graph::opposite(v, e);
+        e = rotation_cyclic_succ(e, w);
+        v = w;
+      } while (step(e, v) != stamp);
+      if (e != e0) return false;
+    }
+  }
+  return P.number_of_faces() == P.number_of_edges() - P.number_of_nodes() + 2;
+}
+}  // namespace
 
 // E, the split class of the first neighbour of u: everything it reaches
 // without passing u or v, with its edges to u and v. R is the rest.
@@ -263,7 +389,7 @@ enum { NONE, KEEP, TEST };
 // at once apart, and a new stamp per list makes older entries stale.
 class faces_at_nodes {
  public:
-  faces_at_nodes(const plan_undi_graph& g, int slot) : g_(g), S_(scratch(slot)) {
+  faces_at_nodes(const plan_undi_graph& g, int slot) : g_(g), sides_(g), S_(scratch(slot)) {
     stamp_ = ++S_.stamp;
     S_.faces.clear();
   }
@@ -286,13 +412,13 @@ class faces_at_nodes {
     // faces join them there.
     bool loop = false;
     for (edge e : g_.nodes_and_edges().adj(x)) {  // the kit's ring: the same edges, no rotation bookkeeping
-      const face r = g_.right_face_moving_along_edge(e, x);
+      const face r = sides_.right(e, x);
       if (r != NULL_FACE) F.push_back(r);
       loop = loop || kit::graph::source(e) == kit::graph::target(e);
     }
     if (loop)
       for (edge e : g_.nodes_and_edges().adj(x)) {
-        const face l = g_.left_face_moving_along_edge(e, x);
+        const face l = sides_.left(e, x);
         if (l != NULL_FACE) F.push_back(l);
       }
     const auto from = F.begin() + static_cast<std::ptrdiff_t>(start);
@@ -305,6 +431,7 @@ class faces_at_nodes {
   // Valid until the next at().
   const face* faces() const { return S_.faces.data(); }
   const plan_undi_graph& graph() const { return g_; }
+  const faces_beside_steps& sides() const { return sides_; }
 
  private:
   struct slot_data {
@@ -318,17 +445,19 @@ class faces_at_nodes {
     return slots[slot];
   }
   const plan_undi_graph& g_;
+  const faces_beside_steps sides_;
   slot_data& S_;
   unsigned stamp_ = 0;
 };
 
-// separation_pair_test on arrays, with the same faces in the same order: a
+// separation_pair_test on arrays, with the same faces in the same order
+// (each once, in found): a
 // face pair counts only when both faces lie at a and at b, so the double
 // loop over the faces at a and at b (both in face-list order, which is
 // index order) runs over the faces common to both, in that order. O(deg a
 // log deg a + deg b log deg b + common faces^2 * edges joining a and b).
-bool pair_test(faces_at_nodes& around, node a, node b, list<face>& faces) {
-  thread_local std::vector<face> common, found;
+bool pair_test(faces_at_nodes& around, node a, node b, std::vector<face>& found) {
+  thread_local std::vector<face> common;
   thread_local std::vector<std::pair<face, face>> joining;  // the faces beside each edge a-b, seen from a
   const plan_undi_graph& g = around.graph();
   const std::pair<int, int> at_a = around.at(a);
@@ -340,10 +469,11 @@ bool pair_test(faces_at_nodes& around, node a, node b, list<face>& faces) {
                         [](face f, face h) { return f->index < h->index; });
   if (common.size() < 2) return false;
   joining.clear();
-  const node x = g.degree(a) <= g.degree(b) ? a : b;
+  // The end with the shorter ring (any end finds the same edges).
+  const node x = a->degree <= b->degree ? a : b;
   for (edge e : g.nodes_and_edges().adj(x))
     if (g.opposite(x, e) == (x == a ? b : a))
-      joining.push_back({g.right_face_moving_along_edge(e, a), g.left_face_moving_along_edge(e, a)});
+      joining.push_back({around.sides().right(e, a), around.sides().left(e, a)});
   found.clear();
   bool counted = false;
   for (face f1 : common) {
@@ -358,8 +488,6 @@ bool pair_test(faces_at_nodes& around, node a, node b, list<face>& faces) {
       if (std::find(found.begin(), found.end(), f2) == found.end()) found.push_back(f2);
     }
   }
-  for (face f : found)
-    if (!faces.contains(f)) faces.append(f);
   return counted;
 }
 }  // namespace
@@ -379,7 +507,7 @@ bool split_component::same_class_by_face(node u, node v, edge c) const {
   // edge: until it meets u or v its nodes hang together without the pair,
   // so coming back to u along c puts c in the next edge's class. A short
   // walk only: a long one would cost more than the exploration it saves.
-  const edge next = cyclic_adj_succ(c, u);
+  const edge next = rotation_cyclic_succ(c, u);
   if (next == c) return false;
   border_step s = border_step_moving_along_edge(next, u);
   for (int k = 0; k < 16; ++k) {
@@ -494,7 +622,7 @@ void split_component::collect_split_class(split_class& S, edge first) const {
     region_open = false;
     if (rest_seen) rest_open = false;
   };
-  edge cursor = cyclic_adj_pred(first, u);
+  edge cursor = rotation_cyclic_pred(first, u);
   bool cursor_done = false;
   // One step of the rest's exploration; false once the rest is known whole.
   auto rest_step = [&]() {
@@ -517,7 +645,7 @@ void split_component::collect_split_class(split_class& S, edge first) const {
       return false;
     }
     const edge c = cursor;
-    cursor = cyclic_adj_pred(cursor, u);
+    cursor = rotation_cyclic_pred(cursor, u);
     const node y = opposite(u, c);
     if (y == v) {
       unsigned& me = emark(c);
@@ -584,13 +712,21 @@ void split_component::collect_split_class(split_class& S, edge first) const {
 }
 
 bool split_component::find_pole_blocks(split_class& S) const {
+  // One look at each edge: the side of an edge is carried to the step that
+  // has it as the first of the two, and the first edge's serves the last step.
   auto find_block = [&](node x, edge& b_start, edge& b_end) {
-    for (edge a = first_adj_edge(x); a != NULL_EDGE; a = adj_succ(a, x)) {
-      const edge b = cyclic_adj_succ(a, x);
-      const bool ia = S.in_E(a);
-      const bool ib = S.in_E(b);
+    const edge first = rotation_first(x);
+    if (first == NULL_EDGE) return;
+    const bool in_first = S.in_E(first);
+    bool ia = in_first;
+    for (edge a = first; a != NULL_EDGE;) {
+      const edge next = rotation_succ(a, x);
+      const edge b = next == NULL_EDGE ? first : next;
+      const bool ib = next == NULL_EDGE ? in_first : S.in_E(b);
       if (ia && !ib) b_end = a;
       if (!ia && ib) b_start = b;
+      ia = ib;
+      a = next;
     }
   };
   find_block(S.u, S.bs_u, S.be_u);
@@ -685,8 +821,9 @@ void split_component::collect_face_portions(const split_class& S, const virtual_
   };
   first_sight(W.f_after);
   first_sight(W.f_before);
+  const faces_beside_steps sides(*this);
   for (edge e : D.removed)
-    for (face f : {right_face_moving_along_edge(e, source(e)), left_face_moving_along_edge(e, source(e))})
+    for (face f : {sides.right(e, source(e)), sides.left(e, source(e))})
       if (first_sight(f)) F.inner_faces.push_back(f);
 }
 
@@ -729,21 +866,34 @@ std::vector<split_component::old_pair> split_component::sort_old_pairs(const spl
     }
   for (node x : D.removed_inner) gather(x);
   // In list order, each pair once.
-  thread_local std::vector<std::pair<long long, separation_pair*>> ranked;
+  // Each record's place, read once; ranks tell the records apart.
+  struct ranked_pair {
+    long long rank;
+    separation_pair* p;
+    list_item item;
+  };
+  thread_local std::vector<ranked_pair> ranked;
   ranked.clear();
-  for (separation_pair* p : touched) ranked.push_back({sc_->pair_index.get(p).rank, p});
-  std::sort(ranked.begin(), ranked.end());
-  ranked.erase(std::unique(ranked.begin(), ranked.end()), ranked.end());
+  for (separation_pair* p : touched) {
+    const split_component_structures::pair_place& place = sc_->pair_index.get(p);
+    ranked.push_back({place.rank, p, place.item});
+  }
+  std::sort(ranked.begin(), ranked.end(),
+            [](const ranked_pair& x, const ranked_pair& y) { return x.rank < y.rank; });
+  ranked.erase(std::unique(ranked.begin(), ranked.end(),
+                           [](const ranked_pair& x, const ranked_pair& y) { return x.rank == y.rank; }),
+               ranked.end());
   auto inside_E = [&](node x) { return S.in_N(x) && x != S.u && x != S.v; };
   std::vector<old_pair> old_pairs;
   old_pairs.reserve(ranked.size());
-  for (auto& [rank, p] : ranked) {
+  for (const ranked_pair& r : ranked) {
+    separation_pair* const p = r.p;
     const node a = p->v1();
     const node b = p->v2();
     const bool on_E = S.in_N(a) && S.in_N(b);
     const bool on_R = !inside_E(a) && !inside_E(b);
     const int kept_side = changed(a) || changed(b) ? TEST : KEEP;
-    old_pair op{p, id_of(a), id_of(b), NONE, NONE, sc_->pair_index.get(p).item, rank};
+    old_pair op{p, id_of(a), id_of(b), NONE, NONE, r.item, r.rank};
     if (on_E) op.to_E = D.keep_E_here ? kept_side : TEST;
     if (on_R) op.to_R = D.keep_E_here ? TEST : kept_side;
     old_pairs.push_back(op);
@@ -815,7 +965,8 @@ split_component* split_component::build_side(const split_sides& D, node u, node 
   auto copy_at = [&](edge e) { return copy_e[static_cast<std::size_t>(std::max(0, position(e)))]; };
   virtual_edge = P.undi_graph::new_edge(copy_n(u), copy_at(D.block_end_u), copy_n(v), copy_at(D.block_end_v),
                                         id, kit::after);
-  if (!P.build_faces())
+  const bool loops = std::any_of(side.begin(), side.end(), [&](edge y) { return source(y) == target(y); });
+  if (!(loops ? P.build_faces() : build_faces_without_loops(P, X.step_mark, stamp)))
     error_handler(1, "split_component::split_on_separation_pair (sp): a side of the split is not embedded");
   for (constraint k : all_constraints()) P.copy_constraint(k);
   return owner.release();
@@ -881,17 +1032,21 @@ void split_component::link_sides(split_component& other, bool trade, edge here_v
 
 void split_component::renew_pairs(split_component& E_holder, split_component& R_holder, bool keep_E_here,
                                   std::vector<old_pair>& old_pairs) {
-  // The side cut down in place holds the old list, less the records of
-  // old_pairs (taken out of its index before the cut): each is kept, put
-  // back tested or dropped where it stands, so the list keeps its order. The
-  // side built anew gets its tested pairs in the order of the old list.
-  auto test_in = [](faces_at_nodes& around, node a, node b) -> separation_pair* {
-    if (a == NULL_NODE || b == NULL_NODE) return nullptr;
-    list<face> F;
-    if (!pair_test(around, a, b, F)) return nullptr;
-    auto* rec = new separation_pair(a, b);
-    rec->set_shared_faces(F);
-    return rec;
+  // The side cut down in place holds the old list, its index less the
+  // records of old_pairs that leave it (taken out before the cut): each
+  // record is kept, kept with new faces when tested again, or dropped where
+  // it stands, so the list keeps its order. The side built anew gets its
+  // tested pairs in the order of the old list.
+  thread_local std::vector<face> shared;
+  auto test = [](faces_at_nodes& around, node a, node b) {
+    shared.clear();
+    return a != NULL_NODE && b != NULL_NODE && pair_test(around, a, b, shared);
+  };
+  auto take_shared = [](separation_pair& rec, node a, node b) {
+    rec.set_v1(a);
+    rec.set_v2(b);
+    rec.clear_shared_faces();
+    for (face f : shared) rec.append_shared_face(f);
   };
   split_component& K = keep_E_here ? E_holder : R_holder;
   split_component& B = keep_E_here ? R_holder : E_holder;
@@ -903,22 +1058,27 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
   for (old_pair& op : old_pairs) {
     const int to_K = keep_E_here ? op.to_E : op.to_R;
     const int to_B = keep_E_here ? op.to_R : op.to_E;
-    if (to_K == KEEP) {
-      KS.index_pair(op.rec, op.item, op.rank);
-    } else {
-      std::unique_ptr<separation_pair> tested(
-          to_K == TEST ? test_in(around_K, K.find_node(op.a), K.find_node(op.b)) : nullptr);
-      const std::unique_ptr<separation_pair> old_rec(op.rec);
-      if (tested) {
-        KS.separation_pairs.assign(op.item, tested.get());
-        KS.index_pair(tested.release(), op.item, op.rank);
+    if (to_K == TEST) {
+      // Both nodes lie on this side, so they stand.
+      const node a = K.find_node(op.a);
+      const node b = K.find_node(op.b);
+      if (test(around_K, a, b)) {
+        take_shared(*op.rec, a, b);
       } else {
+        KS.unindex_pair(op.rec);
+        const std::unique_ptr<separation_pair> old_rec(op.rec);
         KS.separation_pairs.erase(op.item);
       }
+    } else if (to_K == NONE) {
+      const std::unique_ptr<separation_pair> old_rec(op.rec);
+      KS.separation_pairs.erase(op.item);
     }
     if (to_B == TEST) {
-      std::unique_ptr<separation_pair> tested(test_in(around_B, B.find_node(op.a), B.find_node(op.b)));
-      if (tested) {
+      const node a = B.find_node(op.a);
+      const node b = B.find_node(op.b);
+      if (test(around_B, a, b)) {
+        auto tested = std::make_unique<separation_pair>();
+        take_shared(*tested, a, b);
         const list_item it = BS.separation_pairs.append(tested.get());
         BS.index_pair(tested.release(), it, op.rank);
       }
@@ -958,8 +1118,11 @@ bool split_component::split(separation_pair* sp, split_component*& part, int id,
   face_portions F(scratch());
   collect_face_portions(S, W, D, F);
   std::vector<old_pair> old_pairs = sort_old_pairs(S, D, F);
-  // Out of the index while their nodes stand.
-  for (const old_pair& op : old_pairs) sc_->unindex_pair(op.rec);
+  // Out of the index while their nodes stand, the records that leave the
+  // side cut down here; those it keeps or tests again stay indexed (their
+  // nodes stay, and so do their places in the list).
+  for (const old_pair& op : old_pairs)
+    if ((D.keep_E_here ? op.to_E : op.to_R) == NONE) sc_->unindex_pair(op.rec);
 
   edge fresh_virtual = NULL_EDGE;
   std::unique_ptr<split_component> other(build_side(D, S.u, S.v, id, fresh_virtual));
@@ -993,6 +1156,14 @@ bool split_component::take_twin_path(split_component*& twin, edge e) {
   const node s2 = T.get_twin_node(T.source(e2)) == get_twin_node(s) ? T.source(e2) : T.target(e2);
   const node t2 = T.opposite(s2, e2);
 
+  // Each node of the twin's path but its ends splits an edge here: one node
+  // and two edges more each, room taken at once rather than by doublings.
+  const int more = T.number_of_nodes() - 2;
+  if (more > 0) {
+    plan_undi_graph::reserve(more, 2 * more);
+    sc_->twin_node.reserve(static_cast<std::size_t>(nodes_and_edges().node_index_bound() + more));
+    sc_->split_edge_info.reserve(static_cast<std::size_t>(nodes_and_edges().edge_index_bound() + 2 * more));
+  }
   // Walk the twin's cycle from t2 back to s2; every node met splits what is
   // left of e, and the half away from s becomes the copy of the edge just
   // walked.
@@ -1189,11 +1360,18 @@ void split_component::merge_adjacent_polygons(decomposition& D) {
 }
 
 list<split_component*> split_component::decompose() {
-  if (!is_biconnected()) error_handler(1, "split_component::decompose : component is not biconnected");
+  if (!is_biconnected_by_one_walk(*this))
+    error_handler(1, "split_component::decompose : component is not biconnected");
   return decompose_biconnected();
 }
 
 list<split_component*> split_component::decompose_biconnected() {
+  // Each split that cuts this component down in place adds a virtual edge
+  // with a new index; about every other pair leads to one. Room for one per
+  // pair now spares the edge records a doubling at the first cut.
+  const int cuts = sc_->separation_pairs.size();
+  plan_undi_graph::reserve(0, cuts);
+  sc_->split_edge_info.reserve(static_cast<std::size_t>(nodes_and_edges().edge_index_bound() + cuts));
   decomposition D;
   split_until_complete(D);
   merge_adjacent_polygons(D);

@@ -99,6 +99,11 @@ class earlier_rotation_neighbours {
 template <class Pos>
 earlier_rotation_neighbours find_earlier_rotation_neighbours(const undi_graph& g,
                                                              const std::vector<edge>& order, const Pos& pos);
+// Whether g is biconnected, the answer of g.is_biconnected(), from one
+// iterative depth-first walk over the kit's rings that finds the cut nodes
+// by their low points (Hopcroft and Tarjan); graphs of fewer than three
+// nodes or with a loop are left to g.is_biconnected(). O(n + m).
+bool is_biconnected_by_one_walk(const undi_graph& g);
 // A new edge of G from a to b with the id, placed after (dir kit::after) or
 // before (kit::before) za around a and zb around b; appended at an end whose
 // neighbour is nil. O(1).
@@ -326,6 +331,7 @@ class split_component : public plan_undi_graph {
     std::vector<node> copy_node;
     std::vector<int> edge_place;
     std::vector<unsigned> edge_stamp;
+    std::vector<unsigned> step_mark;  // the new side's steps that have a face
     unsigned stamp = 0;
   };
   static split_scratch& scratch();
@@ -393,7 +399,11 @@ earlier_rotation_neighbours find_earlier_rotation_neighbours(const undi_graph& g
   auto make_ring = [&](node x) {
     int first = -1;
     int last = -1;
-    for (edge a = g.first_adj_edge(x); a != NULL_EDGE; a = g.adj_succ(a, x)) {
+    // The kit's ring holds x's rotation in its order; a loop's second entry
+    // is the one entry the rotation lacks.
+    for (const kit::adj_entry* entry : kit::graph::entries(x)) {
+      const edge a = entry->e;
+      if (entry == &a->adj[1] && kit::graph::source(a) == x) continue;
       const int p = pos(a);
       if (p < 0) continue;
       const int s = 2 * p + (g.source(a) == x ? 0 : 1);

@@ -271,10 +271,23 @@ void dime_orth_plan_undi_graph::restore_directions_of(const orth_plan_undi_graph
 
 // ---------------------------------------------------------------- copies and moves
 
-void dime_orth_plan_undi_graph::copy_from(const dime_orth_plan_undi_graph& D) {
+void dime_orth_plan_undi_graph::copy_from(const dime_orth_plan_undi_graph& D) { copy_from(D, false); }
+
+void dime_orth_plan_undi_graph::assign_reusing_structures(const dime_orth_plan_undi_graph& D) {
+  copy_from(D, true);
+}
+
+void dime_orth_plan_undi_graph::copy_from(const dime_orth_plan_undi_graph& D, bool reuse) {
   if (&D == this) return;
-  orth_plan_undi_graph::copy_from(D);
-  local_renew();
+  orth_plan_undi_graph::copy_from(D, reuse);
+  if (reuse && r_.sole_holder()) {
+    // local_renew with the records emptied in place.
+    bind_node_records();
+    bind_step_records();
+    initial_heading_ = NO_HEADING;
+  } else {
+    local_renew();
+  }
   positions_frozen_ = D.positions_frozen_;
   initial_heading_ = D.initial_heading_;
   // The copy lists nodes, edges, faces and each face's steps in D's order,

@@ -115,10 +115,23 @@ void orth_plan_undi_graph::clear() {
   external_face_ = NULL_FACE;
 }
 
-void orth_plan_undi_graph::copy_from(const orth_plan_undi_graph& O) {
+void orth_plan_undi_graph::copy_from(const orth_plan_undi_graph& O) { copy_from(O, false); }
+
+void orth_plan_undi_graph::copy_from(const orth_plan_undi_graph& O, bool reuse) {
   if (&O == this) return;
-  plan_undi_graph::operator=(O);
-  local_renew();
+  if (reuse && r_.sole_holder()) {
+    plan_undi_graph::copy_reusing_structures(O);
+    // local_renew with the records emptied in place.
+    bind_records_to_faces();
+    bend_constraint_.init(nodes_and_edges(), MINIMAL);
+    reference_step_ = NULL_BORDER_STEP;
+  } else {
+    if (reuse)
+      plan_undi_graph::copy_reusing_structures(O);
+    else
+      plan_undi_graph::operator=(O);
+    local_renew();
+  }
   external_face_ = corresponding_face(O.external_face_, O);
   // The base copy lists the faces, every walk and the edges in O's order, so
   // the records go across side by side. A loop's two steps leave the same

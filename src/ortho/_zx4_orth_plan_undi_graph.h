@@ -420,6 +420,10 @@ class orth_plan_undi_graph : public plan_undi_graph {
   // For the edits of a derived layer that split and merge faces at the
   // embedded level and know which new face lies outside: stores f, runs no layout.
   void keep_external_face(face f) { external_face_ = f; }
+  // copy_from(O); with reuse, the structures and records that this graph
+  // alone holds are emptied and filled again, keeping their room, instead of
+  // being replaced (plan_undi_graph::copy_reusing_structures). O(n + m) expected.
+  void copy_from(const orth_plan_undi_graph& O, bool reuse);
 
  private:
   // The caller's lists of new nodes and edges with the place of every edge

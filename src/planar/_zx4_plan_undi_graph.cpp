@@ -77,6 +77,33 @@ plan_undi_graph::plan_undi_graph(const plan_undi_graph& p) : undi_graph() {
 
 plan_undi_graph::~plan_undi_graph() { local_del(); }
 
+void plan_undi_graph::empty_face_records() {
+  plan_undi_graph_structures& S = *p_;
+  // Cells back to the pool in the order the destructor gives them back.
+  while (!S.f_list.empty()) {
+    face f = S.f_list.pop();
+    f->border_steps.clear();
+    f->edges.clear();
+  }
+  S.free_step_records.clear();
+  S.step_records.clear();
+  S.face_records.clear();
+  S.face_with_id.clear();
+  S.plan_edge_info.clear();
+  S.max_face_id = -1;
+  S.planarization_result = 0;
+}
+
+void plan_undi_graph::copy_reusing_structures(const plan_undi_graph& p) {
+  if (&p == this) return;
+  undi_graph::copy_reusing_structures(p);
+  if (p_.sole_holder())
+    empty_face_records();
+  else
+    local_renew();
+  copy_faces_of(p);
+}
+
 plan_undi_graph& plan_undi_graph::operator=(const undi_graph& g) {
   if (!g.is_connected()) error_handler(1, "plan_undi_graph::operator=(undi_graph) : not connected");
   undi_graph::operator=(g);

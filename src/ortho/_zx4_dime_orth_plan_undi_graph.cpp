@@ -290,9 +290,9 @@ void dime_orth_plan_undi_graph::copy_from(const dime_orth_plan_undi_graph& D, bo
   }
   positions_frozen_ = D.positions_frozen_;
   initial_heading_ = D.initial_heading_;
-  // The copy lists nodes, edges, faces and each face's steps in D's order,
-  // so the two graphs are walked side by side; a look-up by id stands in
-  // wherever the walk would pair records of different ids. The records are
+  // The copy lists nodes, edges, faces and each face's steps in D's order
+  // (the base copies build it so), so the two graphs are walked side by side
+  // and every record pairs with the one in the same place. The records are
   // bound once and written straight.
   if (!node_records_fit()) bind_node_records();
   if (!step_records_fit()) bind_step_records();
@@ -301,17 +301,15 @@ void dime_orth_plan_undi_graph::copy_from(const dime_orth_plan_undi_graph& D, bo
   R.node_positions.reserve(static_cast<std::size_t>(nodes_and_edges().node_index_bound()));
   node w = first_node();
   for (node v : D.nodes()) {
-    if (w == NULL_NODE || id(w) != D.id(v)) w = find_node(D.id(v));
     R.node_positions[w] = positions ? D.r_->node_positions.get(v) : point(0, 0);
-    w = w == NULL_NODE ? NULL_NODE : succ_node(w);
+    w = succ_node(w);
   }
   if (positions) {
     edge r = first_edge();
     for (edge q : D.edges()) {
-      if (r == NULL_EDGE || id(r) != D.id(q)) r = find_edge(D.id(q));
       const list<point>& B = D.r_->bend_positions.get(q);
       if (!B.empty()) R.bend_positions[r] = B;
-      r = r == NULL_EDGE ? NULL_EDGE : succ_edge(r);
+      r = succ_edge(r);
     }
   }
   const bool headings = D.step_records_fit();
@@ -319,19 +317,13 @@ void dime_orth_plan_undi_graph::copy_from(const dime_orth_plan_undi_graph& D, bo
   const list<face>& mine = all_faces();
   list_item at = mine.first();
   for (face f : D.all_faces()) {
-    const face g = at == nullptr ? NULL_FACE : mine[at];
-    at = at == nullptr ? nullptr : mine.succ(at);
-    const bool paired =
-        g != NULL_FACE && id(g) == D.id(f) && g->border_steps.size() == f->border_steps.size();
-    list_item t = paired ? g->border_steps.first() : nullptr;
+    const list<border_step>& walk = mine[at]->border_steps;
+    list_item t = walk.first();
     for (border_step s : f->border_steps) {
-      border_step c = t == nullptr ? NULL_BORDER_STEP : g->border_steps[t];
-      if (c == NULL_BORDER_STEP || id(c->owner_edge) != D.id(s->owner_edge) ||
-          id(c->start_node) != D.id(s->start_node))
-        c = corresponding_border_step(s, D);
-      if (t != nullptr) t = g->border_steps.succ(t);
-      R.headings[c] = headings ? D.r_->headings.get(s) : NO_HEADING;
+      R.headings[walk[t]] = headings ? D.r_->headings.get(s) : NO_HEADING;
+      t = walk.succ(t);
     }
+    at = mine.succ(at);
   }
 }
 

@@ -145,8 +145,9 @@ void orth_plan_undi_graph::copy_from(const orth_plan_undi_graph& O, bool reuse) 
     const list<border_step>& walk = mine[at]->border_steps;
     list_item t = walk.first();
     for (border_step s : f->border_steps) {
+      const edge e = s->owner_edge;
       const border_step c =
-          O.source(s->owner_edge) == O.target(s->owner_edge) ? corresponding_border_step(s, O) : walk[t];
+          kit::graph::source(e) == kit::graph::target(e) ? corresponding_border_step(s, O) : walk[t];
       r_->step_info[c] = O.record(s);
       t = walk.succ(t);
     }

@@ -121,14 +121,13 @@ plan_undi_graph& plan_undi_graph::operator=(const plan_undi_graph& p) {
 }
 
 void plan_undi_graph::copy_faces_of(const plan_undi_graph& p) {
-  // The copy lists the edges in p's order: the two lists are walked side by
-  // side (a look-up by id where the ids part).
+  // The base copy lists the edges in p's order: the two lists are walked
+  // side by side.
   edge_array<edge> copy_of(p.nodes_and_edges(), NULL_EDGE);
   edge c = first_edge();
   for (edge e : p.edges()) {
-    if (c == NULL_EDGE || id(c) != p.id(e)) c = find_edge(p.id(e));
     copy_of[e] = c;
-    c = c == NULL_EDGE ? NULL_EDGE : succ_edge(c);
+    c = succ_edge(c);
   }
   // Every record takes its room once: one edge record per edge, one face id
   // per face.
@@ -143,7 +142,7 @@ void plan_undi_graph::copy_faces_of(const plan_undi_graph& p) {
     for (border_step s : pf->border_steps) {
       const edge e = copy_of[s->owner_edge];
       const bool from_source = s->start_node == p.source(s->owner_edge);
-      const node v = from_source ? source(e) : target(e);
+      const node v = from_source ? kit::graph::source(e) : kit::graph::target(e);
       struct_plan_edge_info& I = S.plan_edge_info[e];
       list_item entry;
       if (!listed_in_face(I, f, entry)) entry = f->edges.append(e);

@@ -3,6 +3,7 @@
 
 #include "_zx4_dime_orth_plan_undi_graph.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -325,6 +326,19 @@ void dime_orth_plan_undi_graph::copy_from(const dime_orth_plan_undi_graph& D, bo
     }
     at = mine.succ(at);
   }
+}
+
+void dime_orth_plan_undi_graph::reserve(int nodes, int edges) {
+  orth_plan_undi_graph::reserve(nodes, edges);
+  const std::size_t node_bound = static_cast<std::size_t>(nodes_and_edges().node_index_bound()) +
+                                 static_cast<std::size_t>(std::max(nodes, 0));
+  const std::size_t edge_bound = static_cast<std::size_t>(nodes_and_edges().edge_index_bound()) +
+                                 static_cast<std::size_t>(std::max(edges, 0));
+  if (!node_records_fit()) bind_node_records();
+  if (!step_records_fit()) bind_step_records();
+  r_->node_positions.reserve(node_bound);
+  r_->bend_positions.reserve(edge_bound);
+  r_->headings.reserve(2 * edge_bound);
 }
 
 void dime_orth_plan_undi_graph::copy_positions_from(const dime_orth_plan_undi_graph& D) {

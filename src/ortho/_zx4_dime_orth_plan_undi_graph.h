@@ -151,6 +151,10 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // again and again from similar graphs. Maps built on this graph before
   // must not be used on it afterwards. O(n + m + bends) expected.
   void assign_reusing_structures(const dime_orth_plan_undi_graph& D);
+  // Room, taken at once, for the records of `nodes` more nodes and `edges`
+  // more edges in every layer, positions and headings included, as
+  // plan_undi_graph::reserve. O(room taken).
+  void reserve(int nodes, int edges);
   // Node positions and bend points of D's elements, matched by id; bend points
   // are turned round on edges whose source differs from D's. Elements without
   // a counterpart are skipped. O(n + m + bends) expected.

@@ -167,10 +167,17 @@ bool dime_orth_plan_undi_graph::pack_expanded_node_pass(pinned_boxes& P,
   // A copy of the pinned graph with this graph's positions is what pinning a
   // fresh copy would give. It is made in the graph the last pass sliced: the
   // slicing grew that graph's tables to about the size this one's need.
-  if (P.work)
+  if (P.work) {
     P.work->assign_reusing_structures(*P.graph);
-  else
+  } else {
     P.work = std::make_unique<dime_orth_plan_undi_graph>(*P.graph);
+    // The slicing adds a node and about two edges per ray, and shoots far
+    // fewer rays than there are nodes (about one for every four nodes in
+    // the drawings of the pipeline). Room for one per two nodes, so that the
+    // tables do not move as it grows; later passes find the room of the last.
+    const int n = P.work->number_of_nodes();
+    P.work->reserve(n / 2, n);
+  }
   dime_orth_plan_undi_graph& work = *P.work;
   std::size_t i = 0;
   for (node v : work.nodes()) work.set_position_of_node(v, position_of_node(P.position_from[i++]));

@@ -3,6 +3,7 @@
 
 #include "_zx4_orth_plan_undi_graph.h"
 
+#include <algorithm>
 #include <utility>
 
 // ---------------------------------------------------------------- records
@@ -165,6 +166,15 @@ void orth_plan_undi_graph::copy_from(const orth_plan_undi_graph& O, bool reuse) 
   diagnostic_output_ = O.diagnostic_output_;
   reference_step_ = corresponding_border_step(O.reference_step_, O);
   cost_of_last_algorithm_ = O.cost_of_last_algorithm_;
+}
+
+void orth_plan_undi_graph::reserve(int nodes, int edges) {
+  plan_undi_graph::reserve(nodes, edges);
+  const std::size_t bound = static_cast<std::size_t>(nodes_and_edges().edge_index_bound()) +
+                            static_cast<std::size_t>(std::max(edges, 0));
+  if (!records_fit_faces()) bind_records_to_faces();
+  r_->step_info.reserve(2 * bound);
+  bend_constraint_.reserve(bound);
 }
 
 // ---------------------------------------------------------------- whole-structure moves

@@ -125,6 +125,10 @@ class orth_plan_undi_graph : public plan_undi_graph {
   // This graph becomes a copy of O with O's records, bend constraints, flags,
   // reference step and cost; no layout runs. O(n + m) expected.
   void copy_from(const orth_plan_undi_graph& O);
+  // Room, taken at once, for the records of `nodes` more nodes and `edges`
+  // more edges (their steps' records and bend constraints included), as
+  // plan_undi_graph::reserve. O(room taken).
+  void reserve(int nodes, int edges);
 
   // ---------------------------------------------------------------- own fields (O(1) unless said)
   // Both lay out again (fatal when infeasible) unless the value is the

@@ -187,6 +187,27 @@ TEST(DimeReuse, TheCopyBehavesAsTheCopyConstructorsUnderEdits) {
   }
 }
 
+TEST(DimeReuse, RoomTakenAheadChangesNothingVisible) {
+  for (const source_case& s : sources()) {
+    SCOPED_TRACE(s.name);
+    const std::unique_ptr<dime> S = s.make();
+    dime plain(*S);
+    dime roomy(*S);
+    roomy.reserve(roomy.number_of_nodes(), 2 * roomy.number_of_edges());
+    EXPECT_EQ(describe(roomy), describe(plain));
+    // The slicing grows the graph past what it had: the same graph either
+    // way (on the laid-out drawings the slicing takes).
+    if (std::string(s.name) != "grid" && std::string(s.name) != "random planar") continue;
+    face source = NULL_FACE, sink = NULL_FACE;
+    int height = 0;
+    const auto a = dime_rect_utils::_slice_unmarked(std::make_unique<dime>(plain), 0, source, sink, height);
+    auto grown = std::make_unique<dime>(*S);
+    grown->reserve(grown->number_of_nodes(), 2 * grown->number_of_edges());
+    const auto b = dime_rect_utils::_slice_unmarked(std::move(grown), 0, source, sink, height);
+    EXPECT_EQ(describe(*b), describe(*a));
+  }
+}
+
 TEST(DimeReuse, AGraphSharingItsStructuresKeepsThemAndGetsACopy) {
   const std::unique_ptr<dime> S = kgl_test::laid_out_dime(kgl_test::make_grid(4, 4));
   std::unique_ptr<dime> T = kgl_test::laid_out_dime(kgl_test::make_grid(3, 5));

@@ -362,35 +362,50 @@ class stable_store {
   stable_store(const stable_store&) = delete;
   stable_store& operator=(const stable_store&) = delete;
   ~stable_store() {
-    std::size_t left = size_;
-    for (std::size_t b = 0; b < blocks_.size(); ++b) {
-      const std::size_t n = std::min(left, block_size(b));
-      for (std::size_t i = 0; i < n; ++i) blocks_[b][i].~T();
-      left -= n;
+    destroy_records();
+    for (std::size_t b = 0; b < blocks_.size(); ++b)
       std::allocator<T>().deallocate(blocks_[b], block_size(b));
-    }
   }
 
   template <class... A>
   T& emplace_back(A&&... a) {
-    if (used_ == (blocks_.empty() ? 0 : block_size(blocks_.size() - 1))) {
-      blocks_.reserve(blocks_.size() + 1);
-      blocks_.push_back(std::allocator<T>().allocate(block_size(blocks_.size())));
+    if (in_use_ == 0 || used_ == block_size(in_use_ - 1)) {
+      if (in_use_ == blocks_.size()) {
+        blocks_.reserve(blocks_.size() + 1);
+        blocks_.push_back(std::allocator<T>().allocate(block_size(blocks_.size())));
+      }
+      ++in_use_;
       used_ = 0;
     }
-    T* p = ::new (static_cast<void*>(blocks_.back() + used_)) T(std::forward<A>(a)...);
+    T* p = ::new (static_cast<void*>(blocks_[in_use_ - 1] + used_)) T(std::forward<A>(a)...);
     ++used_;
     ++size_;
     return *p;
+  }
+  // Destroys every record; the blocks stay for the records made next.
+  void clear() {
+    destroy_records();
+    in_use_ = 0;
+    used_ = 0;
+    size_ = 0;
   }
   std::size_t size() const { return size_; }
 
  private:
   static std::size_t block_size(std::size_t b) { return kFirstBlock << b; }
   static constexpr std::size_t kFirstBlock = 4;
+  void destroy_records() {
+    std::size_t left = size_;
+    for (std::size_t b = 0; b < in_use_; ++b) {
+      const std::size_t n = std::min(left, block_size(b));
+      for (std::size_t i = 0; i < n; ++i) blocks_[b][i].~T();
+      left -= n;
+    }
+  }
 
   std::vector<T*> blocks_;
-  std::size_t used_ = 0;  // records in the last block
+  std::size_t in_use_ = 0;  // blocks holding records; those after them are empty
+  std::size_t used_ = 0;    // records in the last block in use
   std::size_t size_ = 0;
 };
 

@@ -177,6 +177,13 @@ void graph::clear() {
   // Indices keep counting so that maps outliving a clear() never alias.
 }
 
+void graph::reset() {
+  clear();
+  next_node_index_ = 0;
+  next_edge_index_ = 0;
+  directed_ = false;
+}
+
 int graph::outdeg(node v) const {
   if (!directed_) return v->degree;
   int d = 0;

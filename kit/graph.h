@@ -81,6 +81,10 @@ class graph {
   void del_edge(edge e);
   void del_node(node v);  // with every edge at it
   void clear();
+  // The state of a new graph: empty, undirected, and indices counting from 0
+  // again, so maps built before must not be used on the elements made after.
+  // The pools keep the freed elements for the next ones. O(n + m).
+  void reset();
 
   // For builders that know every ring in full (copies): an edge in no ring
   // yet, and the placing of one entry at the end of its node's ring. Each

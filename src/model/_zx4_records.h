@@ -25,6 +25,7 @@
 //   forget()   the same as renew(): the old bundle stays with whoever else
 //              holds it, and is freed when nobody does.
 //   get()      the bundle; set(s) is hold(s).
+//   sole_holder()  whether nobody else holds the bundle.
 //
 // Hooks::owner_changed also runs when hold() makes this graph the owner of a
 // bundle it did not own (not for the fresh bundle of renew, which holds
@@ -142,6 +143,9 @@ class layer_records {
   Records& operator*() const { return *p_; }
   explicit operator bool() const { return p_ != nullptr; }
   const bundle& get() const { return p_; }
+  // Whether this graph holds a bundle that no other graph holds: then it may
+  // empty the bundle in place instead of taking a fresh one. O(1).
+  bool sole_holder() const { return p_ && p_->last_taker == &link_ && link_.before == nullptr; }
 
   void hold(bundle s) {
     if (s == p_) {

@@ -108,8 +108,32 @@ undi_graph& undi_graph::operator=(const undi_graph& g) {
   return *this;
 }
 
-void undi_graph::copy_from(const undi_graph& g) {
-  reset_structures_keeping_graph(g.s_->in_out_lists_refresh);
+void undi_graph::copy_reusing_structures(const undi_graph& g) {
+  if (&g == this) return;
+  copy_from(g, true);
+}
+
+void undi_graph::empty_structures(bool refresh) {
+  record_hooks::last_holder_leaves(*this);
+  undi_graph_structures& S = *s_;
+  S.constraint_with_id.clear();
+  S.edge_with_id.clear();
+  S.node_with_id.clear();
+  S.constraints.clear();
+  S.edge_info.clear();
+  S.node_info.clear();
+  S.nodes_and_edges.reset();
+  S.max_node_id = -1;
+  S.max_edge_id = -1;
+  S.max_constraint_id = -1;
+  S.in_out_lists_refresh = refresh;
+}
+
+void undi_graph::copy_from(const undi_graph& g, bool reuse) {
+  if (reuse && s_.sole_holder())
+    empty_structures(g.s_->in_out_lists_refresh);
+  else
+    reset_structures_keeping_graph(g.s_->in_out_lists_refresh);
   // A half-built copy would have edges outside the rings: a failure leaves
   // the graph empty instead.
   try {

@@ -96,6 +96,11 @@ class undi_graph {
   void reserve(int nodes, int edges);
 
  protected:
+  // What operator=(g) makes of this graph; when no other graph holds this
+  // graph's structures they are emptied and filled again, their tables
+  // keeping their room, instead of being replaced by new ones. Maps built on
+  // this graph before must not be used on it afterwards. O(n + m) expected.
+  void copy_reusing_structures(const undi_graph& g);
   // A graph without structures, for a derived graph that takes another's at
   // once (share_structures_of): only that, or destruction, may follow. O(1).
   struct no_structures_tag {};
@@ -535,7 +540,7 @@ class undi_graph {
  private:
   template <class Dispatch>
   void dispatch_constraints(const list<constraint>& element_list, Dispatch&& react);
-  void copy_from(const undi_graph& g);
+  void copy_from(const undi_graph& g, bool reuse = false);
   // The copy of g's nodes, edges and rotations into fresh structures. O(n + m).
   void build_copy_of(const undi_graph& g);
   // No cycle of directed edges (undirected edges are ignored); a directed
@@ -560,6 +565,9 @@ class undi_graph {
   // A report on standard output and a fatal error when they differ. O(deg v).
   void check_ring_agrees_with_rotation(node v) const;
   void reset_structures_keeping_graph(bool refresh);
+  // The structures (held by this graph alone) as fresh ones, emptied in
+  // place: the constraints go as when the last holder lets them go. O(n + m).
+  void empty_structures(bool refresh);
 
   struct record_hooks {
     // Constraints detach themselves from the records of their elements, so

@@ -3,6 +3,7 @@
 
 #include "_zx4_dime_orth_plan_undi_graph.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -271,15 +272,28 @@ void dime_orth_plan_undi_graph::restore_directions_of(const orth_plan_undi_graph
 
 // ---------------------------------------------------------------- copies and moves
 
-void dime_orth_plan_undi_graph::copy_from(const dime_orth_plan_undi_graph& D) {
+void dime_orth_plan_undi_graph::copy_from(const dime_orth_plan_undi_graph& D) { copy_from(D, false); }
+
+void dime_orth_plan_undi_graph::assign_reusing_structures(const dime_orth_plan_undi_graph& D) {
+  copy_from(D, true);
+}
+
+void dime_orth_plan_undi_graph::copy_from(const dime_orth_plan_undi_graph& D, bool reuse) {
   if (&D == this) return;
-  orth_plan_undi_graph::copy_from(D);
-  local_renew();
+  orth_plan_undi_graph::copy_from(D, reuse);
+  if (reuse && r_.sole_holder()) {
+    // local_renew with the records emptied in place.
+    bind_node_records();
+    bind_step_records();
+    initial_heading_ = NO_HEADING;
+  } else {
+    local_renew();
+  }
   positions_frozen_ = D.positions_frozen_;
   initial_heading_ = D.initial_heading_;
-  // The copy lists nodes, edges, faces and each face's steps in D's order,
-  // so the two graphs are walked side by side; a look-up by id stands in
-  // wherever the walk would pair records of different ids. The records are
+  // The copy lists nodes, edges, faces and each face's steps in D's order
+  // (the base copies build it so), so the two graphs are walked side by side
+  // and every record pairs with the one in the same place. The records are
   // bound once and written straight.
   if (!node_records_fit()) bind_node_records();
   if (!step_records_fit()) bind_step_records();
@@ -288,17 +302,15 @@ void dime_orth_plan_undi_graph::copy_from(const dime_orth_plan_undi_graph& D) {
   R.node_positions.reserve(static_cast<std::size_t>(nodes_and_edges().node_index_bound()));
   node w = first_node();
   for (node v : D.nodes()) {
-    if (w == NULL_NODE || id(w) != D.id(v)) w = find_node(D.id(v));
     R.node_positions[w] = positions ? D.r_->node_positions.get(v) : point(0, 0);
-    w = w == NULL_NODE ? NULL_NODE : succ_node(w);
+    w = succ_node(w);
   }
   if (positions) {
     edge r = first_edge();
     for (edge q : D.edges()) {
-      if (r == NULL_EDGE || id(r) != D.id(q)) r = find_edge(D.id(q));
       const list<point>& B = D.r_->bend_positions.get(q);
       if (!B.empty()) R.bend_positions[r] = B;
-      r = r == NULL_EDGE ? NULL_EDGE : succ_edge(r);
+      r = succ_edge(r);
     }
   }
   const bool headings = D.step_records_fit();
@@ -306,20 +318,27 @@ void dime_orth_plan_undi_graph::copy_from(const dime_orth_plan_undi_graph& D) {
   const list<face>& mine = all_faces();
   list_item at = mine.first();
   for (face f : D.all_faces()) {
-    const face g = at == nullptr ? NULL_FACE : mine[at];
-    at = at == nullptr ? nullptr : mine.succ(at);
-    const bool paired =
-        g != NULL_FACE && id(g) == D.id(f) && g->border_steps.size() == f->border_steps.size();
-    list_item t = paired ? g->border_steps.first() : nullptr;
+    const list<border_step>& walk = mine[at]->border_steps;
+    list_item t = walk.first();
     for (border_step s : f->border_steps) {
-      border_step c = t == nullptr ? NULL_BORDER_STEP : g->border_steps[t];
-      if (c == NULL_BORDER_STEP || id(c->owner_edge) != D.id(s->owner_edge) ||
-          id(c->start_node) != D.id(s->start_node))
-        c = corresponding_border_step(s, D);
-      if (t != nullptr) t = g->border_steps.succ(t);
-      R.headings[c] = headings ? D.r_->headings.get(s) : NO_HEADING;
+      R.headings[walk[t]] = headings ? D.r_->headings.get(s) : NO_HEADING;
+      t = walk.succ(t);
     }
+    at = mine.succ(at);
   }
+}
+
+void dime_orth_plan_undi_graph::reserve(int nodes, int edges) {
+  orth_plan_undi_graph::reserve(nodes, edges);
+  const std::size_t node_bound = static_cast<std::size_t>(nodes_and_edges().node_index_bound()) +
+                                 static_cast<std::size_t>(std::max(nodes, 0));
+  const std::size_t edge_bound = static_cast<std::size_t>(nodes_and_edges().edge_index_bound()) +
+                                 static_cast<std::size_t>(std::max(edges, 0));
+  if (!node_records_fit()) bind_node_records();
+  if (!step_records_fit()) bind_step_records();
+  r_->node_positions.reserve(node_bound);
+  r_->bend_positions.reserve(edge_bound);
+  r_->headings.reserve(2 * edge_bound);
 }
 
 void dime_orth_plan_undi_graph::copy_positions_from(const dime_orth_plan_undi_graph& D) {

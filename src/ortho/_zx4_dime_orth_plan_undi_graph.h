@@ -145,6 +145,16 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // Same graph, records, headings (step by step: nothing derived), positions,
   // frozen flag and initial heading. O(n + m + bends) expected.
   void copy_from(const dime_orth_plan_undi_graph& D);
+  // The graph copy_from(D) makes; the structures and records that this graph
+  // alone holds (of every layer) are emptied and filled again, keeping their
+  // room, instead of being replaced by new ones. For a graph that is made
+  // again and again from similar graphs. Maps built on this graph before
+  // must not be used on it afterwards. O(n + m + bends) expected.
+  void assign_reusing_structures(const dime_orth_plan_undi_graph& D);
+  // Room, taken at once, for the records of `nodes` more nodes and `edges`
+  // more edges in every layer, positions and headings included, as
+  // plan_undi_graph::reserve. O(room taken).
+  void reserve(int nodes, int edges);
   // Node positions and bend points of D's elements, matched by id; bend points
   // are turned round on edges whose source differs from D's. Elements without
   // a counterpart are skipped. O(n + m + bends) expected.
@@ -662,8 +672,9 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // the faces of work sliced: work is a copy of this graph, perhaps with
   // more (pinned) edges, and is consumed. The flow's lengths go to the edges
   // of this graph with the same ids; false (nothing moved) when the flow
-  // has no optimum. O(slicing + flow + n + m)
-  bool pack_by_sliced_copy(std::unique_ptr<dime_orth_plan_undi_graph> work,
+  // has no optimum. The sliced graph is handed back in work, for the caller
+  // to make its next copy in. O(slicing + flow + n + m)
+  bool pack_by_sliced_copy(std::unique_ptr<dime_orth_plan_undi_graph>& work,
                            const kit::h_map<int, int>& min_length, const kit::h_map<int, int>& max_length,
                            const kit::h_map<int, int>& cost, int dir, int min_tieing);
   // A copy of this graph with its boxes pinned for packing along dir, and
@@ -673,6 +684,8 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // the copy in order, the node of this graph whose position it takes.
   struct pinned_boxes {
     std::unique_ptr<dime_orth_plan_undi_graph> graph;
+    // The graph the last pass sliced, whose memory the next pass's copy reuses.
+    std::unique_ptr<dime_orth_plan_undi_graph> work;
     kit::h_map<int, int> min_length, max_length, cost;
     std::vector<node> position_from;
   };
@@ -719,6 +732,7 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
                                   const kit::h_map<int, int>& heights_by_id, int min_tieing,
                                   const expansion_observer& observer);
 
+  void copy_from(const dime_orth_plan_undi_graph& D, bool reuse);
   bool node_records_fit() const;
   bool step_records_fit() const;
   void bind_node_records();

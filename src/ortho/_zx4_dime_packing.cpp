@@ -57,11 +57,11 @@ bool dime_orth_plan_undi_graph::one_dimensional_packing(const kit::h_map<int, in
   if (dir != 0 && dir != 1) error_handler(1, "trg_position_of_node(node n) unexpected slope. ");
   if (number_of_edges() == 0) return true;
 
-  return pack_by_sliced_copy(std::make_unique<dime_orth_plan_undi_graph>(*this), min_length, max_length, cost,
-                             dir, min_tieing);
+  auto work = std::make_unique<dime_orth_plan_undi_graph>(*this);
+  return pack_by_sliced_copy(work, min_length, max_length, cost, dir, min_tieing);
 }
 
-bool dime_orth_plan_undi_graph::pack_by_sliced_copy(std::unique_ptr<dime_orth_plan_undi_graph> work,
+bool dime_orth_plan_undi_graph::pack_by_sliced_copy(std::unique_ptr<dime_orth_plan_undi_graph>& work,
                                                     const kit::h_map<int, int>& min_length,
                                                     const kit::h_map<int, int>& max_length,
                                                     const kit::h_map<int, int>& cost, int dir,
@@ -71,8 +71,8 @@ bool dime_orth_plan_undi_graph::pack_by_sliced_copy(std::unique_ptr<dime_orth_pl
   face source = NULL_FACE;
   face sink = NULL_FACE;
   int height = 0;
-  const std::unique_ptr<dime_orth_plan_undi_graph> T =
-      dime_rect_utils::_slice_unmarked(std::move(work), dir, source, sink, height);
+  work = dime_rect_utils::_slice_unmarked(std::move(work), dir, source, sink, height);
+  const dime_orth_plan_undi_graph* const T = work.get();
 
   dime_rect_utils::face_flow_arrays net;
   face_array<int> node_of_face;
@@ -114,7 +114,7 @@ bool dime_orth_plan_undi_graph::one_dimensional_packing_for_expanded_node(
 
   // The boxes are pinned to their sizes in a copy, which the packing slices.
   pinned_boxes P = pin_boxes(min_length, max_length, cost, dir, sizes, false);
-  return pack_by_sliced_copy(std::move(P.graph), P.min_length, P.max_length, P.cost, dir, min_tieing);
+  return pack_by_sliced_copy(P.graph, P.min_length, P.max_length, P.cost, dir, min_tieing);
 }
 
 dime_orth_plan_undi_graph::pinned_boxes dime_orth_plan_undi_graph::pin_boxes(
@@ -165,11 +165,23 @@ bool dime_orth_plan_undi_graph::pack_expanded_node_pass(pinned_boxes& P,
   if (number_of_edges() == 0) return true;
   if (!P.graph) P = pin_boxes(min_length, max_length, cost, dir, sizes, true);
   // A copy of the pinned graph with this graph's positions is what pinning a
-  // fresh copy would give.
-  auto work = std::make_unique<dime_orth_plan_undi_graph>(*P.graph);
+  // fresh copy would give. It is made in the graph the last pass sliced: the
+  // slicing grew that graph's tables to about the size this one's need.
+  if (P.work) {
+    P.work->assign_reusing_structures(*P.graph);
+  } else {
+    P.work = std::make_unique<dime_orth_plan_undi_graph>(*P.graph);
+    // The slicing adds a node and about two edges per ray, and shoots far
+    // fewer rays than there are nodes (about one for every four nodes in
+    // the drawings of the pipeline). Room for one per two nodes, so that the
+    // tables do not move as it grows; later passes find the room of the last.
+    const int n = P.work->number_of_nodes();
+    P.work->reserve(n / 2, n);
+  }
+  dime_orth_plan_undi_graph& work = *P.work;
   std::size_t i = 0;
-  for (node v : work->nodes()) work->set_position_of_node(v, position_of_node(P.position_from[i++]));
-  return pack_by_sliced_copy(std::move(work), P.min_length, P.max_length, P.cost, dir, min_tieing);
+  for (node v : work.nodes()) work.set_position_of_node(v, position_of_node(P.position_from[i++]));
+  return pack_by_sliced_copy(P.work, P.min_length, P.max_length, P.cost, dir, min_tieing);
 }
 
 void dime_orth_plan_undi_graph::one_dimensional_metric_propagation(node start, const edge_array<int>& lengths,

@@ -3,6 +3,7 @@
 
 #include "_zx4_orth_plan_undi_graph.h"
 
+#include <algorithm>
 #include <utility>
 
 // ---------------------------------------------------------------- records
@@ -115,10 +116,23 @@ void orth_plan_undi_graph::clear() {
   external_face_ = NULL_FACE;
 }
 
-void orth_plan_undi_graph::copy_from(const orth_plan_undi_graph& O) {
+void orth_plan_undi_graph::copy_from(const orth_plan_undi_graph& O) { copy_from(O, false); }
+
+void orth_plan_undi_graph::copy_from(const orth_plan_undi_graph& O, bool reuse) {
   if (&O == this) return;
-  plan_undi_graph::operator=(O);
-  local_renew();
+  if (reuse && r_.sole_holder()) {
+    plan_undi_graph::copy_reusing_structures(O);
+    // local_renew with the records emptied in place.
+    bind_records_to_faces();
+    bend_constraint_.init(nodes_and_edges(), MINIMAL);
+    reference_step_ = NULL_BORDER_STEP;
+  } else {
+    if (reuse)
+      plan_undi_graph::copy_reusing_structures(O);
+    else
+      plan_undi_graph::operator=(O);
+    local_renew();
+  }
   external_face_ = corresponding_face(O.external_face_, O);
   // The base copy lists the faces, every walk and the edges in O's order, so
   // the records go across side by side. A loop's two steps leave the same
@@ -132,8 +146,9 @@ void orth_plan_undi_graph::copy_from(const orth_plan_undi_graph& O) {
     const list<border_step>& walk = mine[at]->border_steps;
     list_item t = walk.first();
     for (border_step s : f->border_steps) {
+      const edge e = s->owner_edge;
       const border_step c =
-          O.source(s->owner_edge) == O.target(s->owner_edge) ? corresponding_border_step(s, O) : walk[t];
+          kit::graph::source(e) == kit::graph::target(e) ? corresponding_border_step(s, O) : walk[t];
       r_->step_info[c] = O.record(s);
       t = walk.succ(t);
     }
@@ -151,6 +166,15 @@ void orth_plan_undi_graph::copy_from(const orth_plan_undi_graph& O) {
   diagnostic_output_ = O.diagnostic_output_;
   reference_step_ = corresponding_border_step(O.reference_step_, O);
   cost_of_last_algorithm_ = O.cost_of_last_algorithm_;
+}
+
+void orth_plan_undi_graph::reserve(int nodes, int edges) {
+  plan_undi_graph::reserve(nodes, edges);
+  const std::size_t bound = static_cast<std::size_t>(nodes_and_edges().edge_index_bound()) +
+                            static_cast<std::size_t>(std::max(edges, 0));
+  if (!records_fit_faces()) bind_records_to_faces();
+  r_->step_info.reserve(2 * bound);
+  bend_constraint_.reserve(bound);
 }
 
 // ---------------------------------------------------------------- whole-structure moves

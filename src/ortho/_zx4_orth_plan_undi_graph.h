@@ -125,6 +125,10 @@ class orth_plan_undi_graph : public plan_undi_graph {
   // This graph becomes a copy of O with O's records, bend constraints, flags,
   // reference step and cost; no layout runs. O(n + m) expected.
   void copy_from(const orth_plan_undi_graph& O);
+  // Room, taken at once, for the records of `nodes` more nodes and `edges`
+  // more edges (their steps' records and bend constraints included), as
+  // plan_undi_graph::reserve. O(room taken).
+  void reserve(int nodes, int edges);
 
   // ---------------------------------------------------------------- own fields (O(1) unless said)
   // Both lay out again (fatal when infeasible) unless the value is the
@@ -420,6 +424,10 @@ class orth_plan_undi_graph : public plan_undi_graph {
   // For the edits of a derived layer that split and merge faces at the
   // embedded level and know which new face lies outside: stores f, runs no layout.
   void keep_external_face(face f) { external_face_ = f; }
+  // copy_from(O); with reuse, the structures and records that this graph
+  // alone holds are emptied and filled again, keeping their room, instead of
+  // being replaced (plan_undi_graph::copy_reusing_structures). O(n + m) expected.
+  void copy_from(const orth_plan_undi_graph& O, bool reuse);
 
  private:
   // The caller's lists of new nodes and edges with the place of every edge

@@ -77,6 +77,33 @@ plan_undi_graph::plan_undi_graph(const plan_undi_graph& p) : undi_graph() {
 
 plan_undi_graph::~plan_undi_graph() { local_del(); }
 
+void plan_undi_graph::empty_face_records() {
+  plan_undi_graph_structures& S = *p_;
+  // Cells back to the pool in the order the destructor gives them back.
+  while (!S.f_list.empty()) {
+    face f = S.f_list.pop();
+    f->border_steps.clear();
+    f->edges.clear();
+  }
+  S.free_step_records.clear();
+  S.step_records.clear();
+  S.face_records.clear();
+  S.face_with_id.clear();
+  S.plan_edge_info.clear();
+  S.max_face_id = -1;
+  S.planarization_result = 0;
+}
+
+void plan_undi_graph::copy_reusing_structures(const plan_undi_graph& p) {
+  if (&p == this) return;
+  undi_graph::copy_reusing_structures(p);
+  if (p_.sole_holder())
+    empty_face_records();
+  else
+    local_renew();
+  copy_faces_of(p);
+}
+
 plan_undi_graph& plan_undi_graph::operator=(const undi_graph& g) {
   if (!g.is_connected()) error_handler(1, "plan_undi_graph::operator=(undi_graph) : not connected");
   undi_graph::operator=(g);
@@ -94,14 +121,13 @@ plan_undi_graph& plan_undi_graph::operator=(const plan_undi_graph& p) {
 }
 
 void plan_undi_graph::copy_faces_of(const plan_undi_graph& p) {
-  // The copy lists the edges in p's order: the two lists are walked side by
-  // side (a look-up by id where the ids part).
+  // The base copy lists the edges in p's order: the two lists are walked
+  // side by side.
   edge_array<edge> copy_of(p.nodes_and_edges(), NULL_EDGE);
   edge c = first_edge();
   for (edge e : p.edges()) {
-    if (c == NULL_EDGE || id(c) != p.id(e)) c = find_edge(p.id(e));
     copy_of[e] = c;
-    c = c == NULL_EDGE ? NULL_EDGE : succ_edge(c);
+    c = succ_edge(c);
   }
   // Every record takes its room once: one edge record per edge, one face id
   // per face.
@@ -116,7 +142,7 @@ void plan_undi_graph::copy_faces_of(const plan_undi_graph& p) {
     for (border_step s : pf->border_steps) {
       const edge e = copy_of[s->owner_edge];
       const bool from_source = s->start_node == p.source(s->owner_edge);
-      const node v = from_source ? source(e) : target(e);
+      const node v = from_source ? kit::graph::source(e) : kit::graph::target(e);
       struct_plan_edge_info& I = S.plan_edge_info[e];
       list_item entry;
       if (!listed_in_face(I, f, entry)) entry = f->edges.append(e);

@@ -216,6 +216,12 @@ class plan_undi_graph : public undi_graph {
   // Without structures, as undi_graph's: share_structures_of or
   // destruction must follow. O(1).
   explicit plan_undi_graph(no_structures_tag t) : undi_graph(t) {}
+  // What operator=(p) makes of this graph; the structures and records that
+  // this graph alone holds are emptied and filled again, keeping their room,
+  // instead of being replaced (undi_graph::copy_reusing_structures). Maps
+  // built on this graph before must not be used on it afterwards. O(n + m)
+  // expected.
+  void copy_reusing_structures(const plan_undi_graph& p);
 
  public:
   // Records: fresh, destroyed (freed when no other graph holds them), renewed.
@@ -437,6 +443,8 @@ class plan_undi_graph : public undi_graph {
   // Faces, walks and edge sides as p's, on a fresh copy of p's base graph.
   // O(n + m).
   void copy_faces_of(const plan_undi_graph& p);
+  // The records (held by this graph alone) as fresh ones, emptied in place. O(faces + m).
+  void empty_face_records();
   // Empties a step's record for a later step: its edge has that step no more.
   void drop_border_step(border_step s);
   // Moves step s to the end of g's walk, giving its edge the face g on that side.

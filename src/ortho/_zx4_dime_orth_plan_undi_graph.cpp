@@ -282,10 +282,10 @@ void dime_orth_plan_undi_graph::copy_from(const dime_orth_plan_undi_graph& D, bo
   if (&D == this) return;
   orth_plan_undi_graph::copy_from(D, reuse);
   if (reuse && r_.sole_holder()) {
-    // local_renew with the records emptied in place.
+    // local_renew with the records emptied in place (the flags are copied
+    // below).
     bind_node_records();
     bind_step_records();
-    initial_heading_ = NO_HEADING;
   } else {
     local_renew();
   }

@@ -81,7 +81,11 @@ draw_undi_graph::draw_undi_graph(const node_array<int>& widths, const node_array
   node_array<int> W(R.nodes_and_edges(), 0), H(R.nodes_and_edges(), 0);
   for (node v : R.nodes()) {
     const node u = x.find_node(R.id(v));
-    if (u == NULL_NODE) continue;
+    // The fork of a thick edge is where the edge's members part; it goes
+    // back into bends of those members and cannot become a box, so a size
+    // given to it is left out (expanding it would break the spreading of
+    // the thick edge).
+    if (u == NULL_NODE || R.node_has_marker(v, MARKER_THICK_FORK)) continue;
     W[v] = widths[u];
     H[v] = heights[u];
   }

@@ -566,7 +566,8 @@ class draw_undi_graph : public undi_graph {
   draw_undi_graph(const dime_orth_plan_undi_graph& x, bool refine, bool cross);
   // x with every node of positive width or height (ids of x) expanded into a
   // box and compacted, each box drawn as one rectangle; centred selects the
-  // expansion without spreading thick edges and welding. Cost of the expansion.
+  // expansion without spreading thick edges and welding. Forks of thick edges
+  // (marker 39) take no size. Cost of the expansion.
   draw_undi_graph(const node_array<int>& widths, const node_array<int>& heights,
                   const dime_orth_plan_undi_graph& x, bool centred);
   // The plain view of x (of x without its dummies when mode is 1): its own

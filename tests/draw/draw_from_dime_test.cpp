@@ -433,6 +433,37 @@ TEST(DrawFromDimeTest, DrawingsOfSizedDimensionedGraphs) {
   }
 }
 
+// Nodes of degree above four leave thick edges with fork nodes in the
+// representation. A caller that sizes every node of it sizes the forks too:
+// they stay bends, and every other node still gets its box.
+TEST(DrawFromDimeTest, SizesOnTheForksOfThickEdgesAreLeftOut) {
+  int forks = 0;
+  for (unsigned seed : {2u, 3u, 4u, 9u, 12u}) {
+    const undi_graph g = kgl_test::random_planar(5, 5, seed);
+    const dime_orth_plan_undi_graph X(g, 30);
+    node_array<int> W(X.nodes_and_edges(), 0), H(X.nodes_and_edges(), 0);
+    int k = 0;
+    for (node v : X.nodes()) {
+      W[v] = 1 + k % 3;
+      H[v] = 1 + (k / 3) % 3;
+      ++k;
+      if (X.node_has_marker(v, MARKER_THICK_FORK)) ++forks;
+    }
+    for (bool centred : {false, true}) {
+      const draw_undi_graph G(W, H, X, centred);
+      EXPECT_TRUE(orthogonal_with_every_edge(G, g)) << seed << " " << centred;
+      for (node v : g.nodes()) {
+        const node x = X.find_node(g.id(v));
+        const node w = G.find_node(g.id(v));
+        ASSERT_NE(w, NULL_NODE) << seed;
+        EXPECT_EQ(G.width(w), (W[x] + 0.5) * 10) << seed << " " << g.id(v);
+        EXPECT_EQ(G.height(w), (H[x] + 0.5) * 10) << seed << " " << g.id(v);
+      }
+    }
+  }
+  EXPECT_GT(forks, 0);  // the inputs do carry thick edges
+}
+
 TEST(DrawFromDimeTest, RefinementShortensTheDrawingAndLeavesTheSourceAlone) {
   for (unsigned seed : {2u, 5u, 8u}) {
     const undi_graph g = kgl_test::random_planar(5, 5, seed);

@@ -38,6 +38,7 @@ class dime_orth_plan_undi_graph;
 class dire_graph;
 class flow_dire_graph;
 class upwa_plan_undi_graph;
+struct slice_memo;
 
 // 0 north, 1 east, 2 south, 3 west, 4 none; a turn by k quarters clockwise
 // is (h + k) mod 4.
@@ -680,7 +681,7 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   bool pack_by_sliced_copy(std::unique_ptr<dime_orth_plan_undi_graph>& work,
                            const kit::h_map<int, int>& min_length, const kit::h_map<int, int>& max_length,
                            const kit::h_map<int, int>& cost, int dir, int min_tieing,
-                           const std::vector<propagation_step>* walk = nullptr);
+                           const std::vector<propagation_step>* walk = nullptr, slice_memo* memo = nullptr);
   // One step of one_dimensional_metric_propagation's walk from the first
   // node, for one dir: v is placed from its father w across the tree edge e,
   // len(e) on (sign 1) or back (sign -1) along dir, or at w's coordinate
@@ -711,6 +712,8 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
     std::vector<node> position_from;
     // The walk that places this graph's nodes after each pass's flow.
     std::vector<propagation_step> walk;
+    // What one slicing of the pinned shape leaves for the next.
+    std::shared_ptr<slice_memo> memo;
   };
   // O(n + m + boxes * box perimeter)
   pinned_boxes pin_boxes(const kit::h_map<int, int>& min_length, const kit::h_map<int, int>& max_length,

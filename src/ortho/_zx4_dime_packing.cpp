@@ -65,13 +65,14 @@ bool dime_orth_plan_undi_graph::pack_by_sliced_copy(std::unique_ptr<dime_orth_pl
                                                     const kit::h_map<int, int>& min_length,
                                                     const kit::h_map<int, int>& max_length,
                                                     const kit::h_map<int, int>& cost, int dir, int min_tieing,
-                                                    const std::vector<propagation_step>* walk) {
+                                                    const std::vector<propagation_step>* walk,
+                                                    slice_memo* memo) {
   // The copy is sliced in place (its markers go: the slicing reads marker 2
   // as its own).
   face source = NULL_FACE;
   face sink = NULL_FACE;
   int height = 0;
-  work = dime_rect_utils::_slice_unmarked(std::move(work), dir, source, sink, height);
+  work = dime_rect_utils::_slice_unmarked(std::move(work), dir, source, sink, height, memo);
   const dime_orth_plan_undi_graph* const T = work.get();
 
   dime_rect_utils::face_flow_arrays net;
@@ -169,6 +170,7 @@ bool dime_orth_plan_undi_graph::pack_expanded_node_pass(pinned_boxes& P,
   if (!P.graph) {
     P = pin_boxes(min_length, max_length, cost, dir, sizes, true);
     P.walk = propagation_walk(dir);
+    P.memo = std::make_shared<slice_memo>();
   }
   // A copy of the pinned graph with this graph's positions is what pinning a
   // fresh copy would give. It is made in the graph the last pass sliced: the
@@ -187,7 +189,8 @@ bool dime_orth_plan_undi_graph::pack_expanded_node_pass(pinned_boxes& P,
   dime_orth_plan_undi_graph& work = *P.work;
   std::size_t i = 0;
   for (node v : work.nodes()) work.set_position_of_node(v, position_of_node(P.position_from[i++]));
-  return pack_by_sliced_copy(P.work, P.min_length, P.max_length, P.cost, dir, min_tieing, &P.walk);
+  return pack_by_sliced_copy(P.work, P.min_length, P.max_length, P.cost, dir, min_tieing, &P.walk,
+                             P.memo.get());
 }
 
 void dime_orth_plan_undi_graph::one_dimensional_metric_propagation(node start, const edge_array<int>& lengths,

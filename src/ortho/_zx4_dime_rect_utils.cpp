@@ -454,6 +454,11 @@ void lowlev::build_intervals() {
 
   stretches_.clear();
   stretches_.reserve(shrink_list_.size());
+  // Each split adds an interval and a shrink; the slicing shoots far fewer
+  // rays than there are nodes (see pack_expanded_node_pass).
+  const std::size_t room = shrink_list_.size() + static_cast<std::size_t>(T.number_of_nodes()) / 2;
+  intervals_.reserve(room);
+  intrvls2shrink_.reserve(room);
   std::size_t i = 0;
   for (shrink S : shrink_list_) {
     const node first = S->nodes.head();

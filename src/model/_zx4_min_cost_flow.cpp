@@ -103,10 +103,12 @@ struct residual_arc {
 
 // What a search reads and writes per node, side by side.
 struct node_state {
-  long long dist = kFar;
+  long long dist = kFar;  // meaningful while mark is the search's
   long long potential = 0;
   int pred = -1;  // residual arc into the node
-  bool settled = false;
+  // 2g when search g reached the node, 2g + 1 once it settled it; an older
+  // mark stands for "not reached", so no search has to clear its nodes.
+  unsigned mark = 0;
 };
 
 class solver {
@@ -192,16 +194,19 @@ class solver {
   template <class Target>
   int search(int s, Target target, long long limit) {
     node_state* nodes = node_.data();
+    const unsigned reached = next_mark();
+    const unsigned done = reached + 1;
     nodes[s].dist = 0;
-    touched_.push_back(s);
+    nodes[s].mark = reached;
     heap_.push(0, s);
     while (!heap_.empty()) {
       radix_heap::entry e = heap_.pop();
       const int u = e.node;
       node_state& su = nodes[u];
-      if (su.settled || static_cast<long long>(e.key) != su.dist) continue;
+      // Every node in the heap was reached by this search.
+      if (su.mark == done || static_cast<long long>(e.key) != su.dist) continue;
       if (su.dist >= limit) break;
-      su.settled = true;
+      su.mark = done;
       settled_.push_back(u);
       if (target(u)) return u;
       const long long base = su.dist + su.potential;
@@ -210,8 +215,9 @@ class solver {
         if (a->capacity == 0) continue;
         node_state& sv = nodes[a->head];
         const long long d = base + a->cost - sv.potential;
-        if (d < sv.dist) {
-          if (sv.dist == kFar) touched_.push_back(a->head);
+        const long long known = sv.mark < reached ? kFar : sv.dist;
+        if (d < known) {
+          sv.mark = reached;
           sv.dist = d;
           sv.pred = static_cast<int>(a - residual_.data());
           heap_.push(static_cast<std::uint64_t>(d), a->head);
@@ -252,14 +258,18 @@ class solver {
   }
 
   void reset() {
-    for (int v : touched_) {
-      node_state& x = node_[static_cast<std::size_t>(v)];
-      x.dist = kFar;
-      x.settled = false;
-    }
-    touched_.clear();
     settled_.clear();
     heap_.clear();
+  }
+
+  // The mark of a new search's reached nodes (one above it: settled).
+  unsigned next_mark() {
+    if (mark_ > UINT_MAX - 4) {
+      for (node_state& x : node_) x.mark = 0;
+      mark_ = 0;
+    }
+    mark_ += 2;
+    return mark_;
   }
 
   int n_;
@@ -268,7 +278,8 @@ class solver {
   std::vector<int> forward_;  // per arc, its forward residual arc (-1 for a loop)
   std::vector<node_state> node_;
   std::vector<long long> excess_;
-  std::vector<int> touched_, settled_;
+  std::vector<int> settled_;
+  unsigned mark_ = 0;
   radix_heap heap_;
 };
 

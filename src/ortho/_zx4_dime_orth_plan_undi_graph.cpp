@@ -13,7 +13,9 @@
 // ---------------------------------------------------------------- records
 
 bool dime_orth_plan_undi_graph::node_records_fit() const {
-  return r_ && r_->nodes_address == undi_graph::get_internal_structures().get();
+  // The node table lies inside the base records, so its address stands for
+  // theirs, read without taking a share of them.
+  return r_ && r_->nodes_address == &nodes_and_edges();
 }
 
 bool dime_orth_plan_undi_graph::step_records_fit() const {
@@ -24,7 +26,7 @@ void dime_orth_plan_undi_graph::bind_node_records() {
   r_->node_positions.init(nodes_and_edges(), point(0, 0));
   r_->bend_positions.init(nodes_and_edges(), list<point>());
   r_->nodes = undi_graph::get_internal_structures();
-  r_->nodes_address = undi_graph::get_internal_structures().get();
+  r_->nodes_address = &nodes_and_edges();
 }
 
 void dime_orth_plan_undi_graph::bind_step_records() {

@@ -38,6 +38,7 @@ class dime_orth_plan_undi_graph;
 class dire_graph;
 class flow_dire_graph;
 class upwa_plan_undi_graph;
+struct slice_memo;
 
 // 0 north, 1 east, 2 south, 3 west, 4 none; a turn by k quarters clockwise
 // is (h + k) mod 4.
@@ -674,9 +675,30 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // of this graph with the same ids; false (nothing moved) when the flow
   // has no optimum. The sliced graph is handed back in work, for the caller
   // to make its next copy in. O(slicing + flow + n + m)
+  // With walk (see propagation_step), the lengths are laid out along it
+  // instead of along a fresh depth-first tree.
+  struct propagation_step;
   bool pack_by_sliced_copy(std::unique_ptr<dime_orth_plan_undi_graph>& work,
                            const kit::h_map<int, int>& min_length, const kit::h_map<int, int>& max_length,
-                           const kit::h_map<int, int>& cost, int dir, int min_tieing);
+                           const kit::h_map<int, int>& cost, int dir, int min_tieing,
+                           const std::vector<propagation_step>* walk = nullptr, slice_memo* memo = nullptr);
+  // One step of one_dimensional_metric_propagation's walk from the first
+  // node, for one dir: v is placed from its father w across the tree edge e,
+  // len(e) on (sign 1) or back (sign -1) along dir, or at w's coordinate
+  // along dir (sign 0). The walk depends on the shape alone, so the passes
+  // of the packing loop find it once. O(1) each
+  struct propagation_step {
+    node v;
+    node w;
+    edge e;
+    int sign;
+  };
+  // The walk of one_dimensional_metric_propagation(first_node(), ., dir), in
+  // its order. O(n + m)
+  std::vector<propagation_step> propagation_walk(int dir) const;
+  std::vector<propagation_step> walk_from(node start, int dir) const;
+  // one_dimensional_metric_propagation along a walk found by propagation_walk. O(walk)
+  void propagate_along(const std::vector<propagation_step>& walk, const edge_array<int>& lengths, int dir);
   // A copy of this graph with its boxes pinned for packing along dir, and
   // the maps extended by the pins. The pins depend on the boxes and the shape
   // only, so passes that move nothing but positions can pack from copies of
@@ -688,6 +710,10 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
     std::unique_ptr<dime_orth_plan_undi_graph> work;
     kit::h_map<int, int> min_length, max_length, cost;
     std::vector<node> position_from;
+    // The walk that places this graph's nodes after each pass's flow.
+    std::vector<propagation_step> walk;
+    // What one slicing of the pinned shape leaves for the next.
+    std::shared_ptr<slice_memo> memo;
   };
   // O(n + m + boxes * box perimeter)
   pinned_boxes pin_boxes(const kit::h_map<int, int>& min_length, const kit::h_map<int, int>& max_length,

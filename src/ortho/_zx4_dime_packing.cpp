@@ -64,14 +64,15 @@ bool dime_orth_plan_undi_graph::one_dimensional_packing(const kit::h_map<int, in
 bool dime_orth_plan_undi_graph::pack_by_sliced_copy(std::unique_ptr<dime_orth_plan_undi_graph>& work,
                                                     const kit::h_map<int, int>& min_length,
                                                     const kit::h_map<int, int>& max_length,
-                                                    const kit::h_map<int, int>& cost, int dir,
-                                                    int min_tieing) {
+                                                    const kit::h_map<int, int>& cost, int dir, int min_tieing,
+                                                    const std::vector<propagation_step>* walk,
+                                                    slice_memo* memo) {
   // The copy is sliced in place (its markers go: the slicing reads marker 2
   // as its own).
   face source = NULL_FACE;
   face sink = NULL_FACE;
   int height = 0;
-  work = dime_rect_utils::_slice_unmarked(std::move(work), dir, source, sink, height);
+  work = dime_rect_utils::_slice_unmarked(std::move(work), dir, source, sink, height, memo);
   const dime_orth_plan_undi_graph* const T = work.get();
 
   dime_rect_utils::face_flow_arrays net;
@@ -98,7 +99,10 @@ bool dime_orth_plan_undi_graph::pack_by_sliced_copy(std::unique_ptr<dime_orth_pl
     if (e == NULL_EDGE || slope_of_edge(e) != dir) continue;
     lengths[e] = static_cast<int>(std::min<long long>(sol.flow[i], INT_MAX));
   }
-  one_dimensional_metric_propagation(first_node(), lengths, dir);
+  if (walk != nullptr)
+    propagate_along(*walk, lengths, dir);
+  else
+    one_dimensional_metric_propagation(first_node(), lengths, dir);
   return true;
 }
 
@@ -163,7 +167,11 @@ bool dime_orth_plan_undi_graph::pack_expanded_node_pass(pinned_boxes& P,
         1, "dime_orth_plan_undi_graph::one_dimensional_packing_for_expanded_node(...) wrong direction");
   if (number_of_bends() > 0) error_handler(1, k_not_linearized);
   if (number_of_edges() == 0) return true;
-  if (!P.graph) P = pin_boxes(min_length, max_length, cost, dir, sizes, true);
+  if (!P.graph) {
+    P = pin_boxes(min_length, max_length, cost, dir, sizes, true);
+    P.walk = propagation_walk(dir);
+    P.memo = std::make_shared<slice_memo>();
+  }
   // A copy of the pinned graph with this graph's positions is what pinning a
   // fresh copy would give. It is made in the graph the last pass sliced: the
   // slicing grew that graph's tables to about the size this one's need.
@@ -181,7 +189,8 @@ bool dime_orth_plan_undi_graph::pack_expanded_node_pass(pinned_boxes& P,
   dime_orth_plan_undi_graph& work = *P.work;
   std::size_t i = 0;
   for (node v : work.nodes()) work.set_position_of_node(v, position_of_node(P.position_from[i++]));
-  return pack_by_sliced_copy(P.work, P.min_length, P.max_length, P.cost, dir, min_tieing);
+  return pack_by_sliced_copy(P.work, P.min_length, P.max_length, P.cost, dir, min_tieing, &P.walk,
+                             P.memo.get());
 }
 
 void dime_orth_plan_undi_graph::one_dimensional_metric_propagation(node start, const edge_array<int>& lengths,
@@ -191,10 +200,24 @@ void dime_orth_plan_undi_graph::one_dimensional_metric_propagation(node start, c
                   "dime_orth_plan_undi_graph::one_dimensional_metric_propagation(..., dir): dir is neither "
                   "horizontal nor vertical");
   if (start == NULL_NODE) return;
+  propagate_along(walk_from(start, dir), lengths, dir);
+}
+
+std::vector<dime_orth_plan_undi_graph::propagation_step> dime_orth_plan_undi_graph::propagation_walk(
+    int dir) const {
+  const node start = first_node();
+  if (start == NULL_NODE) return {};
+  return walk_from(start, dir);
+}
+
+std::vector<dime_orth_plan_undi_graph::propagation_step> dime_orth_plan_undi_graph::walk_from(node start,
+                                                                                              int dir) const {
   node_array<bool> reached(nodes_and_edges(), false);
   node_array<edge> father(nodes_and_edges(), NULL_EDGE);
   list<node> order;
   dfs(start, reached, father, order);
+  std::vector<propagation_step> walk;
+  walk.reserve(order.size());
   bool first = true;
   for (node v : order) {
     if (first) {  // the start keeps its place
@@ -203,19 +226,31 @@ void dime_orth_plan_undi_graph::one_dimensional_metric_propagation(node start, c
     }
     const edge e = father[v];
     const node w = opposite(v, e);
-    const point pw = position_of_node(w);
-    const point pv = position_of_node(v);
-    const heading_type h = initial_heading_of_border_step(border_step_moving_along_edge(e, w));
-    const double len = lengths[e];
-    point q;
+    int sign = 0;
     if (slope_of_edge(e) == dir) {
+      const heading_type h = initial_heading_of_border_step(border_step_moving_along_edge(e, w));
+      sign = h == (dir == 0 ? EAST : NORTH) ? 1 : -1;
+    }
+    walk.push_back({v, w, e, sign});
+  }
+  return walk;
+}
+
+void dime_orth_plan_undi_graph::propagate_along(const std::vector<propagation_step>& walk,
+                                                const edge_array<int>& lengths, int dir) {
+  for (const propagation_step& s : walk) {
+    const point pw = position_of_node(s.w);
+    const point pv = position_of_node(s.v);
+    const double len = lengths[s.e];
+    point q;
+    if (s.sign != 0) {
       if (dir == 0)
-        q = point(h == EAST ? pw.xcoord() + len : pw.xcoord() - len, pw.ycoord());
+        q = point(s.sign > 0 ? pw.xcoord() + len : pw.xcoord() - len, pw.ycoord());
       else
-        q = point(pw.xcoord(), h == NORTH ? pw.ycoord() + len : pw.ycoord() - len);
+        q = point(pw.xcoord(), s.sign > 0 ? pw.ycoord() + len : pw.ycoord() - len);
     } else {
       q = dir == 0 ? point(pw.xcoord(), pv.ycoord()) : point(pv.xcoord(), pw.ycoord());
     }
-    set_position_of_node(v, q);
+    set_position_of_node(s.v, q);
   }
 }

@@ -59,7 +59,8 @@ std::unique_ptr<dime_orth_plan_undi_graph> dime_rect_utils::_slice(int slope, fa
 }
 
 std::unique_ptr<dime_orth_plan_undi_graph> dime_rect_utils::_slice_unmarked(
-    std::unique_ptr<dime_orth_plan_undi_graph> G, int slope, face& source, face& sink, int& height) {
+    std::unique_ptr<dime_orth_plan_undi_graph> G, int slope, face& source, face& sink, int& height,
+    slice_memo* memo) {
   if (slope != 0 && slope != 1) error_handler(1, k_position_slope);
   source = NULL_FACE;
   sink = NULL_FACE;
@@ -67,6 +68,7 @@ std::unique_ptr<dime_orth_plan_undi_graph> dime_rect_utils::_slice_unmarked(
   for (node v : G->nodes()) G->unmark_all(v);
   for (edge e : G->edges()) G->unmark_all(e);
   _slice_lowlev W(std::move(G), slope);
+  W.use_memo(memo);
   dime_orth_plan_undi_graph& T = W.trg();
   if (T.number_of_edges() == 0) return W.release_trg();
   std::vector<node> nodes;
@@ -307,6 +309,10 @@ void lowlev::build_bounding_box(edge& west_side, edge& east_side) {
   dime_orth_plan_undi_graph& T = *trg_;
   node N, S, W, E;
   trg_extreme_nodes(N, S, W, E);
+  if (memo_ != nullptr) {
+    north_place_ = 0;
+    for (node v = T.first_node(); v != N; v = T.succ_node(v)) ++north_place_;
+  }
   const double xE = trg_position_of_node(E).xcoord();
   const double yN = trg_position_of_node(N).ycoord();
   const double xW = trg_position_of_node(W).xcoord();
@@ -383,6 +389,15 @@ void lowlev::build_shrinks() {
 
 void lowlev::compute_chain_ranks(node_array<int>& rank) {
   dime_orth_plan_undi_graph& T = *trg_;
+  if (memo_ != nullptr && memo_->north_place >= 0 && memo_->north_place == north_place_ &&
+      memo_->slope == slope_ && memo_->nodes == T.number_of_nodes() && memo_->edges == T.number_of_edges()) {
+    auto r = memo_->rank_by_place.begin();
+    for (node c : T.nodes()) {
+      if (*r >= 0) rank[c] = *r;
+      ++r;
+    }
+    return;
+  }
   const slope_type chain_slope = slope_ == 1 ? HORIZONTAL : VERTICAL;
   // Only the order of the chains that the intervals lie on is needed.
   std::vector<int> ids;
@@ -403,6 +418,16 @@ void lowlev::compute_chain_ranks(node_array<int>& rank) {
   }
   for (node c : T.nodes())
     if (head_rank[chain_head[c]] >= 0) rank[c] = head_rank[chain_head[c]];
+  if (memo_ != nullptr && north_place_ >= 0) {
+    memo_->north_place = -1;  // until the ranks are all in
+    memo_->rank_by_place.clear();
+    memo_->rank_by_place.reserve(static_cast<std::size_t>(T.number_of_nodes()));
+    for (node c : T.nodes()) memo_->rank_by_place.push_back(head_rank[chain_head[c]]);
+    memo_->slope = slope_;
+    memo_->nodes = T.number_of_nodes();
+    memo_->edges = T.number_of_edges();
+    memo_->north_place = north_place_;
+  }
 }
 
 void lowlev::set_interval(shrink S, WYN_interval* I) {
@@ -429,6 +454,11 @@ void lowlev::build_intervals() {
 
   stretches_.clear();
   stretches_.reserve(shrink_list_.size());
+  // Each split adds an interval and a shrink; the slicing shoots far fewer
+  // rays than there are nodes (see pack_expanded_node_pass).
+  const std::size_t room = shrink_list_.size() + static_cast<std::size_t>(T.number_of_nodes()) / 2;
+  intervals_.reserve(room);
+  intrvls2shrink_.reserve(room);
   std::size_t i = 0;
   for (shrink S : shrink_list_) {
     const node first = S->nodes.head();

@@ -35,6 +35,19 @@
 
 class flow_dire_graph;
 
+// What a slicing keeps for the next slicing of a graph of the same shape
+// (the copies sliced by the passes of a packing loop differ in positions
+// only): the chain ranks of the framed graph by place in node order. They
+// depend on the shape alone, and the frame's shape on the node it hangs
+// from, so they hold while that node keeps its place.
+struct slice_memo {
+  int slope = -1;
+  int north_place = -1;  // -1: nothing kept
+  int nodes = 0;
+  int edges = 0;
+  std::vector<int> rank_by_place;  // -1: the node keeps rank 0
+};
+
 class dime_rect_utils {
  public:
   // Bound to g, which must outlive the object and is only read.
@@ -55,8 +68,11 @@ class dime_rect_utils {
   // used): G becomes the sliced graph and is handed back. Every node and
   // edge of G loses its markers first, as the slicing reads marker 2 as
   // its own. O(S log S + the chain posets)
+  // With memo, what an earlier slicing of G's shape left there is used and
+  // what this one finds is left for the next.
   static std::unique_ptr<dime_orth_plan_undi_graph> _slice_unmarked(
-      std::unique_ptr<dime_orth_plan_undi_graph> G, int slope, face& source, face& sink, int& height);
+      std::unique_ptr<dime_orth_plan_undi_graph> G, int slope, face& source, face& sink, int& height,
+      slice_memo* memo = nullptr);
 
   // The face flow network of the bound graph: one node per internal face
   // (id = face id, balance 0) and, per edge whose slope is not skip_slope
@@ -122,6 +138,8 @@ class dime_rect_utils::_slice_lowlev {
   _slice_lowlev(const _slice_lowlev&) = delete;
   _slice_lowlev& operator=(const _slice_lowlev&) = delete;
   ~_slice_lowlev();
+  // Chain ranks are taken from and left in memo (see slice_memo). O(1)
+  void use_memo(slice_memo* memo) { memo_ = memo; }
 
   // Frames trg: one unit clear of the drawing on the north, east and west,
   // 1001 units on the south; every frame node and edge marker 2. O(n)
@@ -210,4 +228,6 @@ class dime_rect_utils::_slice_lowlev {
   node_map<shrink> node2shrink_;
   std::unordered_map<const WYN_interval*, shrink> intrvls2shrink_;  // membership only, never walked
   std::vector<stretch_pieces> stretches_;
+  slice_memo* memo_ = nullptr;
+  int north_place_ = -1;  // the frame's node in node order (with a memo)
 };

@@ -10,9 +10,12 @@ WYN_interval* WYN_interval_set::new_interval(double a, double b, double l) {
   // An interval with an undefined coordinate can neither overlap another
   // nor be met by a ray; it is held but kept out of the rows.
   const bool comparable = !std::isnan(a) && !std::isnan(b) && !std::isnan(l);
+  // The row of l, or where it goes: one look-up serves the check and the
+  // insertion.
+  auto found = rows_.end();
   if (comparable) {
-    auto found = rows_.find(l);
-    if (found != rows_.end()) {
+    found = rows_.lower_bound(l);
+    if (found != rows_.end() && found->first == l) {
       const row& r = found->second;
       // Positive lengths at one level are disjoint, so sorted by left end
       // they are sorted by right end too: the last one starting before b
@@ -27,11 +30,13 @@ WYN_interval* WYN_interval_set::new_interval(double a, double b, double l) {
     }
   }
   const long long n = next_++;
-  order_.push_back(std::make_unique<WYN_interval>(WYN_interval{a, b, l}));
-  WYN_interval* i = order_.back().get();
+  store_.push_back(WYN_interval{a, b, l});
+  WYN_interval* i = &store_.back();
+  order_.push_back(i);
   number_.emplace(i, n);
   if (comparable) {
-    row& r = rows_[l];
+    if (found == rows_.end() || found->first != l) found = rows_.emplace_hint(found, l, row());
+    row& r = found->second;
     if (a == b)
       r.points[a].insert(n);
     else
@@ -59,7 +64,12 @@ void WYN_interval_set::del_interval(WYN_interval* i) {
     if (r->second.empty()) rows_.erase(r);
   }
   number_.erase(found);
-  order_[static_cast<std::size_t>(n)].reset();
+  order_[static_cast<std::size_t>(n)] = nullptr;
+}
+
+void WYN_interval_set::reserve(std::size_t n) {
+  order_.reserve(n);
+  number_.reserve(n);
 }
 
 WYN_interval* WYN_interval_set::met_in_row(const row& r, double x) const {
@@ -74,7 +84,7 @@ WYN_interval* WYN_interval_set::met_in_row(const row& r, double x) const {
     long long first = *p->second.begin();
     if (best < 0 || first < best) best = first;
   }
-  return best < 0 ? nullptr : order_[static_cast<std::size_t>(best)].get();
+  return best < 0 ? nullptr : order_[static_cast<std::size_t>(best)];
 }
 
 WYN_interval* WYN_interval_set::first_interval_hit(double x, double l, bool upward) const {

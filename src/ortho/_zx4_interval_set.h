@@ -12,6 +12,7 @@
 // until it is deleted or the set dies, and a null handle means none.
 
 #include <cstddef>
+#include <deque>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -36,7 +37,8 @@ class WYN_interval_set {
   // Adds [a, b] at level l and returns it. Fatal when a > b or when it would
   // share an open stretch with an interval at the same level. O(log n)
   WYN_interval* new_interval(double a, double b, double l);
-  // Removes i and frees it; fatal when i is not in the set. O(log n)
+  // Removes i (its memory stays until the set goes); fatal when i is not in
+  // the set. O(log n)
   void del_interval(WYN_interval* i);
 
   // The interval first met by the ray from (x, l) going up (upward) or down:
@@ -54,19 +56,22 @@ class WYN_interval_set {
   double level(const WYN_interval* i) const { return i->level; }
 
   int size() const { return static_cast<int>(number_.size()); }
+  // Room for n intervals added in all, so that the tables do not grow on
+  // the way. O(n)
+  void reserve(std::size_t n);
   bool empty() const { return number_.empty(); }
 
   // The intervals in the order they were added.
   class const_iterator {
    public:
-    using slots = std::vector<std::unique_ptr<WYN_interval>>;
+    using slots = std::vector<WYN_interval*>;
     using iterator_category = std::forward_iterator_tag;
     using value_type = WYN_interval*;
     using difference_type = std::ptrdiff_t;
     using pointer = WYN_interval* const*;
     using reference = WYN_interval*;
     const_iterator(const slots* s, std::size_t k) : s_(s), k_(k) { skip(); }
-    WYN_interval* operator*() const { return (*s_)[k_].get(); }
+    WYN_interval* operator*() const { return (*s_)[k_]; }
     const_iterator& operator++() {
       ++k_;
       skip();
@@ -107,7 +112,10 @@ class WYN_interval_set {
   WYN_interval* met_in_row(const row& r, double x) const;
 
   long long next_ = 0;
-  std::vector<std::unique_ptr<WYN_interval>> order_;           // by insertion number, empty once deleted
+  // The intervals sit in store_ (few allocations, stable addresses) until
+  // the set goes; order_ names them by insertion number, null once deleted.
+  std::deque<WYN_interval> store_;
+  std::vector<WYN_interval*> order_;
   std::unordered_map<const WYN_interval*, long long> number_;  // membership only, never walked
   std::map<double, row> rows_;                                 // by level
 };

@@ -285,6 +285,42 @@ TEST(SlicingInPlace, SlicesTheGraphItselfAsTheCopyOfItWithoutMarkersWouldBe) {
     }
 }
 
+// The memo of a packing loop: a slicing that takes what an earlier slicing
+// of the same shape left slices as one without, also when the positions
+// differ, and one left by the other slope is not taken.
+TEST(SlicingInPlace, AMemoOfTheSameShapeChangesNothing) {
+  for (const auto& D : slicing_sources()) {
+    // The same shape with other positions: every coordinate doubled.
+    dime_orth_plan_undi_graph wide(*D);
+    for (node v : wide.nodes()) {
+      const point p = wide.position_of_node(v);
+      wide.set_position_of_node(v, point(2 * p.xcoord(), 2 * p.ycoord()));
+    }
+    slice_memo memo;
+    for (int slope : {1, 0}) {
+      face source = NULL_FACE, sink = NULL_FACE;
+      int height = -1;
+      const auto first = dime_rect_utils::_slice_unmarked(std::make_unique<dime_orth_plan_undi_graph>(*D),
+                                                          slope, source, sink, height, &memo);
+      const auto alone = dime_rect_utils::_slice_unmarked(std::make_unique<dime_orth_plan_undi_graph>(*D),
+                                                          slope, source, sink, height);
+      EXPECT_EQ(dump_of(*first), dump_of(*alone)) << "slope " << slope;
+      EXPECT_EQ(memo.slope, slope);
+      EXPECT_GE(memo.north_place, 0);
+      const auto with = dime_rect_utils::_slice_unmarked(std::make_unique<dime_orth_plan_undi_graph>(wide),
+                                                         slope, source, sink, height, &memo);
+      face plain_source = NULL_FACE, plain_sink = NULL_FACE;
+      int plain_height = -1;
+      const auto plain = dime_rect_utils::_slice_unmarked(std::make_unique<dime_orth_plan_undi_graph>(wide),
+                                                          slope, plain_source, plain_sink, plain_height);
+      EXPECT_EQ(dump_of(*with), dump_of(*plain)) << "slope " << slope;
+      EXPECT_EQ(with->id(source), plain->id(plain_source));
+      EXPECT_EQ(with->id(sink), plain->id(plain_sink));
+      EXPECT_EQ(height, plain_height);
+    }
+  }
+}
+
 TEST(ChainPoset, IsTheEmbeddedPosetOfItsChainsAndLeavesTheDirectionsAlone) {
   for (const auto& D : slicing_sources()) {
     // Some edges directed either way, some not: none of it may change.

@@ -1383,6 +1383,20 @@ list<split_component*> split_component::decompose_biconnected() {
 }
 
 list<split_component*> split_component::decompose_with_constraints() {
+  if (number_of_constraints() == 0 && is_biconnected_by_one_walk(*this)) {
+    // With no constraints to hand on, the records this component is about
+    // to give up are all a copy would hold: a new object takes them over
+    // instead, which spares copying the whole graph, and this component is
+    // left empty as below.
+    std::unique_ptr<split_component> c0(new split_component(no_structures_tag{}));
+    c0->share_structures_of(*this);
+    forget_structures();
+    list<split_component*> R = c0->decompose_biconnected();
+    // c0 is among the pieces, as below.
+    c0.release();
+    clear();
+    return R;
+  }
   std::unique_ptr<split_component> c0(new split_component(*this));
   c0->del_all_constraints();
   list<split_component*> R = c0->decompose();

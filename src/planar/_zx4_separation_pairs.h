@@ -57,6 +57,8 @@ class faces_beside_steps {
     const struct_plan_edge_info& I = sides_[e];
     return x == g_.target(e) ? I.right_face : I.left_face;
   }
+  // Both faces of e, for a caller that needs no side.
+  const struct_plan_edge_info& of(edge e) const { return sides_[e]; }
 
  private:
   const plan_undi_graph& g_;

@@ -406,24 +406,31 @@ class faces_at_nodes {
     if (S_.seen[i] == stamp_) return S_.place[i];
     std::vector<face>& F = S_.faces;
     const std::size_t start = F.size();
-    // Each angle at x lies right of the edge that leaves x on its one side,
-    // so the right faces are all of x's faces; beside a loop, which the
-    // walk shows once, an angle may lie left of an edge only, and the left
-    // faces join them there.
-    bool loop = false;
+    // Each angle at x lies right of the edge that leaves x on its one side
+    // and left of the edge on its other side, so both faces of every edge
+    // at x are x's faces, and together they are all of them (beside a loop,
+    // which the walk shows once, an angle may lie left of an edge only).
+    // Taking both spares asking which end of the edge x is, a read of
+    // another record per edge.
+    // Each face goes in once (a mark per face and list), so that the sort
+    // has only the distinct faces to order.
+    const unsigned list_mark = ++S_.list_mark;
+    auto add = [&](face f) {
+      if (f == NULL_FACE) return;
+      const std::size_t k = static_cast<std::size_t>(f->index);
+      if (k >= S_.face_mark.size())
+        S_.face_mark.resize(std::max<std::size_t>(k + 1, 2 * S_.face_mark.size()), 0);
+      if (S_.face_mark[k] == list_mark) return;
+      S_.face_mark[k] = list_mark;
+      F.push_back(f);
+    };
     for (edge e : g_.nodes_and_edges().adj(x)) {  // the kit's ring: the same edges, no rotation bookkeeping
-      const face r = sides_.right(e, x);
-      if (r != NULL_FACE) F.push_back(r);
-      loop = loop || kit::graph::source(e) == kit::graph::target(e);
+      const struct_plan_edge_info& I = sides_.of(e);
+      add(I.right_face);
+      add(I.left_face);
     }
-    if (loop)
-      for (edge e : g_.nodes_and_edges().adj(x)) {
-        const face l = sides_.left(e, x);
-        if (l != NULL_FACE) F.push_back(l);
-      }
     const auto from = F.begin() + static_cast<std::ptrdiff_t>(start);
     std::sort(from, F.end(), [](face f, face h) { return f->index < h->index; });
-    F.erase(std::unique(from, F.end()), F.end());
     S_.seen[i] = stamp_;
     S_.place[i] = {static_cast<int>(start), static_cast<int>(F.size() - start)};
     return S_.place[i];
@@ -439,6 +446,8 @@ class faces_at_nodes {
     std::vector<std::pair<int, int>> place;
     std::vector<face> faces;
     unsigned stamp = 0;
+    std::vector<unsigned> face_mark;  // by face index: the list that holds the face
+    unsigned list_mark = 0;
   };
   static slot_data& scratch(int slot) {
     static thread_local slot_data slots[2];

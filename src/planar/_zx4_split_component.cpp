@@ -459,30 +459,19 @@ class faces_at_nodes {
   unsigned stamp_ = 0;
 };
 
-// separation_pair_test on arrays, with the same faces in the same order
-// (each once, in found): a
-// face pair counts only when both faces lie at a and at b, so the double
-// loop over the faces at a and at b (both in face-list order, which is
-// index order) runs over the faces common to both, in that order. O(deg a
-// log deg a + deg b log deg b + common faces^2 * edges joining a and b).
-bool pair_test(faces_at_nodes& around, node a, node b, std::vector<face>& found) {
-  thread_local std::vector<face> common;
+// The faces of the pairs among common (faces at a and at b, in face-list
+// order) that no edge joining a and b has on its two sides, in the order
+// the double loop over common meets them, each once; false when no pair
+// counts. O(|common|^2 * edges joining a and b + degree of the end with
+// the shorter ring).
+bool count_face_pairs(const plan_undi_graph& g, const faces_beside_steps& sides, node a, node b,
+                      const std::vector<face>& common, std::vector<face>& found) {
   thread_local std::vector<std::pair<face, face>> joining;  // the faces beside each edge a-b, seen from a
-  const plan_undi_graph& g = around.graph();
-  const std::pair<int, int> at_a = around.at(a);
-  const std::pair<int, int> at_b = around.at(b);
-  const face* F = around.faces();
-  common.clear();
-  std::set_intersection(F + at_a.first, F + at_a.first + at_a.second, F + at_b.first,
-                        F + at_b.first + at_b.second, std::back_inserter(common),
-                        [](face f, face h) { return f->index < h->index; });
-  if (common.size() < 2) return false;
   joining.clear();
   // The end with the shorter ring (any end finds the same edges).
   const node x = a->degree <= b->degree ? a : b;
   for (edge e : g.nodes_and_edges().adj(x))
-    if (g.opposite(x, e) == (x == a ? b : a))
-      joining.push_back({around.sides().right(e, a), around.sides().left(e, a)});
+    if (g.opposite(x, e) == (x == a ? b : a)) joining.push_back({sides.right(e, a), sides.left(e, a)});
   found.clear();
   bool counted = false;
   for (face f1 : common) {
@@ -498,6 +487,26 @@ bool pair_test(faces_at_nodes& around, node a, node b, std::vector<face>& found)
     }
   }
   return counted;
+}
+
+// separation_pair_test on arrays, with the same faces in the same order
+// (each once, in found): a
+// face pair counts only when both faces lie at a and at b, so the double
+// loop over the faces at a and at b (both in face-list order, which is
+// index order) runs over the faces common to both, in that order. O(deg a
+// log deg a + deg b log deg b + common faces^2 * edges joining a and b).
+bool pair_test(faces_at_nodes& around, node a, node b, std::vector<face>& found) {
+  thread_local std::vector<face> common;
+  const plan_undi_graph& g = around.graph();
+  const std::pair<int, int> at_a = around.at(a);
+  const std::pair<int, int> at_b = around.at(b);
+  const face* F = around.faces();
+  common.clear();
+  std::set_intersection(F + at_a.first, F + at_a.first + at_a.second, F + at_b.first,
+                        F + at_b.first + at_b.second, std::back_inserter(common),
+                        [](face f, face h) { return f->index < h->index; });
+  if (common.size() < 2) return false;
+  return count_face_pairs(g, around.sides(), a, b, common, found);
 }
 }  // namespace
 
@@ -901,7 +910,16 @@ std::vector<split_component::old_pair> split_component::sort_old_pairs(const spl
     const node b = p->v2();
     const bool on_E = S.in_N(a) && S.in_N(b);
     const bool on_R = !inside_E(a) && !inside_E(b);
-    const int kept_side = changed(a) || changed(b) ? TEST : KEEP;
+    // A pole's faces change, but none beside a node that keeps its faces,
+    // nor any edge between the two: a pair of a pole and such a node finds
+    // what its last test found. A record from the search of a whole
+    // component may list the same faces in another order, so it is tested
+    // once.
+    const bool a_pole = a == S.u || a == S.v;
+    const bool b_pole = b == S.u || b == S.v;
+    const bool retest = (a_pole && b_pole) || (!a_pole && changed(a)) || (!b_pole && changed(b)) ||
+                        ((changed(a) || changed(b)) && !p->retested());
+    const int kept_side = retest ? TEST : KEEP;
     old_pair op{p, id_of(a), id_of(b), NONE, NONE, r.item, r.rank};
     if (on_E) op.to_E = D.keep_E_here ? kept_side : TEST;
     if (on_R) op.to_R = D.keep_E_here ? TEST : kept_side;
@@ -982,7 +1000,7 @@ split_component* split_component::build_side(const split_sides& D, node u, node 
 }
 
 edge split_component::cut_down_here(const split_class& S, const virtual_place& W, const split_sides& D,
-                                    const face_portions& F, int id) {
+                                    const face_portions& F, int id, face& now_after, face& now_before) {
   // The virtual edge in the other side's place, the two faces beside it made
   // anew, the other side's faces, edges and inner nodes gone.
   const node u = S.u;
@@ -991,6 +1009,8 @@ edge split_component::cut_down_here(const split_class& S, const virtual_place& W
   reset_edge_info(here_virtual);
   const face fa = new_face(AUTO_ID);
   const face fb = new_face(AUTO_ID);
+  now_after = fa;
+  now_before = fb;
   if (D.keep_E_here) {
     for (auto& step : F.portion_after) set_face_of_border_step(step.first, step.second, fa);
     set_face_of_border_step(here_virtual, u, fa);
@@ -1040,7 +1060,7 @@ void split_component::link_sides(split_component& other, bool trade, edge here_v
 }
 
 void split_component::renew_pairs(split_component& E_holder, split_component& R_holder, bool keep_E_here,
-                                  std::vector<old_pair>& old_pairs) {
+                                  std::vector<old_pair>& old_pairs, const face_renaming& R) {
   // The side cut down in place holds the old list, its index less the
   // records of old_pairs that leave it (taken out before the cut): each
   // record is kept, kept with new faces when tested again, or dropped where
@@ -1052,10 +1072,27 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
     return a != NULL_NODE && b != NULL_NODE && pair_test(around, a, b, shared);
   };
   auto take_shared = [](separation_pair& rec, node a, node b) {
-    rec.set_v1(a);
-    rec.set_v2(b);
-    rec.clear_shared_faces();
-    for (face f : shared) rec.append_shared_face(f);
+    if (rec.v1() != a) rec.set_v1(a);
+    if (rec.v2() != b) rec.set_v2(b);
+    rec.set_shared_faces(shared.data(), static_cast<int>(shared.size()));
+    rec.set_retested();
+  };
+  // On the side cut down here, a node off the poles that lies on a changed
+  // face has the faces it had, but for the two faces beside the removed
+  // side, each now the one that took its place, and the edges between two
+  // such nodes (or one and a pole) are those they had: the pair's faces are
+  // its record's under the new names, in the order of the test. Not for
+  // the pair of poles, which the virtual edge now joins, nor when one face
+  // lay on both sides of the removed side.
+  thread_local std::vector<face> renamed;
+  const bool renaming = R.f_after != R.f_before;
+  auto test_renamed = [&](faces_at_nodes& around, const separation_pair& rec, node a, node b) {
+    renamed.clear();
+    for (face f : rec.faces())
+      renamed.push_back(f == R.f_after ? R.now_after : f == R.f_before ? R.now_before : f);
+    std::sort(renamed.begin(), renamed.end(), [](face f, face h) { return f->index < h->index; });
+    shared.clear();
+    return count_face_pairs(around.graph(), around.sides(), a, b, renamed, shared);
   };
   split_component& K = keep_E_here ? E_holder : R_holder;
   split_component& B = keep_E_here ? R_holder : E_holder;
@@ -1071,7 +1108,8 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
       // Both nodes lie on this side, so they stand.
       const node a = K.find_node(op.a);
       const node b = K.find_node(op.b);
-      if (test(around_K, a, b)) {
+      const bool poles = (a == R.u || a == R.v) && (b == R.u || b == R.v);
+      if ((renaming && !poles && test_renamed(around_K, *op.rec, a, b)) || test(around_K, a, b)) {
         take_shared(*op.rec, a, b);
       } else {
         KS.unindex_pair(op.rec);
@@ -1135,13 +1173,14 @@ bool split_component::split(separation_pair* sp, split_component*& part, int id,
 
   edge fresh_virtual = NULL_EDGE;
   std::unique_ptr<split_component> other(build_side(D, S.u, S.v, id, fresh_virtual));
-  const edge here_virtual = cut_down_here(S, W, D, F, id);
+  face_renaming names{S.u, S.v, W.f_after, W.f_before, NULL_FACE, NULL_FACE};
+  const edge here_virtual = cut_down_here(S, W, D, F, id, names.now_after, names.now_before);
   E_here = D.keep_E_here && may_keep_E;
   link_sides(*other, D.keep_E_here && !E_here, here_virtual, fresh_virtual);
   if (E_here)
-    renew_pairs(*this, *other, D.keep_E_here, old_pairs);
+    renew_pairs(*this, *other, D.keep_E_here, old_pairs, names);
   else
-    renew_pairs(*other, *this, D.keep_E_here, old_pairs);
+    renew_pairs(*other, *this, D.keep_E_here, old_pairs, names);
   part = other.release();
   return true;
 }

@@ -514,7 +514,8 @@ bool pair_test(faces_at_nodes& around, node a, node b, std::vector<face>& found)
 // is (KEEP) or tested anew (TEST).
 struct split_component::old_pair {
   separation_pair* rec;
-  int a, b;
+  node a, b;               // its nodes here (they stand on the side cut down here)
+  std::size_t a_at, b_at;  // their kit indices, which find their copies on the side built anew
   int to_E, to_R;
   list_item item;  // its place in the list of the side cut down in place
   long long rank;
@@ -920,7 +921,15 @@ std::vector<split_component::old_pair> split_component::sort_old_pairs(const spl
     const bool retest = (a_pole && b_pole) || (!a_pole && changed(a)) || (!b_pole && changed(b)) ||
                         ((changed(a) || changed(b)) && !p->retested());
     const int kept_side = retest ? TEST : KEEP;
-    old_pair op{p, id_of(a), id_of(b), NONE, NONE, r.item, r.rank};
+    old_pair op{p,
+                a,
+                b,
+                static_cast<std::size_t>(kit::graph::index(a)),
+                static_cast<std::size_t>(kit::graph::index(b)),
+                NONE,
+                NONE,
+                r.item,
+                r.rank};
     if (on_E) op.to_E = D.keep_E_here ? kept_side : TEST;
     if (on_R) op.to_R = D.keep_E_here ? TEST : kept_side;
     old_pairs.push_back(op);
@@ -1098,6 +1107,7 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
   split_component& B = keep_E_here ? R_holder : E_holder;
   split_component_structures& KS = *K.sc_;
   split_component_structures& BS = *B.sc_;
+  const split_scratch& X = scratch();
   // The tests only read the two graphs, and most of them share a pole.
   faces_at_nodes around_K(K, 0);
   faces_at_nodes around_B(B, 1);
@@ -1106,8 +1116,8 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
     const int to_B = keep_E_here ? op.to_R : op.to_E;
     if (to_K == TEST) {
       // Both nodes lie on this side, so they stand.
-      const node a = K.find_node(op.a);
-      const node b = K.find_node(op.b);
+      const node a = op.a;
+      const node b = op.b;
       const bool poles = (a == R.u || a == R.v) && (b == R.u || b == R.v);
       if ((renaming && !poles && test_renamed(around_K, *op.rec, a, b)) || test(around_K, a, b)) {
         take_shared(*op.rec, a, b);
@@ -1121,8 +1131,9 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
       KS.separation_pairs.erase(op.item);
     }
     if (to_B == TEST) {
-      const node a = B.find_node(op.a);
-      const node b = B.find_node(op.b);
+      // build_side left each node's copy in the scratch.
+      const node a = X.copy_node[op.a_at];
+      const node b = X.copy_node[op.b_at];
       if (test(around_B, a, b)) {
         auto tested = std::make_unique<separation_pair>();
         take_shared(*tested, a, b);
@@ -1205,9 +1216,13 @@ bool split_component::take_twin_path(split_component*& twin, edge e) {
   const node t2 = T.opposite(s2, e2);
 
   // Each node of the twin's path but its ends splits an edge here: one node
-  // and two edges more each, room taken at once rather than by doublings.
+  // and two edges more each, room taken at once rather than by doublings
+  // when the path is at least as long as this polygon. A shorter one is
+  // left to the record maps' own doublings: room taken to the exact size
+  // for every short path would move a polygon's records at each of its
+  // merges.
   const int more = T.number_of_nodes() - 2;
-  if (more > 0) {
+  if (more > 0 && more >= number_of_nodes()) {
     plan_undi_graph::reserve(more, 2 * more);
     sc_->twin_node.reserve(static_cast<std::size_t>(nodes_and_edges().node_index_bound() + more));
     sc_->split_edge_info.reserve(static_cast<std::size_t>(nodes_and_edges().edge_index_bound() + 2 * more));

@@ -876,8 +876,18 @@ std::vector<split_component::old_pair> split_component::sort_old_pairs(const spl
   };
   mark_changed(S.u);
   mark_changed(S.v);
-  gather(S.u);
-  gather(S.v);
+  // At a pole, a pair whose other node lies on a changed face or inside the
+  // removed side is met again at that node; one whose other node keeps its
+  // faces stays as it is once tested (see below). So the pole's list gives
+  // the pair of the poles and the records not tested yet.
+  auto gather_at_pole = [&](node x) {
+    for (separation_pair* p : sc_->pairs_at.get(x)) {
+      const node y = p->v1() == x ? p->v2() : p->v1();
+      if (y == S.u || y == S.v || !p->retested()) touched.push_back(p);
+    }
+  };
+  gather_at_pole(S.u);
+  gather_at_pole(S.v);
   for (const auto* portion : {&F.portion_after, &F.portion_before})
     for (auto& step : *portion) {
       if (!changed(step.second)) gather(step.second);

@@ -107,8 +107,11 @@ list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
           const node w = S[j];
           if (w == u) continue;  // a node that the walk of A visits twice
           bool joined = false;
-          for (edge e : g.nodes_and_edges().adj(u)) {  // the kit's ring: the same edges, no copy
-            if (g.opposite(u, e) == w && g.edge_belongs_to_face(e, A) && g.edge_belongs_to_face(e, B)) {
+          // The end with the shorter ring (either end finds the same edges).
+          const node x = u->degree <= w->degree ? u : w;
+          const node y = x == u ? w : u;
+          for (edge e : g.nodes_and_edges().adj(x)) {  // the kit's ring: the same edges, no copy
+            if (g.opposite(x, e) == y && g.edge_belongs_to_face(e, A) && g.edge_belongs_to_face(e, B)) {
               joined = true;
               break;
             }

@@ -1455,12 +1455,19 @@ list<split_component*> split_component::decompose_biconnected() {
   return std::move(D.R);
 }
 
+bool split_component::holds_structures_alone() const {
+  // Each handle below counts itself once.
+  const std::shared_ptr<undi_graph_structures> u = undi_graph::get_internal_structures();
+  const std::shared_ptr<plan_undi_graph_structures> p = plan_undi_graph::get_internal_structures();
+  return u.use_count() == 2 && p.use_count() == 2 && sc_.get().use_count() == 1;
+}
+
 list<split_component*> split_component::decompose_with_constraints() {
-  if (number_of_constraints() == 0 && is_biconnected_by_one_walk(*this)) {
-    // With no constraints to hand on, the records this component is about
-    // to give up are all a copy would hold: a new object takes them over
-    // instead, which spares copying the whole graph, and this component is
-    // left empty as below.
+  if (number_of_constraints() == 0 && holds_structures_alone() && is_biconnected_by_one_walk(*this)) {
+    // With no constraints to hand on, and no other graph holding them, the
+    // records this component is about to give up are all a copy would
+    // hold: a new object takes them over instead, which spares copying the
+    // whole graph, and this component is left empty as below.
     std::unique_ptr<split_component> c0(new split_component(no_structures_tag{}));
     c0->share_structures_of(*this);
     forget_structures();

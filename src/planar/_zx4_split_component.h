@@ -312,6 +312,11 @@ class split_component : public plan_undi_graph {
   // until the caller searches them. O(|this| + |twin|).
   bool take_twin_path(split_component*& twin, edge e);
 
+  // Whether no other graph holds any of this component's structures (nor
+  // keeps a handle on them): then they may go over to another object
+  // without anyone else seeing them change. O(1).
+  bool holds_structures_alone() const;
+
   int id_of(node v) const { return undi_graph::id(v); }
   int id_of(edge e) const { return undi_graph::id(e); }
   // New records on this component's nodes and faces with the ids of L's.

@@ -194,6 +194,21 @@ TEST(SplitComponent, DecompositionWithoutConstraintsMatchesThatOfACopy) {
   }
 }
 
+TEST(SplitComponent, DecompositionLeavesSharedStructuresToTheirOtherHolder) {
+  // A graph that holds the component's structures too keeps the whole
+  // graph: the decomposition runs on a copy then.
+  plan_undi_graph P(make_grid(4, 4));
+  split_component sc(P);
+  split_component other;
+  other.share_structures_of(sc);
+  pieces R(sc.decompose_with_constraints());
+  EXPECT_EQ(sc.number_of_nodes(), 0);
+  EXPECT_EQ(other.number_of_nodes(), P.number_of_nodes());
+  EXPECT_EQ(other.number_of_edges(), P.number_of_edges());
+  EXPECT_EQ(other.number_of_faces(), P.number_of_faces());
+  expect_split_certificate(P, R.R);
+}
+
 TEST(SplitComponent, LongStripDecomposesIntoTrianglesStrungOnBonds) {
   // A deep chain of pieces, each split cutting the strip at an inner path
   // edge.

@@ -34,29 +34,34 @@ list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
   around.reserve(2 * static_cast<std::size_t>(g.number_of_edges()) + 2);
   node_map<std::pair<int, int>> place(g.nodes_and_edges(), {-1, 0});
   const faces_beside_steps sides(g);
+  // The node whose list each face was last put in, by face index.
+  std::vector<node> listed;
   auto faces_of = [&](node v) {
     std::pair<int, int>& p = place[v];
     if (p.first < 0) {
       const std::size_t start = around.size();
       // Each angle at v lies right of the edge that leaves v on its one
-      // side, so the right faces are all of v's faces; beside a loop, which
-      // the walk shows once, an angle may lie left of an edge only, and the
-      // left faces join them there.
-      bool loop = false;
+      // side and left of the edge on its other side, so both faces of
+      // every edge at v are v's faces, and together they are all of them
+      // (beside a loop, which the walk shows once, an angle may lie left of
+      // an edge only). Taking both spares asking which end of the edge v
+      // is, a read of another record per edge; each face goes in once.
+      auto add = [&](face f) {
+        if (f == NULL_FACE) return;
+        const std::size_t k = static_cast<std::size_t>(plan_undi_graph::index(f));
+        if (k >= listed.size()) listed.resize(std::max<std::size_t>(k + 1, 2 * listed.size()), NULL_NODE);
+        if (listed[k] == v) return;
+        listed[k] = v;
+        around.push_back(f);
+      };
       for (edge e : g.nodes_and_edges().adj(v)) {
-        const face r = sides.right(e, v);
-        if (r != NULL_FACE) around.push_back(r);
-        loop = loop || kit::graph::source(e) == kit::graph::target(e);
+        const struct_plan_edge_info& I = sides.of(e);
+        add(I.right_face);
+        add(I.left_face);
       }
-      if (loop)
-        for (edge e : g.nodes_and_edges().adj(v)) {
-          const face l = sides.left(e, v);
-          if (l != NULL_FACE) around.push_back(l);
-        }
       const auto from = around.begin() + static_cast<std::ptrdiff_t>(start);
       std::sort(from, around.end(),
                 [](face a, face b) { return plan_undi_graph::index(a) < plan_undi_graph::index(b); });
-      around.erase(std::unique(from, around.end()), around.end());
       p = {static_cast<int>(start), static_cast<int>(around.size() - start)};
     }
     return p;
@@ -102,8 +107,11 @@ list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
           const node w = S[j];
           if (w == u) continue;  // a node that the walk of A visits twice
           bool joined = false;
-          for (edge e : g.nodes_and_edges().adj(u)) {  // the kit's ring: the same edges, no copy
-            if (g.opposite(u, e) == w && g.edge_belongs_to_face(e, A) && g.edge_belongs_to_face(e, B)) {
+          // The end with the shorter ring (either end finds the same edges).
+          const node x = u->degree <= w->degree ? u : w;
+          const node y = x == u ? w : u;
+          for (edge e : g.nodes_and_edges().adj(x)) {  // the kit's ring: the same edges, no copy
+            if (g.opposite(x, e) == y && g.edge_belongs_to_face(e, A) && g.edge_belongs_to_face(e, B)) {
               joined = true;
               break;
             }

@@ -22,20 +22,54 @@ class separation_pair {
 
   node v1() const { return v1_; }
   node v2() const { return v2_; }
-  void set_v1(node v) { v1_ = v; }
-  void set_v2(node v) { v2_ = v; }
+  void set_v1(node v) {
+    v1_ = v;
+    retested_ = false;
+  }
+  void set_v2(node v) {
+    v2_ = v;
+    retested_ = false;
+  }
   // A copy of the face list.
   list<face> shared_faces() const { return faces_; }
   const list<face>& faces() const { return faces_; }
   // Empties the face list and appends L's faces in order.
-  void set_shared_faces(const list<face>& L) { faces_ = L; }
-  void append_shared_face(face f) { faces_.append(f); }
-  void clear_shared_faces() { faces_.clear(); }
+  void set_shared_faces(const list<face>& L) {
+    faces_ = L;
+    retested_ = false;
+  }
+  void append_shared_face(face f) {
+    faces_.append(f);
+    retested_ = false;
+  }
+  void clear_shared_faces() {
+    faces_.clear();
+    retested_ = false;
+  }
+  // The face list becomes the n faces from F on, in order; the list's
+  // entries are reused when it has n of them. O(n).
+  void set_shared_faces(const face* F, int n) {
+    if (faces_.size() == n) {
+      int i = 0;
+      for (list_item it = faces_.first(); it != nullptr; it = faces_.succ(it)) faces_.assign(it, F[i++]);
+    } else {
+      faces_.clear();
+      for (int i = 0; i < n; ++i) faces_.append(F[i]);
+    }
+    retested_ = false;
+  }
+  // Whether the nodes and faces are, in their order, what a split's test of
+  // the pair found last: a split that leaves both nodes' faces as they were
+  // then may keep the record rather than test it again. Any change of the
+  // record clears the mark. O(1).
+  bool retested() const { return retested_; }
+  void set_retested() { retested_ = true; }
 
  private:
   node v1_ = NULL_NODE;
   node v2_ = NULL_NODE;
   list<face> faces_;
+  bool retested_ = false;
 };
 
 // Deletes every record of L and empties it.
@@ -57,6 +91,8 @@ class faces_beside_steps {
     const struct_plan_edge_info& I = sides_[e];
     return x == g_.target(e) ? I.right_face : I.left_face;
   }
+  // Both faces of e, for a caller that needs no side.
+  const struct_plan_edge_info& of(edge e) const { return sides_[e]; }
 
  private:
   const plan_undi_graph& g_;

@@ -406,24 +406,31 @@ class faces_at_nodes {
     if (S_.seen[i] == stamp_) return S_.place[i];
     std::vector<face>& F = S_.faces;
     const std::size_t start = F.size();
-    // Each angle at x lies right of the edge that leaves x on its one side,
-    // so the right faces are all of x's faces; beside a loop, which the
-    // walk shows once, an angle may lie left of an edge only, and the left
-    // faces join them there.
-    bool loop = false;
+    // Each angle at x lies right of the edge that leaves x on its one side
+    // and left of the edge on its other side, so both faces of every edge
+    // at x are x's faces, and together they are all of them (beside a loop,
+    // which the walk shows once, an angle may lie left of an edge only).
+    // Taking both spares asking which end of the edge x is, a read of
+    // another record per edge.
+    // Each face goes in once (a mark per face and list), so that the sort
+    // has only the distinct faces to order.
+    const unsigned list_mark = ++S_.list_mark;
+    auto add = [&](face f) {
+      if (f == NULL_FACE) return;
+      const std::size_t k = static_cast<std::size_t>(f->index);
+      if (k >= S_.face_mark.size())
+        S_.face_mark.resize(std::max<std::size_t>(k + 1, 2 * S_.face_mark.size()), 0);
+      if (S_.face_mark[k] == list_mark) return;
+      S_.face_mark[k] = list_mark;
+      F.push_back(f);
+    };
     for (edge e : g_.nodes_and_edges().adj(x)) {  // the kit's ring: the same edges, no rotation bookkeeping
-      const face r = sides_.right(e, x);
-      if (r != NULL_FACE) F.push_back(r);
-      loop = loop || kit::graph::source(e) == kit::graph::target(e);
+      const struct_plan_edge_info& I = sides_.of(e);
+      add(I.right_face);
+      add(I.left_face);
     }
-    if (loop)
-      for (edge e : g_.nodes_and_edges().adj(x)) {
-        const face l = sides_.left(e, x);
-        if (l != NULL_FACE) F.push_back(l);
-      }
     const auto from = F.begin() + static_cast<std::ptrdiff_t>(start);
     std::sort(from, F.end(), [](face f, face h) { return f->index < h->index; });
-    F.erase(std::unique(from, F.end()), F.end());
     S_.seen[i] = stamp_;
     S_.place[i] = {static_cast<int>(start), static_cast<int>(F.size() - start)};
     return S_.place[i];
@@ -439,6 +446,8 @@ class faces_at_nodes {
     std::vector<std::pair<int, int>> place;
     std::vector<face> faces;
     unsigned stamp = 0;
+    std::vector<unsigned> face_mark;  // by face index: the list that holds the face
+    unsigned list_mark = 0;
   };
   static slot_data& scratch(int slot) {
     static thread_local slot_data slots[2];
@@ -450,30 +459,19 @@ class faces_at_nodes {
   unsigned stamp_ = 0;
 };
 
-// separation_pair_test on arrays, with the same faces in the same order
-// (each once, in found): a
-// face pair counts only when both faces lie at a and at b, so the double
-// loop over the faces at a and at b (both in face-list order, which is
-// index order) runs over the faces common to both, in that order. O(deg a
-// log deg a + deg b log deg b + common faces^2 * edges joining a and b).
-bool pair_test(faces_at_nodes& around, node a, node b, std::vector<face>& found) {
-  thread_local std::vector<face> common;
+// The faces of the pairs among common (faces at a and at b, in face-list
+// order) that no edge joining a and b has on its two sides, in the order
+// the double loop over common meets them, each once; false when no pair
+// counts. O(|common|^2 * edges joining a and b + degree of the end with
+// the shorter ring).
+bool count_face_pairs(const plan_undi_graph& g, const faces_beside_steps& sides, node a, node b,
+                      const std::vector<face>& common, std::vector<face>& found) {
   thread_local std::vector<std::pair<face, face>> joining;  // the faces beside each edge a-b, seen from a
-  const plan_undi_graph& g = around.graph();
-  const std::pair<int, int> at_a = around.at(a);
-  const std::pair<int, int> at_b = around.at(b);
-  const face* F = around.faces();
-  common.clear();
-  std::set_intersection(F + at_a.first, F + at_a.first + at_a.second, F + at_b.first,
-                        F + at_b.first + at_b.second, std::back_inserter(common),
-                        [](face f, face h) { return f->index < h->index; });
-  if (common.size() < 2) return false;
   joining.clear();
   // The end with the shorter ring (any end finds the same edges).
   const node x = a->degree <= b->degree ? a : b;
   for (edge e : g.nodes_and_edges().adj(x))
-    if (g.opposite(x, e) == (x == a ? b : a))
-      joining.push_back({around.sides().right(e, a), around.sides().left(e, a)});
+    if (g.opposite(x, e) == (x == a ? b : a)) joining.push_back({sides.right(e, a), sides.left(e, a)});
   found.clear();
   bool counted = false;
   for (face f1 : common) {
@@ -490,13 +488,34 @@ bool pair_test(faces_at_nodes& around, node a, node b, std::vector<face>& found)
   }
   return counted;
 }
+
+// separation_pair_test on arrays, with the same faces in the same order
+// (each once, in found): a
+// face pair counts only when both faces lie at a and at b, so the double
+// loop over the faces at a and at b (both in face-list order, which is
+// index order) runs over the faces common to both, in that order. O(deg a
+// log deg a + deg b log deg b + common faces^2 * edges joining a and b).
+bool pair_test(faces_at_nodes& around, node a, node b, std::vector<face>& found) {
+  thread_local std::vector<face> common;
+  const plan_undi_graph& g = around.graph();
+  const std::pair<int, int> at_a = around.at(a);
+  const std::pair<int, int> at_b = around.at(b);
+  const face* F = around.faces();
+  common.clear();
+  std::set_intersection(F + at_a.first, F + at_a.first + at_a.second, F + at_b.first,
+                        F + at_b.first + at_b.second, std::back_inserter(common),
+                        [](face f, face h) { return f->index < h->index; });
+  if (common.size() < 2) return false;
+  return count_face_pairs(g, around.sides(), a, b, common, found);
+}
 }  // namespace
 
 // A pair held before the split: on each side, left out (NONE), kept as it
 // is (KEEP) or tested anew (TEST).
 struct split_component::old_pair {
   separation_pair* rec;
-  int a, b;
+  node a, b;               // its nodes here (they stand on the side cut down here)
+  std::size_t a_at, b_at;  // their kit indices, which find their copies on the side built anew
   int to_E, to_R;
   list_item item;  // its place in the list of the side cut down in place
   long long rank;
@@ -857,8 +876,18 @@ std::vector<split_component::old_pair> split_component::sort_old_pairs(const spl
   };
   mark_changed(S.u);
   mark_changed(S.v);
-  gather(S.u);
-  gather(S.v);
+  // At a pole, a pair whose other node lies on a changed face or inside the
+  // removed side is met again at that node; one whose other node keeps its
+  // faces stays as it is once tested (see below). So the pole's list gives
+  // the pair of the poles and the records not tested yet.
+  auto gather_at_pole = [&](node x) {
+    for (separation_pair* p : sc_->pairs_at.get(x)) {
+      const node y = p->v1() == x ? p->v2() : p->v1();
+      if (y == S.u || y == S.v || !p->retested()) touched.push_back(p);
+    }
+  };
+  gather_at_pole(S.u);
+  gather_at_pole(S.v);
   for (const auto* portion : {&F.portion_after, &F.portion_before})
     for (auto& step : *portion) {
       if (!changed(step.second)) gather(step.second);
@@ -892,8 +921,25 @@ std::vector<split_component::old_pair> split_component::sort_old_pairs(const spl
     const node b = p->v2();
     const bool on_E = S.in_N(a) && S.in_N(b);
     const bool on_R = !inside_E(a) && !inside_E(b);
-    const int kept_side = changed(a) || changed(b) ? TEST : KEEP;
-    old_pair op{p, id_of(a), id_of(b), NONE, NONE, r.item, r.rank};
+    // A pole's faces change, but none beside a node that keeps its faces,
+    // nor any edge between the two: a pair of a pole and such a node finds
+    // what its last test found. A record from the search of a whole
+    // component may list the same faces in another order, so it is tested
+    // once.
+    const bool a_pole = a == S.u || a == S.v;
+    const bool b_pole = b == S.u || b == S.v;
+    const bool retest = (a_pole && b_pole) || (!a_pole && changed(a)) || (!b_pole && changed(b)) ||
+                        ((changed(a) || changed(b)) && !p->retested());
+    const int kept_side = retest ? TEST : KEEP;
+    old_pair op{p,
+                a,
+                b,
+                static_cast<std::size_t>(kit::graph::index(a)),
+                static_cast<std::size_t>(kit::graph::index(b)),
+                NONE,
+                NONE,
+                r.item,
+                r.rank};
     if (on_E) op.to_E = D.keep_E_here ? kept_side : TEST;
     if (on_R) op.to_R = D.keep_E_here ? TEST : kept_side;
     old_pairs.push_back(op);
@@ -973,7 +1019,7 @@ split_component* split_component::build_side(const split_sides& D, node u, node 
 }
 
 edge split_component::cut_down_here(const split_class& S, const virtual_place& W, const split_sides& D,
-                                    const face_portions& F, int id) {
+                                    const face_portions& F, int id, face& now_after, face& now_before) {
   // The virtual edge in the other side's place, the two faces beside it made
   // anew, the other side's faces, edges and inner nodes gone.
   const node u = S.u;
@@ -982,6 +1028,8 @@ edge split_component::cut_down_here(const split_class& S, const virtual_place& W
   reset_edge_info(here_virtual);
   const face fa = new_face(AUTO_ID);
   const face fb = new_face(AUTO_ID);
+  now_after = fa;
+  now_before = fb;
   if (D.keep_E_here) {
     for (auto& step : F.portion_after) set_face_of_border_step(step.first, step.second, fa);
     set_face_of_border_step(here_virtual, u, fa);
@@ -1031,7 +1079,7 @@ void split_component::link_sides(split_component& other, bool trade, edge here_v
 }
 
 void split_component::renew_pairs(split_component& E_holder, split_component& R_holder, bool keep_E_here,
-                                  std::vector<old_pair>& old_pairs) {
+                                  std::vector<old_pair>& old_pairs, const face_renaming& R) {
   // The side cut down in place holds the old list, its index less the
   // records of old_pairs that leave it (taken out before the cut): each
   // record is kept, kept with new faces when tested again, or dropped where
@@ -1043,15 +1091,33 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
     return a != NULL_NODE && b != NULL_NODE && pair_test(around, a, b, shared);
   };
   auto take_shared = [](separation_pair& rec, node a, node b) {
-    rec.set_v1(a);
-    rec.set_v2(b);
-    rec.clear_shared_faces();
-    for (face f : shared) rec.append_shared_face(f);
+    if (rec.v1() != a) rec.set_v1(a);
+    if (rec.v2() != b) rec.set_v2(b);
+    rec.set_shared_faces(shared.data(), static_cast<int>(shared.size()));
+    rec.set_retested();
+  };
+  // On the side cut down here, a node off the poles that lies on a changed
+  // face has the faces it had, but for the two faces beside the removed
+  // side, each now the one that took its place, and the edges between two
+  // such nodes (or one and a pole) are those they had: the pair's faces are
+  // its record's under the new names, in the order of the test. Not for
+  // the pair of poles, which the virtual edge now joins, nor when one face
+  // lay on both sides of the removed side.
+  thread_local std::vector<face> renamed;
+  const bool renaming = R.f_after != R.f_before;
+  auto test_renamed = [&](faces_at_nodes& around, const separation_pair& rec, node a, node b) {
+    renamed.clear();
+    for (face f : rec.faces())
+      renamed.push_back(f == R.f_after ? R.now_after : f == R.f_before ? R.now_before : f);
+    std::sort(renamed.begin(), renamed.end(), [](face f, face h) { return f->index < h->index; });
+    shared.clear();
+    return count_face_pairs(around.graph(), around.sides(), a, b, renamed, shared);
   };
   split_component& K = keep_E_here ? E_holder : R_holder;
   split_component& B = keep_E_here ? R_holder : E_holder;
   split_component_structures& KS = *K.sc_;
   split_component_structures& BS = *B.sc_;
+  const split_scratch& X = scratch();
   // The tests only read the two graphs, and most of them share a pole.
   faces_at_nodes around_K(K, 0);
   faces_at_nodes around_B(B, 1);
@@ -1060,9 +1126,10 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
     const int to_B = keep_E_here ? op.to_R : op.to_E;
     if (to_K == TEST) {
       // Both nodes lie on this side, so they stand.
-      const node a = K.find_node(op.a);
-      const node b = K.find_node(op.b);
-      if (test(around_K, a, b)) {
+      const node a = op.a;
+      const node b = op.b;
+      const bool poles = (a == R.u || a == R.v) && (b == R.u || b == R.v);
+      if ((renaming && !poles && test_renamed(around_K, *op.rec, a, b)) || test(around_K, a, b)) {
         take_shared(*op.rec, a, b);
       } else {
         KS.unindex_pair(op.rec);
@@ -1074,8 +1141,9 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
       KS.separation_pairs.erase(op.item);
     }
     if (to_B == TEST) {
-      const node a = B.find_node(op.a);
-      const node b = B.find_node(op.b);
+      // build_side left each node's copy in the scratch.
+      const node a = X.copy_node[op.a_at];
+      const node b = X.copy_node[op.b_at];
       if (test(around_B, a, b)) {
         auto tested = std::make_unique<separation_pair>();
         take_shared(*tested, a, b);
@@ -1126,13 +1194,14 @@ bool split_component::split(separation_pair* sp, split_component*& part, int id,
 
   edge fresh_virtual = NULL_EDGE;
   std::unique_ptr<split_component> other(build_side(D, S.u, S.v, id, fresh_virtual));
-  const edge here_virtual = cut_down_here(S, W, D, F, id);
+  face_renaming names{S.u, S.v, W.f_after, W.f_before, NULL_FACE, NULL_FACE};
+  const edge here_virtual = cut_down_here(S, W, D, F, id, names.now_after, names.now_before);
   E_here = D.keep_E_here && may_keep_E;
   link_sides(*other, D.keep_E_here && !E_here, here_virtual, fresh_virtual);
   if (E_here)
-    renew_pairs(*this, *other, D.keep_E_here, old_pairs);
+    renew_pairs(*this, *other, D.keep_E_here, old_pairs, names);
   else
-    renew_pairs(*other, *this, D.keep_E_here, old_pairs);
+    renew_pairs(*other, *this, D.keep_E_here, old_pairs, names);
   part = other.release();
   return true;
 }
@@ -1157,9 +1226,13 @@ bool split_component::take_twin_path(split_component*& twin, edge e) {
   const node t2 = T.opposite(s2, e2);
 
   // Each node of the twin's path but its ends splits an edge here: one node
-  // and two edges more each, room taken at once rather than by doublings.
+  // and two edges more each, room taken at once rather than by doublings
+  // when the path is at least as long as this polygon. A shorter one is
+  // left to the record maps' own doublings: room taken to the exact size
+  // for every short path would move a polygon's records at each of its
+  // merges.
   const int more = T.number_of_nodes() - 2;
-  if (more > 0) {
+  if (more > 0 && more >= number_of_nodes()) {
     plan_undi_graph::reserve(more, 2 * more);
     sc_->twin_node.reserve(static_cast<std::size_t>(nodes_and_edges().node_index_bound() + more));
     sc_->split_edge_info.reserve(static_cast<std::size_t>(nodes_and_edges().edge_index_bound() + 2 * more));
@@ -1382,7 +1455,28 @@ list<split_component*> split_component::decompose_biconnected() {
   return std::move(D.R);
 }
 
+bool split_component::holds_structures_alone() const {
+  // Each handle below counts itself once.
+  const std::shared_ptr<undi_graph_structures> u = undi_graph::get_internal_structures();
+  const std::shared_ptr<plan_undi_graph_structures> p = plan_undi_graph::get_internal_structures();
+  return u.use_count() == 2 && p.use_count() == 2 && sc_.get().use_count() == 1;
+}
+
 list<split_component*> split_component::decompose_with_constraints() {
+  if (number_of_constraints() == 0 && holds_structures_alone() && is_biconnected_by_one_walk(*this)) {
+    // With no constraints to hand on, and no other graph holding them, the
+    // records this component is about to give up are all a copy would
+    // hold: a new object takes them over instead, which spares copying the
+    // whole graph, and this component is left empty as below.
+    std::unique_ptr<split_component> c0(new split_component(no_structures_tag{}));
+    c0->share_structures_of(*this);
+    forget_structures();
+    list<split_component*> R = c0->decompose_biconnected();
+    // c0 is among the pieces, as below.
+    c0.release();
+    clear();
+    return R;
+  }
   std::unique_ptr<split_component> c0(new split_component(*this));
   c0->del_all_constraints();
   list<split_component*> R = c0->decompose();

@@ -280,11 +280,20 @@ class split_component : public plan_undi_graph {
   // A new component of the side D builds anew with a virtual edge of the
   // given id where the other side was; its faces are built, its pairs empty.
   split_component* build_side(const split_sides& D, node u, node v, int id, edge& virtual_edge) const;
+  // now_after and now_before receive the faces that take the places of
+  // W.f_after and W.f_before.
   edge cut_down_here(const split_class& S, const virtual_place& W, const split_sides& D,
-                     const face_portions& F, int id);
+                     const face_portions& F, int id, face& now_after, face& now_before);
   void link_sides(split_component& other, bool trade, edge here_virtual, edge fresh_virtual);
+  // The poles, and the two faces beside the removed side (gone) with the
+  // faces that took their places on the side cut down here.
+  struct face_renaming {
+    node u, v;
+    face f_after, f_before;
+    face now_after, now_before;
+  };
   void renew_pairs(split_component& E_holder, split_component& R_holder, bool keep_E_here,
-                   std::vector<old_pair>& old_pairs);
+                   std::vector<old_pair>& old_pairs, const face_renaming& R);
   // The split; with may_keep_E, E stays here (E_here) when it is the larger
   // side and the part gets R, so that the larger side never changes object.
   bool split(separation_pair* sp, split_component*& part, int id, bool may_keep_E, bool& E_here);
@@ -302,6 +311,11 @@ class split_component : public plan_undi_graph {
   // merge_with_twin without the pair search: the pairs stay as they were
   // until the caller searches them. O(|this| + |twin|).
   bool take_twin_path(split_component*& twin, edge e);
+
+  // Whether no other graph holds any of this component's structures (nor
+  // keeps a handle on them): then they may go over to another object
+  // without anyone else seeing them change. O(1).
+  bool holds_structures_alone() const;
 
   int id_of(node v) const { return undi_graph::id(v); }
   int id_of(edge e) const { return undi_graph::id(e); }

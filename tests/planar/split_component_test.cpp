@@ -158,6 +158,57 @@ TEST(SplitComponent, DecompositionsOfRandomGraphs) {
   }
 }
 
+TEST(SplitComponent, DecompositionWithoutConstraintsMatchesThatOfACopy) {
+  // Without constraints the component's own records become the first
+  // piece; the pieces, their order, embeddings, kinds and twins must be
+  // those of decomposing a copy, and the component is left empty.
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    plan_undi_graph P = random_biconnected(20 + static_cast<int>(seed) * 7, 40, seed, seed % 2 == 0);
+    split_component sc(P);
+    split_component copy(sc);
+    pieces mine(sc.decompose_with_constraints());
+    pieces theirs(copy.decompose(), &copy);
+    EXPECT_EQ(sc.number_of_nodes(), 0);
+    EXPECT_EQ(sc.number_of_edges(), 0);
+    ASSERT_EQ(mine.R.size(), theirs.R.size());
+    auto a = mine.R.begin();
+    auto b = theirs.R.begin();
+    for (; a != mine.R.end(); ++a, ++b) {
+      const split_component& x = **a;
+      const split_component& y = **b;
+      std::ostringstream px, py;
+      x.print(4, true, px);
+      y.print(4, true, py);
+      EXPECT_EQ(px.str(), py.str());
+      EXPECT_EQ(x.get_owner(), &P);
+      // Twins name the piece that holds them, in both decompositions.
+      for (edge e : x.edges())
+        if (x.get_edge_kind(e) == VIRTUAL) {
+          const split_component* t = x.get_twin_owner(e);
+          ASSERT_NE(t, nullptr);
+          EXPECT_EQ(t->get_twin_owner(x.get_twin_edge(e)), &x);
+          EXPECT_EQ(t->get_twin_edge(x.get_twin_edge(e)), e);
+        }
+    }
+  }
+}
+
+TEST(SplitComponent, DecompositionLeavesSharedStructuresToTheirOtherHolder) {
+  // A graph that holds the component's structures too keeps the whole
+  // graph: the decomposition runs on a copy then.
+  plan_undi_graph P(make_grid(4, 4));
+  split_component sc(P);
+  split_component other;
+  other.share_structures_of(sc);
+  pieces R(sc.decompose_with_constraints());
+  EXPECT_EQ(sc.number_of_nodes(), 0);
+  EXPECT_EQ(other.number_of_nodes(), P.number_of_nodes());
+  EXPECT_EQ(other.number_of_edges(), P.number_of_edges());
+  EXPECT_EQ(other.number_of_faces(), P.number_of_faces());
+  expect_split_certificate(P, R.R);
+}
+
 TEST(SplitComponent, LongStripDecomposesIntoTrianglesStrungOnBonds) {
   // A deep chain of pieces, each split cutting the strip at an inner path
   // edge.
@@ -623,6 +674,12 @@ TEST(SplitComponentDeathTest, RefusedInputs) {
       {
         split_component sc(path);
         sc.decompose();
+      },
+      fatal("split_component::decompose : component is not biconnected"));
+  EXPECT_DEATH(
+      {
+        split_component sc(path);
+        sc.decompose_with_constraints();
       },
       fatal("split_component::decompose : component is not biconnected"));
   EXPECT_DEATH(

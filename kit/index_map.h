@@ -50,13 +50,13 @@ class index_map {
 
   index_map() = default;
   explicit index_map(const owner& g) : dom_(K::domain_of(g)) {}
-  index_map(const owner& g, const T& def) : def_(def), dom_(K::domain_of(g)) {}
+  index_map(const owner& g, const T& def) : def_{def}, dom_(K::domain_of(g)) {}
 
   // Binds the map to g with no entries; the default becomes T() or def.
   void init(const owner& g) { init(g, T{}); }
   void init(const owner& g, const T& def) {
     dom_ = K::domain_of(g);
-    def_ = def;
+    def_.v = def;
     data_.clear();
   }
 
@@ -71,13 +71,13 @@ class index_map {
   const T& get(handle h) const {
     check(h);
     const std::size_t i = K::index(h);
-    return i < data_.size() ? data_[i].v : def_;
+    return i < data_.size() ? data_[i].v : def_.v;
   }
   // Reads the entry of dense index i without a handle (and so without the
   // debug check): for callers that know an element's index without
   // touching the element.
-  const T& get_at(std::size_t i) const { return i < data_.size() ? data_[i].v : def_; }
-  const T& default_value() const { return def_; }
+  const T& get_at(std::size_t i) const { return i < data_.size() ? data_[i].v : def_.v; }
+  const T& default_value() const { return def_.v; }
   // Forgets every entry; the default and the owner stay.
   void clear() { data_.clear(); }
   // Room for the entries of indices below n, taken at once: a map that is
@@ -99,18 +99,30 @@ class index_map {
   }
   // Small graphs are many (split pieces, skeletons) and their records are
   // large, so the first block is small; room that reserve() set aside is
-  // filled before anything is moved.
+  // filled before anything is moved. A large map doubles its room but fills
+  // it a page's worth of entries at a time: room beyond the entries in use
+  // stays untouched until it is needed.
   void grow(std::size_t i) {
-    std::size_t n = data_.size() * 2;
+    const std::size_t size = data_.size();
+    std::size_t n = size + (size < kChunkEntries ? size : kChunkEntries);
     if (n < i + 1) n = i + 1;
     if (n < kFirstEntries) n = kFirstEntries;
-    if (i < data_.capacity() && n > data_.capacity()) n = data_.capacity();
-    data_.resize(n, detail::box<T>{def_});
+    const std::size_t room = data_.capacity();
+    if (n > room) {
+      if (i < room)
+        n = room;
+      else
+        data_.reserve(n > 2 * room ? n : 2 * room);
+    }
+    data_.resize(n, def_);
   }
+  static constexpr std::size_t kChunkEntries = 4096 / sizeof(detail::box<T>) > 4
+                                                   ? 4096 / sizeof(detail::box<T>)
+                                                   : 4;
   static constexpr std::size_t kFirstEntries = 4;
 
   std::vector<detail::box<T>> data_;
-  T def_{};
+  detail::box<T> def_{};
   const domain* dom_ = nullptr;  // null: built on nothing, nothing checked
 };
 

@@ -281,6 +281,24 @@ class list {
     o.link_before(&o.head_, as_cell(it));
   }
 
+  // Moves the n items from first to last (in this list's order, both
+  // included) to o, right before item pos of o, or at o's end when pos is
+  // nil; no cell is made, and the items stay valid and now name those
+  // elements of o. n must be their count, and pos none of them. O(1).
+  void move_range(list_item first, list_item last, int n, list& o, list_item pos = nullptr) {
+    check(first, "list::move_range : nil item");
+    check(last, "list::move_range : nil item");
+    first->prev->next = last->next;
+    last->next->prev = first->prev;
+    size_ -= n;
+    list_link* at = pos == nullptr ? &o.head_ : pos;
+    first->prev = at->prev;
+    at->prev->next = first;
+    last->next = at;
+    at->prev = last;
+    o.size_ += n;
+  }
+
   // Moves every element of o to the end of this list (o becomes empty); items
   // stay valid. O(1).
   void conc(list& o) {

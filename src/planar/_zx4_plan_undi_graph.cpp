@@ -122,11 +122,18 @@ plan_undi_graph& plan_undi_graph::operator=(const plan_undi_graph& p) {
 
 void plan_undi_graph::copy_faces_of(const plan_undi_graph& p) {
   // The base copy lists the edges in p's order: the two lists are walked
-  // side by side.
-  edge_array<edge> copy_of(p.nodes_and_edges(), NULL_EDGE);
+  // side by side. Whether p's step leaves p's source(e) is read from its
+  // index (side 0: it leaves p's platform source) and whether set_source has
+  // turned e in p, taken here in edge order, so that the walks below need
+  // not look at p's edge records.
+  struct copied_edge {
+    edge c;
+    bool turned;
+  };
+  std::vector<copied_edge> copy_of(static_cast<std::size_t>(p.nodes_and_edges().edge_index_bound()));
   edge c = first_edge();
   for (edge e : p.edges()) {
-    copy_of[e] = c;
+    copy_of[static_cast<std::size_t>(kit::graph::index(e))] = {c, p.source(e) != kit::graph::source(e)};
     c = succ_edge(c);
   }
   // Every record takes its room once: one edge record per edge, one face id
@@ -140,8 +147,10 @@ void plan_undi_graph::copy_faces_of(const plan_undi_graph& p) {
   for (face pf : p.all_faces()) {
     face f = new_face(p.id(pf));
     for (border_step s : pf->border_steps) {
-      const edge e = copy_of[s->owner_edge];
-      const bool from_source = s->start_node == p.source(s->owner_edge);
+      const copied_edge& ce = copy_of[static_cast<std::size_t>(s->index >> 1)];
+      const edge e = ce.c;
+      // A loop is never turned, and both its steps are side 0.
+      const bool from_source = ((s->index & 1) == 0) != ce.turned;
       const node v = from_source ? kit::graph::source(e) : kit::graph::target(e);
       struct_plan_edge_info& I = S.plan_edge_info[e];
       list_item entry;

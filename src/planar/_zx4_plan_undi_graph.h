@@ -318,7 +318,18 @@ class plan_undi_graph : public undi_graph {
   face left_face_moving_along_edge(edge e, node v) const;
   // The face on the other side of e from f (f itself for an edge with f on both sides).
   face adj_face(face f, edge e) const;
-  border_step border_step_moving_along_edge(edge e, node v) const;
+  border_step border_step_moving_along_edge(edge e, node v) const {
+    // The step leaving source(e) is always the right one and the step leaving
+    // target(e) the left one (set_side, set_source), so the ends answer
+    // without a look at the step records.
+    const struct_plan_edge_info& I = info(e);
+    const struct_undi_edge_info& R = edge_rec(e);
+    if (v != NULL_NODE) {
+      if (v == R.source && I.right_face_border_step != NULL_BORDER_STEP) return I.right_face_border_step;
+      if (v == R.target && I.left_face_border_step != NULL_BORDER_STEP) return I.left_face_border_step;
+    }
+    return no_border_step_moving_along_edge();
+  }
   bool edge_belongs_to_face(edge e, face f) const;
   bool node_belongs_to_face(node v, face f) const;  // O(deg v)
   list_item pos_in_edges(edge e, face f) const;
@@ -432,6 +443,8 @@ class plan_undi_graph : public undi_graph {
 
  private:
   struct_plan_edge_info& info(edge e) { return p_->plan_edge_info[e]; }
+  // The fatal error of border_step_moving_along_edge, kept out of line.
+  static border_step no_border_step_moving_along_edge();
   const struct_plan_edge_info& info(edge e) const { return p_->plan_edge_info[e]; }
   // Stores step s with its face entry in e's right (v is source(e)) or left fields.
   void set_side(edge e, node v, face f, border_step s, list_item entry);

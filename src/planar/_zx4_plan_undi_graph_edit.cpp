@@ -64,10 +64,13 @@ edge plan_undi_graph::new_edge(node v, edge ev, node w, edge ew, int id) {
     F->edges.move_to_back(own, g->edges);
     return own;
   };
+  // The run from `from` to last's item, cyclically, lies in at most two
+  // stretches of the list, each moved over in one go once walked.
   auto take = [&](list_item from, border_step last, face g, face sibling) {
+    list_item stretch = from;
+    int n = 0;
     for (list_item it = from;;) {
-      border_step s = walk.contents(it);
-      const list_item next = walk.cyclic_succ(it);
+      border_step s = walk[it];
       const edge x = s->owner_edge;
       struct_plan_edge_info& I = info(x);
       if (I.right_face_border_step == s) {
@@ -82,8 +85,17 @@ edge plan_undi_graph::new_edge(node v, edge ev, node w, edge ew, int id) {
         error_handler(1, "plan_undi_graph::new_edge : malformed face");
       }
       s->owner_face = g;
-      walk.move_to_back(it, g->border_steps);
-      if (s == last) return;
+      ++n;
+      if (s == last) {
+        walk.move_range(stretch, it, n, g->border_steps);
+        return;
+      }
+      list_item next = walk.succ(it);
+      if (next == nullptr) {
+        walk.move_range(stretch, it, n, g->border_steps);
+        n = 0;
+        next = stretch = walk.first();
+      }
       it = next;
     }
   };
@@ -216,48 +228,66 @@ face plan_undi_graph::del_edge(edge e) {
     drop_border_step(bt);
     drop_border_step(bs);
   } else {
-    // The rest of Ft's walk takes the place of bs in Fs's walk.
+    // The rest of Ft's walk takes the place of bs in Fs's walk, its cells
+    // moved over in two stretches: the steps after bt, then those before it.
     list<border_step>& walk = Fs->border_steps;
-    list_item at = walk.cyclic_pred(bs->pos_in_border_steps);
-    // Ft's list goes with Ft below; its steps are not taken off one by one.
-    const list<border_step>& from = Ft->border_steps;
-    for (list_item it = from.cyclic_succ(bt->pos_in_border_steps); it != bt->pos_in_border_steps;
-         it = from.cyclic_succ(it)) {
-      border_step m = from.contents(it);
-      struct_plan_edge_info& I = info(m->owner_edge);
-      if (I.right_face_border_step == m)
-        I.right_face = Fs;
-      else
-        I.left_face = Fs;
-      m->owner_face = Fs;
-      at = walk.insert(m, at, kit::after);
-      m->pos_in_border_steps = at;
+    list<border_step>& from = Ft->border_steps;
+    const list_item at = walk.first() == bs->pos_in_border_steps ? nullptr : bs->pos_in_border_steps;
+    auto relabel = [&](list_item first, list_item stop) {
+      int n = 0;
+      for (list_item it = first; it != stop; it = from.succ(it)) {
+        border_step m = from[it];
+        struct_plan_edge_info& I = info(m->owner_edge);
+        if (I.right_face_border_step == m)
+          I.right_face = Fs;
+        else
+          I.left_face = Fs;
+        m->owner_face = Fs;
+        ++n;
+      }
+      return n;
+    };
+    const list_item after_bt = from.succ(bt->pos_in_border_steps);
+    const list_item first_bt = from.first();
+    if (after_bt != nullptr) {
+      const list_item last = from.last();
+      const int n = relabel(after_bt, nullptr);
+      from.move_range(after_bt, last, n, walk, at);
+    }
+    if (first_bt != bt->pos_in_border_steps) {
+      const list_item last = bt->pos_in_border_steps->prev;
+      const int n = relabel(first_bt, bt->pos_in_border_steps);
+      from.move_range(first_bt, last, n, walk, at);
     }
     walk.erase(bs->pos_in_border_steps);
     drop_border_step(bs);
 
-    // Fs lists every edge once, in the order of its first step.
-    Fs->edges.clear();
+    // Fs lists every edge once, in the order of its first step, in the cells
+    // that Fs and Ft held: the first step of an edge with both sides in Fs
+    // takes one cell for both (the other side's entry is nil until its step
+    // comes), and an edge's second cell, if any, goes.
+    list<edge> old_entries;
+    old_entries.swap(Fs->edges);
+    old_entries.conc(Ft->edges);
     for (border_step m : walk) {
       struct_plan_edge_info& I = info(m->owner_edge);
-      (I.right_face_border_step == m ? I.pos_in_right_face_edges : I.pos_in_left_face_edges) = nullptr;
-    }
-    for (border_step m : walk) {
-      edge x = m->owner_edge;
-      struct_plan_edge_info& I = info(x);
-      if (I.right_face_border_step == m) {
-        I.pos_in_right_face_edges = I.left_face == Fs && I.pos_in_left_face_edges != nullptr
-                                        ? I.pos_in_left_face_edges
-                                        : Fs->edges.append(x);
-      } else {
-        I.pos_in_left_face_edges = I.right_face == Fs && I.pos_in_right_face_edges != nullptr
-                                       ? I.pos_in_right_face_edges
-                                       : Fs->edges.append(x);
+      const bool right = I.right_face_border_step == m;
+      list_item& mine = right ? I.pos_in_right_face_edges : I.pos_in_left_face_edges;
+      list_item& other = right ? I.pos_in_left_face_edges : I.pos_in_right_face_edges;
+      const face other_face = right ? I.left_face : I.right_face;
+      if (mine == nullptr) {
+        mine = other;
+        continue;
+      }
+      old_entries.move_to_back(mine, Fs->edges);
+      if (other_face == Fs) {
+        if (other != mine) old_entries.erase(other);
+        other = nullptr;
       }
     }
     // bt is the only step Ft still owns; the others are in Fs now.
+    from.erase(bt->pos_in_border_steps);
     drop_border_step(bt);
-    Ft->border_steps.clear();
     del_face(Ft);
   }
 

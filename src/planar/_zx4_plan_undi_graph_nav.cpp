@@ -35,14 +35,7 @@ face plan_undi_graph::adj_face(face f, edge e) const {
   return NULL_FACE;
 }
 
-border_step plan_undi_graph::border_step_moving_along_edge(edge e, node v) const {
-  const struct_plan_edge_info& I = info(e);
-  if (v != NULL_NODE) {
-    if (I.right_face_border_step != NULL_BORDER_STEP && I.right_face_border_step->start_node == v)
-      return I.right_face_border_step;
-    if (I.left_face_border_step != NULL_BORDER_STEP && I.left_face_border_step->start_node == v)
-      return I.left_face_border_step;
-  }
+border_step plan_undi_graph::no_border_step_moving_along_edge() {
   error_handler(1, "plan_undi_graph::border_step_moving_along_edge : invalid edge or node");
   return NULL_BORDER_STEP;
 }

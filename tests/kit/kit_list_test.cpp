@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -170,6 +171,50 @@ TEST(KitList, MoveToBackKeepsTheItemAndItsValue) {
   expect_consistent(E, {"c", "a"});
   B.erase(b);
   expect_consistent(B, {"x"});
+}
+
+// Random ranges moved between two lists and within one, against vectors of
+// the items: every item keeps its cell and its value, both lists stay linked
+// both ways with the right sizes.
+TEST(KitList, MoveRangeAgreesWithAModelAndKeepsItems) {
+  std::mt19937 r(20261215);
+  for (int round = 0; round < 400; ++round) {
+    list<int> L[2];
+    std::vector<std::pair<list_item, int>> M[2];  // the model: each list's items and values in order
+    int next = 0;
+    for (int k = 0; k < 2; ++k) {
+      const int n = static_cast<int>(r() % 7);
+      for (int i = 0; i < n; ++i, ++next) M[k].emplace_back(L[k].append(next), next);
+    }
+    for (int step = 0; step < 6; ++step) {
+      const int a = static_cast<int>(r() % 2);
+      if (M[a].empty()) continue;
+      const int b = static_cast<int>(r() % 2);
+      std::size_t i = r() % M[a].size(), j = r() % M[a].size();
+      if (i > j) std::swap(i, j);
+      std::vector<std::pair<list_item, int>> range(M[a].begin() + static_cast<std::ptrdiff_t>(i),
+                                                   M[a].begin() + static_cast<std::ptrdiff_t>(j + 1));
+      M[a].erase(M[a].begin() + static_cast<std::ptrdiff_t>(i),
+                 M[a].begin() + static_cast<std::ptrdiff_t>(j + 1));
+      // pos: nil (the end of b) or one of b's items outside the range.
+      const std::size_t p = r() % (M[b].size() + 1);
+      const list_item pos = p == M[b].size() ? nullptr : M[b][p].first;
+      L[a].move_range(range.front().first, range.back().first, static_cast<int>(range.size()), L[b], pos);
+      M[b].insert(M[b].begin() + static_cast<std::ptrdiff_t>(p), range.begin(), range.end());
+      for (int k = 0; k < 2; ++k) {
+        std::vector<int> values;
+        std::vector<list_item> model_items;
+        for (const auto& [it, v] : M[k]) {
+          values.push_back(v);
+          model_items.push_back(it);
+        }
+        expect_consistent(L[k], values);
+        std::vector<list_item> items;
+        for (list_item it : L[k].items()) items.push_back(it);
+        ASSERT_EQ(items, model_items);
+      }
+    }
+  }
 }
 
 TEST(KitList, SortIsStableAndKeepsItems) {

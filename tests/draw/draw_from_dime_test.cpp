@@ -411,53 +411,35 @@ TEST(DrawFromDimeTest, NodeSizesAreTruncatedIntoBoxes) {
   }
 }
 
+// Every node of the representation sized, both forms. Nodes of degree above
+// four leave thick edges with fork nodes in it, so the forks are sized too:
+// they stay bends, and every node of the input still gets its box.
 TEST(DrawFromDimeTest, DrawingsOfSizedDimensionedGraphs) {
-  const undi_graph g = kgl_test::random_planar(4, 4, 5);
-  const dime_orth_plan_undi_graph X(g, 30);
-  node_array<int> W(X.nodes_and_edges(), 0), H(X.nodes_and_edges(), 0);
-  int k = 0;
-  for (node v : X.nodes()) {
-    W[v] = 1 + k % 3;
-    H[v] = 1 + (k / 3) % 2;
-    ++k;
-  }
-  for (bool centred : {false, true}) {
-    const draw_undi_graph G(W, H, X, centred);
-    EXPECT_TRUE(orthogonal_with_every_edge(G, g)) << centred;
-    for (node v : X.nodes()) {
-      const node w = G.find_node(X.id(v));
-      if (w == NULL_NODE) continue;
-      EXPECT_EQ(G.width(w), (W[v] + 0.5) * 10) << X.id(v);
-      EXPECT_EQ(G.height(w), (H[v] + 0.5) * 10) << X.id(v);
-    }
-  }
-}
-
-// Nodes of degree above four leave thick edges with fork nodes in the
-// representation. A caller that sizes every node of it sizes the forks too:
-// they stay bends, and every other node still gets its box.
-TEST(DrawFromDimeTest, SizesOnTheForksOfThickEdgesAreLeftOut) {
+  const struct {
+    int side;
+    unsigned seed;
+  } inputs[] = {{4, 5}, {5, 2}, {5, 3}, {5, 4}, {5, 9}, {5, 12}};
   int forks = 0;
-  for (unsigned seed : {2u, 3u, 4u, 9u, 12u}) {
-    const undi_graph g = kgl_test::random_planar(5, 5, seed);
+  for (const auto& in : inputs) {
+    const undi_graph g = kgl_test::random_planar(in.side, in.side, in.seed);
     const dime_orth_plan_undi_graph X(g, 30);
     node_array<int> W(X.nodes_and_edges(), 0), H(X.nodes_and_edges(), 0);
     int k = 0;
     for (node v : X.nodes()) {
       W[v] = 1 + k % 3;
-      H[v] = 1 + (k / 3) % 3;
+      H[v] = 1 + (k / 3) % 2;
       ++k;
       if (X.node_has_marker(v, MARKER_THICK_FORK)) ++forks;
     }
     for (bool centred : {false, true}) {
       const draw_undi_graph G(W, H, X, centred);
-      EXPECT_TRUE(orthogonal_with_every_edge(G, g)) << seed << " " << centred;
+      EXPECT_TRUE(orthogonal_with_every_edge(G, g)) << in.seed << " " << centred;
       for (node v : g.nodes()) {
         const node x = X.find_node(g.id(v));
         const node w = G.find_node(g.id(v));
-        ASSERT_NE(w, NULL_NODE) << seed;
-        EXPECT_EQ(G.width(w), (W[x] + 0.5) * 10) << seed << " " << g.id(v);
-        EXPECT_EQ(G.height(w), (H[x] + 0.5) * 10) << seed << " " << g.id(v);
+        ASSERT_NE(w, NULL_NODE) << in.seed;
+        EXPECT_EQ(G.width(w), (W[x] + 0.5) * 10) << in.seed << " " << g.id(v);
+        EXPECT_EQ(G.height(w), (H[x] + 0.5) * 10) << in.seed << " " << g.id(v);
       }
     }
   }

@@ -60,6 +60,13 @@ class radix_heap {
     ++size_;
   }
 
+  // Takes back the last push of `key`, while no bucket has been spread
+  // since (the entry is then the last of its bucket).
+  void unpush(std::uint64_t key) {
+    bucket_[bucket_of(key)].pop_back();
+    --size_;
+  }
+
   entry pop() {
     if (bucket_[0].empty()) {
       std::size_t i = 1;
@@ -90,7 +97,7 @@ class radix_heap {
 // Capacity standing for "unbounded" inside the solver: above every amount
 // that can move (the total supply stays within 2^61).
 constexpr long long kHuge = 1LL << 62;
-constexpr long long kFar = LLONG_MAX;  // distance of a node not reached
+constexpr long long kFar = LLONG_MAX;  // length of a node not reached
 
 // Both residual arcs of an arc: the forward one at the tail, the backward one
 // at the head, in one array grouped by node (each node's arcs in arc order).
@@ -101,14 +108,42 @@ struct residual_arc {
   long long cost;
 };
 
-// What a search reads and writes per node, side by side.
+// A residual arc with room, as a search reads it. Each node keeps these in
+// the order of its residual arcs, at the start of the same stretch of an
+// array as they have in residual_ (so the arcs without room, which no search
+// can pass, are never read).
+struct open_arc {
+  int head;
+  int id;  // the residual arc
+  long long cost;
+};
+
+// The open arcs of a node: begin .. end - 1.
+struct open_span {
+  int begin;
+  int end;
+};
+
+// What a search reads and writes per node, side by side. A search compares
+// lengths rather than distances: a path's cost plus the potential of the
+// search's first node, which is its reduced length plus the potential of the
+// node it ends at; so a scan needs no potential unless it improves a node.
 struct node_state {
-  long long dist = kFar;  // meaningful while mark is the search's
-  long long potential = 0;
-  int pred = -1;  // residual arc into the node
+  long long length = kFar;  // meaningful while mark is the search's
+  int pred = -1;            // residual arc into the node
   // 2g when search g reached the node, 2g + 1 once it settled it; an older
   // mark stands for "not reached", so no search has to clear its nodes.
   unsigned mark = 0;
+};
+
+// A stack in a block sized up front for the most entries it will hold, so
+// that a push needs no check for room. The block is left uninitialized: a
+// search touches only what it uses of it.
+template <class T>
+struct bounded_stack {
+  void make_room(std::size_t room) { at.reset(new T[room]); }
+  std::unique_ptr<T[]> at;
+  std::size_t size = 0;
 };
 
 class solver {
@@ -117,8 +152,11 @@ class solver {
          const std::vector<long long>& start_flow, const std::vector<long long>& capacity)
       : n_(n),
         first_(static_cast<std::size_t>(n) + 1, 0),
+        span_(static_cast<std::size_t>(n)),
         node_(static_cast<std::size_t>(n)),
-        excess_(excess) {
+        potential_(static_cast<std::size_t>(n), 0),
+        excess_(excess),
+        log_at_(new std::size_t[static_cast<std::size_t>(n)]) {
     const std::size_t m = arcs.size();
     forward_.assign(m, -1);
     for (std::size_t a = 0; a < m; ++a) {
@@ -138,23 +176,57 @@ class solver {
       residual_[static_cast<std::size_t>(f)] = {x.head, b, capacity[a] - start_flow[a], x.cost};
       residual_[static_cast<std::size_t>(b)] = {x.tail, f, start_flow[a], -x.cost};
     }
+    open_.reset(new open_arc[residual_.size()]);
+    for (std::size_t v = 0; v < static_cast<std::size_t>(n); ++v) {
+      int k = first_[v];
+      for (int r = first_[v]; r < first_[v + 1]; ++r) {
+        const residual_arc& x = residual_[static_cast<std::size_t>(r)];
+        if (x.capacity > 0) open_[static_cast<std::size_t>(k++)] = {x.head, r, x.cost};
+      }
+      span_[v] = {first_[v], k};
+    }
+    settled_.make_room(static_cast<std::size_t>(n));
+    zero_.make_room(static_cast<std::size_t>(n));
+    // A logged search writes one step per node it settles and at most one
+    // per arc it scans.
+    log_.make_room(static_cast<std::size_t>(n) + residual_.size());
   }
 
   // Successive shortest paths until every excess is gone; false when some
   // excess can reach no deficit.
+  //
+  // A search that ends at distance 0 leaves the potentials as they are, so
+  // the next search from the same node would take the same nodes in the same
+  // order up to the first node whose arcs differ from before: the tail of the
+  // first arc of the path (from s) that the augmentation emptied, or else the
+  // end of the path. (Arcs that gained room lead back along the path to nodes
+  // already at distance 0.) That search is therefore the last one taken back
+  // to the moment it settled that node, and continued from there.
   bool run() {
-    for (int s = 0; s < n_; ++s)
+    for (int s = 0; s < n_; ++s) {
+      int resume = -1;  // where the last search from s goes on, if it may
       while (excess_[static_cast<std::size_t>(s)] > 0) {
-        int t = search(
-            s, [this](int v) { return excess_[static_cast<std::size_t>(v)] < 0; }, kFar);
+        if (resume < 0) {
+          start(s);
+          resume = s;
+        }
+        const int t = at_zero(resume);
         if (t < 0) {
           reset();
           return false;
         }
-        lower_settled(node_[static_cast<std::size_t>(t)].dist);
-        augment(s, t);
-        reset();
+        const long long D = distance(t);
+        if (D > 0) lower_settled(D);
+        const int cut = augment(s, t);
+        if (D == 0 && excess_[static_cast<std::size_t>(s)] > 0) {
+          rewind_to(cut);
+          resume = cut;
+        } else {
+          reset();
+          resume = -1;
+        }
       }
+    }
     for (long long x : excess_)
       if (x != 0) return false;
     return true;
@@ -165,14 +237,15 @@ class solver {
   // negative cost; otherwise the potentials are moved to keep every reduced
   // cost non-negative, the new arc's included.
   bool admit(int fwd) {
-    residual_arc& a = residual_[static_cast<std::size_t>(fwd)];
+    const residual_arc& a = residual_[static_cast<std::size_t>(fwd)];
     const int y = a.head;
     const int x = residual_[static_cast<std::size_t>(a.mate)].head;
     const long long r = a.cost + potential(x) - potential(y);
-    a.capacity = kHuge;
+    add_capacity(fwd, kHuge - a.capacity);
     if (r >= 0) return true;
     // Distances from y up to -r: x below that closes the cycle.
-    int hit = search(
+    start(y);
+    int hit = beyond_zero(
         y, [x](int v) { return v == x; }, -r);
     bool ok = hit < 0;
     if (ok) lower_settled(-r);
@@ -180,7 +253,7 @@ class solver {
     return ok;
   }
 
-  long long potential(int v) const { return node_[static_cast<std::size_t>(v)].potential; }
+  long long potential(int v) const { return potential_[static_cast<std::size_t>(v)]; }
   // The amount above the start of arc a (by its backward residual capacity).
   long long moved(std::size_t a) const {
     return residual_[static_cast<std::size_t>(residual_[static_cast<std::size_t>(forward_[a])].mate)]
@@ -189,76 +262,232 @@ class solver {
   int forward_of(std::size_t a) const { return forward_[a]; }
 
  private:
-  // Dijkstra's method on reduced costs from s until a node meeting `target`
-  // is settled (returned), or no node is left below `limit` (-1).
-  template <class Target>
-  int search(int s, Target target, long long limit) {
-    node_state* nodes = node_.data();
-    const unsigned reached = next_mark();
+  // A change to the search's state at distance 0, to be taken back: node v
+  // settled (node = -1 - v), reached for the first time (pred = -2), or
+  // reached by a shorter path than before (its pred before, whose tail was
+  // settled then and still has the length it had, so that the length before
+  // follows).
+  struct undo_step {
+    int node;
+    int pred;
+  };
+
+  // The reduced distance of a node reached by the search.
+  long long distance(int v) const {
+    return node_[static_cast<std::size_t>(v)].length - potential_[static_cast<std::size_t>(v)];
+  }
+
+  // A new search from s, which lies at distance 0 and is settled.
+  void start(int s) {
+    node_state& x = node_[static_cast<std::size_t>(s)];
+    x.mark = next_mark() + 1;
+    x.length = potential_[static_cast<std::size_t>(s)];
+    settled_.at[settled_.size++] = s;
+    log_.size = 0;
+    log_at_[static_cast<std::size_t>(s)] = 0;
+  }
+
+  // The search while it is at distance 0 (Dijkstra's method on reduced
+  // costs, as in beyond_zero): scans the arcs of `from`, settled at distance
+  // 0, then settles nodes until one with a deficit is settled (returned), or
+  // none is left (-1). The nodes at distance 0 wait in zero_, the others in
+  // the heap; the heap's first key is 0, so that it takes over with its
+  // order when zero_ runs out. Every change to the search's state is
+  // written down, so that rewind_to can take it back.
+  int at_zero(int from) {
+    node_state* const nodes = node_.data();
+    const long long* const pot = potential_.data();
+    const open_arc* const open = open_.get();
+    const open_span* const span = span_.data();
+    const long long* const excess = excess_.data();
+    undo_step* const log = log_.at.get();
+    int* const zero = zero_.at.get();
+    int* const settled = settled_.at.get();
+    std::size_t* const log_at = log_at_.get();
+    std::size_t logged = log_.size;
+    std::size_t waiting = zero_.size;
+    std::size_t done_count = settled_.size;
+    const unsigned reached = mark_;
     const unsigned done = reached + 1;
-    nodes[s].dist = 0;
-    nodes[s].mark = reached;
-    heap_.push(0, s);
-    while (!heap_.empty()) {
-      radix_heap::entry e = heap_.pop();
-      const int u = e.node;
-      node_state& su = nodes[u];
-      // Every node in the heap was reached by this search.
-      if (su.mark == done || static_cast<long long>(e.key) != su.dist) continue;
-      if (su.dist >= limit) break;
-      su.mark = done;
-      settled_.push_back(u);
+    int u = from;
+    for (;;) {
+      const long long base = nodes[u].length;
+      const open_arc* const end = open + span[u].end;
+      for (const open_arc* a = open + span[u].begin; a != end; ++a) {
+        const int v = a->head;
+        node_state& sv = nodes[v];
+        const long long l = base + a->cost;
+        const bool fresh = sv.mark < reached;
+        const long long known = fresh ? kFar : sv.length;
+        if (l >= known) continue;
+        undo_step& x = log[logged++];
+        x.node = v;
+        x.pred = fresh ? -2 : sv.pred;
+        sv.mark = reached;
+        sv.length = l;
+        sv.pred = a->id;
+        const long long d = l - pot[v];
+        if (d == 0)
+          zero[waiting++] = v;
+        else
+          heap_.push(static_cast<std::uint64_t>(d), v);
+      }
+      if (waiting == 0) {
+        log_.size = logged;
+        zero_.size = 0;
+        settled_.size = done_count;
+        return beyond_zero(
+            -1, [excess](int v) { return excess[v] < 0; }, kFar);
+      }
+      u = zero[--waiting];
+      nodes[u].mark = done;
+      settled[done_count++] = u;
+      log[logged++].node = -1 - u;
+      log_at[u] = logged;
+      if (excess[u] < 0) {
+        log_.size = logged;
+        zero_.size = waiting;
+        settled_.size = done_count;
+        return u;
+      }
+    }
+  }
+
+  // Dijkstra's method on reduced costs, with the heap: scans the arcs of
+  // `from` first when from >= 0 (a node settled by this search whose arcs
+  // have not been scanned), then settles nodes until one meeting `target` is
+  // settled (returned), or no node is left below `limit` (-1).
+  template <class Target>
+  int beyond_zero(int from, Target target, long long limit) {
+    node_state* const nodes = node_.data();
+    const long long* const pot = potential_.data();
+    const open_arc* const open = open_.get();
+    const open_span* const span = span_.data();
+    const unsigned reached = mark_;
+    const unsigned done = reached + 1;
+    int u = from;
+    for (;;) {
+      if (u >= 0) {
+        const long long base = nodes[u].length;
+        const open_arc* const end = open + span[u].end;
+        for (const open_arc* a = open + span[u].begin; a != end; ++a) {
+          node_state& sv = nodes[a->head];
+          const long long l = base + a->cost;
+          const long long known = sv.mark < reached ? kFar : sv.length;
+          if (l < known) {
+            sv.mark = reached;
+            sv.length = l;
+            sv.pred = a->id;
+            heap_.push(static_cast<std::uint64_t>(l - pot[a->head]), a->head);
+          }
+        }
+      }
+      for (;;) {
+        if (heap_.empty()) return -1;
+        const radix_heap::entry e = heap_.pop();
+        u = e.node;
+        node_state& su = nodes[u];
+        // Every node in the heap was reached by this search.
+        const long long d = static_cast<long long>(e.key);
+        if (su.mark == done || d + pot[u] != su.length) continue;
+        if (d >= limit) return -1;
+        su.mark = done;
+        settled_.at[settled_.size++] = u;
+        break;
+      }
       if (target(u)) return u;
-      const long long base = su.dist + su.potential;
-      const residual_arc* end = residual_.data() + first_[static_cast<std::size_t>(u) + 1];
-      for (const residual_arc* a = residual_.data() + first_[static_cast<std::size_t>(u)]; a != end; ++a) {
-        if (a->capacity == 0) continue;
-        node_state& sv = nodes[a->head];
-        const long long d = base + a->cost - sv.potential;
-        const long long known = sv.mark < reached ? kFar : sv.dist;
-        if (d < known) {
-          sv.mark = reached;
-          sv.dist = d;
-          sv.pred = static_cast<int>(a - residual_.data());
-          heap_.push(static_cast<std::uint64_t>(d), a->head);
+    }
+  }
+
+  // Takes the search back to the moment it settled p at distance 0.
+  void rewind_to(int p) {
+    const std::size_t keep = log_at_[static_cast<std::size_t>(p)];
+    while (log_.size > keep) {
+      const undo_step& x = log_.at[--log_.size];
+      if (x.node < 0) {
+        const int v = -1 - x.node;
+        node_[static_cast<std::size_t>(v)].mark = mark_;
+        --settled_.size;
+        zero_.at[zero_.size++] = v;
+      } else {
+        const long long d = distance(x.node);
+        if (d == 0)
+          --zero_.size;
+        else
+          heap_.unpush(static_cast<std::uint64_t>(d));
+        node_state& sv = node_[static_cast<std::size_t>(x.node)];
+        if (x.pred == -2) {
+          sv.mark = 0;
+        } else {
+          const residual_arc& in = residual_[static_cast<std::size_t>(x.pred)];
+          sv.length =
+              node_[static_cast<std::size_t>(residual_[static_cast<std::size_t>(in.mate)].head)].length +
+              in.cost;
+          sv.pred = x.pred;
         }
       }
     }
-    return -1;
   }
 
   // Every settled node's potential moves by its distance less `level`
   // (at least its distance): reduced costs stay non-negative, and those of
   // shortest paths up to `level` become 0.
   void lower_settled(long long level) {
-    for (int v : settled_) {
-      node_state& x = node_[static_cast<std::size_t>(v)];
-      x.potential += x.dist - level;
+    for (std::size_t i = 0; i < settled_.size; ++i) {
+      const auto v = static_cast<std::size_t>(settled_.at[i]);
+      potential_[v] = node_[v].length - level;
+    }
+  }
+
+  // Residual arc r gains (amount > 0) or loses room; it joins or leaves the
+  // open arcs of its tail when it had or is left with none.
+  void add_capacity(int r, long long amount) {
+    residual_arc& x = residual_[static_cast<std::size_t>(r)];
+    const bool was_open = x.capacity > 0;
+    x.capacity += amount;
+    if (was_open == (x.capacity > 0)) return;
+    open_span& sp = span_[static_cast<std::size_t>(residual_[static_cast<std::size_t>(x.mate)].head)];
+    open_arc* begin = open_.get() + sp.begin;
+    open_arc* end = open_.get() + sp.end;
+    open_arc* at = std::lower_bound(begin, end, r, [](const open_arc& a, int id) { return a.id < id; });
+    if (was_open) {
+      std::copy(at + 1, end, at);
+      --sp.end;
+    } else {
+      std::copy_backward(at, end, end + 1);
+      *at = {x.head, r, x.cost};
+      ++sp.end;
     }
   }
 
   // Sends as much as the path of the search to t, the excess of s and the
-  // deficit of t allow.
-  void augment(int s, int t) {
+  // deficit of t allow. Returns the tail of the arc nearest to s that the
+  // path fills, or t when none.
+  int augment(int s, int t) {
     long long amount = std::min(excess_[static_cast<std::size_t>(s)], -excess_[static_cast<std::size_t>(t)]);
     for (int v = t; v != s;) {
       const residual_arc& a = residual_[static_cast<std::size_t>(node_[static_cast<std::size_t>(v)].pred)];
       amount = std::min(amount, a.capacity);
       v = residual_[static_cast<std::size_t>(a.mate)].head;
     }
+    int cut = t;
     for (int v = t; v != s;) {
-      residual_arc& a = residual_[static_cast<std::size_t>(node_[static_cast<std::size_t>(v)].pred)];
-      residual_arc& b = residual_[static_cast<std::size_t>(a.mate)];
-      a.capacity -= amount;
-      b.capacity += amount;
-      v = b.head;
+      const int r = node_[static_cast<std::size_t>(v)].pred;
+      const int back = residual_[static_cast<std::size_t>(r)].mate;
+      add_capacity(r, -amount);
+      add_capacity(back, amount);
+      v = residual_[static_cast<std::size_t>(back)].head;
+      if (residual_[static_cast<std::size_t>(r)].capacity == 0) cut = v;
     }
     excess_[static_cast<std::size_t>(s)] -= amount;
     excess_[static_cast<std::size_t>(t)] += amount;
+    return cut;
   }
 
   void reset() {
-    settled_.clear();
+    settled_.size = 0;
+    zero_.size = 0;
+    log_.size = 0;
     heap_.clear();
   }
 
@@ -275,10 +504,16 @@ class solver {
   int n_;
   std::vector<int> first_;  // residual arcs of v: first_[v] .. first_[v + 1] - 1
   std::vector<residual_arc> residual_;
+  std::unique_ptr<open_arc[]> open_;  // open arcs of v: those of span_[v]
+  std::vector<open_span> span_;
   std::vector<int> forward_;  // per arc, its forward residual arc (-1 for a loop)
   std::vector<node_state> node_;
+  std::vector<long long> potential_;
   std::vector<long long> excess_;
-  std::vector<int> settled_;
+  bounded_stack<int> settled_;
+  bounded_stack<int> zero_;  // reached at distance 0, not settled, in order of reaching
+  bounded_stack<undo_step> log_;
+  std::unique_ptr<std::size_t[]> log_at_;  // per node settled at distance 0: the length of the log just after
   unsigned mark_ = 0;
   radix_heap heap_;
 };

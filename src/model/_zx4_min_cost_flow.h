@@ -61,8 +61,12 @@ struct solution {
 // with excess, stopping at the first node with a deficit that it settles
 // (distance D); only the settled nodes' potentials move, each by its
 // distance less D, which keeps every reduced cost non-negative; then the
-// path found carries what it can. A radix heap holds the search's distances,
-// and a search touches only what it settles and those nodes' arcs. Excess
+// path found carries what it can. A radix heap holds the search's distances
+// (among equal ones, the node reached last comes first), and a search
+// touches only what it settles and those nodes' arcs with room. A search that
+// ends at distance 0 moves no potential; the next one from the same node
+// would repeat it up to the first arc that the augmentation emptied, so it
+// is taken back to there and continued rather than started anew. Excess
 // nodes are served in index order; the result is deterministic.
 //
 // - Lower bounds are moved into the balances up front.

@@ -131,8 +131,8 @@ struct open_span {
 struct node_state {
   long long length = kFar;  // meaningful while mark is the search's
   int pred = -1;            // residual arc into the node
-  // 2g when search g reached the node, 2g + 1 once it settled it; an older
-  // mark stands for "not reached", so no search has to clear its nodes.
+  // g when search g reached the node; an older mark stands for "not
+  // reached", so no search has to clear its nodes.
   unsigned mark = 0;
 };
 
@@ -280,7 +280,7 @@ class solver {
   // A new search from s, which lies at distance 0 and is settled.
   void start(int s) {
     node_state& x = node_[static_cast<std::size_t>(s)];
-    x.mark = next_mark() + 1;
+    x.mark = next_mark();
     x.length = potential_[static_cast<std::size_t>(s)];
     settled_.at[settled_.size++] = s;
     log_.size = 0;
@@ -308,7 +308,6 @@ class solver {
     std::size_t waiting = zero_.size;
     std::size_t done_count = settled_.size;
     const unsigned reached = mark_;
-    const unsigned done = reached + 1;
     int u = from;
     for (;;) {
       const long long base = nodes[u].length;
@@ -340,7 +339,6 @@ class solver {
             -1, [excess](int v) { return excess[v] < 0; }, kFar);
       }
       u = zero[--waiting];
-      nodes[u].mark = done;
       settled[done_count++] = u;
       log[logged++].node = -1 - u;
       log_at[u] = logged;
@@ -364,7 +362,6 @@ class solver {
     const open_arc* const open = open_.get();
     const open_span* const span = span_.data();
     const unsigned reached = mark_;
-    const unsigned done = reached + 1;
     int u = from;
     for (;;) {
       if (u >= 0) {
@@ -386,12 +383,13 @@ class solver {
         if (heap_.empty()) return -1;
         const radix_heap::entry e = heap_.pop();
         u = e.node;
-        node_state& su = nodes[u];
-        // Every node in the heap was reached by this search.
+        // Every node in the heap was reached by this search. Its entries
+        // have ever smaller keys, and a settled node is not reached again
+        // (no reduced cost is negative): only its last entry, the one of its
+        // distance, is not stale.
         const long long d = static_cast<long long>(e.key);
-        if (su.mark == done || d + pot[u] != su.length) continue;
+        if (d + pot[u] != nodes[u].length) continue;
         if (d >= limit) return -1;
-        su.mark = done;
         settled_.at[settled_.size++] = u;
         break;
       }
@@ -406,7 +404,6 @@ class solver {
       const undo_step& x = log_.at[--log_.size];
       if (x.node < 0) {
         const int v = -1 - x.node;
-        node_[static_cast<std::size_t>(v)].mark = mark_;
         --settled_.size;
         zero_.at[zero_.size++] = v;
       } else {
@@ -491,14 +488,13 @@ class solver {
     heap_.clear();
   }
 
-  // The mark of a new search's reached nodes (one above it: settled).
+  // The mark of a new search's reached nodes.
   unsigned next_mark() {
-    if (mark_ > UINT_MAX - 4) {
+    if (mark_ == UINT_MAX) {
       for (node_state& x : node_) x.mark = 0;
       mark_ = 0;
     }
-    mark_ += 2;
-    return mark_;
+    return ++mark_;
   }
 
   int n_;

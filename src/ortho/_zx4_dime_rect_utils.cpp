@@ -81,6 +81,7 @@ std::unique_ptr<dime_orth_plan_undi_graph> dime_rect_utils::_slice_unmarked(
 void dime_rect_utils::slice_work(_slice_lowlev& W, const std::vector<node>& nodes, face& source, face& sink,
                                  int& height) {
   dime_orth_plan_undi_graph& T = W.trg();
+  W.keep_no_interval_set();
   edge west_side = NULL_EDGE;
   edge east_side = NULL_EDGE;
   W.build_bounding_box(west_side, east_side);
@@ -431,9 +432,17 @@ void lowlev::compute_chain_ranks(node_array<int>& rank) {
 }
 
 void lowlev::set_interval(shrink S, WYN_interval* I) {
-  if (S->interval != nullptr) intrvls2shrink_.erase(S->interval);
+  if (!lean_) {
+    if (S->interval != nullptr) intrvls2shrink_.erase(S->interval);
+    intrvls2shrink_[I] = S;
+  }
   S->interval = I;
-  intrvls2shrink_[I] = S;
+}
+
+WYN_interval* lowlev::new_interval(double a, double b, double l) {
+  if (!lean_) return intervals_.new_interval(a, b, l);
+  lean_store_.push_back(WYN_interval{a, b, l});
+  return &lean_store_.back();
 }
 
 void lowlev::build_intervals() {
@@ -457,8 +466,11 @@ void lowlev::build_intervals() {
   // Each split adds an interval and a shrink; the slicing shoots far fewer
   // rays than there are nodes (see pack_expanded_node_pass).
   const std::size_t room = shrink_list_.size() + static_cast<std::size_t>(T.number_of_nodes()) / 2;
-  intervals_.reserve(room);
-  intrvls2shrink_.reserve(room);
+  if (!lean_) {
+    intervals_.reserve(room);
+    intrvls2shrink_.reserve(room);
+  }
+  bool suspect = false;  // an interval the set would refuse may be among them
   std::size_t i = 0;
   for (shrink S : shrink_list_) {
     const node first = S->nodes.head();
@@ -467,17 +479,26 @@ void lowlev::build_intervals() {
     const node end = e == NULL_EDGE ? last : T.opposite(last, e);
     const double level =
         static_cast<double>(std::lower_bound(sorted.begin(), sorted.end(), keys[i++]) - sorted.begin());
-    WYN_interval* I = intervals_.new_interval(trg_position_of_node(first).xcoord(),
-                                              trg_position_of_node(end).xcoord(), level);
+    const double a = trg_position_of_node(first).xcoord();
+    const double b = trg_position_of_node(end).xcoord();
+    if (!(a <= b)) suspect = true;  // inverted or undefined
+    WYN_interval* I = new_interval(a, b, level);
     set_interval(S, I);
     S->stretch = static_cast<int>(stretches_.size());
     stretches_.emplace_back();
-    stretches_.back()[I->left_end] = I;
+    stretches_.back().first = piece{I->left_end, I, S};
   }
-  compute_hits();
+  if (compute_hits()) suspect = true;
+  if (lean_ && suspect) {
+    // The interval set's own checks, in the order it would have met them:
+    // the first fault is reported as it would report it.
+    WYN_interval_set check;
+    for (shrink S : shrink_list_)
+      check.new_interval(S->interval->left_end, S->interval->right_end, S->interval->level);
+  }
 }
 
-void lowlev::compute_hits() {
+bool lowlev::compute_hits() {
   // The splits only cut intervals into pieces at their own level, so which
   // stretch a ray meets is fixed once the intervals are built: one sweep
   // over x answers every shrink's two rays. At one x, stretches that end
@@ -505,7 +526,7 @@ void lowlev::compute_hits() {
   std::vector<shrink> by_index;
   events.reserve(2 * stretches_.size() + shrink_list_.size());
   for (std::size_t k = 0; k < stretches_.size(); ++k) {
-    const WYN_interval* I = stretches_[k].begin()->second;
+    const WYN_interval* I = stretches_[k].first.interval;
     events.push_back(make(I->left_end, enter, static_cast<int>(k)));
     events.push_back(
         make(I->right_end, I->right_end > I->left_end ? leave : leave_point, static_cast<int>(k)));
@@ -519,12 +540,24 @@ void lowlev::compute_hits() {
     return a.x != b.x ? a.x < b.x : a.kind_index < b.kind_index;
   });
   // Active stretches by (level, index): on equal levels the earlier wins.
+  // Two stretches at one level overlap when both have positive length and
+  // one enters while the other is active, or when a point enters strictly
+  // inside an active one of positive length.
+  bool overlap = false;
   std::set<std::pair<double, int>> active;
   for (const event& ev : events) {
     if (ev.kind() == enter) {
-      active.emplace(stretches_[ev.index()].begin()->second->level, ev.index());
+      const WYN_interval* Y = stretches_[ev.index()].first.interval;
+      if (std::isnan(Y->left_end) || std::isnan(Y->right_end) || std::isnan(Y->level)) overlap = true;
+      const bool y_long = Y->right_end > Y->left_end;
+      for (auto it = active.lower_bound({Y->level, INT_MIN}); it != active.end() && it->first == Y->level;
+           ++it) {
+        const WYN_interval* X = stretches_[it->second].first.interval;
+        if (X->right_end > X->left_end && (y_long || X->left_end < Y->left_end)) overlap = true;
+      }
+      active.emplace(Y->level, ev.index());
     } else if (ev.kind() == leave || ev.kind() == leave_point) {
-      active.erase({stretches_[ev.index()].begin()->second->level, ev.index()});
+      active.erase({stretches_[ev.index()].first.interval->level, ev.index()});
     } else {
       const shrink S = by_index[ev.index()];
       const double l = S->interval->level;
@@ -540,23 +573,44 @@ void lowlev::compute_hits() {
       S->hits_known = true;
     }
   }
+  return overlap;
 }
 
-WYN_interval* lowlev::piece_at(int k, double x) const {
+const lowlev::piece* lowlev::piece_at(int k, double x) const {
   if (k < 0) return nullptr;
   const stretch_pieces& pieces = stretches_[k];
-  auto it = pieces.upper_bound(x);
-  if (it == pieces.begin()) return nullptr;
-  --it;
-  WYN_interval* I = it->second;
+  // The last piece whose left end is at most x.
+  const piece* p = nullptr;
+  const auto& rest = pieces.rest;
+  auto it =
+      std::upper_bound(rest.begin(), rest.end(), x, [](double v, const piece& q) { return v < q.left; });
+  if (it != rest.begin())
+    p = &*std::prev(it);
+  else if (pieces.first.left <= x)
+    p = &pieces.first;
+  if (p == nullptr) return nullptr;
+  const WYN_interval* I = p->interval;
   const bool met = (I->left_end <= x && x < I->right_end) || (I->left_end == x && I->right_end == x);
-  return met ? I : nullptr;
+  return met ? p : nullptr;
+}
+
+WYN_interval* lowlev::hit_from_shrink(shrink S, bool upward, shrink& owner) const {
+  const double x = trg_position_of_node(S->nodes.head()).xcoord();
+  owner = nullptr;
+  if (S->hits_known) {
+    const piece* p = piece_at(upward ? S->hit_above : S->hit_below, x);
+    if (p == nullptr) return nullptr;
+    owner = p->owner;
+    return p->interval;
+  }
+  WYN_interval* I = intervals_.first_interval_hit(x, S->interval->level, upward);
+  if (I != nullptr) owner = shrink_of_interval(I);
+  return I;
 }
 
 WYN_interval* lowlev::first_interval_hit_from_shrink(shrink S, bool upward) const {
-  const double x = trg_position_of_node(S->nodes.head()).xcoord();
-  if (S->hits_known) return piece_at(upward ? S->hit_above : S->hit_below, x);
-  return intervals_.first_interval_hit(x, S->interval->level, upward);
+  shrink owner = nullptr;
+  return hit_from_shrink(S, upward, owner);
 }
 
 // ---------------------------------------------------------------- rays
@@ -564,7 +618,8 @@ WYN_interval* lowlev::first_interval_hit_from_shrink(shrink S, bool upward) cons
 void lowlev::ray_shooting_up(shrink S, bool upward) {
   const node from = S->nodes.head();
   const point p = trg_position_of_node(from);
-  WYN_interval* hit = first_interval_hit_from_shrink(S, upward);
+  shrink owner = nullptr;
+  WYN_interval* hit = hit_from_shrink(S, upward, owner);
   if (hit == nullptr)
     error_handler(
         1,
@@ -577,8 +632,7 @@ void lowlev::ray_shooting_up(shrink S, bool upward) {
         1,
         "dime_rect_utils::_slice_lowlev::ray_shooting_up hitted something out of the returned interval, "
         "internal error");
-  const node target =
-      off != 0 ? split_edge_interval(hit, trunc_int(off)) : shrink_of_interval(hit)->nodes.head();
+  const node target = off != 0 ? split_at(hit, owner, trunc_int(off)) : owner->nodes.head();
   const edge e = trg_->new_straight_edge(from, target, AUTO_ID);
   trg_->mark(e, MARKER_DUMMY);
 }
@@ -592,21 +646,33 @@ void lowlev::shoot_north_from_shrink(shrink S) {
 }
 
 node lowlev::split_edge_interval(WYN_interval* I, int offset) {
+  return split_at(I, shrink_of_interval(I), offset);
+}
+
+node lowlev::split_at(WYN_interval* I, shrink S, int offset) {
   const double l = I->level;
   const double a = I->left_end;
   const double b = I->right_end;
   if (offset < 1 || !(b - a > offset))
     error_handler(1, "dime_rect_utils::_slice_lowlev::split_edge_interval split position out of range");
-  const shrink S = shrink_of_interval(I);
   const node t = S->nodes.tail();
   const edge e = trg_find_edge_leaving_node_with_heading(t, EAST);
   const node n = trg_->new_node(e, t, offset, AUTO_ID);
 
-  intrvls2shrink_.erase(I);
-  S->interval = nullptr;
-  intervals_.del_interval(I);
-  WYN_interval* I1 = intervals_.new_interval(a, a + offset, l);
-  WYN_interval* I2 = intervals_.new_interval(a + offset, b, l);
+  WYN_interval* I1 = nullptr;
+  WYN_interval* I2 = nullptr;
+  if (lean_) {
+    // Nothing else holds I: it becomes the western piece.
+    I->right_end = a + offset;
+    I1 = I;
+    I2 = new_interval(a + offset, b, l);
+  } else {
+    intrvls2shrink_.erase(I);
+    S->interval = nullptr;
+    intervals_.del_interval(I);
+    I1 = intervals_.new_interval(a, a + offset, l);
+    I2 = intervals_.new_interval(a + offset, b, l);
+  }
   const shrink N = new_shrink();
   N->nodes.append(n);
   node2shrink_[n] = N;
@@ -614,9 +680,22 @@ node lowlev::split_edge_interval(WYN_interval* I, int offset) {
   set_interval(N, I2);
   N->stretch = S->stretch;
   if (S->stretch >= 0) {
+    // The piece at a becomes I1, and I2 follows it.
     stretch_pieces& pieces = stretches_[S->stretch];
-    pieces[a] = I1;
-    pieces[a + offset] = I2;
+    auto& rest = pieces.rest;
+    const piece next{a + offset, I2, N};
+    if (pieces.first.left == a) {
+      pieces.first.interval = I1;
+      rest.insert(rest.begin(), next);
+    } else {
+      auto it =
+          std::lower_bound(rest.begin(), rest.end(), a, [](const piece& q, double v) { return q.left < v; });
+      if (it != rest.end() && it->left == a)
+        it->interval = I1;
+      else
+        it = rest.insert(it, piece{a, I1, S});
+      rest.insert(std::next(it), next);
+    }
   }
   trg_->mark(n, MARKER_DUMMY);
   return n;

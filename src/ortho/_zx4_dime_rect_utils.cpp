@@ -503,74 +503,200 @@ bool lowlev::compute_hits() {
   // stretch a ray meets is fixed once the intervals are built: one sweep
   // over x answers every shrink's two rays. At one x, stretches that end
   // there (of positive length) leave before the rays, stretches that start
-  // there enter before them, and those of length 0 leave after them.
-  enum kind { leave = 0, enter = 1, ray = 2, leave_point = 3 };
-  // Each event is sorted by two integers: x mapped to unsigned bits that
-  // keep the order of doubles (both zeros alike), then kind and index.
-  struct event {
-    std::uint64_t x;
-    std::uint64_t kind_index;
-    int kind() const { return static_cast<int>(kind_index >> 32); }
-    int index() const { return static_cast<int>(kind_index & 0xffffffffu); }
-  };
+  // there enter before them, and those of length 0 leave after them; events
+  // of one kind at one x go by index. Stretch k is shrink k's, and its ray
+  // starts at the stretch's left end.
+  const std::size_t n = stretches_.size();
+  // x mapped to unsigned bits that keep the order of doubles (both zeros
+  // alike).
   auto key = [](double x) {
     std::uint64_t b = 0;
     const double y = x + 0.0;  // -0 becomes +0
     std::memcpy(&b, &y, sizeof b);
     return (b >> 63) != 0 ? ~b : b | (std::uint64_t{1} << 63);
   };
-  auto make = [&](double x, int k, int index) {
-    return event{key(x), (static_cast<std::uint64_t>(k) << 32) | static_cast<std::uint32_t>(index)};
-  };
-  std::vector<event> events;
+  std::vector<std::uint64_t> left_key(n), right_key(n);
+  std::vector<std::uint32_t> by_left(n), long_by_right, short_by_right;
   std::vector<shrink> by_index;
-  events.reserve(2 * stretches_.size() + shrink_list_.size());
-  for (std::size_t k = 0; k < stretches_.size(); ++k) {
+  by_index.reserve(n);
+  for (shrink S : shrink_list_) by_index.push_back(S);
+  if (by_index.size() != n)
+    error_handler(1, "dime_rect_utils::_slice_lowlev::compute_hits : stretches and shrinks");
+  for (std::size_t k = 0; k < n; ++k) {
     const WYN_interval* I = stretches_[k].first.interval;
-    events.push_back(make(I->left_end, enter, static_cast<int>(k)));
-    events.push_back(
-        make(I->right_end, I->right_end > I->left_end ? leave : leave_point, static_cast<int>(k)));
+    left_key[k] = key(I->left_end);
+    right_key[k] = key(I->right_end);
+    by_left[k] = static_cast<std::uint32_t>(k);
+    (I->right_end > I->left_end ? long_by_right : short_by_right).push_back(static_cast<std::uint32_t>(k));
   }
-  for (shrink S : shrink_list_) {
-    events.push_back(
-        make(trg_position_of_node(S->nodes.head()).xcoord(), ray, static_cast<int>(by_index.size())));
-    by_index.push_back(S);
-  }
-  std::sort(events.begin(), events.end(), [](const event& a, const event& b) {
-    return a.x != b.x ? a.x < b.x : a.kind_index < b.kind_index;
-  });
-  // Active stretches by (level, index): on equal levels the earlier wins.
+  // Stable sorts by key, one byte at a time from the lowest: equal keys keep
+  // the index order. Bytes that all keys share are passed over.
+  std::vector<std::uint32_t> spare;
+  auto sort_by = [&spare](std::vector<std::uint32_t>& order, const std::vector<std::uint64_t>& keys) {
+    const std::size_t m = order.size();
+    spare.resize(m);
+    for (int shift = 0; shift < 64; shift += 8) {
+      std::size_t count[257] = {};
+      for (std::uint32_t i : order) ++count[((keys[i] >> shift) & 0xff) + 1];
+      bool one_bucket = false;
+      for (int b = 1; b <= 256; ++b)
+        if (count[b] == m) one_bucket = true;
+      if (one_bucket) continue;
+      for (int b = 1; b <= 256; ++b) count[b] += count[b - 1];
+      for (std::uint32_t i : order) spare[count[(keys[i] >> shift) & 0xff]++] = i;
+      order.swap(spare);
+    }
+  };
+  sort_by(by_left, left_key);
+  sort_by(long_by_right, right_key);
+  sort_by(short_by_right, right_key);
+
+  // The levels are places 0, 1, ... (build_intervals). Per level the active
+  // stretches: on equal levels the earliest wins. A bit per level with any
+  // active stretch, and a bit per word of those with any bit set, find the
+  // nearest active level above and below.
+  std::size_t levels = 0;
+  for (std::size_t k = 0; k < n; ++k)
+    levels = std::max(levels, static_cast<std::size_t>(stretches_[k].first.interval->level) + 1);
+  std::vector<int> count(levels, 0), single(levels, -1);
+  std::map<std::size_t, std::set<int>> several;  // levels with two or more
+  std::vector<std::uint64_t> bits((levels + 63) / 64, 0), words((bits.size() + 63) / 64, 0);
+  auto level_of = [&](int k) { return static_cast<std::size_t>(stretches_[k].first.interval->level); };
+  auto set_bit = [&](std::size_t l, bool on) {
+    std::uint64_t& w = bits[l / 64];
+    if (on)
+      w |= std::uint64_t{1} << (l % 64);
+    else
+      w &= ~(std::uint64_t{1} << (l % 64));
+    std::uint64_t& s = words[l / 4096];
+    const std::uint64_t b = std::uint64_t{1} << ((l / 64) % 64);
+    s = w != 0 ? s | b : s & ~b;
+  };
+  auto winner = [&](std::size_t l) { return count[l] == 1 ? single[l] : *several[l].begin(); };
+  // The nearest active level above l (below l); levels when none.
+  auto next_above = [&](std::size_t l) -> std::size_t {
+    std::size_t from = l + 1;
+    if (from >= levels) return levels;
+    std::size_t wi = from / 64;
+    std::uint64_t w = bits[wi] & (~std::uint64_t{0} << (from % 64));
+    if (w != 0) return wi * 64 + static_cast<std::size_t>(__builtin_ctzll(w));
+    std::size_t si = (wi + 1) / 64;
+    std::uint64_t s = (wi + 1) % 64 == 0 ? (si < words.size() ? words[si] : 0)
+                                         : words[si] & (~std::uint64_t{0} << ((wi + 1) % 64));
+    for (;;) {
+      if (s != 0) {
+        const std::size_t w2 = si * 64 + static_cast<std::size_t>(__builtin_ctzll(s));
+        return w2 * 64 + static_cast<std::size_t>(__builtin_ctzll(bits[w2]));
+      }
+      if (++si >= words.size()) return levels;
+      s = words[si];
+    }
+  };
+  auto next_below = [&](std::size_t l) -> std::size_t {
+    if (l == 0) return levels;
+    const std::size_t from = l - 1;
+    std::size_t wi = from / 64;
+    const int up_to = static_cast<int>(from % 64);
+    std::uint64_t w = bits[wi] & (up_to == 63 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (up_to + 1)) - 1));
+    if (w != 0) return wi * 64 + 63 - static_cast<std::size_t>(__builtin_clzll(w));
+    if (wi == 0) return levels;
+    const std::size_t wj = wi - 1;  // the last word to look at
+    std::size_t si = wj / 64;
+    const int s_up = static_cast<int>(wj % 64);
+    std::uint64_t s = words[si] & (s_up == 63 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (s_up + 1)) - 1));
+    for (;;) {
+      if (s != 0) {
+        const std::size_t w2 = si * 64 + 63 - static_cast<std::size_t>(__builtin_clzll(s));
+        return w2 * 64 + 63 - static_cast<std::size_t>(__builtin_clzll(bits[w2]));
+      }
+      if (si == 0) return levels;
+      s = words[--si];
+    }
+  };
+  auto add = [&](int k) {
+    const std::size_t l = level_of(k);
+    if (count[l] == 0) {
+      single[l] = k;
+      set_bit(l, true);
+    } else if (count[l] == 1) {
+      several[l] = {single[l], k};
+    } else {
+      several[l].insert(k);
+    }
+    ++count[l];
+  };
+  auto remove = [&](int k) {
+    const std::size_t l = level_of(k);
+    if (count[l] == 0) return;
+    if (count[l] == 1) {
+      if (single[l] != k) return;
+      single[l] = -1;
+      set_bit(l, false);
+    } else {
+      auto it = several.find(l);
+      if (it->second.erase(k) == 0) return;
+      if (count[l] == 2) {
+        single[l] = *it->second.begin();
+        several.erase(it);
+      }
+    }
+    --count[l];
+  };
+
   // Two stretches at one level overlap when both have positive length and
   // one enters while the other is active, or when a point enters strictly
   // inside an active one of positive length.
   bool overlap = false;
-  std::set<std::pair<double, int>> active;
-  for (const event& ev : events) {
-    if (ev.kind() == enter) {
-      const WYN_interval* Y = stretches_[ev.index()].first.interval;
-      if (std::isnan(Y->left_end) || std::isnan(Y->right_end) || std::isnan(Y->level)) overlap = true;
-      const bool y_long = Y->right_end > Y->left_end;
-      for (auto it = active.lower_bound({Y->level, INT_MIN}); it != active.end() && it->first == Y->level;
-           ++it) {
-        const WYN_interval* X = stretches_[it->second].first.interval;
-        if (X->right_end > X->left_end && (y_long || X->left_end < Y->left_end)) overlap = true;
-      }
-      active.emplace(Y->level, ev.index());
-    } else if (ev.kind() == leave || ev.kind() == leave_point) {
-      active.erase({stretches_[ev.index()].first.interval->level, ev.index()});
+  auto enter = [&](int k) {
+    const WYN_interval* Y = stretches_[k].first.interval;
+    if (std::isnan(Y->left_end) || std::isnan(Y->right_end) || std::isnan(Y->level)) overlap = true;
+    const bool y_long = Y->right_end > Y->left_end;
+    const std::size_t l = level_of(k);
+    auto clashes = [&](int j) {
+      const WYN_interval* X = stretches_[j].first.interval;
+      return X->right_end > X->left_end && (y_long || X->left_end < Y->left_end);
+    };
+    if (count[l] == 1 && clashes(single[l])) overlap = true;
+    if (count[l] > 1)
+      for (int j : several[l])
+        if (clashes(j)) overlap = true;
+    add(k);
+  };
+  auto shoot = [&](int k) {
+    const shrink S = by_index[static_cast<std::size_t>(k)];
+    const std::size_t l = level_of(k);
+    const std::size_t above = next_above(l);
+    S->hit_above = above < levels ? winner(above) : -1;
+    const std::size_t below = next_below(l);
+    S->hit_below = below < levels ? winner(below) : -1;
+    S->hits_known = true;
+  };
+  // Four streams merged by (x, kind, index): leaves, enters, rays (the
+  // enters' order again) and leaves of length 0.
+  std::size_t a = 0, b = 0, c = 0, d = 0;
+  const std::uint64_t none = ~std::uint64_t{0};
+  for (;;) {
+    const std::uint64_t ka = a < long_by_right.size() ? right_key[long_by_right[a]] : none;
+    const std::uint64_t kb = b < n ? left_key[by_left[b]] : none;
+    const std::uint64_t kc = c < n ? left_key[by_left[c]] : none;
+    const std::uint64_t kd = d < short_by_right.size() ? right_key[short_by_right[d]] : none;
+    const bool more_a = a < long_by_right.size(), more_b = b < n, more_c = c < n,
+               more_d = d < short_by_right.size();
+    if (!more_a && !more_b && !more_c && !more_d) break;
+    // The first stream (in kind order) whose head has the least x.
+    std::uint64_t least = none;
+    if (more_a) least = std::min(least, ka);
+    if (more_b) least = std::min(least, kb);
+    if (more_c) least = std::min(least, kc);
+    if (more_d) least = std::min(least, kd);
+    if (more_a && ka == least) {
+      remove(static_cast<int>(long_by_right[a++]));
+    } else if (more_b && kb == least) {
+      enter(static_cast<int>(by_left[b++]));
+    } else if (more_c && kc == least) {
+      shoot(static_cast<int>(by_left[c++]));
     } else {
-      const shrink S = by_index[ev.index()];
-      const double l = S->interval->level;
-      auto up = active.upper_bound({l, INT_MAX});
-      S->hit_above = up == active.end() ? -1 : up->second;
-      auto down = active.lower_bound({l, INT_MIN});
-      if (down == active.begin()) {
-        S->hit_below = -1;
-      } else {
-        --down;
-        S->hit_below = active.lower_bound({down->first, INT_MIN})->second;
-      }
-      S->hits_known = true;
+      remove(static_cast<int>(short_by_right[d++]));
     }
   }
   return overlap;

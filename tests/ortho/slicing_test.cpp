@@ -689,6 +689,31 @@ sketch ladder_between_teeth(int n) {
   return S;
 }
 
+// The sweep that finds the rays' stretches against the interval set's own
+// answers, on laid-out graphs and on thousands of levels (more than one
+// word of words of level bits).
+TEST(SlicingIntervals, RaysMeetWhatTheIntervalSetAnswersOnManyLevels) {
+  std::vector<std::unique_ptr<dime_orth_plan_undi_graph>> sources = slicing_sources();
+  sources.push_back(dime_of(ladder_between_teeth(4200)));
+  for (const auto& D : sources)
+    for (int slope : {0, 1}) {
+      lowlev W(*D, slope);
+      edge west = NULL_EDGE, east = NULL_EDGE;
+      W.build_bounding_box(west, east);
+      W.build_shrinks();
+      W.build_intervals();
+      int misses = 0;
+      for (lowlev::shrink sh : W.shrinks())
+        for (bool up : {true, false}) {
+          const double x = W.trg_position_of_node(sh->nodes.head()).xcoord();
+          if (W.first_interval_hit_from_shrink(sh, up) !=
+              W.intervals().first_interval_hit(x, sh->interval->level, up))
+            ++misses;
+        }
+      EXPECT_EQ(misses, 0) << "slope " << slope << ", " << W.shrinks().size() << " shrinks";
+    }
+}
+
 TEST(SlicingIntervals, MoreThanTenThousandChainsKeepTheirRows) {
   const int n = 10050;
   const auto D = dime_of(ladder_between_teeth(n));

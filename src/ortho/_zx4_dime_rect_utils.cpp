@@ -145,6 +145,8 @@ void dime_rect_utils::build_face_flow_arrays(slope_type skip_slope, const kit::h
     if (f != ext) node_of_face[f] = out.nodes++;
   out.balance.assign(out.nodes, 0);
   const heading_type forward = skip_slope == 1 ? EAST : SOUTH;
+  out.arcs.reserve(static_cast<std::size_t>(G.number_of_edges()));
+  out.edge_of_arc.reserve(static_cast<std::size_t>(G.number_of_edges()));
   for (edge e : G.edges()) {
     if (G.slope_of_edge(e) == skip_slope) continue;
     const border_step s = G.border_step_moving_along_edge(e, G.source(e));
@@ -354,12 +356,34 @@ void lowlev::build_shrinks() {
   const heading_type east = known_slope ? stored_heading(slope_, EAST, k_find_slope) : NO_HEADING;
   node_array<edge> west_edge(T.nodes_and_edges(), NULL_EDGE);
   node_array<edge> east_edge(T.nodes_and_edges(), NULL_EDGE);
-  for (node v : T.nodes()) {
-    if (!known_slope) break;
-    for (edge e = T.first_adj_edge(v); e != NULL_EDGE; e = T.adj_succ(e, v)) {
-      const heading_type h = T.initial_heading_of_border_step(T.border_step_moving_along_edge(e, v));
-      if (h == west && west_edge[v] == NULL_EDGE) west_edge[v] = e;
-      if (h == east && east_edge[v] == NULL_EDGE) east_edge[v] = e;
+  if (known_slope) {
+    // Every step leaves its start node along its edge: one walk round the
+    // faces sees each node's edges with their headings. Only where two
+    // edges of a node leave the same way (or a loop) does the rotation
+    // tell which comes first.
+    node_array<bool> again(T.nodes_and_edges(), false);
+    std::vector<node> rescan;
+    for (face f : T.all_faces())
+      for (border_step st : f->border_steps) {
+        const node v = st->start_node;
+        const edge e = st->owner_edge;
+        const heading_type h = T.initial_heading_of_border_step(st);
+        if (h != west && h != east && T.source(e) != T.target(e)) continue;
+        edge& slot = h == west ? west_edge[v] : east_edge[v];
+        if ((h == west || h == east) && slot == NULL_EDGE && T.source(e) != T.target(e)) {
+          slot = e;
+        } else if (!again[v]) {
+          again[v] = true;
+          rescan.push_back(v);
+        }
+      }
+    for (node v : rescan) {
+      west_edge[v] = east_edge[v] = NULL_EDGE;
+      for (edge e = T.first_adj_edge(v); e != NULL_EDGE; e = T.adj_succ(e, v)) {
+        const heading_type h = T.initial_heading_of_border_step(T.border_step_moving_along_edge(e, v));
+        if (h == west && west_edge[v] == NULL_EDGE) west_edge[v] = e;
+        if (h == east && east_edge[v] == NULL_EDGE) east_edge[v] = e;
+      }
     }
   }
   node_array<bool> visited(T.nodes_and_edges(), false);

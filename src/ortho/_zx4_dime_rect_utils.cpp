@@ -38,6 +38,25 @@ heading_type stored_heading(int slope, heading_type d, const char* message) {
 
 [[noreturn]] void check_failed(const char* reason) { error_handler(1, std::string(k_check) + reason); }
 
+// order sorted by keys[order[i]], stably (equal keys keep their order), one
+// byte at a time from the lowest; bytes that all keys share are passed over.
+void sort_by_key(std::vector<std::uint32_t>& order, const std::vector<std::uint64_t>& keys,
+                 std::vector<std::uint32_t>& spare) {
+  const std::size_t m = order.size();
+  spare.resize(m);
+  for (int shift = 0; shift < 64; shift += 8) {
+    std::size_t count[257] = {};
+    for (std::uint32_t i : order) ++count[((keys[i] >> shift) & 0xff) + 1];
+    bool one_bucket = false;
+    for (int b = 1; b <= 256; ++b)
+      if (count[b] == m) one_bucket = true;
+    if (one_bucket) continue;
+    for (int b = 1; b <= 256; ++b) count[b] += count[b - 1];
+    for (std::uint32_t i : order) spare[count[(keys[i] >> shift) & 0xff]++] = i;
+    order.swap(spare);
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- dime_rect_utils
@@ -474,16 +493,27 @@ void lowlev::build_intervals() {
   node_array<int> rank(T.nodes_and_edges(), 0);
   compute_chain_ranks(rank);
 
-  // Levels: the place of (truncated y, chain rank) among all shrinks.
-  std::vector<std::pair<int, int>> keys;
+  // Levels: the place of (truncated y, chain rank) among the distinct
+  // pairs of all shrinks. Each pair is one unsigned key of the same order
+  // (the sign bits flipped).
+  std::vector<std::uint64_t> keys;
   keys.reserve(shrink_list_.size());
   for (shrink S : shrink_list_) {
     const node first = S->nodes.head();
-    keys.emplace_back(trunc_int(trg_position_of_node(first).ycoord()), rank[first]);
+    const auto y = static_cast<std::uint32_t>(trunc_int(trg_position_of_node(first).ycoord())) ^ 0x80000000u;
+    const auto r = static_cast<std::uint32_t>(rank[first]) ^ 0x80000000u;
+    keys.push_back((static_cast<std::uint64_t>(y) << 32) | r);
   }
-  std::vector<std::pair<int, int>> sorted = keys;
-  std::sort(sorted.begin(), sorted.end());
-  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  std::vector<std::uint32_t> order(keys.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::uint32_t>(k);
+  std::vector<std::uint32_t> spare;
+  sort_by_key(order, keys, spare);
+  std::vector<double> level_of(keys.size(), 0);
+  double place = -1;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (k == 0 || keys[order[k]] != keys[order[k - 1]]) ++place;
+    level_of[order[k]] = place;
+  }
 
   stretches_.clear();
   stretches_.reserve(shrink_list_.size());
@@ -501,8 +531,7 @@ void lowlev::build_intervals() {
     const node last = S->nodes.tail();
     const edge e = trg_find_edge_leaving_node_with_heading(last, EAST);
     const node end = e == NULL_EDGE ? last : T.opposite(last, e);
-    const double level =
-        static_cast<double>(std::lower_bound(sorted.begin(), sorted.end(), keys[i++]) - sorted.begin());
+    const double level = level_of[i++];
     const double a = trg_position_of_node(first).xcoord();
     const double b = trg_position_of_node(end).xcoord();
     if (!(a <= b)) suspect = true;  // inverted or undefined
@@ -553,27 +582,11 @@ bool lowlev::compute_hits() {
     by_left[k] = static_cast<std::uint32_t>(k);
     (I->right_end > I->left_end ? long_by_right : short_by_right).push_back(static_cast<std::uint32_t>(k));
   }
-  // Stable sorts by key, one byte at a time from the lowest: equal keys keep
-  // the index order. Bytes that all keys share are passed over.
+  // Sorted by key; equal keys keep the index order.
   std::vector<std::uint32_t> spare;
-  auto sort_by = [&spare](std::vector<std::uint32_t>& order, const std::vector<std::uint64_t>& keys) {
-    const std::size_t m = order.size();
-    spare.resize(m);
-    for (int shift = 0; shift < 64; shift += 8) {
-      std::size_t count[257] = {};
-      for (std::uint32_t i : order) ++count[((keys[i] >> shift) & 0xff) + 1];
-      bool one_bucket = false;
-      for (int b = 1; b <= 256; ++b)
-        if (count[b] == m) one_bucket = true;
-      if (one_bucket) continue;
-      for (int b = 1; b <= 256; ++b) count[b] += count[b - 1];
-      for (std::uint32_t i : order) spare[count[(keys[i] >> shift) & 0xff]++] = i;
-      order.swap(spare);
-    }
-  };
-  sort_by(by_left, left_key);
-  sort_by(long_by_right, right_key);
-  sort_by(short_by_right, right_key);
+  sort_by_key(by_left, left_key, spare);
+  sort_by_key(long_by_right, right_key, spare);
+  sort_by_key(short_by_right, right_key, spare);
 
   // The levels are places 0, 1, ... (build_intervals). Per level the active
   // stretches: on equal levels the earliest wins. A bit per level with any

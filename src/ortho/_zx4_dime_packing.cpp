@@ -169,6 +169,10 @@ bool dime_orth_plan_undi_graph::pack_expanded_node_pass(pinned_boxes& P,
   if (number_of_edges() == 0) return true;
   if (!P.graph) {
     P = pin_boxes(min_length, max_length, cost, dir, sizes, true);
+    // The slicing drops every marker of the copy it slices: the pinned
+    // graph, copied once per pass, need not carry them.
+    for (node v : P.graph->nodes()) P.graph->unmark_all(v);
+    for (edge e : P.graph->edges()) P.graph->unmark_all(e);
     P.walk = propagation_walk(dir);
     P.memo = std::make_shared<slice_memo>();
   }

@@ -38,6 +38,25 @@ heading_type stored_heading(int slope, heading_type d, const char* message) {
 
 [[noreturn]] void check_failed(const char* reason) { error_handler(1, std::string(k_check) + reason); }
 
+// order sorted by keys[order[i]], stably (equal keys keep their order), one
+// byte at a time from the lowest; bytes that all keys share are passed over.
+void sort_by_key(std::vector<std::uint32_t>& order, const std::vector<std::uint64_t>& keys,
+                 std::vector<std::uint32_t>& spare) {
+  const std::size_t m = order.size();
+  spare.resize(m);
+  for (int shift = 0; shift < 64; shift += 8) {
+    std::size_t count[257] = {};
+    for (std::uint32_t i : order) ++count[((keys[i] >> shift) & 0xff) + 1];
+    bool one_bucket = false;
+    for (int b = 1; b <= 256; ++b)
+      if (count[b] == m) one_bucket = true;
+    if (one_bucket) continue;
+    for (int b = 1; b <= 256; ++b) count[b] += count[b - 1];
+    for (std::uint32_t i : order) spare[count[(keys[i] >> shift) & 0xff]++] = i;
+    order.swap(spare);
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- dime_rect_utils
@@ -81,6 +100,7 @@ std::unique_ptr<dime_orth_plan_undi_graph> dime_rect_utils::_slice_unmarked(
 void dime_rect_utils::slice_work(_slice_lowlev& W, const std::vector<node>& nodes, face& source, face& sink,
                                  int& height) {
   dime_orth_plan_undi_graph& T = W.trg();
+  W.keep_no_interval_set();
   edge west_side = NULL_EDGE;
   edge east_side = NULL_EDGE;
   W.build_bounding_box(west_side, east_side);
@@ -144,6 +164,8 @@ void dime_rect_utils::build_face_flow_arrays(slope_type skip_slope, const kit::h
     if (f != ext) node_of_face[f] = out.nodes++;
   out.balance.assign(out.nodes, 0);
   const heading_type forward = skip_slope == 1 ? EAST : SOUTH;
+  out.arcs.reserve(static_cast<std::size_t>(G.number_of_edges()));
+  out.edge_of_arc.reserve(static_cast<std::size_t>(G.number_of_edges()));
   for (edge e : G.edges()) {
     if (G.slope_of_edge(e) == skip_slope) continue;
     const border_step s = G.border_step_moving_along_edge(e, G.source(e));
@@ -353,12 +375,34 @@ void lowlev::build_shrinks() {
   const heading_type east = known_slope ? stored_heading(slope_, EAST, k_find_slope) : NO_HEADING;
   node_array<edge> west_edge(T.nodes_and_edges(), NULL_EDGE);
   node_array<edge> east_edge(T.nodes_and_edges(), NULL_EDGE);
-  for (node v : T.nodes()) {
-    if (!known_slope) break;
-    for (edge e = T.first_adj_edge(v); e != NULL_EDGE; e = T.adj_succ(e, v)) {
-      const heading_type h = T.initial_heading_of_border_step(T.border_step_moving_along_edge(e, v));
-      if (h == west && west_edge[v] == NULL_EDGE) west_edge[v] = e;
-      if (h == east && east_edge[v] == NULL_EDGE) east_edge[v] = e;
+  if (known_slope) {
+    // Every step leaves its start node along its edge: one walk round the
+    // faces sees each node's edges with their headings. Only where two
+    // edges of a node leave the same way (or a loop) does the rotation
+    // tell which comes first.
+    node_array<bool> again(T.nodes_and_edges(), false);
+    std::vector<node> rescan;
+    for (face f : T.all_faces())
+      for (border_step st : f->border_steps) {
+        const node v = st->start_node;
+        const edge e = st->owner_edge;
+        const heading_type h = T.initial_heading_of_border_step(st);
+        if (h != west && h != east && T.source(e) != T.target(e)) continue;
+        edge& slot = h == west ? west_edge[v] : east_edge[v];
+        if ((h == west || h == east) && slot == NULL_EDGE && T.source(e) != T.target(e)) {
+          slot = e;
+        } else if (!again[v]) {
+          again[v] = true;
+          rescan.push_back(v);
+        }
+      }
+    for (node v : rescan) {
+      west_edge[v] = east_edge[v] = NULL_EDGE;
+      for (edge e = T.first_adj_edge(v); e != NULL_EDGE; e = T.adj_succ(e, v)) {
+        const heading_type h = T.initial_heading_of_border_step(T.border_step_moving_along_edge(e, v));
+        if (h == west && west_edge[v] == NULL_EDGE) west_edge[v] = e;
+        if (h == east && east_edge[v] == NULL_EDGE) east_edge[v] = e;
+      }
     }
   }
   node_array<bool> visited(T.nodes_and_edges(), false);
@@ -431,9 +475,17 @@ void lowlev::compute_chain_ranks(node_array<int>& rank) {
 }
 
 void lowlev::set_interval(shrink S, WYN_interval* I) {
-  if (S->interval != nullptr) intrvls2shrink_.erase(S->interval);
+  if (!lean_) {
+    if (S->interval != nullptr) intrvls2shrink_.erase(S->interval);
+    intrvls2shrink_[I] = S;
+  }
   S->interval = I;
-  intrvls2shrink_[I] = S;
+}
+
+WYN_interval* lowlev::new_interval(double a, double b, double l) {
+  if (!lean_) return intervals_.new_interval(a, b, l);
+  lean_store_.push_back(WYN_interval{a, b, l});
+  return &lean_store_.back();
 }
 
 void lowlev::build_intervals() {
@@ -441,122 +493,287 @@ void lowlev::build_intervals() {
   node_array<int> rank(T.nodes_and_edges(), 0);
   compute_chain_ranks(rank);
 
-  // Levels: the place of (truncated y, chain rank) among all shrinks.
-  std::vector<std::pair<int, int>> keys;
+  // Levels: the place of (truncated y, chain rank) among the distinct
+  // pairs of all shrinks. Each pair is one unsigned key of the same order
+  // (the sign bits flipped).
+  std::vector<std::uint64_t> keys;
   keys.reserve(shrink_list_.size());
   for (shrink S : shrink_list_) {
     const node first = S->nodes.head();
-    keys.emplace_back(trunc_int(trg_position_of_node(first).ycoord()), rank[first]);
+    const auto y = static_cast<std::uint32_t>(trunc_int(trg_position_of_node(first).ycoord())) ^ 0x80000000u;
+    const auto r = static_cast<std::uint32_t>(rank[first]) ^ 0x80000000u;
+    keys.push_back((static_cast<std::uint64_t>(y) << 32) | r);
   }
-  std::vector<std::pair<int, int>> sorted = keys;
-  std::sort(sorted.begin(), sorted.end());
-  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  std::vector<std::uint32_t> order(keys.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::uint32_t>(k);
+  std::vector<std::uint32_t> spare;
+  sort_by_key(order, keys, spare);
+  std::vector<double> level_of(keys.size(), 0);
+  double place = -1;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (k == 0 || keys[order[k]] != keys[order[k - 1]]) ++place;
+    level_of[order[k]] = place;
+  }
 
   stretches_.clear();
   stretches_.reserve(shrink_list_.size());
   // Each split adds an interval and a shrink; the slicing shoots far fewer
   // rays than there are nodes (see pack_expanded_node_pass).
   const std::size_t room = shrink_list_.size() + static_cast<std::size_t>(T.number_of_nodes()) / 2;
-  intervals_.reserve(room);
-  intrvls2shrink_.reserve(room);
+  if (!lean_) {
+    intervals_.reserve(room);
+    intrvls2shrink_.reserve(room);
+  }
+  bool suspect = false;  // an interval the set would refuse may be among them
   std::size_t i = 0;
   for (shrink S : shrink_list_) {
     const node first = S->nodes.head();
     const node last = S->nodes.tail();
     const edge e = trg_find_edge_leaving_node_with_heading(last, EAST);
     const node end = e == NULL_EDGE ? last : T.opposite(last, e);
-    const double level =
-        static_cast<double>(std::lower_bound(sorted.begin(), sorted.end(), keys[i++]) - sorted.begin());
-    WYN_interval* I = intervals_.new_interval(trg_position_of_node(first).xcoord(),
-                                              trg_position_of_node(end).xcoord(), level);
+    const double level = level_of[i++];
+    const double a = trg_position_of_node(first).xcoord();
+    const double b = trg_position_of_node(end).xcoord();
+    if (!(a <= b)) suspect = true;  // inverted or undefined
+    WYN_interval* I = new_interval(a, b, level);
     set_interval(S, I);
     S->stretch = static_cast<int>(stretches_.size());
     stretches_.emplace_back();
-    stretches_.back()[I->left_end] = I;
+    stretches_.back().first = piece{I->left_end, I, S};
   }
-  compute_hits();
+  if (compute_hits()) suspect = true;
+  if (lean_ && suspect) {
+    // The interval set's own checks, in the order it would have met them:
+    // the first fault is reported as it would report it.
+    WYN_interval_set check;
+    for (shrink S : shrink_list_)
+      check.new_interval(S->interval->left_end, S->interval->right_end, S->interval->level);
+  }
 }
 
-void lowlev::compute_hits() {
+bool lowlev::compute_hits() {
   // The splits only cut intervals into pieces at their own level, so which
   // stretch a ray meets is fixed once the intervals are built: one sweep
   // over x answers every shrink's two rays. At one x, stretches that end
   // there (of positive length) leave before the rays, stretches that start
-  // there enter before them, and those of length 0 leave after them.
-  enum kind { leave = 0, enter = 1, ray = 2, leave_point = 3 };
-  // Each event is sorted by two integers: x mapped to unsigned bits that
-  // keep the order of doubles (both zeros alike), then kind and index.
-  struct event {
-    std::uint64_t x;
-    std::uint64_t kind_index;
-    int kind() const { return static_cast<int>(kind_index >> 32); }
-    int index() const { return static_cast<int>(kind_index & 0xffffffffu); }
-  };
+  // there enter before them, and those of length 0 leave after them; events
+  // of one kind at one x go by index. Stretch k is shrink k's, and its ray
+  // starts at the stretch's left end.
+  const std::size_t n = stretches_.size();
+  // x mapped to unsigned bits that keep the order of doubles (both zeros
+  // alike).
   auto key = [](double x) {
     std::uint64_t b = 0;
     const double y = x + 0.0;  // -0 becomes +0
     std::memcpy(&b, &y, sizeof b);
     return (b >> 63) != 0 ? ~b : b | (std::uint64_t{1} << 63);
   };
-  auto make = [&](double x, int k, int index) {
-    return event{key(x), (static_cast<std::uint64_t>(k) << 32) | static_cast<std::uint32_t>(index)};
-  };
-  std::vector<event> events;
+  std::vector<std::uint64_t> left_key(n), right_key(n);
+  std::vector<std::uint32_t> by_left(n), long_by_right, short_by_right;
   std::vector<shrink> by_index;
-  events.reserve(2 * stretches_.size() + shrink_list_.size());
-  for (std::size_t k = 0; k < stretches_.size(); ++k) {
-    const WYN_interval* I = stretches_[k].begin()->second;
-    events.push_back(make(I->left_end, enter, static_cast<int>(k)));
-    events.push_back(
-        make(I->right_end, I->right_end > I->left_end ? leave : leave_point, static_cast<int>(k)));
+  by_index.reserve(n);
+  for (shrink S : shrink_list_) by_index.push_back(S);
+  if (by_index.size() != n)
+    error_handler(1, "dime_rect_utils::_slice_lowlev::compute_hits : stretches and shrinks");
+  for (std::size_t k = 0; k < n; ++k) {
+    const WYN_interval* I = stretches_[k].first.interval;
+    left_key[k] = key(I->left_end);
+    right_key[k] = key(I->right_end);
+    by_left[k] = static_cast<std::uint32_t>(k);
+    (I->right_end > I->left_end ? long_by_right : short_by_right).push_back(static_cast<std::uint32_t>(k));
   }
-  for (shrink S : shrink_list_) {
-    events.push_back(
-        make(trg_position_of_node(S->nodes.head()).xcoord(), ray, static_cast<int>(by_index.size())));
-    by_index.push_back(S);
-  }
-  std::sort(events.begin(), events.end(), [](const event& a, const event& b) {
-    return a.x != b.x ? a.x < b.x : a.kind_index < b.kind_index;
-  });
-  // Active stretches by (level, index): on equal levels the earlier wins.
-  std::set<std::pair<double, int>> active;
-  for (const event& ev : events) {
-    if (ev.kind() == enter) {
-      active.emplace(stretches_[ev.index()].begin()->second->level, ev.index());
-    } else if (ev.kind() == leave || ev.kind() == leave_point) {
-      active.erase({stretches_[ev.index()].begin()->second->level, ev.index()});
-    } else {
-      const shrink S = by_index[ev.index()];
-      const double l = S->interval->level;
-      auto up = active.upper_bound({l, INT_MAX});
-      S->hit_above = up == active.end() ? -1 : up->second;
-      auto down = active.lower_bound({l, INT_MIN});
-      if (down == active.begin()) {
-        S->hit_below = -1;
-      } else {
-        --down;
-        S->hit_below = active.lower_bound({down->first, INT_MIN})->second;
+  // Sorted by key; equal keys keep the index order.
+  std::vector<std::uint32_t> spare;
+  sort_by_key(by_left, left_key, spare);
+  sort_by_key(long_by_right, right_key, spare);
+  sort_by_key(short_by_right, right_key, spare);
+
+  // The levels are places 0, 1, ... (build_intervals). Per level the active
+  // stretches: on equal levels the earliest wins. A bit per level with any
+  // active stretch, and a bit per word of those with any bit set, find the
+  // nearest active level above and below.
+  std::size_t levels = 0;
+  for (std::size_t k = 0; k < n; ++k)
+    levels = std::max(levels, static_cast<std::size_t>(stretches_[k].first.interval->level) + 1);
+  std::vector<int> count(levels, 0), single(levels, -1);
+  std::map<std::size_t, std::set<int>> several;  // levels with two or more
+  std::vector<std::uint64_t> bits((levels + 63) / 64, 0), words((bits.size() + 63) / 64, 0);
+  auto level_of = [&](int k) { return static_cast<std::size_t>(stretches_[k].first.interval->level); };
+  auto set_bit = [&](std::size_t l, bool on) {
+    std::uint64_t& w = bits[l / 64];
+    if (on)
+      w |= std::uint64_t{1} << (l % 64);
+    else
+      w &= ~(std::uint64_t{1} << (l % 64));
+    std::uint64_t& s = words[l / 4096];
+    const std::uint64_t b = std::uint64_t{1} << ((l / 64) % 64);
+    s = w != 0 ? s | b : s & ~b;
+  };
+  auto winner = [&](std::size_t l) { return count[l] == 1 ? single[l] : *several[l].begin(); };
+  // The nearest active level above l (below l); levels when none.
+  auto next_above = [&](std::size_t l) -> std::size_t {
+    std::size_t from = l + 1;
+    if (from >= levels) return levels;
+    std::size_t wi = from / 64;
+    std::uint64_t w = bits[wi] & (~std::uint64_t{0} << (from % 64));
+    if (w != 0) return wi * 64 + static_cast<std::size_t>(__builtin_ctzll(w));
+    std::size_t si = (wi + 1) / 64;
+    std::uint64_t s = (wi + 1) % 64 == 0 ? (si < words.size() ? words[si] : 0)
+                                         : words[si] & (~std::uint64_t{0} << ((wi + 1) % 64));
+    for (;;) {
+      if (s != 0) {
+        const std::size_t w2 = si * 64 + static_cast<std::size_t>(__builtin_ctzll(s));
+        return w2 * 64 + static_cast<std::size_t>(__builtin_ctzll(bits[w2]));
       }
-      S->hits_known = true;
+      if (++si >= words.size()) return levels;
+      s = words[si];
+    }
+  };
+  auto next_below = [&](std::size_t l) -> std::size_t {
+    if (l == 0) return levels;
+    const std::size_t from = l - 1;
+    std::size_t wi = from / 64;
+    const int up_to = static_cast<int>(from % 64);
+    std::uint64_t w = bits[wi] & (up_to == 63 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (up_to + 1)) - 1));
+    if (w != 0) return wi * 64 + 63 - static_cast<std::size_t>(__builtin_clzll(w));
+    if (wi == 0) return levels;
+    const std::size_t wj = wi - 1;  // the last word to look at
+    std::size_t si = wj / 64;
+    const int s_up = static_cast<int>(wj % 64);
+    std::uint64_t s = words[si] & (s_up == 63 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (s_up + 1)) - 1));
+    for (;;) {
+      if (s != 0) {
+        const std::size_t w2 = si * 64 + 63 - static_cast<std::size_t>(__builtin_clzll(s));
+        return w2 * 64 + 63 - static_cast<std::size_t>(__builtin_clzll(bits[w2]));
+      }
+      if (si == 0) return levels;
+      s = words[--si];
+    }
+  };
+  auto add = [&](int k) {
+    const std::size_t l = level_of(k);
+    if (count[l] == 0) {
+      single[l] = k;
+      set_bit(l, true);
+    } else if (count[l] == 1) {
+      several[l] = {single[l], k};
+    } else {
+      several[l].insert(k);
+    }
+    ++count[l];
+  };
+  auto remove = [&](int k) {
+    const std::size_t l = level_of(k);
+    if (count[l] == 0) return;
+    if (count[l] == 1) {
+      if (single[l] != k) return;
+      single[l] = -1;
+      set_bit(l, false);
+    } else {
+      auto it = several.find(l);
+      if (it->second.erase(k) == 0) return;
+      if (count[l] == 2) {
+        single[l] = *it->second.begin();
+        several.erase(it);
+      }
+    }
+    --count[l];
+  };
+
+  // Two stretches at one level overlap when both have positive length and
+  // one enters while the other is active, or when a point enters strictly
+  // inside an active one of positive length.
+  bool overlap = false;
+  auto enter = [&](int k) {
+    const WYN_interval* Y = stretches_[k].first.interval;
+    if (std::isnan(Y->left_end) || std::isnan(Y->right_end) || std::isnan(Y->level)) overlap = true;
+    const bool y_long = Y->right_end > Y->left_end;
+    const std::size_t l = level_of(k);
+    auto clashes = [&](int j) {
+      const WYN_interval* X = stretches_[j].first.interval;
+      return X->right_end > X->left_end && (y_long || X->left_end < Y->left_end);
+    };
+    if (count[l] == 1 && clashes(single[l])) overlap = true;
+    if (count[l] > 1)
+      for (int j : several[l])
+        if (clashes(j)) overlap = true;
+    add(k);
+  };
+  auto shoot = [&](int k) {
+    const shrink S = by_index[static_cast<std::size_t>(k)];
+    const std::size_t l = level_of(k);
+    const std::size_t above = next_above(l);
+    S->hit_above = above < levels ? winner(above) : -1;
+    const std::size_t below = next_below(l);
+    S->hit_below = below < levels ? winner(below) : -1;
+    S->hits_known = true;
+  };
+  // Four streams merged by (x, kind, index): leaves, enters, rays (the
+  // enters' order again) and leaves of length 0.
+  std::size_t a = 0, b = 0, c = 0, d = 0;
+  const std::uint64_t none = ~std::uint64_t{0};
+  for (;;) {
+    const std::uint64_t ka = a < long_by_right.size() ? right_key[long_by_right[a]] : none;
+    const std::uint64_t kb = b < n ? left_key[by_left[b]] : none;
+    const std::uint64_t kc = c < n ? left_key[by_left[c]] : none;
+    const std::uint64_t kd = d < short_by_right.size() ? right_key[short_by_right[d]] : none;
+    const bool more_a = a < long_by_right.size(), more_b = b < n, more_c = c < n,
+               more_d = d < short_by_right.size();
+    if (!more_a && !more_b && !more_c && !more_d) break;
+    // The first stream (in kind order) whose head has the least x.
+    std::uint64_t least = none;
+    if (more_a) least = std::min(least, ka);
+    if (more_b) least = std::min(least, kb);
+    if (more_c) least = std::min(least, kc);
+    if (more_d) least = std::min(least, kd);
+    if (more_a && ka == least) {
+      remove(static_cast<int>(long_by_right[a++]));
+    } else if (more_b && kb == least) {
+      enter(static_cast<int>(by_left[b++]));
+    } else if (more_c && kc == least) {
+      shoot(static_cast<int>(by_left[c++]));
+    } else {
+      remove(static_cast<int>(short_by_right[d++]));
     }
   }
+  return overlap;
 }
 
-WYN_interval* lowlev::piece_at(int k, double x) const {
+const lowlev::piece* lowlev::piece_at(int k, double x) const {
   if (k < 0) return nullptr;
   const stretch_pieces& pieces = stretches_[k];
-  auto it = pieces.upper_bound(x);
-  if (it == pieces.begin()) return nullptr;
-  --it;
-  WYN_interval* I = it->second;
+  // The last piece whose left end is at most x.
+  const piece* p = nullptr;
+  const auto& rest = pieces.rest;
+  auto it =
+      std::upper_bound(rest.begin(), rest.end(), x, [](double v, const piece& q) { return v < q.left; });
+  if (it != rest.begin())
+    p = &*std::prev(it);
+  else if (pieces.first.left <= x)
+    p = &pieces.first;
+  if (p == nullptr) return nullptr;
+  const WYN_interval* I = p->interval;
   const bool met = (I->left_end <= x && x < I->right_end) || (I->left_end == x && I->right_end == x);
-  return met ? I : nullptr;
+  return met ? p : nullptr;
+}
+
+WYN_interval* lowlev::hit_from_shrink(shrink S, bool upward, shrink& owner) const {
+  const double x = trg_position_of_node(S->nodes.head()).xcoord();
+  owner = nullptr;
+  if (S->hits_known) {
+    const piece* p = piece_at(upward ? S->hit_above : S->hit_below, x);
+    if (p == nullptr) return nullptr;
+    owner = p->owner;
+    return p->interval;
+  }
+  WYN_interval* I = intervals_.first_interval_hit(x, S->interval->level, upward);
+  if (I != nullptr) owner = shrink_of_interval(I);
+  return I;
 }
 
 WYN_interval* lowlev::first_interval_hit_from_shrink(shrink S, bool upward) const {
-  const double x = trg_position_of_node(S->nodes.head()).xcoord();
-  if (S->hits_known) return piece_at(upward ? S->hit_above : S->hit_below, x);
-  return intervals_.first_interval_hit(x, S->interval->level, upward);
+  shrink owner = nullptr;
+  return hit_from_shrink(S, upward, owner);
 }
 
 // ---------------------------------------------------------------- rays
@@ -564,7 +781,8 @@ WYN_interval* lowlev::first_interval_hit_from_shrink(shrink S, bool upward) cons
 void lowlev::ray_shooting_up(shrink S, bool upward) {
   const node from = S->nodes.head();
   const point p = trg_position_of_node(from);
-  WYN_interval* hit = first_interval_hit_from_shrink(S, upward);
+  shrink owner = nullptr;
+  WYN_interval* hit = hit_from_shrink(S, upward, owner);
   if (hit == nullptr)
     error_handler(
         1,
@@ -577,8 +795,7 @@ void lowlev::ray_shooting_up(shrink S, bool upward) {
         1,
         "dime_rect_utils::_slice_lowlev::ray_shooting_up hitted something out of the returned interval, "
         "internal error");
-  const node target =
-      off != 0 ? split_edge_interval(hit, trunc_int(off)) : shrink_of_interval(hit)->nodes.head();
+  const node target = off != 0 ? split_at(hit, owner, trunc_int(off)) : owner->nodes.head();
   const edge e = trg_->new_straight_edge(from, target, AUTO_ID);
   trg_->mark(e, MARKER_DUMMY);
 }
@@ -592,21 +809,33 @@ void lowlev::shoot_north_from_shrink(shrink S) {
 }
 
 node lowlev::split_edge_interval(WYN_interval* I, int offset) {
+  return split_at(I, shrink_of_interval(I), offset);
+}
+
+node lowlev::split_at(WYN_interval* I, shrink S, int offset) {
   const double l = I->level;
   const double a = I->left_end;
   const double b = I->right_end;
   if (offset < 1 || !(b - a > offset))
     error_handler(1, "dime_rect_utils::_slice_lowlev::split_edge_interval split position out of range");
-  const shrink S = shrink_of_interval(I);
   const node t = S->nodes.tail();
   const edge e = trg_find_edge_leaving_node_with_heading(t, EAST);
   const node n = trg_->new_node(e, t, offset, AUTO_ID);
 
-  intrvls2shrink_.erase(I);
-  S->interval = nullptr;
-  intervals_.del_interval(I);
-  WYN_interval* I1 = intervals_.new_interval(a, a + offset, l);
-  WYN_interval* I2 = intervals_.new_interval(a + offset, b, l);
+  WYN_interval* I1 = nullptr;
+  WYN_interval* I2 = nullptr;
+  if (lean_) {
+    // Nothing else holds I: it becomes the western piece.
+    I->right_end = a + offset;
+    I1 = I;
+    I2 = new_interval(a + offset, b, l);
+  } else {
+    intrvls2shrink_.erase(I);
+    S->interval = nullptr;
+    intervals_.del_interval(I);
+    I1 = intervals_.new_interval(a, a + offset, l);
+    I2 = intervals_.new_interval(a + offset, b, l);
+  }
   const shrink N = new_shrink();
   N->nodes.append(n);
   node2shrink_[n] = N;
@@ -614,9 +843,22 @@ node lowlev::split_edge_interval(WYN_interval* I, int offset) {
   set_interval(N, I2);
   N->stretch = S->stretch;
   if (S->stretch >= 0) {
+    // The piece at a becomes I1, and I2 follows it.
     stretch_pieces& pieces = stretches_[S->stretch];
-    pieces[a] = I1;
-    pieces[a + offset] = I2;
+    auto& rest = pieces.rest;
+    const piece next{a + offset, I2, N};
+    if (pieces.first.left == a) {
+      pieces.first.interval = I1;
+      rest.insert(rest.begin(), next);
+    } else {
+      auto it =
+          std::lower_bound(rest.begin(), rest.end(), a, [](const piece& q, double v) { return q.left < v; });
+      if (it != rest.end() && it->left == a)
+        it->interval = I1;
+      else
+        it = rest.insert(it, piece{a, I1, S});
+      rest.insert(std::next(it), next);
+    }
   }
   trg_->mark(n, MARKER_DUMMY);
   return n;

@@ -140,6 +140,13 @@ class dime_rect_utils::_slice_lowlev {
   ~_slice_lowlev();
   // Chain ranks are taken from and left in memo (see slice_memo). O(1)
   void use_memo(slice_memo* memo) { memo_ = memo; }
+  // The slicing's own bookkeeping only, for a work object that nothing asks
+  // about its intervals: they are kept out of intervals() (which stays
+  // empty), shrink_of_interval answers null, and rays can be shot only from
+  // the shrinks that build_intervals found (their hits are known). Faults
+  // are reported as with the interval set. The sliced graph is the same.
+  // Call before build_intervals. O(1)
+  void keep_no_interval_set() { lean_ = true; }
 
   // Frames trg: one unit clear of the drawing on the north, east and west,
   // 1001 units on the south; every frame node and edge marker 2. O(n)
@@ -211,14 +218,32 @@ class dime_rect_utils::_slice_lowlev {
   void print_shrinks(std::ostream& os = std::cout) const;
 
  private:
-  // The pieces of one stretch by left end.
-  using stretch_pieces = std::map<double, WYN_interval*>;
+  // A piece of a stretch: an interval and its shrink.
+  struct piece {
+    double left;
+    WYN_interval* interval;
+    shrink owner;
+  };
+  // The pieces of one stretch by left end. A split keeps the western piece
+  // at the stretch's left end, so the first piece stays first; the others
+  // follow in rest (empty until the stretch is split).
+  struct stretch_pieces {
+    piece first;
+    std::vector<piece> rest;
+  };
   shrink new_shrink();
   void set_interval(shrink S, WYN_interval* I);
+  WYN_interval* new_interval(double a, double b, double l);
   // The piece of stretch k that a ray at x meets (null when none).
-  WYN_interval* piece_at(int k, double x) const;
-  // Which stretch each shrink's rays meet, by one sweep over x.
-  void compute_hits();
+  const piece* piece_at(int k, double x) const;
+  // The interval a ray from S meets and the shrink it belongs to.
+  WYN_interval* hit_from_shrink(shrink S, bool upward, shrink& owner) const;
+  // split_edge_interval on I, whose shrink is S.
+  node split_at(WYN_interval* I, shrink S, int offset);
+  // Which stretch each shrink's rays meet, by one sweep over x. True when
+  // two stretches may overlap (or an interval is inverted or has an
+  // undefined end): without the interval set, its checks are then replayed.
+  bool compute_hits();
   int slope_;
   const dime_orth_plan_undi_graph* source_;
   std::unique_ptr<dime_orth_plan_undi_graph> trg_;
@@ -229,5 +254,7 @@ class dime_rect_utils::_slice_lowlev {
   std::unordered_map<const WYN_interval*, shrink> intrvls2shrink_;  // membership only, never walked
   std::vector<stretch_pieces> stretches_;
   slice_memo* memo_ = nullptr;
-  int north_place_ = -1;  // the frame's node in node order (with a memo)
+  int north_place_ = -1;                 // the frame's node in node order (with a memo)
+  bool lean_ = false;                    // keep_no_interval_set
+  std::deque<WYN_interval> lean_store_;  // the intervals when lean_
 };

@@ -571,6 +571,79 @@ TEST(SlicingIntervals, RaysMeetWhatTheIntervalSetWouldAnswer) {
     }
 }
 
+// Without the interval set the slicing keeps its own pieces of the
+// stretches: the rays meet the same intervals, split them at the same
+// places and leave the same graph.
+TEST(SlicingIntervals, WithoutTheIntervalSetRaysMeetAndSplitAlike) {
+  int splits = 0;
+  for (const auto& D : slicing_sources())
+    for (int slope : {0, 1}) {
+      lowlev A(*D, slope);
+      lowlev B(*D, slope);
+      B.keep_no_interval_set();
+      for (lowlev* W : {&A, &B}) {
+        edge west = NULL_EDGE, east = NULL_EDGE;
+        W->build_bounding_box(west, east);
+        W->build_shrinks();
+        W->build_intervals();
+      }
+      EXPECT_TRUE(B.intervals().empty());
+      auto interval_text = [](const WYN_interval* I) {
+        std::ostringstream os;
+        os << I;
+        return os.str();
+      };
+      std::vector<lowlev::shrink> a_shrinks(A.shrinks().begin(), A.shrinks().end());
+      std::vector<lowlev::shrink> b_shrinks(B.shrinks().begin(), B.shrinks().end());
+      ASSERT_EQ(a_shrinks.size(), b_shrinks.size());
+      for (std::size_t i = 0; i < a_shrinks.size(); ++i) {
+        EXPECT_EQ(interval_text(a_shrinks[i]->interval), interval_text(b_shrinks[i]->interval));
+        for (bool up : {true, false})
+          EXPECT_EQ(interval_text(A.first_interval_hit_from_shrink(a_shrinks[i], up)),
+                    interval_text(B.first_interval_hit_from_shrink(b_shrinks[i], up)))
+              << "slope " << slope << " shrink " << i << (up ? " up" : " down");
+      }
+      // The rays from the ends of vertical edges, in shrink order (splits
+      // add shrinks behind these).
+      for (std::size_t i = 0; i < a_shrinks.size(); ++i)
+        for (int k = 0; k < 2; ++k) {
+          lowlev& W = k == 0 ? A : B;
+          const lowlev::shrink S = k == 0 ? a_shrinks[i] : b_shrinks[i];
+          const node n = S->nodes.head();
+          if (W.trg().degree(n) != 1) continue;
+          const edge e = W.trg().first_adj_edge(n);
+          const heading_type h =
+              W.trg_initial_heading_of_border_step(W.trg().border_step_moving_along_edge(e, n));
+          if (h == NORTH) W.shoot_south_from_shrink(S);
+          if (h == SOUTH) W.shoot_north_from_shrink(S);
+        }
+      EXPECT_EQ(A.shrinks().size(), B.shrinks().size()) << "slope " << slope;
+      EXPECT_EQ(dump_of(B.trg()), dump_of(A.trg())) << "slope " << slope;
+      splits += static_cast<int>(A.shrinks().size() - a_shrinks.size());
+    }
+  EXPECT_GT(splits, 0);
+}
+
+// Node 4 moved from (2, 0) to (5, 0): the bottom chain's first interval
+// [0, 5] takes in the point interval of node 1 at (4, 0), added before
+// node 4's inverted [5, 4]. Without the interval set the first of the two
+// faults is reported all the same.
+TEST(SlicingIntervals, WithoutTheIntervalSetTheFirstFaultIsReported) {
+  const auto D = dime_of(square_with_pendants());
+  D->set_position_of_node(D->find_node(4), point(5, 0));
+  for (bool lean : {false, true}) {
+    auto build = [&] {
+      lowlev W(*D, 1);
+      if (lean) W.keep_no_interval_set();
+      edge west = NULL_EDGE, east = NULL_EDGE;
+      W.build_bounding_box(west, east);
+      W.build_shrinks();
+      W.build_intervals();
+    };
+    EXPECT_DEATH(build(), fatal("WYN_interval_set::new_interval overlapping segments")) << lean;
+  }
+}
+
 TEST(SlicingIntervals, LevelsFollowHeightThenChainRank) {
   const auto D = dime_of(square_with_pendants());
   lowlev W(*D, 1);
@@ -614,6 +687,31 @@ sketch ladder_between_teeth(int n) {
     east = w + 1;
   }
   return S;
+}
+
+// The sweep that finds the rays' stretches against the interval set's own
+// answers, on laid-out graphs and on thousands of levels (more than one
+// word of words of level bits).
+TEST(SlicingIntervals, RaysMeetWhatTheIntervalSetAnswersOnManyLevels) {
+  std::vector<std::unique_ptr<dime_orth_plan_undi_graph>> sources = slicing_sources();
+  sources.push_back(dime_of(ladder_between_teeth(4200)));
+  for (const auto& D : sources)
+    for (int slope : {0, 1}) {
+      lowlev W(*D, slope);
+      edge west = NULL_EDGE, east = NULL_EDGE;
+      W.build_bounding_box(west, east);
+      W.build_shrinks();
+      W.build_intervals();
+      int misses = 0;
+      for (lowlev::shrink sh : W.shrinks())
+        for (bool up : {true, false}) {
+          const double x = W.trg_position_of_node(sh->nodes.head()).xcoord();
+          if (W.first_interval_hit_from_shrink(sh, up) !=
+              W.intervals().first_interval_hit(x, sh->interval->level, up))
+            ++misses;
+        }
+      EXPECT_EQ(misses, 0) << "slope " << slope << ", " << W.shrinks().size() << " shrinks";
+    }
 }
 
 TEST(SlicingIntervals, MoreThanTenThousandChainsKeepTheirRows) {

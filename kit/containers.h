@@ -353,8 +353,8 @@ class node_matrix {
 
 // Records appended one by one that never move while the store lives, so that
 // handles to them stay valid. The blocks double in size from a small first
-// one: most stores belong to small graphs. Records are destroyed in the order
-// they were made.
+// one (most stores belong to small graphs), or from the room that reserve()
+// took at once. Records are destroyed in the order they were made.
 template <class T>
 class stable_store {
  public:
@@ -363,24 +363,25 @@ class stable_store {
   stable_store& operator=(const stable_store&) = delete;
   ~stable_store() {
     destroy_records();
-    for (std::size_t b = 0; b < blocks_.size(); ++b)
-      std::allocator<T>().deallocate(blocks_[b], block_size(b));
+    for (std::size_t b = 0; b < blocks(); ++b) std::allocator<T>().deallocate(at(b).records, at(b).size);
   }
 
   template <class... A>
   T& emplace_back(A&&... a) {
-    if (in_use_ == 0 || used_ == block_size(in_use_ - 1)) {
-      if (in_use_ == blocks_.size()) {
-        blocks_.reserve(blocks_.size() + 1);
-        blocks_.push_back(std::allocator<T>().allocate(block_size(blocks_.size())));
-      }
+    if (in_use_ == 0 || used_ == at(in_use_ - 1).size) {
+      if (in_use_ == blocks()) add_block(in_use_ == 0 ? kFirstBlock : 2 * at(in_use_ - 1).size);
       ++in_use_;
       used_ = 0;
     }
-    T* p = ::new (static_cast<void*>(blocks_[in_use_ - 1] + used_)) T(std::forward<A>(a)...);
+    T* p = ::new (static_cast<void*>(at(in_use_ - 1).records + used_)) T(std::forward<A>(a)...);
     ++used_;
     ++size_;
     return *p;
+  }
+  // Room for n records in all, taken at once when the store has no block
+  // yet; otherwise nothing happens. Records and handles are unchanged.
+  void reserve(std::size_t n) {
+    if (blocks() == 0 && n > kFirstBlock) add_block(n);
   }
   // Destroys every record; the blocks stay for the records made next.
   void clear() {
@@ -392,18 +393,36 @@ class stable_store {
   std::size_t size() const { return size_; }
 
  private:
-  static std::size_t block_size(std::size_t b) { return kFirstBlock << b; }
+  struct block {
+    T* records;
+    std::size_t size;
+  };
   static constexpr std::size_t kFirstBlock = 4;
+  // The first block is held in place: a small store makes no list of blocks.
+  std::size_t blocks() const { return first_.records == nullptr ? 0 : 1 + more_.size(); }
+  const block& at(std::size_t b) const { return b == 0 ? first_ : more_[b - 1]; }
+  // The room for the block's entry is taken first, so that nothing leaks when
+  // taking it fails.
+  void add_block(std::size_t n) {
+    if (first_.records == nullptr) {
+      first_ = {std::allocator<T>().allocate(n), n};
+      return;
+    }
+    if (more_.size() == more_.capacity()) more_.reserve(more_.empty() ? 4 : 2 * more_.size());
+    more_.push_back({std::allocator<T>().allocate(n), n});
+  }
   void destroy_records() {
     std::size_t left = size_;
     for (std::size_t b = 0; b < in_use_; ++b) {
-      const std::size_t n = std::min(left, block_size(b));
-      for (std::size_t i = 0; i < n; ++i) blocks_[b][i].~T();
+      const block& k = at(b);
+      const std::size_t n = std::min(left, k.size);
+      for (std::size_t i = 0; i < n; ++i) k.records[i].~T();
       left -= n;
     }
   }
 
-  std::vector<T*> blocks_;
+  block first_{nullptr, 0};
+  std::vector<block> more_;
   std::size_t in_use_ = 0;  // blocks holding records; those after them are empty
   std::size_t used_ = 0;    // records in the last block in use
   std::size_t size_ = 0;

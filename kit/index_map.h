@@ -63,7 +63,7 @@ class index_map {
   T& operator[](handle h) {
     check(h);
     const std::size_t i = K::index(h);
-    if (i >= data_.size()) grow(i);
+    if (__builtin_expect(i >= data_.size(), 0)) grow(i);
     return data_[i].v;
   }
   const T& operator[](handle h) const { return get(h); }
@@ -101,8 +101,9 @@ class index_map {
   // large, so the first block is small; room that reserve() set aside is
   // filled before anything is moved. A large map doubles its room but fills
   // it a page's worth of entries at a time: room beyond the entries in use
-  // stays untouched until it is needed.
-  void grow(std::size_t i) {
+  // stays untouched until it is needed. Kept out of line, so that every
+  // access stays a compare and a load.
+  [[gnu::noinline]] void grow(std::size_t i) {
     const std::size_t size = data_.size();
     std::size_t n = size + (size < kChunkEntries ? size : kChunkEntries);
     if (n < i + 1) n = i + 1;

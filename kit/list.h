@@ -115,7 +115,18 @@ class list {
   list(const list& o) : list() {
     for (const T& x : o) append(x);
   }
-  list(list&& o) noexcept : list() { swap(o); }
+  // Takes o's cells over (o is left empty); the items stay valid. O(1).
+  list(list&& o) noexcept : size_(o.size_) {
+    if (size_ == 0) {
+      head_.prev = head_.next = &head_;
+      return;
+    }
+    head_ = o.head_;
+    head_.next->prev = &head_;
+    head_.prev->next = &head_;
+    o.head_.prev = o.head_.next = &o.head_;
+    o.size_ = 0;
+  }
   list& operator=(const list& o) {
     // Records copied wholesale mostly hold empty lists: no detour then.
     if (o.size_ == 0) {

@@ -140,6 +140,8 @@ void plan_undi_graph::copy_faces_of(const plan_undi_graph& p) {
   // per face.
   p_->plan_edge_info.reserve(static_cast<std::size_t>(nodes_and_edges().edge_index_bound()));
   p_->face_with_id.reserve(static_cast<std::size_t>(p.number_of_faces()));
+  p_->face_records.reserve(static_cast<std::size_t>(p.number_of_faces()));
+  p_->step_records.reserve(2 * static_cast<std::size_t>(p.number_of_edges()));
   // Each step as append_border_step makes it, written straight: the records
   // are fresh (no emptied step record to serve again), and the copy's
   // platform ends are its ends, so the step leaving the source is side 0.
@@ -173,8 +175,17 @@ void plan_undi_graph::clear() {
 
 void plan_undi_graph::reserve(int nodes, int edges) {
   undi_graph::reserve(nodes, edges);
+  const std::size_t m =
+      static_cast<std::size_t>(number_of_edges()) + static_cast<std::size_t>(std::max(edges, 0));
+  const std::size_t n =
+      static_cast<std::size_t>(number_of_nodes()) + static_cast<std::size_t>(std::max(nodes, 0));
   p_->plan_edge_info.reserve(static_cast<std::size_t>(nodes_and_edges().edge_index_bound()) +
                              static_cast<std::size_t>(std::max(edges, 0)));
+  // A connected planar graph has m - n + 2 faces and 2 m steps.
+  const std::size_t faces = m + 2 > n ? m + 2 - n : 0;
+  p_->step_records.reserve(2 * m);
+  p_->face_records.reserve(faces);
+  p_->face_with_id.reserve(faces);
 }
 
 void plan_undi_graph::steal_from(undi_graph& g, int option, bool err) {
@@ -222,7 +233,12 @@ bool plan_undi_graph::build_faces() {
   const long long limit = 2LL * number_of_edges();
   long long added = 0;
   const int expected_faces = number_of_edges() - number_of_nodes() + 2;
-  if (expected_faces > 0) p_->face_with_id.reserve(static_cast<std::size_t>(expected_faces));
+  if (expected_faces > 0) {
+    p_->face_with_id.reserve(static_cast<std::size_t>(expected_faces));
+    p_->face_records.reserve(static_cast<std::size_t>(expected_faces));
+  }
+  p_->step_records.reserve(static_cast<std::size_t>(limit));
+  p_->plan_edge_info.reserve(static_cast<std::size_t>(nodes_and_edges().edge_index_bound()));
   for (node v0 : nodes()) {
     for (edge e0 = undi_graph::first_adj_edge(v0); e0 != NULL_EDGE; e0 = undi_graph::adj_succ(e0, v0)) {
       if (right_face_moving_along_edge(e0, v0) != NULL_FACE) continue;
@@ -373,36 +389,38 @@ void plan_undi_graph::set_side(edge e, node v, face f, border_step s, list_item 
 
 void plan_undi_graph::set_face_of_border_step(edge e, node v, face f) {
   // A step whose node is no end of its edge would stand in the walk with no
-  // edge record pointing at it.
-  if (!node_belongs_to_edge(v, e))
+  // edge record pointing at it. The platform graph's ends are the edge's
+  // ends (set_source only tells which of them is the source).
+  if (v != kit::graph::source(e) && v != kit::graph::target(e))
     error_handler(1, "plan_undi_graph::set_face_of_border_step : invalid (edge,node) pair");
   append_border_step(e, v, f);
 }
 
 void plan_undi_graph::append_border_step(edge e, node v, face f) {
-  const struct_plan_edge_info& I = info(e);
+  // The edge's record is looked up once: nothing below moves the records.
+  struct_plan_edge_info& I = p_->plan_edge_info[e];
   list_item entry;
   if (!listed_in_face(I, f, entry)) entry = f->edges.append(e);
   border_step s = make_border_step(e, v, f);
   s->pos_in_border_steps = f->border_steps.append(s);
-  set_side(e, v, f, s, entry);
+  put_on_side(I, v == source(e), f, s, entry);
 }
 
 void plan_undi_graph::set_right_face_moving_along_edge(edge e, node v, edge e_ref, node v_ref, int dir) {
-  if (!node_belongs_to_edge(v, e))
+  if (v != kit::graph::source(e) && v != kit::graph::target(e))
     error_handler(1, "plan_undi_graph::set_right_face_moving_along_edge : invalid (edge,node) pair");
-  if (!node_belongs_to_edge(v_ref, e_ref))
+  if (v_ref != kit::graph::source(e_ref) && v_ref != kit::graph::target(e_ref))
     error_handler(1,
                   "plan_undi_graph::set_right_face_moving_along_edge : invalid reference (edge,node) pair");
   border_step r = border_step_moving_along_edge(e_ref, v_ref);
   face f = r->owner_face;
   const list_item at = r->pos_in_border_steps;
-  const struct_plan_edge_info& I = info(e);
+  struct_plan_edge_info& I = p_->plan_edge_info[e];
   list_item entry;
   if (!listed_in_face(I, f, entry)) entry = f->edges.insert(e, pos_in_edges(e_ref, f), dir);
   border_step s = make_border_step(e, v, f);
   s->pos_in_border_steps = f->border_steps.insert(s, at, dir);
-  set_side(e, v, f, s, entry);
+  put_on_side(I, v == source(e), f, s, entry);
 }
 
 void plan_undi_graph::reset_edge_info(edge e) {

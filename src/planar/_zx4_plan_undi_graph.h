@@ -209,7 +209,9 @@ class plan_undi_graph : public undi_graph {
   void clear();
   // Room, taken at once, for the node and edge records of `nodes` more
   // nodes and `edges` more edges (the base graph's and the edges' face
-  // records), as undi_graph::reserve. O(room taken).
+  // records), as undi_graph::reserve, and, while the graph has made no face
+  // yet, for the faces and steps of a connected planar graph that size.
+  // O(room taken).
   void reserve(int nodes, int edges);
 
  protected:

@@ -54,36 +54,34 @@ edge plan_undi_graph::new_edge(node v, edge ev, node w, edge ew, int id) {
   face f1 = new_face(AUTO_ID);
   face f2 = new_face(AUTO_ID);
   list<border_step>& walk = F->border_steps;
-  // The entry of s's edge in g's list. An edge with both sides in F stands
-  // there once: the side that leaves first takes that entry along, and when
-  // the other side then goes to the sibling face it needs one of its own.
-  auto entry_in = [&](list_item own, face other_side, list_item other_entry, face g, face sibling,
-                      edge x) -> list_item {
-    if (other_side == g) return other_entry;
-    if (other_side == sibling) return g->edges.append(x);
-    F->edges.move_to_back(own, g->edges);
-    return own;
-  };
   // The run from `from` to last's item, cyclically, lies in at most two
-  // stretches of the list, each moved over in one go once walked.
+  // stretches of the list, each moved over in one go once walked. Each
+  // step's edge takes its entry in g's list along: an edge with both sides
+  // in F stands there once, so the side that leaves first takes that entry,
+  // and when the other side then goes to the sibling face it needs one of
+  // its own.
+  edge_map<struct_plan_edge_info>& infos = p_->plan_edge_info;
+  list<edge>& F_edges = F->edges;
   auto take = [&](list_item from, border_step last, face g, face sibling) {
+    list<edge>& g_edges = g->edges;
     list_item stretch = from;
     int n = 0;
     for (list_item it = from;;) {
       border_step s = walk[it];
       const edge x = s->owner_edge;
-      struct_plan_edge_info& I = info(x);
-      if (I.right_face_border_step == s) {
-        I.pos_in_right_face_edges =
-            entry_in(I.pos_in_right_face_edges, I.left_face, I.pos_in_left_face_edges, g, sibling, x);
-        I.right_face = g;
-      } else if (I.left_face_border_step == s) {
-        I.pos_in_left_face_edges =
-            entry_in(I.pos_in_left_face_edges, I.right_face, I.pos_in_right_face_edges, g, sibling, x);
-        I.left_face = g;
-      } else {
+      struct_plan_edge_info& I = infos[x];
+      const bool right = I.right_face_border_step == s;
+      if (!right && I.left_face_border_step != s)
         error_handler(1, "plan_undi_graph::new_edge : malformed face");
-      }
+      list_item& own = right ? I.pos_in_right_face_edges : I.pos_in_left_face_edges;
+      const face other_side = right ? I.left_face : I.right_face;
+      if (other_side == g)
+        own = right ? I.pos_in_left_face_edges : I.pos_in_right_face_edges;
+      else if (other_side == sibling)
+        own = g_edges.append(x);
+      else
+        F_edges.move_to_back(own, g_edges);
+      (right ? I.right_face : I.left_face) = g;
       s->owner_face = g;
       ++n;
       if (s == last) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -405,6 +406,55 @@ TEST(KitStableStore, RecordsStayInPlaceAndGoInTheOrderMade) {
   std::vector<int> want{0, 1, 2, 3};
   for (int i = 5; i < 20; ++i) want.push_back(i);
   EXPECT_EQ(gone, want);
+}
+
+// Room taken at once (reserve) is filled before any further block, which
+// then takes twice that room; records still never move, a reserve after the
+// first block changes nothing, and clear() keeps the blocks for the next
+// records, which are destroyed in the order made.
+TEST(KitStableStore, ReservedRoomFillsFirstAndRecordsStayInPlace) {
+  struct reserve_case {
+    std::size_t reserve_before;  // 0: none
+    std::size_t reserve_after;   // after the first record
+    int records;
+  };
+  const reserve_case cases[] = {{0, 0, 50},   {1, 0, 9},       {5, 0, 5},      {5, 0, 6},
+                                {37, 0, 200}, {37, 1000, 200}, {0, 1000, 200}, {1000, 0, 3}};
+  for (const reserve_case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.reserve_before << " " << c.reserve_after << " " << c.records);
+    std::vector<int> gone;
+    {
+      kit::stable_store<store_probe> st;
+      if (c.reserve_before != 0) st.reserve(c.reserve_before);
+      EXPECT_EQ(st.size(), 0u);
+      for (int round = 0; round < 2; ++round) {
+        std::vector<store_probe*> where;
+        for (int i = 0; i < c.records; ++i) {
+          where.push_back(&st.emplace_back(round * 1000 + i, &gone, -1));
+          if (i == 0 && c.reserve_after != 0) st.reserve(c.reserve_after);
+        }
+        ASSERT_EQ(st.size(), static_cast<std::size_t>(c.records));
+        // Distinct places, every record where it was made with its value.
+        std::set<store_probe*> places(where.begin(), where.end());
+        EXPECT_EQ(places.size(), where.size());
+        for (int i = 0; i < c.records; ++i)
+          ASSERT_EQ(where[static_cast<std::size_t>(i)]->value, round * 1000 + i);
+        // The records within the reserved room lie back to back.
+        const std::size_t room = std::min<std::size_t>(std::max<std::size_t>(c.reserve_before, 4),
+                                                       static_cast<std::size_t>(c.records));
+        for (std::size_t i = 1; i < room; ++i) ASSERT_EQ(where[i], where[0] + i);
+        if (round == 0) {
+          st.clear();
+          EXPECT_EQ(st.size(), 0u);
+          ASSERT_EQ(gone.size(), static_cast<std::size_t>(c.records));
+          for (int i = 0; i < c.records; ++i) ASSERT_EQ(gone[static_cast<std::size_t>(i)], i);
+          gone.clear();
+        }
+      }
+    }
+    ASSERT_EQ(gone.size(), static_cast<std::size_t>(c.records));
+    for (int i = 0; i < c.records; ++i) EXPECT_EQ(gone[static_cast<std::size_t>(i)], 1000 + i);
+  }
 }
 
 TEST(KitHMap, PointerBoolAndListValuedMaps) {

@@ -291,6 +291,38 @@ TEST(KitList, SwapAndMoveOfEmptyAndNonEmptyLists) {
   }
 }
 
+// Lists kept in records that a growing vector moves around (as the graph
+// records are): every list keeps its elements and its items, the empty ones
+// stay usable, and items taken before the moves still erase and insert.
+TEST(KitList, ListsMovedByAGrowingVectorKeepTheirItems) {
+  std::vector<list<int>> lists;
+  std::vector<std::vector<list_item>> items;
+  std::vector<std::vector<int>> want;
+  for (int k = 0; k < 40; ++k) {
+    lists.emplace_back();  // moves the lists made so far whenever the vector grows
+    items.emplace_back();
+    want.emplace_back();
+    for (int i = 0; i < k % 4; ++i) {  // every fourth list stays empty
+      items.back().push_back(lists.back().append(10 * k + i));
+      want.back().push_back(10 * k + i);
+    }
+  }
+  for (std::size_t k = 0; k < lists.size(); ++k) {
+    SCOPED_TRACE(k);
+    expect_consistent(lists[k], want[k]);
+    for (std::size_t i = 0; i < items[k].size(); ++i) EXPECT_EQ(lists[k][items[k][i]], want[k][i]);
+    if (!items[k].empty()) {
+      lists[k].insert(-1, items[k].front(), kit::before);
+      lists[k].erase(items[k].back());
+      want[k].insert(want[k].begin(), -1);
+      want[k].pop_back();
+    }
+    lists[k].append(7);
+    want[k].push_back(7);
+    expect_consistent(lists[k], want[k]);
+  }
+}
+
 TEST(KitList, ReverseSearchRemove) {
   list<int> L{1, 2, 3, 2};
   L.reverse();

@@ -275,8 +275,10 @@ class split_component : public plan_undi_graph {
   void choose_sides(split_class& S, split_sides& D) const;
   void collect_face_portions(const split_class& S, const virtual_place& W, const split_sides& D,
                              face_portions& F) const;
-  std::vector<old_pair> sort_old_pairs(const split_class& S, const split_sides& D,
-                                       const face_portions& F) const;
+  // The pairs held before the split that it looks at, into old_pairs
+  // (emptied first).
+  void sort_old_pairs(const split_class& S, const split_sides& D, const face_portions& F,
+                      std::vector<old_pair>& old_pairs) const;
   // A new component of the side D builds anew with a virtual edge of the
   // given id where the other side was; its faces are built, its pairs empty.
   split_component* build_side(const split_sides& D, node u, node v, int id, edge& virtual_edge) const;
@@ -347,6 +349,10 @@ class split_component : public plan_undi_graph {
     std::vector<unsigned> edge_stamp;
     std::vector<unsigned> step_mark;  // the new side's steps that have a face
     unsigned stamp = 0;
+    // Room that every split's side lists and old pairs take over in turn.
+    std::vector<edge> spare_edges[2];
+    std::vector<node> spare_nodes[2];
+    std::vector<old_pair> old_pairs;
   };
   static split_scratch& scratch();
   // Whether a short walk of the face in the angle after c around u shows c

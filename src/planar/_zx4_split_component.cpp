@@ -111,20 +111,15 @@ void split_component_structures::install_pairs(list<separation_pair*>& L) {
 
 void split_component_structures::index_pair(separation_pair* p, list_item it, long long rank) {
   pair_index[p] = {it, rank};
-  // Room for a few at once: most nodes hold one to four pairs.
-  auto add = [p](std::vector<separation_pair*>& at) {
-    if (at.capacity() == 0) at.reserve(4);
-    at.push_back(p);
-  };
-  add(pairs_at[p->v1()]);
-  if (p->v2() != p->v1()) add(pairs_at[p->v2()]);
+  pairs_at[p->v1()].push_back(p);
+  if (p->v2() != p->v1()) pairs_at[p->v2()].push_back(p);
 }
 
 void split_component_structures::unindex_pair(separation_pair* p) {
   pair_index.undefine(p);
   auto drop = [&](node x) {
-    std::vector<separation_pair*>& at = pairs_at[x];
-    auto i = std::find(at.begin(), at.end(), p);
+    node_pair_list& at = pairs_at[x];
+    separation_pair** i = std::find(at.begin(), at.end(), p);
     if (i == at.end()) return;
     *i = at.back();
     at.pop_back();
@@ -896,7 +891,7 @@ void split_component::sort_old_pairs(const split_class& S, const split_sides& D,
   thread_local std::vector<separation_pair*> touched;
   touched.clear();
   auto gather = [&](node x) {
-    const std::vector<separation_pair*>& at = sc_->pairs_at.get(x);
+    const node_pair_list& at = sc_->pairs_at.get(x);
     touched.insert(touched.end(), at.begin(), at.end());
   };
   mark_changed(S.u);

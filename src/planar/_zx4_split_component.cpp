@@ -111,20 +111,15 @@ void split_component_structures::install_pairs(list<separation_pair*>& L) {
 
 void split_component_structures::index_pair(separation_pair* p, list_item it, long long rank) {
   pair_index[p] = {it, rank};
-  // Room for a few at once: most nodes hold one to four pairs.
-  auto add = [p](std::vector<separation_pair*>& at) {
-    if (at.capacity() == 0) at.reserve(4);
-    at.push_back(p);
-  };
-  add(pairs_at[p->v1()]);
-  if (p->v2() != p->v1()) add(pairs_at[p->v2()]);
+  pairs_at[p->v1()].push_back(p);
+  if (p->v2() != p->v1()) pairs_at[p->v2()].push_back(p);
 }
 
 void split_component_structures::unindex_pair(separation_pair* p) {
   pair_index.undefine(p);
   auto drop = [&](node x) {
-    std::vector<separation_pair*>& at = pairs_at[x];
-    auto i = std::find(at.begin(), at.end(), p);
+    node_pair_list& at = pairs_at[x];
+    separation_pair** i = std::find(at.begin(), at.end(), p);
     if (i == at.end()) return;
     *i = at.back();
     at.pop_back();
@@ -302,6 +297,31 @@ bool build_faces_without_loops(plan_undi_graph& P, std::vector<unsigned>& mark, 
   }
   return P.number_of_faces() == P.number_of_edges() - P.number_of_nodes() + 2;
 }
+}  // namespace
+
+namespace {
+
+// A vector that takes the buffer of a spare one (emptied) for a while and
+// gives back whatever buffer it holds then.
+template <class T>
+class lend_buffer {
+ public:
+  lend_buffer(std::vector<T>& spare, std::vector<T>& user) : spare_(spare), user_(user) {
+    user_.swap(spare_);
+    user_.clear();
+  }
+  lend_buffer(const lend_buffer&) = delete;
+  lend_buffer& operator=(const lend_buffer&) = delete;
+  ~lend_buffer() {
+    user_.clear();
+    spare_.swap(user_);
+  }
+
+ private:
+  std::vector<T>& spare_;
+  std::vector<T>& user_;
+};
+
 }  // namespace
 
 // E, the split class of the first neighbour of u: everything it reaches
@@ -790,8 +810,9 @@ void split_component::choose_sides(split_class& S, split_sides& D) const {
   }
   // The removed side in this component's edge and node orders.
   if (D.keep_E_here != S.E_known) {
-    D.removed = std::move(S.E);
-    D.removed_inner = std::move(S.E_inner);
+    // A swap, not a move: the buffers go back to the scratch with the split.
+    D.removed.swap(S.E);
+    D.removed_inner.swap(S.E_inner);
     std::sort(D.removed.begin(), D.removed.end(), by_index);
     std::sort(D.removed_inner.begin(), D.removed_inner.end(), by_index);
   } else {
@@ -846,9 +867,8 @@ void split_component::collect_face_portions(const split_class& S, const virtual_
       if (first_sight(f)) F.inner_faces.push_back(f);
 }
 
-std::vector<split_component::old_pair> split_component::sort_old_pairs(const split_class& S,
-                                                                       const split_sides& D,
-                                                                       const face_portions& F) const {
+void split_component::sort_old_pairs(const split_class& S, const split_sides& D, const face_portions& F,
+                                     std::vector<old_pair>& old_pairs) const {
   // Each pair goes to E's side when both its nodes lie there, and to R's
   // when neither lies inside E. On the side cut down in place a record is
   // kept as it is unless one of its nodes lies on a face that changes (the
@@ -871,7 +891,7 @@ std::vector<split_component::old_pair> split_component::sort_old_pairs(const spl
   thread_local std::vector<separation_pair*> touched;
   touched.clear();
   auto gather = [&](node x) {
-    const std::vector<separation_pair*>& at = sc_->pairs_at.get(x);
+    const node_pair_list& at = sc_->pairs_at.get(x);
     touched.insert(touched.end(), at.begin(), at.end());
   };
   mark_changed(S.u);
@@ -913,7 +933,7 @@ std::vector<split_component::old_pair> split_component::sort_old_pairs(const spl
                            [](const ranked_pair& x, const ranked_pair& y) { return x.rank == y.rank; }),
                ranked.end());
   auto inside_E = [&](node x) { return S.in_N(x) && x != S.u && x != S.v; };
-  std::vector<old_pair> old_pairs;
+  old_pairs.clear();
   old_pairs.reserve(ranked.size());
   for (const ranked_pair& r : ranked) {
     separation_pair* const p = r.p;
@@ -944,7 +964,6 @@ std::vector<split_component::old_pair> split_component::sort_old_pairs(const spl
     if (on_R) op.to_R = D.keep_E_here ? TEST : kept_side;
     old_pairs.push_back(op);
   }
-  return old_pairs;
 }
 
 split_component* split_component::build_side(const split_sides& D, node u, node v, int id,
@@ -1171,6 +1190,14 @@ bool split_component::split(separation_pair* sp, split_component*& part, int id,
   if (type_ == MAXIMAL_BOND) return false;
 
   split_class S;
+  split_sides D;
+  // The side lists take the room of the last split's (kept in the scratch)
+  // and give it back at the end, however the split ends.
+  split_scratch& X = scratch();
+  const lend_buffer<edge> lent_E(X.spare_edges[0], S.E);
+  const lend_buffer<node> lent_E_inner(X.spare_nodes[0], S.E_inner);
+  const lend_buffer<edge> lent_removed(X.spare_edges[1], D.removed);
+  const lend_buffer<node> lent_removed_inner(X.spare_nodes[1], D.removed_inner);
   S.u = sp->v1();
   S.v = sp->v2();
   edge first = NULL_EDGE;
@@ -1181,11 +1208,11 @@ bool split_component::split(separation_pair* sp, split_component*& part, int id,
   if (!find_pole_blocks(S)) return false;
 
   const virtual_place W = place_virtual_edge(S, sp);
-  split_sides D;
   choose_sides(S, D);
-  face_portions F(scratch());
+  face_portions F(X);
   collect_face_portions(S, W, D, F);
-  std::vector<old_pair> old_pairs = sort_old_pairs(S, D, F);
+  std::vector<old_pair>& old_pairs = X.old_pairs;
+  sort_old_pairs(S, D, F, old_pairs);
   // Out of the index while their nodes stand, the records that leave the
   // side cut down here; those it keeps or tests again stay indexed (their
   // nodes stay, and so do their places in the list).

@@ -9,6 +9,8 @@
 // for the part of the graph beyond its two ends; its twin, in the
 // neighbouring component, stands for this component's side.
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <utility>
@@ -32,6 +34,91 @@ struct struct_split_component_edge_info {
   edge twin_edge = NULL_EDGE;
   // VIRTUAL: the component that holds the twin; null for a REAL edge.
   split_component* twin_owner = nullptr;
+};
+
+// The separation pairs at one node, in the order they came (a pair taken
+// out leaves its place to the last one): up to four in place, the rest on
+// the heap. Most nodes hold one to four pairs, so the index of a
+// component's pairs needs no allocation per node.
+class node_pair_list {
+ public:
+  node_pair_list() = default;
+  node_pair_list(const node_pair_list& o) { copy_from(o); }
+  node_pair_list(node_pair_list&& o) noexcept { take_from(o); }
+  node_pair_list& operator=(const node_pair_list& o) {
+    if (this != &o) {
+      node_pair_list copy(o);
+      release();
+      take_from(copy);
+    }
+    return *this;
+  }
+  node_pair_list& operator=(node_pair_list&& o) noexcept {
+    if (this != &o) {
+      release();
+      take_from(o);
+    }
+    return *this;
+  }
+  ~node_pair_list() { release(); }
+
+  separation_pair** begin() { return data(); }
+  separation_pair** end() { return data() + size_; }
+  separation_pair* const* begin() const { return data(); }
+  separation_pair* const* end() const { return data() + size_; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  separation_pair*& back() { return data()[size_ - 1]; }
+  void push_back(separation_pair* p) {
+    if (size_ == capacity_) grow();
+    data()[size_++] = p;
+  }
+  void pop_back() { --size_; }
+
+ private:
+  static constexpr std::uint32_t in_place = 4;
+  bool on_heap() const { return capacity_ > in_place; }
+  separation_pair** data() { return on_heap() ? heap_ : local_; }
+  separation_pair* const* data() const { return on_heap() ? heap_ : local_; }
+  void grow() {
+    const std::uint32_t n = 2 * capacity_;
+    auto* more = new separation_pair*[n];
+    std::copy(begin(), end(), more);
+    release();
+    heap_ = more;
+    capacity_ = n;
+  }
+  void release() {
+    if (on_heap()) delete[] heap_;
+    capacity_ = in_place;
+  }
+  void copy_from(const node_pair_list& o) {
+    if (o.size_ > in_place) {
+      heap_ = new separation_pair*[o.size_];
+      capacity_ = o.size_;
+    }
+    std::copy(o.begin(), o.end(), data());
+    size_ = o.size_;
+  }
+  // This list is empty and in place; o is left so.
+  void take_from(node_pair_list& o) {
+    if (o.on_heap()) {
+      heap_ = o.heap_;
+      capacity_ = o.capacity_;
+      o.capacity_ = in_place;
+    } else {
+      std::copy(o.begin(), o.end(), local_);
+    }
+    size_ = o.size_;
+    o.size_ = 0;
+  }
+
+  std::uint32_t size_ = 0;
+  std::uint32_t capacity_ = in_place;
+  union {
+    separation_pair* local_[in_place];
+    separation_pair** heap_;
+  };
 };
 
 // The records a component owns; shared while two components share them, and
@@ -61,7 +148,7 @@ struct split_component_structures : record_holders<split_component> {
     long long rank;
   };
   kit::h_map<const separation_pair*, pair_place> pair_index{pair_place{nullptr, -1}};
-  node_map<std::vector<separation_pair*>> pairs_at;
+  node_map<node_pair_list> pairs_at;
   // The list becomes L's records (the caller hands them over); the index
   // follows.
   void install_pairs(list<separation_pair*>& L);
@@ -275,8 +362,10 @@ class split_component : public plan_undi_graph {
   void choose_sides(split_class& S, split_sides& D) const;
   void collect_face_portions(const split_class& S, const virtual_place& W, const split_sides& D,
                              face_portions& F) const;
-  std::vector<old_pair> sort_old_pairs(const split_class& S, const split_sides& D,
-                                       const face_portions& F) const;
+  // The pairs held before the split that it looks at, into old_pairs
+  // (emptied first).
+  void sort_old_pairs(const split_class& S, const split_sides& D, const face_portions& F,
+                      std::vector<old_pair>& old_pairs) const;
   // A new component of the side D builds anew with a virtual edge of the
   // given id where the other side was; its faces are built, its pairs empty.
   split_component* build_side(const split_sides& D, node u, node v, int id, edge& virtual_edge) const;
@@ -347,6 +436,10 @@ class split_component : public plan_undi_graph {
     std::vector<unsigned> edge_stamp;
     std::vector<unsigned> step_mark;  // the new side's steps that have a face
     unsigned stamp = 0;
+    // Room that every split's side lists and old pairs take over in turn.
+    std::vector<edge> spare_edges[2];
+    std::vector<node> spare_nodes[2];
+    std::vector<old_pair> old_pairs;
   };
   static split_scratch& scratch();
   // Whether a short walk of the face in the angle after c around u shows c

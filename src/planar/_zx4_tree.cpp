@@ -187,7 +187,13 @@ int tree::deepest_level(node v, int l) const {
 // ---------------------------------------------------------------- growth and change
 
 node tree::new_son(node v, int node_id, int edge_id) {
-  const edge last = last_son_edge(v);
+  // The sons follow the father edge around v, so the place after the last
+  // son is the end of v's list when the father edge comes first there (as
+  // in a tree grown son by son), and always at the root: then the edge is
+  // appended without looking for its place.
+  const edge fe = father_edge(v);
+  const bool at_end = fe == NULL_EDGE || first_adj_edge(v) == fe;
+  const edge last = at_end ? NULL_EDGE : last_son_edge(v);
   const node w = undi_graph::new_node(node_id);
   const edge e = last != NULL_EDGE ? undi_graph::new_edge(v, last, w, edge_id, kit::after)
                                    : undi_graph::new_edge(v, w, edge_id);

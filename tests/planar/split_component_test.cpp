@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -42,6 +43,49 @@ const undi_graph theta = make_graph(5, {{0, 2}, {2, 1}, {0, 3}, {3, 1}, {0, 4}, 
 // K4 on 0..3 without the edge 0-1, which is replaced by the path 0-4-5-1.
 const undi_graph K4_path = make_graph(6, {{0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}, {0, 4}, {4, 5}, {5, 1}});
 const undi_graph bond4 = make_graph(2, {{0, 1}, {0, 1}, {0, 1}, {0, 1}});
+
+// The list of pairs at a node against a vector doing the same: appends,
+// removals that move the last entry into the gap, copies and moves, across
+// the change from the entries in place to the heap and back.
+TEST(NodePairList, BehavesAsAVectorWithRemovalByTheLast) {
+  std::vector<separation_pair> records(40);
+  std::mt19937 random(11);
+  for (int round = 0; round < 200; ++round) {
+    node_pair_list L;
+    std::vector<separation_pair*> model;
+    const int steps = 1 + static_cast<int>(random() % 60);
+    for (int k = 0; k < steps; ++k) {
+      const unsigned op = random() % 10;
+      if (op < 6 || model.empty()) {
+        separation_pair* p = &records[random() % records.size()];
+        L.push_back(p);
+        model.push_back(p);
+      } else if (op < 8) {
+        const std::size_t i = random() % model.size();
+        separation_pair** at = L.begin() + i;
+        *at = L.back();
+        L.pop_back();
+        model[i] = model.back();
+        model.pop_back();
+      } else if (op == 8) {
+        node_pair_list copy(L);
+        node_pair_list assigned;
+        assigned.push_back(&records[0]);
+        assigned = copy;
+        EXPECT_EQ(std::vector<separation_pair*>(copy.begin(), copy.end()), model);
+        L = std::move(assigned);
+      } else {
+        node_pair_list moved(std::move(L));
+        EXPECT_TRUE(L.empty());
+        L = moved;
+      }
+      ASSERT_EQ(L.size(), model.size());
+      ASSERT_EQ(std::vector<separation_pair*>(L.begin(), L.end()), model);
+    }
+    const node_pair_list& read = L;
+    EXPECT_EQ(std::vector<separation_pair*>(read.begin(), read.end()), model);
+  }
+}
 
 TEST(SeparationPairs, OfSmallGraphs) {
   {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -163,6 +164,38 @@ tree sample_tree() {
   node n5 = t.new_son(n2, 5, AUTO_ID);
   t.new_son(n5, 6, AUTO_ID);
   return t;
+}
+
+// A new son comes after the last son, right before the father edge around
+// its father, whether or not the father edge comes first in the father's
+// list (after re-rooting it often does not), and at the end at the root.
+TEST(Tree, NewSonGoesRightBeforeTheFatherEdge) {
+  for (int root_id : {0, 1, 4, 5, 6}) {
+    SCOPED_TRACE(root_id);
+    tree t = sample_tree();
+    t.make_root(t.find_node(root_id));
+    std::vector<node> old_nodes;
+    for (node v : t.nodes()) old_nodes.push_back(v);
+    for (node v : old_nodes) {
+      const edge fe = t.father_edge(v);
+      std::vector<int> sons = son_ids(t, v);
+      std::vector<edge> rotation;
+      for (edge e = t.first_adj_edge(v); e != NULL_EDGE; e = t.adj_succ(e, v)) rotation.push_back(e);
+      const node w = t.new_son(v);
+      const edge we = t.father_edge(w);
+      sons.push_back(t.id(w));
+      EXPECT_EQ(son_ids(t, v), sons);
+      // The rotation is the old one with the new edge in its place.
+      auto at = fe == NULL_EDGE ? rotation.end() : std::find(rotation.begin(), rotation.end(), fe);
+      if (at == rotation.begin()) at = rotation.end();
+      rotation.insert(at, we);
+      std::vector<edge> now;
+      for (edge e = t.first_adj_edge(v); e != NULL_EDGE; e = t.adj_succ(e, v)) now.push_back(e);
+      EXPECT_EQ(now, rotation);
+      EXPECT_EQ(t.level(w), t.level(v) + 1);
+    }
+    expect_rooted_tree(t);
+  }
 }
 
 TEST(Tree, VisitsListTheSubtreeInTheirOrders) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "_zx4_min_cost_flow.h"
+#include "flow_networks.h"
 
 namespace {
 
@@ -29,40 +30,15 @@ struct network {
 
 network packing_network(int rows, int cols, unsigned seed) {
   std::mt19937 rng(seed);
-  auto pick = [&](int k) { return static_cast<int>(rng() % static_cast<unsigned>(k)); };
+  const kgl_test::layered_faces F = kgl_test::packing_like_network(rows, cols, rng);
   network N;
-  N.nodes = rows * cols + 2;
-  std::vector<int> number(static_cast<std::size_t>(N.nodes));
-  for (int v = 0; v < N.nodes; ++v) number[static_cast<std::size_t>(v)] = v;
-  std::shuffle(number.begin(), number.end(), rng);
-  auto face = [&](int i, int j) { return number[static_cast<std::size_t>(i * cols + j)]; };
-  const int bottom = number[static_cast<std::size_t>(rows * cols)];
-  const int top = number[static_cast<std::size_t>(rows * cols + 1)];
-  long long lower_sum = 0;
-  auto add = [&](int tail, int head, long long lower, long long upper, long long cost) {
-    N.arcs.push_back({tail, head, lower, upper, cost});
-    lower_sum += lower;
-  };
-  for (int j = 0; j < cols; ++j) {
-    add(bottom, face(0, j), 0, mcf::unbounded, 0);
-    add(face(rows - 1, j), top, pick(2), mcf::unbounded, pick(2));
-  }
-  for (int i = 0; i + 1 < rows; ++i)
-    for (int j = 0; j < cols; ++j) {
-      add(face(i, j), face(i + 1, j), pick(4), mcf::unbounded, pick(2));
-      if (j + 1 < cols && pick(2) == 0) add(face(i, j), face(i + 1, j + 1), pick(3), mcf::unbounded, pick(2));
-      if (j > 0 && pick(3) == 0) add(face(i, j), face(i + 1, j - 1), pick(2), mcf::unbounded, pick(2));
-      if (pick(5) == 0) {
-        const long long pinned = pick(3);
-        add(face(i, j), face(i + 1, j), pinned, pinned, 0);
-      }
-    }
-  std::shuffle(N.arcs.begin(), N.arcs.end(), rng);
+  N.nodes = F.nodes;
+  N.arcs = F.arcs;
   N.balance.assign(static_cast<std::size_t>(N.nodes), 0);
   // Room to spare above the least height, as a drawing's frame has.
-  const long long height = lower_sum / 4 + lower_sum / static_cast<long long>(rows) + 1;
-  N.balance[static_cast<std::size_t>(bottom)] = height;
-  N.balance[static_cast<std::size_t>(top)] = -height;
+  const long long height = F.lower_sum / 4 + F.lower_sum / static_cast<long long>(rows) + 1;
+  N.balance[static_cast<std::size_t>(F.bottom)] = height;
+  N.balance[static_cast<std::size_t>(F.top)] = -height;
   return N;
 }
 

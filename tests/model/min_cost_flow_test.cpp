@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "flow_networks.h"
+
 namespace {
 
 using mcf::arc;
@@ -416,13 +418,8 @@ TEST(MinCostFlow, LargerNetworksAgreeWithThePathByPathMethod) {
   }
 }
 
-// The networks of the packing: faces of a sliced drawing, one arc per edge
-// from the face on its one side to the face on its other, with a minimum
-// length as lower bound, mostly no upper one and a cost of 0 or 1 (pinned
-// edges have lower = upper), and the drawing's height sent from the face
-// at the bottom to the face at the top. Here layers of faces, joined
-// upwards straight and aslant, numbered at random; the lower bounds leave
-// many small excesses and deficits, and most paths cost nothing, so many
+// The networks of the packing (see flow_networks.h), with the drawing's
+// height sent from the face at the bottom to the face at the top: many
 // searches end at distance 0 and the same excess is served again and again.
 TEST(MinCostFlow, PackingLikeNetworksAreCertified) {
   std::mt19937 rng(2024);
@@ -430,38 +427,14 @@ TEST(MinCostFlow, PackingLikeNetworksAreCertified) {
   for (int round = 0; round < 12; ++round) {
     const int rows = 4 + pick(round < 8 ? 8 : 30);
     const int cols = 4 + pick(round < 8 ? 8 : 30);
+    const kgl_test::layered_faces N = kgl_test::packing_like_network(rows, cols, rng);
     problem p;
-    p.nodes = rows * cols + 2;
-    std::vector<int> number(static_cast<std::size_t>(p.nodes));
-    for (int v = 0; v < p.nodes; ++v) number[static_cast<std::size_t>(v)] = v;
-    std::shuffle(number.begin(), number.end(), rng);
-    auto face = [&](int i, int j) { return number[static_cast<std::size_t>(i * cols + j)]; };
-    const int bottom = number[static_cast<std::size_t>(rows * cols)];
-    const int top = number[static_cast<std::size_t>(rows * cols + 1)];
-    long long lower_sum = 0;
-    auto add = [&](int tail, int head, long long lower, long long upper, long long cost) {
-      p.arcs.push_back({tail, head, lower, upper, cost});
-      lower_sum += lower;
-    };
-    for (int j = 0; j < cols; ++j) {
-      add(bottom, face(0, j), 0, inf, 0);
-      add(face(rows - 1, j), top, pick(2), inf, pick(2));
-    }
-    for (int i = 0; i + 1 < rows; ++i)
-      for (int j = 0; j < cols; ++j) {
-        add(face(i, j), face(i + 1, j), pick(4), inf, pick(2));
-        if (j + 1 < cols && pick(2) == 0) add(face(i, j), face(i + 1, j + 1), pick(3), inf, pick(2));
-        if (j > 0 && pick(3) == 0) add(face(i, j), face(i + 1, j - 1), pick(2), inf, pick(2));
-        if (pick(5) == 0) {
-          const long long pinned = pick(3);
-          add(face(i, j), face(i + 1, j), pinned, pinned, 0);
-        }
-      }
-    std::shuffle(p.arcs.begin(), p.arcs.end(), rng);
+    p.nodes = N.nodes;
+    p.arcs = N.arcs;
     p.balance.assign(static_cast<std::size_t>(p.nodes), 0);
-    const long long height = lower_sum + pick(20);
-    p.balance[static_cast<std::size_t>(bottom)] = height;
-    p.balance[static_cast<std::size_t>(top)] = -height;
+    const long long height = N.lower_sum + pick(20);
+    p.balance[static_cast<std::size_t>(N.bottom)] = height;
+    p.balance[static_cast<std::size_t>(N.top)] = -height;
     SCOPED_TRACE("round " + std::to_string(round));
     const mcf::solution s = mcf::solve(p.nodes, p.arcs, p.balance);
     ASSERT_EQ(s.status, outcome::optimal);

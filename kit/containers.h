@@ -18,6 +18,7 @@
 
 #include "kit/error.h"
 #include "kit/graph.h"
+#include "kit/pool.h"
 
 namespace kit {
 
@@ -157,7 +158,7 @@ class probe_table {
   // tables belong to small graphs (split pieces, skeletons), so the first
   // size is small; entries are never walked, so the size shows nowhere.
   void rehash(std::size_t n) {
-    std::vector<slot> old(prime_at_least(std::max<std::size_t>(2 * n, kFirstSlots)), slot{K{}, false, V{}});
+    slot_vector old(prime_at_least(std::max<std::size_t>(2 * n, kFirstSlots)), slot{K{}, false, V{}});
     old.swap(slots_);
     for (const slot& s : old) {
       if (!s.used) continue;
@@ -169,7 +170,8 @@ class probe_table {
 
   static constexpr std::size_t kFirstSlots = 5;
 
-  std::vector<slot> slots_;
+  using slot_vector = std::vector<slot, pool_allocator<slot>>;
+  slot_vector slots_;
   std::size_t size_ = 0;
 };
 
@@ -363,7 +365,8 @@ class stable_store {
   stable_store& operator=(const stable_store&) = delete;
   ~stable_store() {
     destroy_records();
-    for (std::size_t b = 0; b < blocks(); ++b) std::allocator<T>().deallocate(at(b).records, at(b).size);
+    for (std::size_t b = 0; b < blocks(); ++b)
+      detail::pool_allocator<T>().deallocate(at(b).records, at(b).size);
   }
 
   template <class... A>
@@ -405,11 +408,11 @@ class stable_store {
   // taking it fails.
   void add_block(std::size_t n) {
     if (first_.records == nullptr) {
-      first_ = {std::allocator<T>().allocate(n), n};
+      first_ = {detail::pool_allocator<T>().allocate(n), n};
       return;
     }
     if (more_.size() == more_.capacity()) more_.reserve(more_.empty() ? 4 : 2 * more_.size());
-    more_.push_back({std::allocator<T>().allocate(n), n});
+    more_.push_back({detail::pool_allocator<T>().allocate(n), n});
   }
   void destroy_records() {
     std::size_t left = size_;
@@ -422,7 +425,7 @@ class stable_store {
   }
 
   block first_{nullptr, 0};
-  std::vector<block> more_;
+  std::vector<block, detail::pool_allocator<block>> more_;
   std::size_t in_use_ = 0;  // blocks holding records; those after them are empty
   std::size_t used_ = 0;    // records in the last block in use
   std::size_t size_ = 0;

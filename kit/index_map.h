@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "kit/error.h"
+#include "kit/pool.h"
 
 namespace kit {
 namespace detail {
@@ -122,7 +123,7 @@ class index_map {
                                                    : 4;
   static constexpr std::size_t kFirstEntries = 4;
 
-  std::vector<detail::box<T>> data_;
+  std::vector<detail::box<T>, detail::pool_allocator<detail::box<T>>> data_;
   detail::box<T> def_{};
   const domain* dom_ = nullptr;  // null: built on nothing, nothing checked
 };
@@ -157,7 +158,7 @@ class index_array {
     return i;
   }
 
-  std::vector<detail::box<T>> data_;
+  std::vector<detail::box<T>, detail::pool_allocator<detail::box<T>>> data_;
   const domain* dom_ = nullptr;
 };
 

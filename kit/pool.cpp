@@ -1,9 +1,14 @@
 #include "kit/pool.h"
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <utility>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace kit {
 namespace detail {
@@ -17,7 +22,9 @@ constexpr std::size_t chunk_bytes = std::size_t{1} << 16;
 struct depot {
   std::mutex m;
   std::map<std::size_t, std::vector<pool_block*>> spare;  // lists of free blocks
-  std::vector<void*> chunks;
+  std::vector<void*> chunks;                              // and huge-page regions
+  char* region_next = nullptr;                            // the current region's next chunk
+  char* region_end = nullptr;
 };
 
 depot& the_depot() {
@@ -27,9 +34,59 @@ depot& the_depot() {
   return *d;
 }
 
+// Room of n bytes (a multiple of huge_block_bytes) aligned to
+// huge_block_bytes, which the system is asked to back with huge pages;
+// null where there is no such room (or no such request).
+void* map_huge(std::size_t n) noexcept {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  const std::size_t align = huge_block_bytes;
+  void* p = ::mmap(nullptr, n + align, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(p);
+  const std::uintptr_t aligned = (start + align - 1) / align * align;
+  // The slack before and after the aligned room goes back at once.
+  if (aligned != start) ::munmap(p, aligned - start);
+  if (const std::size_t tail = start + align - aligned; tail != 0)
+    ::munmap(reinterpret_cast<void*>(aligned + n), tail);
+  void* room = reinterpret_cast<void*>(aligned);
+  ::madvise(room, n, MADV_HUGEPAGE);
+  return room;
+#else
+  (void)n;
+  return nullptr;
+#endif
+}
+
+void unmap_huge(void* p, std::size_t n) noexcept {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  ::munmap(p, n);
+#else
+  (void)p;
+  (void)n;
+#endif
+}
+
+// The first chunks come from new, so that a process that keeps few records
+// holds no huge page for them; the later ones are cut from huge-page regions.
+constexpr std::size_t plain_chunks = 32;
+
 // Called with the depot locked.
 char* new_chunk(depot& d) {
   d.chunks.reserve(d.chunks.size() + 1);
+  if (d.chunks.size() >= plain_chunks && d.region_next == d.region_end) {
+    if (void* r = map_huge(huge_block_bytes)) {
+      d.region_next = static_cast<char*>(r);
+      d.region_end = d.region_next + huge_block_bytes;
+      d.chunks.push_back(r);  // regions are never unmapped
+    } else {
+      d.region_next = d.region_end = nullptr;
+    }
+  }
+  if (d.region_next != d.region_end) {
+    char* c = d.region_next;
+    d.region_next += chunk_bytes;
+    return c;
+  }
   char* c = static_cast<char*>(::operator new(chunk_bytes));
   d.chunks.push_back(c);
   return c;
@@ -91,6 +148,38 @@ void* take_one(depot& d, std::size_t size) {
 }
 
 }  // namespace
+
+thread_local class_shelves class_shelf_set{};
+
+// Blocks of huge_block_bytes and more are mapped on their own where huge
+// pages can be asked for (and only then), so that freeing one knows it by
+// its size alone.
+#if !KIT_POOL_BYPASS && defined(__linux__) && defined(MADV_HUGEPAGE)
+constexpr bool map_large_blocks = true;
+#else
+constexpr bool map_large_blocks = false;
+#endif
+
+std::size_t mapped_size(std::size_t bytes) {
+  return (bytes + huge_block_bytes - 1) / huge_block_bytes * huge_block_bytes;
+}
+
+void* pool_allocate_slow(std::size_t bytes) {
+  if (map_large_blocks && bytes >= huge_block_bytes) {
+    if (bytes > static_cast<std::size_t>(-1) - 2 * huge_block_bytes) throw std::bad_alloc();
+    void* p = map_huge(mapped_size(bytes));
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+  }
+  return ::operator new(bytes);
+}
+
+void pool_deallocate_slow(void* p, std::size_t bytes) noexcept {
+  if (map_large_blocks && bytes >= huge_block_bytes)
+    unmap_huge(p, mapped_size(bytes));
+  else
+    ::operator delete(p);
+}
 
 void* pool_refill(pool_shelf& s, std::size_t size) {
   if (!s.closed && !s.registered) {

@@ -123,5 +123,107 @@ void pool_delete(T* t) noexcept {
   }
 }
 
+// Blocks of any size, for the kit's arrays (record maps, hash tables, record
+// stores) and the graphs' record bundles. Sizes up to pool_max_bytes are
+// rounded up to one of a few size classes (16-byte steps up to 256, then
+// four steps per doubling, so at most a fifth of a block is slack) and
+// pooled like the fixed-size blocks above; larger sizes come from new, and
+// from huge-page mappings from huge_block_bytes on. The size passed to
+// pool_deallocate must be the one passed to pool_allocate.
+//
+// A graph of a few edges (a split piece, a skeleton) takes some thirty such
+// arrays; from the general heap each of them would sit in memory the
+// system hands out page by page, and on a virtual machine every fresh page
+// can cost as much as thousands of instructions. Pool chunks past the first
+// few, and large blocks, lie in regions that ask the system for huge pages
+// (where it has them): one fault per 2 MiB instead of one per 4 KiB.
+inline constexpr std::size_t pool_max_bytes = 4096;
+inline constexpr std::size_t huge_block_bytes = std::size_t{2} << 20;
+
+void* pool_allocate_slow(std::size_t bytes);
+void pool_deallocate_slow(void* p, std::size_t bytes) noexcept;
+
+// The size class of a block of 1 to pool_max_bytes bytes, and the class's
+// block size. O(1).
+inline std::size_t pool_class_of(std::size_t bytes) {
+  if (bytes <= 256) return (bytes + 15) / 16 - (bytes != 0 ? 1 : 0);
+  // 257..4096: four classes per doubling above 256.
+  const unsigned top =
+      63u - static_cast<unsigned>(__builtin_clzll(static_cast<unsigned long long>(bytes - 1)));
+  const std::size_t step = std::size_t{1} << (top - 2);
+  const std::size_t quarter = (bytes - 1 - (std::size_t{1} << top)) / step;  // 0..3
+  return 16 + 4 * (top - 8) + quarter;
+}
+inline std::size_t pool_class_bytes(std::size_t c) {
+  if (c < 16) return 16 * (c + 1);
+  const std::size_t top = 8 + (c - 16) / 4;
+  return (std::size_t{1} << top) + ((c - 16) % 4 + 1) * (std::size_t{1} << (top - 2));
+}
+inline constexpr std::size_t pool_classes = 32;
+
+struct class_shelves {
+  pool_shelf s[pool_classes];
+};
+extern thread_local class_shelves class_shelf_set;
+
+inline void* pool_allocate(std::size_t bytes) {
+  if (KIT_POOL_BYPASS || bytes > pool_max_bytes) return pool_allocate_slow(bytes);
+  const std::size_t c = pool_class_of(bytes);
+  pool_shelf& s = class_shelf_set.s[c];
+  if (pool_block* b = s.free) {
+    s.free = b->next;
+    return b;
+  }
+  const std::size_t size = pool_class_bytes(c);
+  if (s.fresh != s.fresh_end) {
+    void* p = s.fresh;
+    s.fresh += size;
+    return p;
+  }
+  return pool_refill(s, size);
+}
+
+inline void pool_deallocate(void* p, std::size_t bytes) noexcept {
+  if (p == nullptr) return;
+  if (KIT_POOL_BYPASS || bytes > pool_max_bytes) return pool_deallocate_slow(p, bytes);
+  pool_shelf& s = class_shelf_set.s[pool_class_of(bytes)];
+  auto* b = static_cast<pool_block*>(p);
+  b->next = s.free;
+  s.free = b;
+}
+
+// A standard allocator over pool_allocate, for containers of the kit. Types
+// aligned beyond 16 bytes go to new.
+template <class T>
+struct pool_allocator {
+  using value_type = T;
+  using is_always_equal = std::true_type;
+  using propagate_on_container_move_assignment = std::true_type;
+  pool_allocator() noexcept = default;
+  template <class U>
+  pool_allocator(const pool_allocator<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
+    if constexpr (alignof(T) > 16)
+      return static_cast<T*>(::operator new (n * sizeof(T), std::align_val_t{alignof(T)}));
+    else
+      return static_cast<T*>(pool_allocate(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if constexpr (alignof(T) > 16)
+      ::operator delete (p, std::align_val_t{alignof(T)});
+    else
+      pool_deallocate(p, n * sizeof(T));
+  }
+  template <class U>
+  bool operator==(const pool_allocator<U>&) const noexcept {
+    return true;
+  }
+  template <class U>
+  bool operator!=(const pool_allocator<U>&) const noexcept {
+    return false;
+  }
+};
+
 }  // namespace detail
 }  // namespace kit

@@ -85,6 +85,8 @@
 #include <utility>
 #include <vector>
 
+#include "kit/pool.h"
+
 // A graph's place in the chain of the graphs holding one bundle. The chain
 // lives in the holders themselves, so holding and letting go never allocate.
 template <class Owner>
@@ -167,7 +169,7 @@ class layer_records {
   // Hooks::owner_changed.
   void renew() {
     release();
-    p_ = std::make_shared<Records>();
+    p_ = std::allocate_shared<Records>(kit::detail::pool_allocator<Records>());
     p_->last_taker = &link_;
     p_->owner = link_.graph;
   }

@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "kit/list.h"
 #include "kit/maps.h"
 #include "kit/node_pq.h"
+#include "kit/pool.h"
 #include "test_support.h"
 
 namespace {
@@ -36,6 +39,124 @@ struct throwing_handler {
   throwing_handler() : previous(kit::set_error_handler(&raise)) {}
   ~throwing_handler() { kit::set_error_handler(previous); }
 };
+
+// ---------------------------------------------------------------- pooled blocks of any size
+
+TEST(KitPool, EverySizeGetsTheSmallestClassThatHoldsIt) {
+  using namespace kit::detail;
+  std::size_t last = 0;
+  for (std::size_t c = 0; c < pool_classes; ++c) {
+    const std::size_t b = pool_class_bytes(c);
+    EXPECT_GT(b, last) << c;
+    EXPECT_EQ(b % 16, 0u) << c;
+    // At most a fifth of a block is slack above 256 bytes.
+    if (c > 0 && last >= 256) {
+      EXPECT_LE(5 * (b - last), b) << c;
+    }
+    last = b;
+  }
+  EXPECT_EQ(pool_class_bytes(pool_classes - 1), pool_max_bytes);
+  for (std::size_t n = 1; n <= pool_max_bytes; ++n) {
+    const std::size_t c = pool_class_of(n);
+    ASSERT_LT(c, pool_classes) << n;
+    ASSERT_GE(pool_class_bytes(c), n) << n;
+    if (c > 0) {
+      ASSERT_LT(pool_class_bytes(c - 1), n) << n;
+    }
+  }
+}
+
+// Blocks of many sizes at once, each filled with its own pattern: none may
+// overlap another, each is aligned for any type up to 16 bytes, and a freed
+// block goes to the next request of its class.
+TEST(KitPool, BlocksOfAnySizeAreDistinctAlignedAndReused) {
+  using namespace kit::detail;
+  std::vector<std::pair<unsigned char*, std::size_t>> held;
+  const std::size_t sizes[] = {1, 8, 16, 17, 100, 256, 257, 300, 513, 1000, 2049, 4096, 4097, 70000};
+  for (int round = 0; round < 40; ++round)
+    for (std::size_t n : sizes) {
+      auto* p = static_cast<unsigned char*>(pool_allocate(n));
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u) << n;
+      std::fill(p, p + n, static_cast<unsigned char>(held.size()));
+      held.emplace_back(p, n);
+    }
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    const auto [p, n] = held[i];
+    ASSERT_TRUE(std::all_of(p, p + n, [&](unsigned char b) { return b == static_cast<unsigned char>(i); }))
+        << "block " << i << " of " << n << " bytes was overwritten";
+  }
+#if !KIT_POOL_BYPASS
+  // The last block of 300 bytes, freed, serves the next request of 260.
+  unsigned char* freed = nullptr;
+  for (auto& h : held)
+    if (h.second == 300) freed = h.first;
+  pool_deallocate(freed, 300);
+  EXPECT_EQ(pool_allocate(260), freed);
+  pool_deallocate(freed, 260);
+  for (auto& h : held)
+    if (h.first == freed) h.first = nullptr;
+#endif
+  for (auto& h : held) pool_deallocate(h.first, h.second);
+}
+
+// Blocks from 2 MiB on are mapped apart; they are whole and go back whole.
+TEST(KitPool, LargeBlocksAreWholeAndGoBack) {
+  using namespace kit::detail;
+  for (std::size_t n :
+       {huge_block_bytes - 1, huge_block_bytes, huge_block_bytes + 1, 5 * huge_block_bytes + 123}) {
+    for (int twice = 0; twice < 2; ++twice) {
+      auto* p = static_cast<unsigned char*>(pool_allocate(n));
+      ASSERT_NE(p, nullptr);
+      p[0] = 1;
+      p[n / 2] = 2;
+      p[n - 1] = 3;
+      EXPECT_EQ(p[0] + p[n / 2] + p[n - 1], 6);
+      pool_deallocate(p, n);
+    }
+  }
+  std::vector<int, pool_allocator<int>> v;
+  for (int i = 0; i < 3000000; ++i) v.push_back(i);  // grows through the mapped sizes
+  EXPECT_EQ(v[2999999], 2999999);
+  EXPECT_EQ(std::count_if(v.begin(), v.end(), [](int x) { return x % 1000 == 0; }), 3000);
+}
+
+// Blocks made on one thread and freed on another, in both directions, and
+// a thread that ends with blocks on its free lists: every block stays
+// usable, and the blocks a thread leaves behind serve the next threads.
+TEST(KitPool, BlocksCrossThreads) {
+  using namespace kit::detail;
+  constexpr int kBlocks = 2000;
+  std::vector<void*> made(kBlocks);
+  std::thread maker([&] {
+    for (int i = 0; i < kBlocks; ++i) {
+      made[static_cast<std::size_t>(i)] = pool_allocate(400);
+      std::fill_n(static_cast<char*>(made[static_cast<std::size_t>(i)]), 400, static_cast<char>(i));
+    }
+    // A few of its own go back on its free list before it ends.
+    for (int i = 0; i < 10; ++i) pool_deallocate(pool_allocate(700), 700);
+  });
+  maker.join();
+  for (int i = 0; i < kBlocks; ++i) {
+    const char* p = static_cast<const char*>(made[static_cast<std::size_t>(i)]);
+    ASSERT_TRUE(std::all_of(p, p + 400, [&](char c) { return c == static_cast<char>(i); })) << i;
+    pool_deallocate(made[static_cast<std::size_t>(i)], 400);
+  }
+  std::vector<std::shared_ptr<std::vector<int, pool_allocator<int>>>> shared;
+  std::thread taker([&] {
+    for (int i = 0; i < 100; ++i) {
+      shared.push_back(std::allocate_shared<std::vector<int, pool_allocator<int>>>(
+          pool_allocator<std::vector<int, pool_allocator<int>>>()));
+      shared.back()->assign(static_cast<std::size_t>(i + 1), i);
+    }
+  });
+  taker.join();
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_EQ(shared[static_cast<std::size_t>(i)]->size(), static_cast<std::size_t>(i + 1));
+    EXPECT_EQ(shared[static_cast<std::size_t>(i)]->back(), i);
+  }
+  shared.clear();
+}
 
 // ---------------------------------------------------------------- maps and arrays
 

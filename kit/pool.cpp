@@ -70,10 +70,18 @@ void unmap_huge(void* p, std::size_t n) noexcept {
 // holds no huge page for them; the later ones are cut from huge-page regions.
 constexpr std::size_t plain_chunks = 32;
 
-// Called with the depot locked.
-char* new_chunk(depot& d) {
+// The room cut into blocks of one size at a time: 64 KiB for small blocks,
+// four blocks of a larger size up to 256 KiB, one block of a larger one.
+std::size_t chunk_length(std::size_t size) {
+  if (size <= 4096) return chunk_bytes;
+  return size <= (std::size_t{256} << 10) ? 4 * size : size;
+}
+
+// Called with the depot locked. A chunk that does not fit in what is left of
+// the current region starts a new one; the rest of the old one stays unused.
+char* new_chunk(depot& d, std::size_t len) {
   d.chunks.reserve(d.chunks.size() + 1);
-  if (d.chunks.size() >= plain_chunks && d.region_next == d.region_end) {
+  if (d.chunks.size() >= plain_chunks && static_cast<std::size_t>(d.region_end - d.region_next) < len) {
     if (void* r = map_huge(huge_block_bytes)) {
       d.region_next = static_cast<char*>(r);
       d.region_end = d.region_next + huge_block_bytes;
@@ -82,12 +90,12 @@ char* new_chunk(depot& d) {
       d.region_next = d.region_end = nullptr;
     }
   }
-  if (d.region_next != d.region_end) {
+  if (static_cast<std::size_t>(d.region_end - d.region_next) >= len) {
     char* c = d.region_next;
-    d.region_next += chunk_bytes;
+    d.region_next += len;
     return c;
   }
-  char* c = static_cast<char*>(::operator new(chunk_bytes));
+  char* c = static_cast<char*>(::operator new(len));
   d.chunks.push_back(c);
   return c;
 }
@@ -130,9 +138,10 @@ void* take_one(depot& d, std::size_t size) {
   std::vector<pool_block*>& lists = d.spare[size];
   if (lists.empty()) {
     lists.reserve(1);
-    char* c = new_chunk(d);
+    const std::size_t len = chunk_length(size);
+    char* c = new_chunk(d, len);
     pool_block* head = nullptr;
-    for (std::size_t off = chunk_bytes / size * size; off != 0; off -= size) {
+    for (std::size_t off = len / size * size; off != 0; off -= size) {
       auto* b = reinterpret_cast<pool_block*>(c + off - size);
       b->next = head;
       head = b;
@@ -151,9 +160,9 @@ void* take_one(depot& d, std::size_t size) {
 
 thread_local class_shelves class_shelf_set{};
 
-// Blocks of huge_block_bytes and more are mapped on their own where huge
-// pages can be asked for (and only then), so that freeing one knows it by
-// its size alone.
+// Blocks above pool_max_bytes are mapped on their own where huge pages can
+// be asked for (and only then), so that freeing one knows it by its size
+// alone.
 #if !KIT_POOL_BYPASS && defined(__linux__) && defined(MADV_HUGEPAGE)
 constexpr bool map_large_blocks = true;
 #else
@@ -165,7 +174,7 @@ std::size_t mapped_size(std::size_t bytes) {
 }
 
 void* pool_allocate_slow(std::size_t bytes) {
-  if (map_large_blocks && bytes >= huge_block_bytes) {
+  if (map_large_blocks && bytes > pool_max_bytes) {
     if (bytes > static_cast<std::size_t>(-1) - 2 * huge_block_bytes) throw std::bad_alloc();
     void* p = map_huge(mapped_size(bytes));
     if (p == nullptr) throw std::bad_alloc();
@@ -175,7 +184,7 @@ void* pool_allocate_slow(std::size_t bytes) {
 }
 
 void pool_deallocate_slow(void* p, std::size_t bytes) noexcept {
-  if (map_large_blocks && bytes >= huge_block_bytes)
+  if (map_large_blocks && bytes > pool_max_bytes)
     unmap_huge(p, mapped_size(bytes));
   else
     ::operator delete(p);
@@ -201,9 +210,10 @@ void* pool_refill(pool_shelf& s, std::size_t size) {
     s.free = b->next;
     return b;
   }
-  char* c = new_chunk(d);
+  const std::size_t len = chunk_length(size);
+  char* c = new_chunk(d, len);
   s.fresh = c + size;
-  s.fresh_end = c + chunk_bytes / size * size;
+  s.fresh_end = c + len / size * size;
   return c;
 }
 

@@ -125,19 +125,20 @@ void pool_delete(T* t) noexcept {
 
 // Blocks of any size, for the kit's arrays (record maps, hash tables, record
 // stores) and the graphs' record bundles. Sizes up to pool_max_bytes are
-// rounded up to one of a few size classes (16-byte steps up to 256, then
-// four steps per doubling, so at most a fifth of a block is slack) and
-// pooled like the fixed-size blocks above; larger sizes come from new, and
-// from huge-page mappings from huge_block_bytes on. The size passed to
-// pool_deallocate must be the one passed to pool_allocate.
+// rounded up to one of the size classes (16-byte steps up to 256, then four
+// steps per doubling, so at most a fifth of a block is slack) and pooled
+// like the fixed-size blocks above; larger blocks are mapped apart, in
+// huge pages where the system has them (else they come from new). The size
+// passed to pool_deallocate must be the one passed to pool_allocate.
 //
 // A graph of a few edges (a split piece, a skeleton) takes some thirty such
 // arrays; from the general heap each of them would sit in memory the
 // system hands out page by page, and on a virtual machine every fresh page
 // can cost as much as thousands of instructions. Pool chunks past the first
-// few, and large blocks, lie in regions that ask the system for huge pages
-// (where it has them): one fault per 2 MiB instead of one per 4 KiB.
-inline constexpr std::size_t pool_max_bytes = 4096;
+// few lie in regions that ask the system for huge pages: one fault per
+// 2 MiB instead of one per 4 KiB. Freed blocks wait for the next block of
+// their class: the memory is reused, not given back.
+inline constexpr std::size_t pool_max_bytes = std::size_t{1} << 20;
 inline constexpr std::size_t huge_block_bytes = std::size_t{2} << 20;
 
 void* pool_allocate_slow(std::size_t bytes);
@@ -147,11 +148,11 @@ void pool_deallocate_slow(void* p, std::size_t bytes) noexcept;
 // block size. O(1).
 inline std::size_t pool_class_of(std::size_t bytes) {
   if (bytes <= 256) return (bytes + 15) / 16 - (bytes != 0 ? 1 : 0);
-  // 257..4096: four classes per doubling above 256.
+  // Above 256: four classes per doubling.
   const unsigned top =
       63u - static_cast<unsigned>(__builtin_clzll(static_cast<unsigned long long>(bytes - 1)));
   const std::size_t step = std::size_t{1} << (top - 2);
-  const std::size_t quarter = (bytes - 1 - (std::size_t{1} << top)) / step;  // 0..3
+  const std::size_t quarter = (bytes - 1 - (std::size_t{1} << top)) / step;  // 0 to 3
   return 16 + 4 * (top - 8) + quarter;
 }
 inline std::size_t pool_class_bytes(std::size_t c) {
@@ -159,7 +160,7 @@ inline std::size_t pool_class_bytes(std::size_t c) {
   const std::size_t top = 8 + (c - 16) / 4;
   return (std::size_t{1} << top) + ((c - 16) % 4 + 1) * (std::size_t{1} << (top - 2));
 }
-inline constexpr std::size_t pool_classes = 32;
+inline constexpr std::size_t pool_classes = 64;
 
 struct class_shelves {
   pool_shelf s[pool_classes];
@@ -191,6 +192,13 @@ inline void pool_deallocate(void* p, std::size_t bytes) noexcept {
   b->next = s.free;
   s.free = b;
 }
+
+// A base whose derived objects, made with new, come from pool_allocate. A
+// class with a virtual destructor frees through its dynamic type's size.
+struct pooled_object {
+  static void* operator new(std::size_t n) { return pool_allocate(n); }
+  static void operator delete(void* p, std::size_t n) noexcept { pool_deallocate(p, n); }
+};
 
 // A standard allocator over pool_allocate, for containers of the kit. Types
 // aligned beyond 16 bytes go to new.

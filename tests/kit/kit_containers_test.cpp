@@ -72,7 +72,7 @@ TEST(KitPool, EverySizeGetsTheSmallestClassThatHoldsIt) {
 TEST(KitPool, BlocksOfAnySizeAreDistinctAlignedAndReused) {
   using namespace kit::detail;
   std::vector<std::pair<unsigned char*, std::size_t>> held;
-  const std::size_t sizes[] = {1, 8, 16, 17, 100, 256, 257, 300, 513, 1000, 2049, 4096, 4097, 70000};
+  const std::size_t sizes[] = {1, 8, 16, 17, 100, 256, 257, 300, 513, 1000, 2049, 4096, 4097, 70000, 300000};
   for (int round = 0; round < 40; ++round)
     for (std::size_t n : sizes) {
       auto* p = static_cast<unsigned char*>(pool_allocate(n));
@@ -100,7 +100,8 @@ TEST(KitPool, BlocksOfAnySizeAreDistinctAlignedAndReused) {
   for (auto& h : held) pool_deallocate(h.first, h.second);
 }
 
-// Blocks from 2 MiB on are mapped apart; they are whole and go back whole.
+// Blocks above the largest class are mapped apart; they are whole and go
+// back whole.
 TEST(KitPool, LargeBlocksAreWholeAndGoBack) {
   using namespace kit::detail;
   for (std::size_t n :
@@ -156,6 +157,33 @@ TEST(KitPool, BlocksCrossThreads) {
     EXPECT_EQ(shared[static_cast<std::size_t>(i)]->back(), i);
   }
   shared.clear();
+}
+
+// Objects of classes on the pooled base, freed through a base pointer of
+// another size: each goes back to the class of its own size.
+struct pooled_base : kit::detail::pooled_object {
+  virtual ~pooled_base() = default;
+  int id = 0;
+};
+struct pooled_large : pooled_base {
+  char pad[600] = {};
+};
+TEST(KitPool, PooledObjectsFreeThroughTheirDynamicType) {
+  std::vector<std::unique_ptr<pooled_base>> v;
+  for (int i = 0; i < 200; ++i) {
+    v.emplace_back(i % 3 == 0 ? static_cast<pooled_base*>(new pooled_large) : new pooled_base);
+    v.back()->id = i;
+  }
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(v[static_cast<std::size_t>(i)]->id, i);
+#if !KIT_POOL_BYPASS
+  pooled_base* last_large = v[198].get();
+  v[198].reset();
+  // The freed large object's block serves the next large one, not a small one.
+  std::unique_ptr<pooled_base> small(new pooled_base);
+  EXPECT_NE(small.get(), last_large);
+  std::unique_ptr<pooled_base> large(new pooled_large);
+  EXPECT_EQ(large.get(), last_large);
+#endif
 }
 
 // ---------------------------------------------------------------- maps and arrays

@@ -80,7 +80,9 @@ std::size_t chunk_length(std::size_t size) {
 // Called with the depot locked. A chunk that does not fit in what is left of
 // the current region starts a new one; the rest of the old one stays unused.
 char* new_chunk(depot& d, std::size_t len) {
-  d.chunks.reserve(d.chunks.size() + 1);
+  // Room for one more entry first (doubling, so that keeping the list costs
+  // O(1) per chunk), so that the entry of a new chunk never fails to fit.
+  if (d.chunks.size() == d.chunks.capacity()) d.chunks.reserve(d.chunks.empty() ? 64 : 2 * d.chunks.size());
   if (d.chunks.size() >= plain_chunks && static_cast<std::size_t>(d.region_end - d.region_next) < len) {
     if (void* r = map_huge(huge_block_bytes)) {
       d.region_next = static_cast<char*>(r);

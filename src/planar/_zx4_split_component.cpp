@@ -412,17 +412,22 @@ class faces_at_nodes {
   faces_at_nodes(const plan_undi_graph& g, int slot) : g_(g), sides_(g), S_(scratch(slot)) {
     stamp_ = ++S_.stamp;
     S_.faces.clear();
+    // The scratch covers every node and face index of the graph, which
+    // keeps them while the lists are in use.
+    const std::size_t nodes = static_cast<std::size_t>(g.nodes_and_edges().node_index_bound());
+    if (S_.seen.size() < nodes) {
+      const std::size_t n = std::max(nodes, 2 * S_.seen.size());
+      S_.seen.resize(n, 0);
+      S_.place.resize(n);
+    }
+    const std::size_t faces = static_cast<std::size_t>(g.face_index_bound());
+    if (S_.face_mark.size() < faces) S_.face_mark.resize(std::max(faces, 2 * S_.face_mark.size()), 0);
   }
   faces_at_nodes(const faces_at_nodes&) = delete;
   faces_at_nodes& operator=(const faces_at_nodes&) = delete;
   // Where x's faces start in faces() and how many there are.
   std::pair<int, int> at(node x) {
     const std::size_t i = static_cast<std::size_t>(kit::graph::index(x));
-    if (i >= S_.seen.size()) {
-      const std::size_t n = std::max<std::size_t>(i + 1, 2 * S_.seen.size());
-      S_.seen.resize(n, 0);
-      S_.place.resize(n);
-    }
     if (S_.seen[i] == stamp_) return S_.place[i];
     std::vector<face>& F = S_.faces;
     const std::size_t start = F.size();
@@ -435,22 +440,35 @@ class faces_at_nodes {
     // Each face goes in once (a mark per face and list), so that the sort
     // has only the distinct faces to order.
     const unsigned list_mark = ++S_.list_mark;
+    unsigned* const face_mark = S_.face_mark.data();
     auto add = [&](face f) {
       if (f == NULL_FACE) return;
-      const std::size_t k = static_cast<std::size_t>(f->index);
-      if (k >= S_.face_mark.size())
-        S_.face_mark.resize(std::max<std::size_t>(k + 1, 2 * S_.face_mark.size()), 0);
-      if (S_.face_mark[k] == list_mark) return;
-      S_.face_mark[k] = list_mark;
+      unsigned& m = face_mark[f->index];
+      if (m == list_mark) return;
+      m = list_mark;
       F.push_back(f);
     };
-    for (edge e : g_.nodes_and_edges().adj(x)) {  // the kit's ring: the same edges, no rotation bookkeeping
-      const struct_plan_edge_info& I = sides_.of(e);
+    // Every entry of the kit's ring: the same edges as the rotation, without
+    // its bookkeeping (a loop's second entry adds no face).
+    for (const kit::adj_entry* a = x->ring.next; a != &x->ring; a = a->next) {
+      const struct_plan_edge_info& I = sides_.of(a->e);
       add(I.right_face);
       add(I.left_face);
     }
-    const auto from = F.begin() + static_cast<std::ptrdiff_t>(start);
-    std::sort(from, F.end(), [](face f, face h) { return f->index < h->index; });
+    // A few faces as a rule, sorted in place by insertion; many by the
+    // library's sort.
+    face* const from = F.data() + start;
+    face* const to = F.data() + F.size();
+    if (to - from > 16) {
+      std::sort(from, to, [](face f, face h) { return f->index < h->index; });
+    } else {
+      for (face* p = from + 1; p < to; ++p) {
+        const face f = *p;
+        face* q = p;
+        for (; q > from && (*(q - 1))->index > f->index; --q) *q = *(q - 1);
+        *q = f;
+      }
+    }
     S_.seen[i] = stamp_;
     S_.place[i] = {static_cast<int>(start), static_cast<int>(F.size() - start)};
     return S_.place[i];
@@ -487,16 +505,25 @@ class faces_at_nodes {
 bool count_face_pairs(const plan_undi_graph& g, const faces_beside_steps& sides, node a, node b,
                       const std::vector<face>& common, std::vector<face>& found) {
   thread_local std::vector<std::pair<face, face>> joining;  // the faces beside each edge a-b, seen from a
+  thread_local std::vector<int> ids;                        // the ids of common, read once
   joining.clear();
-  // The end with the shorter ring (any end finds the same edges).
+  // The end with the shorter ring (any end finds the same edges), every
+  // entry of it: a loop there joins nothing.
   const node x = a->degree <= b->degree ? a : b;
-  for (edge e : g.nodes_and_edges().adj(x))
-    if (g.opposite(x, e) == (x == a ? b : a)) joining.push_back({sides.right(e, a), sides.left(e, a)});
+  const node y = x == a ? b : a;
+  for (const kit::adj_entry* p = x->ring.next; p != &x->ring; p = p->next)
+    if (g.opposite(x, p->e) == y) joining.push_back({sides.right(p->e, a), sides.left(p->e, a)});
   found.clear();
+  ids.clear();
+  for (face f : common) ids.push_back(g.id(f));
   bool counted = false;
-  for (face f1 : common) {
-    for (face f2 : common) {
-      if (!(g.id(f1) > g.id(f2))) continue;
+  const std::size_t k = common.size();
+  for (std::size_t i = 0; i < k; ++i) {
+    const face f1 = common[i];
+    const int id1 = ids[i];
+    for (std::size_t j = 0; j < k; ++j) {
+      if (!(id1 > ids[j])) continue;
+      const face f2 = common[j];
       bool joined = false;
       for (auto [r, l] : joining)
         if ((r == f1 && l == f2) || (r == f2 && l == f1)) joined = true;
@@ -586,16 +613,17 @@ void split_component::collect_split_class(split_class& S, edge first) const {
   S.edge_mark = &X.edge_mark;
   S.e_mark = e_mark;
   S.r_mark = r_mark;
-  auto nmark = [&X](node x) -> unsigned& {
-    const std::size_t i = static_cast<std::size_t>(kit::graph::index(x));
-    if (i >= X.node_mark.size()) X.node_mark.resize(std::max<std::size_t>(i + 1, 2 * X.node_mark.size()), 0);
-    return X.node_mark[i];
+  // The marks cover every index of the graph from here on (nothing is added
+  // while the walk runs), so that the walk reads them without a bound test.
+  auto cover = [](std::vector<unsigned>& marks, std::size_t bound) {
+    if (marks.size() < bound) marks.resize(std::max(bound, 2 * marks.size()), 0);
   };
-  auto emark = [&X](edge e) -> unsigned& {
-    const std::size_t i = static_cast<std::size_t>(kit::graph::index(e));
-    if (i >= X.edge_mark.size()) X.edge_mark.resize(std::max<std::size_t>(i + 1, 2 * X.edge_mark.size()), 0);
-    return X.edge_mark[i];
-  };
+  cover(X.node_mark, static_cast<std::size_t>(G.node_index_bound()));
+  cover(X.edge_mark, static_cast<std::size_t>(G.edge_index_bound()));
+  unsigned* const node_marks = X.node_mark.data();
+  unsigned* const edge_marks = X.edge_mark.data();
+  auto nmark = [node_marks](node x) -> unsigned& { return node_marks[kit::graph::index(x)]; };
+  auto emark = [edge_marks](edge e) -> unsigned& { return edge_marks[kit::graph::index(e)]; };
   // The sides grow in the scratch, whose room stays from split to split.
   struct side {
     std::vector<edge>& edges;
@@ -619,7 +647,10 @@ void split_component::collect_split_class(split_class& S, edge first) const {
   // node then being left to expand again.
   auto expand = [&](side& Y, unsigned mine, unsigned theirs) {
     const node x = Y.inner[Y.next++];
-    for (edge e : G.adj(x)) {  // the kit's ring: the same edges, without the rotation's bookkeeping
+    // Every entry of the kit's ring: the same edges as the rotation, without
+    // its bookkeeping; a loop's second entry finds its edge marked.
+    for (const kit::adj_entry* a = x->ring.next; a != &x->ring; a = a->next) {
+      const edge e = a->e;
       unsigned& me = emark(e);
       if (me == mine) continue;
       if (me == theirs) {

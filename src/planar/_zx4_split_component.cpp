@@ -504,16 +504,33 @@ class faces_at_nodes {
 // the shorter ring).
 bool count_face_pairs(const plan_undi_graph& g, const faces_beside_steps& sides, node a, node b,
                       const std::vector<face>& common, std::vector<face>& found) {
-  thread_local std::vector<std::pair<face, face>> joining;  // the faces beside each edge a-b, seen from a
-  thread_local std::vector<int> ids;                        // the ids of common, read once
-  joining.clear();
   // The end with the shorter ring (any end finds the same edges), every
   // entry of it: a loop there joins nothing.
   const node x = a->degree <= b->degree ? a : b;
   const node y = x == a ? b : a;
+  found.clear();
+  if (common.size() == 2) {
+    // The usual case: one pair of faces, counted unless an edge joining a
+    // and b has them on its sides; the face with the larger id comes first.
+    const face f1 = common[0];
+    const face f2 = common[1];
+    if (g.id(f1) == g.id(f2)) return false;
+    for (const kit::adj_entry* p = x->ring.next; p != &x->ring; p = p->next) {
+      if (g.opposite(x, p->e) != y) continue;
+      const face r = sides.right(p->e, a);
+      const face l = sides.left(p->e, a);
+      if ((r == f1 && l == f2) || (r == f2 && l == f1)) return false;
+    }
+    const bool first_larger = g.id(f1) > g.id(f2);
+    found.push_back(first_larger ? f1 : f2);
+    found.push_back(first_larger ? f2 : f1);
+    return true;
+  }
+  thread_local std::vector<std::pair<face, face>> joining;  // the faces beside each edge a-b, seen from a
+  thread_local std::vector<int> ids;                        // the ids of common, read once
+  joining.clear();
   for (const kit::adj_entry* p = x->ring.next; p != &x->ring; p = p->next)
     if (g.opposite(x, p->e) == y) joining.push_back({sides.right(p->e, a), sides.left(p->e, a)});
-  found.clear();
   ids.clear();
   for (face f : common) ids.push_back(g.id(f));
   bool counted = false;

@@ -401,6 +401,23 @@ struct split_component::face_portions {
 namespace {
 enum { NONE, KEEP, TEST };
 
+// Sorts [from, to) by less: a few entries, as a rule here, by insertion,
+// many by the library's sort. The keys sorted on here are all distinct, so
+// either way gives the one order they have.
+template <class T, class Less>
+void sort_small(T* from, T* to, Less less) {
+  if (to - from > 16) {
+    std::sort(from, to, less);
+    return;
+  }
+  for (T* p = from + 1; p < to; ++p) {
+    T x = *p;
+    T* q = p;
+    for (; q > from && less(x, *(q - 1)); --q) *q = *(q - 1);
+    *q = x;
+  }
+}
+
 // The faces at each node of a graph that does not change meanwhile, each
 // list in face-list order (index order), found once per node. The lists go
 // into one array and are found by the kit's node indices in a scratch of
@@ -455,20 +472,7 @@ class faces_at_nodes {
       add(I.right_face);
       add(I.left_face);
     }
-    // A few faces as a rule, sorted in place by insertion; many by the
-    // library's sort.
-    face* const from = F.data() + start;
-    face* const to = F.data() + F.size();
-    if (to - from > 16) {
-      std::sort(from, to, [](face f, face h) { return f->index < h->index; });
-    } else {
-      for (face* p = from + 1; p < to; ++p) {
-        const face f = *p;
-        face* q = p;
-        for (; q > from && (*(q - 1))->index > f->index; --q) *q = *(q - 1);
-        *q = f;
-      }
-    }
+    sort_small(F.data() + start, F.data() + F.size(), [](face f, face h) { return f->index < h->index; });
     S_.seen[i] = stamp_;
     S_.place[i] = {static_cast<int>(start), static_cast<int>(F.size() - start)};
     return S_.place[i];
@@ -861,8 +865,8 @@ void split_component::choose_sides(split_class& S, split_sides& D) const {
     // A swap, not a move: the buffers go back to the scratch with the split.
     D.removed.swap(S.E);
     D.removed_inner.swap(S.E_inner);
-    std::sort(D.removed.begin(), D.removed.end(), by_index);
-    std::sort(D.removed_inner.begin(), D.removed_inner.end(), by_index);
+    sort_small(D.removed.data(), D.removed.data() + D.removed.size(), by_index);
+    sort_small(D.removed_inner.data(), D.removed_inner.data() + D.removed_inner.size(), by_index);
   } else {
     const bool want_E = !D.keep_E_here;
     // The side not known is what the known one leaves.
@@ -975,8 +979,9 @@ void split_component::sort_old_pairs(const split_class& S, const split_sides& D,
     const split_component_structures::pair_place& place = sc_->pair_index.get(p);
     ranked.push_back({place.rank, p, place.item});
   }
-  std::sort(ranked.begin(), ranked.end(),
-            [](const ranked_pair& x, const ranked_pair& y) { return x.rank < y.rank; });
+  // A record met twice has one rank: its two entries are alike.
+  sort_small(ranked.data(), ranked.data() + ranked.size(),
+             [](const ranked_pair& x, const ranked_pair& y) { return x.rank < y.rank; });
   ranked.erase(std::unique(ranked.begin(), ranked.end(),
                            [](const ranked_pair& x, const ranked_pair& y) { return x.rank == y.rank; }),
                ranked.end());
@@ -1032,7 +1037,8 @@ split_component* split_component::build_side(const split_sides& D, node u, node 
   N.assign(D.removed_inner.begin(), D.removed_inner.end());
   N.push_back(u);
   N.push_back(v);
-  std::sort(N.begin(), N.end(), [](node a, node b) { return kit::graph::index(a) < kit::graph::index(b); });
+  sort_small(N.data(), N.data() + N.size(),
+             [](node a, node b) { return kit::graph::index(a) < kit::graph::index(b); });
   // The side's records all at once: the record maps and id tables would
   // otherwise move several times while they fill, small ones too.
   const std::size_t side_nodes = N.size();
@@ -1176,7 +1182,8 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
     renamed.clear();
     for (face f : rec.faces())
       renamed.push_back(f == R.f_after ? R.now_after : f == R.f_before ? R.now_before : f);
-    std::sort(renamed.begin(), renamed.end(), [](face f, face h) { return f->index < h->index; });
+    sort_small(renamed.data(), renamed.data() + renamed.size(),
+               [](face f, face h) { return f->index < h->index; });
     shared.clear();
     return count_face_pairs(around.graph(), around.sides(), a, b, renamed, shared);
   };

@@ -35,7 +35,7 @@ list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
   node_map<std::pair<int, int>> place(g.nodes_and_edges(), {-1, 0});
   const faces_beside_steps sides(g);
   // The node whose list each face was last put in, by face index.
-  std::vector<node> listed;
+  std::vector<node> listed(static_cast<std::size_t>(g.face_index_bound()), NULL_NODE);
   auto faces_of = [&](node v) {
     std::pair<int, int>& p = place[v];
     if (p.first < 0) {
@@ -49,19 +49,30 @@ list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
       auto add = [&](face f) {
         if (f == NULL_FACE) return;
         const std::size_t k = static_cast<std::size_t>(plan_undi_graph::index(f));
-        if (k >= listed.size()) listed.resize(std::max<std::size_t>(k + 1, 2 * listed.size()), NULL_NODE);
         if (listed[k] == v) return;
         listed[k] = v;
         around.push_back(f);
       };
-      for (edge e : g.nodes_and_edges().adj(v)) {
-        const struct_plan_edge_info& I = sides.of(e);
+      // Every entry of the kit's ring: a loop's second entry adds no face.
+      for (const kit::adj_entry* a = v->ring.next; a != &v->ring; a = a->next) {
+        const struct_plan_edge_info& I = sides.of(a->e);
         add(I.right_face);
         add(I.left_face);
       }
-      const auto from = around.begin() + static_cast<std::ptrdiff_t>(start);
-      std::sort(from, around.end(),
-                [](face a, face b) { return plan_undi_graph::index(a) < plan_undi_graph::index(b); });
+      // A few faces as a rule, sorted by insertion; many by the library's sort.
+      face* const from = around.data() + start;
+      face* const to = around.data() + around.size();
+      if (to - from > 16) {
+        std::sort(from, to,
+                  [](face a, face b) { return plan_undi_graph::index(a) < plan_undi_graph::index(b); });
+      } else {
+        for (face* p = from + 1; p < to; ++p) {
+          const face f = *p;
+          face* q = p;
+          for (; q > from && plan_undi_graph::index(*(q - 1)) > plan_undi_graph::index(f); --q) *q = *(q - 1);
+          *q = f;
+        }
+      }
       p = {static_cast<int>(start), static_cast<int>(around.size() - start)};
     }
     return p;
@@ -84,12 +95,13 @@ list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
     // The nodes of A's walk (once per visit, in walking order) sorted into
     // the faces with a larger id that they lie on.
     hits.clear();
+    const int id_A = g.id(A);
     for (border_step s : A->border_steps) {
       const node u = g.start_node(s);
       const std::pair<int, int> at_u = faces_of(u);
       for (int k = at_u.first; k < at_u.first + at_u.second; ++k) {
         const face B = around[static_cast<std::size_t>(k)];
-        if (!(g.id(A) < g.id(B))) continue;
+        if (!(id_A < g.id(B))) continue;
         hits.push_back({plan_undi_graph::index(B), static_cast<int>(hits.size()), B, u});
       }
     }
@@ -110,8 +122,13 @@ list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
           // The end with the shorter ring (either end finds the same edges).
           const node x = u->degree <= w->degree ? u : w;
           const node y = x == u ? w : u;
-          for (edge e : g.nodes_and_edges().adj(x)) {  // the kit's ring: the same edges, no copy
-            if (g.opposite(x, e) == y && g.edge_belongs_to_face(e, A) && g.edge_belongs_to_face(e, B)) {
+          // Every entry of the kit's ring (a loop at x joins nothing), and
+          // the faces beside each edge from its record.
+          for (const kit::adj_entry* p = x->ring.next; p != &x->ring; p = p->next) {
+            const edge e = p->e;
+            if (g.opposite(x, e) != y) continue;
+            const struct_plan_edge_info& I = sides.of(e);
+            if ((I.left_face == A || I.right_face == A) && (I.left_face == B || I.right_face == B)) {
               joined = true;
               break;
             }

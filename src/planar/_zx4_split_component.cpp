@@ -401,6 +401,23 @@ struct split_component::face_portions {
 namespace {
 enum { NONE, KEEP, TEST };
 
+// Sorts [from, to) by less: a few entries, as a rule here, by insertion,
+// many by the library's sort. The keys sorted on here are all distinct, so
+// either way gives the one order they have.
+template <class T, class Less>
+void sort_small(T* from, T* to, Less less) {
+  if (to - from > 16) {
+    std::sort(from, to, less);
+    return;
+  }
+  for (T* p = from + 1; p < to; ++p) {
+    T x = *p;
+    T* q = p;
+    for (; q > from && less(x, *(q - 1)); --q) *q = *(q - 1);
+    *q = x;
+  }
+}
+
 // The faces at each node of a graph that does not change meanwhile, each
 // list in face-list order (index order), found once per node. The lists go
 // into one array and are found by the kit's node indices in a scratch of
@@ -412,17 +429,22 @@ class faces_at_nodes {
   faces_at_nodes(const plan_undi_graph& g, int slot) : g_(g), sides_(g), S_(scratch(slot)) {
     stamp_ = ++S_.stamp;
     S_.faces.clear();
+    // The scratch covers every node and face index of the graph, which
+    // keeps them while the lists are in use.
+    const std::size_t nodes = static_cast<std::size_t>(g.nodes_and_edges().node_index_bound());
+    if (S_.seen.size() < nodes) {
+      const std::size_t n = std::max(nodes, 2 * S_.seen.size());
+      S_.seen.resize(n, 0);
+      S_.place.resize(n);
+    }
+    const std::size_t faces = static_cast<std::size_t>(g.face_index_bound());
+    if (S_.face_mark.size() < faces) S_.face_mark.resize(std::max(faces, 2 * S_.face_mark.size()), 0);
   }
   faces_at_nodes(const faces_at_nodes&) = delete;
   faces_at_nodes& operator=(const faces_at_nodes&) = delete;
   // Where x's faces start in faces() and how many there are.
   std::pair<int, int> at(node x) {
     const std::size_t i = static_cast<std::size_t>(kit::graph::index(x));
-    if (i >= S_.seen.size()) {
-      const std::size_t n = std::max<std::size_t>(i + 1, 2 * S_.seen.size());
-      S_.seen.resize(n, 0);
-      S_.place.resize(n);
-    }
     if (S_.seen[i] == stamp_) return S_.place[i];
     std::vector<face>& F = S_.faces;
     const std::size_t start = F.size();
@@ -435,22 +457,22 @@ class faces_at_nodes {
     // Each face goes in once (a mark per face and list), so that the sort
     // has only the distinct faces to order.
     const unsigned list_mark = ++S_.list_mark;
+    unsigned* const face_mark = S_.face_mark.data();
     auto add = [&](face f) {
       if (f == NULL_FACE) return;
-      const std::size_t k = static_cast<std::size_t>(f->index);
-      if (k >= S_.face_mark.size())
-        S_.face_mark.resize(std::max<std::size_t>(k + 1, 2 * S_.face_mark.size()), 0);
-      if (S_.face_mark[k] == list_mark) return;
-      S_.face_mark[k] = list_mark;
+      unsigned& m = face_mark[f->index];
+      if (m == list_mark) return;
+      m = list_mark;
       F.push_back(f);
     };
-    for (edge e : g_.nodes_and_edges().adj(x)) {  // the kit's ring: the same edges, no rotation bookkeeping
-      const struct_plan_edge_info& I = sides_.of(e);
+    // Every entry of the kit's ring: the same edges as the rotation, without
+    // its bookkeeping (a loop's second entry adds no face).
+    for (const kit::adj_entry* a = x->ring.next; a != &x->ring; a = a->next) {
+      const struct_plan_edge_info& I = sides_.of(a->e);
       add(I.right_face);
       add(I.left_face);
     }
-    const auto from = F.begin() + static_cast<std::ptrdiff_t>(start);
-    std::sort(from, F.end(), [](face f, face h) { return f->index < h->index; });
+    sort_small(F.data() + start, F.data() + F.size(), [](face f, face h) { return f->index < h->index; });
     S_.seen[i] = stamp_;
     S_.place[i] = {static_cast<int>(start), static_cast<int>(F.size() - start)};
     return S_.place[i];
@@ -486,17 +508,43 @@ class faces_at_nodes {
 // the shorter ring).
 bool count_face_pairs(const plan_undi_graph& g, const faces_beside_steps& sides, node a, node b,
                       const std::vector<face>& common, std::vector<face>& found) {
-  thread_local std::vector<std::pair<face, face>> joining;  // the faces beside each edge a-b, seen from a
-  joining.clear();
-  // The end with the shorter ring (any end finds the same edges).
+  // The end with the shorter ring (any end finds the same edges), every
+  // entry of it: a loop there joins nothing.
   const node x = a->degree <= b->degree ? a : b;
-  for (edge e : g.nodes_and_edges().adj(x))
-    if (g.opposite(x, e) == (x == a ? b : a)) joining.push_back({sides.right(e, a), sides.left(e, a)});
+  const node y = x == a ? b : a;
   found.clear();
+  if (common.size() == 2) {
+    // The usual case: one pair of faces, counted unless an edge joining a
+    // and b has them on its sides; the face with the larger id comes first.
+    const face f1 = common[0];
+    const face f2 = common[1];
+    if (g.id(f1) == g.id(f2)) return false;
+    for (const kit::adj_entry* p = x->ring.next; p != &x->ring; p = p->next) {
+      if (g.opposite(x, p->e) != y) continue;
+      const face r = sides.right(p->e, a);
+      const face l = sides.left(p->e, a);
+      if ((r == f1 && l == f2) || (r == f2 && l == f1)) return false;
+    }
+    const bool first_larger = g.id(f1) > g.id(f2);
+    found.push_back(first_larger ? f1 : f2);
+    found.push_back(first_larger ? f2 : f1);
+    return true;
+  }
+  thread_local std::vector<std::pair<face, face>> joining;  // the faces beside each edge a-b, seen from a
+  thread_local std::vector<int> ids;                        // the ids of common, read once
+  joining.clear();
+  for (const kit::adj_entry* p = x->ring.next; p != &x->ring; p = p->next)
+    if (g.opposite(x, p->e) == y) joining.push_back({sides.right(p->e, a), sides.left(p->e, a)});
+  ids.clear();
+  for (face f : common) ids.push_back(g.id(f));
   bool counted = false;
-  for (face f1 : common) {
-    for (face f2 : common) {
-      if (!(g.id(f1) > g.id(f2))) continue;
+  const std::size_t k = common.size();
+  for (std::size_t i = 0; i < k; ++i) {
+    const face f1 = common[i];
+    const int id1 = ids[i];
+    for (std::size_t j = 0; j < k; ++j) {
+      if (!(id1 > ids[j])) continue;
+      const face f2 = common[j];
       bool joined = false;
       for (auto [r, l] : joining)
         if ((r == f1 && l == f2) || (r == f2 && l == f1)) joined = true;
@@ -586,16 +634,17 @@ void split_component::collect_split_class(split_class& S, edge first) const {
   S.edge_mark = &X.edge_mark;
   S.e_mark = e_mark;
   S.r_mark = r_mark;
-  auto nmark = [&X](node x) -> unsigned& {
-    const std::size_t i = static_cast<std::size_t>(kit::graph::index(x));
-    if (i >= X.node_mark.size()) X.node_mark.resize(std::max<std::size_t>(i + 1, 2 * X.node_mark.size()), 0);
-    return X.node_mark[i];
+  // The marks cover every index of the graph from here on (nothing is added
+  // while the walk runs), so that the walk reads them without a bound test.
+  auto cover = [](std::vector<unsigned>& marks, std::size_t bound) {
+    if (marks.size() < bound) marks.resize(std::max(bound, 2 * marks.size()), 0);
   };
-  auto emark = [&X](edge e) -> unsigned& {
-    const std::size_t i = static_cast<std::size_t>(kit::graph::index(e));
-    if (i >= X.edge_mark.size()) X.edge_mark.resize(std::max<std::size_t>(i + 1, 2 * X.edge_mark.size()), 0);
-    return X.edge_mark[i];
-  };
+  cover(X.node_mark, static_cast<std::size_t>(G.node_index_bound()));
+  cover(X.edge_mark, static_cast<std::size_t>(G.edge_index_bound()));
+  unsigned* const node_marks = X.node_mark.data();
+  unsigned* const edge_marks = X.edge_mark.data();
+  auto nmark = [node_marks](node x) -> unsigned& { return node_marks[kit::graph::index(x)]; };
+  auto emark = [edge_marks](edge e) -> unsigned& { return edge_marks[kit::graph::index(e)]; };
   // The sides grow in the scratch, whose room stays from split to split.
   struct side {
     std::vector<edge>& edges;
@@ -619,7 +668,10 @@ void split_component::collect_split_class(split_class& S, edge first) const {
   // node then being left to expand again.
   auto expand = [&](side& Y, unsigned mine, unsigned theirs) {
     const node x = Y.inner[Y.next++];
-    for (edge e : G.adj(x)) {  // the kit's ring: the same edges, without the rotation's bookkeeping
+    // Every entry of the kit's ring: the same edges as the rotation, without
+    // its bookkeeping; a loop's second entry finds its edge marked.
+    for (const kit::adj_entry* a = x->ring.next; a != &x->ring; a = a->next) {
+      const edge e = a->e;
       unsigned& me = emark(e);
       if (me == mine) continue;
       if (me == theirs) {
@@ -813,8 +865,8 @@ void split_component::choose_sides(split_class& S, split_sides& D) const {
     // A swap, not a move: the buffers go back to the scratch with the split.
     D.removed.swap(S.E);
     D.removed_inner.swap(S.E_inner);
-    std::sort(D.removed.begin(), D.removed.end(), by_index);
-    std::sort(D.removed_inner.begin(), D.removed_inner.end(), by_index);
+    sort_small(D.removed.data(), D.removed.data() + D.removed.size(), by_index);
+    sort_small(D.removed_inner.data(), D.removed_inner.data() + D.removed_inner.size(), by_index);
   } else {
     const bool want_E = !D.keep_E_here;
     // The side not known is what the known one leaves.
@@ -927,8 +979,9 @@ void split_component::sort_old_pairs(const split_class& S, const split_sides& D,
     const split_component_structures::pair_place& place = sc_->pair_index.get(p);
     ranked.push_back({place.rank, p, place.item});
   }
-  std::sort(ranked.begin(), ranked.end(),
-            [](const ranked_pair& x, const ranked_pair& y) { return x.rank < y.rank; });
+  // A record met twice has one rank: its two entries are alike.
+  sort_small(ranked.data(), ranked.data() + ranked.size(),
+             [](const ranked_pair& x, const ranked_pair& y) { return x.rank < y.rank; });
   ranked.erase(std::unique(ranked.begin(), ranked.end(),
                            [](const ranked_pair& x, const ranked_pair& y) { return x.rank == y.rank; }),
                ranked.end());
@@ -984,7 +1037,8 @@ split_component* split_component::build_side(const split_sides& D, node u, node 
   N.assign(D.removed_inner.begin(), D.removed_inner.end());
   N.push_back(u);
   N.push_back(v);
-  std::sort(N.begin(), N.end(), [](node a, node b) { return kit::graph::index(a) < kit::graph::index(b); });
+  sort_small(N.data(), N.data() + N.size(),
+             [](node a, node b) { return kit::graph::index(a) < kit::graph::index(b); });
   // The side's records all at once: the record maps and id tables would
   // otherwise move several times while they fill, small ones too.
   const std::size_t side_nodes = N.size();
@@ -1128,7 +1182,8 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
     renamed.clear();
     for (face f : rec.faces())
       renamed.push_back(f == R.f_after ? R.now_after : f == R.f_before ? R.now_before : f);
-    std::sort(renamed.begin(), renamed.end(), [](face f, face h) { return f->index < h->index; });
+    sort_small(renamed.data(), renamed.data() + renamed.size(),
+               [](face f, face h) { return f->index < h->index; });
     shared.clear();
     return count_face_pairs(around.graph(), around.sides(), a, b, renamed, shared);
   };

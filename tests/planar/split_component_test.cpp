@@ -202,6 +202,55 @@ TEST(SplitComponent, DecompositionsOfRandomGraphs) {
   }
 }
 
+// The pairs a component holds, by node ids (smaller first) with the ids of
+// their faces: what a search of the whole component finds, in any order.
+std::set<std::pair<std::pair<int, int>, std::set<int>>> pair_set(const plan_undi_graph& g,
+                                                                 const list<separation_pair*>& L) {
+  std::set<std::pair<std::pair<int, int>, std::set<int>>> s;
+  for (const separation_pair* p : L) {
+    const int a = g.id(p->v1());
+    const int b = g.id(p->v2());
+    std::set<int> faces;
+    for (face f : p->faces()) faces.insert(g.id(f));
+    s.insert({{std::min(a, b), std::max(a, b)}, faces});
+  }
+  return s;
+}
+
+TEST(SplitComponent, PairsKeptThroughSplitsAreThoseOfAFreshSearch) {
+  // Each split keeps, renames or tests again only the pairs near the cut;
+  // after every split both sides must hold what a search of the whole side
+  // finds. Parallel edges make pairs whose two faces an edge joining the
+  // pair separates, and pairs found on more than two faces.
+  for (unsigned seed = 1; seed <= 16; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const int n = 8 + static_cast<int>(seed % 4) * 10;
+    plan_undi_graph P = random_biconnected(n, 30 + static_cast<int>(seed % 3) * 20, seed, seed % 2 == 0);
+    std::vector<std::unique_ptr<split_component>> owned;
+    owned.emplace_back(new split_component(P));
+    std::vector<split_component*> open{owned.back().get()};
+    int id = 1000000;
+    int splits = 0;
+    while (!open.empty()) {
+      split_component* c = open.back();
+      open.pop_back();
+      if (c->get_type() != NOT_COMPLETE) continue;
+      split_component* raw = nullptr;
+      ASSERT_TRUE(c->split_on_separation_pair(c->get_separation_pairs().front(), raw, id++));
+      owned.emplace_back(raw);
+      ASSERT_LT(++splits, 4 * P.number_of_edges());  // a run that would never end stops here
+      for (split_component* side : {c, raw}) {
+        list<separation_pair*> fresh = find_separation_pairs(*side);
+        const auto expected = pair_set(*side, fresh);
+        delete_separation_pairs(fresh);
+        ASSERT_EQ(pair_set(*side, side->get_separation_pairs()), expected);
+        open.push_back(side);
+      }
+    }
+    EXPECT_GT(splits, 0);
+  }
+}
+
 TEST(SplitComponent, DecompositionWithoutConstraintsMatchesThatOfACopy) {
   // Without constraints the component's own records become the first
   // piece; the pieces, their order, embeddings, kinds and twins must be

@@ -847,6 +847,45 @@ TEST(UndiGraphMarkers, MarkUnmarkAndSearch) {
   EXPECT_EQ(g.in_edges_with_marker(w, 2).size(), 1);
 }
 
+// Markers live apart from the element records: they must follow the records
+// when the record tables grow, stay with the element alone, and be copied,
+// not shared, by a graph copy.
+TEST(UndiGraphMarkers, MarkersFollowRecordsAndCopiesAreIndependent) {
+  undi_graph g;
+  node v = g.new_node(), w = g.new_node();
+  edge e = g.new_edge(v, w);
+  g.mark(v, 5);
+  g.mark(e, 6);
+  g.unmark(w, 5);  // never marked
+  g.unmark_all(w);
+  std::vector<node> more;
+  for (int i = 0; i < 3000; ++i) more.push_back(g.new_node());  // the tables move
+  for (int i = 0; i + 1 < 3000; i += 2) g.new_edge(more[i], more[i + 1]);
+  g.mark(more.back(), 9);
+  EXPECT_EQ(g.markers(v), (list<int>{5}));
+  EXPECT_EQ(g.markers(e), (list<int>{6}));
+  EXPECT_TRUE(g.markers(w).empty());
+  EXPECT_EQ(g.nodes_with_marker(5).size(), 1);
+  EXPECT_EQ(g.markers(more.back()), (list<int>{9}));
+
+  undi_graph h(g);
+  const node hv = h.find_node(g.id(v));
+  const edge he = h.find_edge(g.id(e));
+  h.unmark(hv, 5);
+  h.mark(he, 7);
+  h.mark(h.find_node(g.id(w)), 8);
+  EXPECT_EQ(g.markers(v), (list<int>{5}));
+  EXPECT_EQ(g.markers(e), (list<int>{6}));
+  EXPECT_TRUE(g.markers(w).empty());
+  EXPECT_TRUE(h.markers(hv).empty());
+  EXPECT_EQ(h.markers(he), (list<int>{6, 7}));
+
+  // A deleted element's markers go with it; a new element starts without.
+  g.del_node(v);
+  const node x = g.new_node();
+  EXPECT_TRUE(g.markers(x).empty());
+  EXPECT_TRUE(g.nodes_with_marker(5).empty());
+}
 // ---------------------------------------------------------------- constraint store
 
 TEST(ConstraintStore, IdsFindAndIteration) {

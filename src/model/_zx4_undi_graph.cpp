@@ -174,7 +174,7 @@ void undi_graph::build_copy_of(const undi_graph& g) {
     copy_of[static_cast<std::size_t>(kit::graph::index(v))] = c;
     struct_undi_node_info& to = T.node_info[c];
     to.id = from.id;
-    T.node_with_id[from.id] = c;
+    T.node_with_id.set(from.id, c);
     if (from.id > max_id) max_id = from.id;
     if (!from.extras.markers().empty()) to.extras.markers_to_write() = from.extras.markers();
   }
@@ -190,7 +190,7 @@ void undi_graph::build_copy_of(const undi_graph& g) {
     edge_copy[static_cast<std::size_t>(kit::graph::index(e))] = c;
     struct_undi_edge_info& to = T.edge_info[c];
     to.id = from.id;
-    T.edge_with_id[from.id] = c;
+    T.edge_with_id.set(from.id, c);
     if (from.id > max_id) max_id = from.id;
     to.source = s;
     to.target = t;
@@ -335,7 +335,16 @@ void undi_graph::check_ring_agrees_with_rotation(node v) const {
 namespace {
 
 template <class H>
-void assign_id_in(kit::h_map<int, H>& with_id, int& max_id, int current, int& id, H h, const char* what) {
+void put_id(kit::h_map<int, H>& with_id, int id, H h) {
+  with_id[id] = h;
+}
+template <class H>
+void put_id(id_index<H>& with_id, int id, H h) {
+  with_id.set(id, h);
+}
+
+template <class Index, class H>
+void assign_id_in(Index& with_id, int& max_id, int current, int& id, H h, const char* what) {
   if (id < -1) error_handler(1, std::string("undi_graph::assign_id(") + what + ") : illegal id.");
   if (current != -1) with_id.undefine(current);
   if (id == AUTO_ID) {
@@ -347,7 +356,7 @@ void assign_id_in(kit::h_map<int, H>& with_id, int& max_id, int current, int& id
   } else if (with_id.get(id) != nullptr) {
     error_handler(1, std::string("undi_graph::assign_id(") + what + ") : duplicate id.");
   }
-  with_id[id] = h;
+  put_id(with_id, id, h);
 }
 
 }  // namespace

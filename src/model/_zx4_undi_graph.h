@@ -85,6 +85,78 @@ struct struct_undi_edge_info {
 
 class undi_graph;
 
+// Elements by id. Most graphs are small (split pieces, skeletons, tree
+// pieces), so the first few ids stand in the object itself and are found by
+// a scan; a graph that grows beyond them moves them to a hashed map for good.
+// Reading an id that no element has gives null. O(1) expected per operation.
+template <class H>
+class id_index {
+ public:
+  H get(int id) const {
+    if (big_) return map_.get(id);
+    for (int i = 0; i < n_; ++i)
+      if (ids_[i] == id) return hs_[i];
+    return nullptr;
+  }
+  void set(int id, H h) {
+    if (big_) {
+      map_[id] = h;
+      return;
+    }
+    for (int i = 0; i < n_; ++i)
+      if (ids_[i] == id) {
+        hs_[i] = h;
+        return;
+      }
+    if (n_ == kSmall) {
+      go_big(2 * kSmall);
+      map_[id] = h;
+      return;
+    }
+    ids_[n_] = id;
+    hs_[n_] = h;
+    ++n_;
+  }
+  void undefine(int id) {
+    if (big_) {
+      map_.undefine(id);
+      return;
+    }
+    for (int i = 0; i < n_; ++i)
+      if (ids_[i] == id) {
+        --n_;
+        ids_[i] = ids_[n_];
+        hs_[i] = hs_[n_];
+        return;
+      }
+  }
+  // Forgets every entry; a hashed map keeps its room.
+  void clear() {
+    n_ = 0;
+    if (big_) map_.clear();
+  }
+  void reserve(std::size_t n) {
+    if (big_)
+      map_.reserve(n);
+    else if (n > static_cast<std::size_t>(kSmall))
+      go_big(n);
+  }
+
+ private:
+  static constexpr int kSmall = 8;
+  void go_big(std::size_t n) {
+    map_.reserve(n);
+    for (int i = 0; i < n_; ++i) map_[ids_[i]] = hs_[i];
+    n_ = 0;
+    big_ = true;
+  }
+  int ids_[kSmall];
+  H hs_[kSmall];
+  int n_ = 0;
+  bool big_ = false;
+  kit::h_map<int, H> map_{nullptr};
+};
+
 // The structures a graph holds. share_structures_of lets two graphs hold the
 // same set for a while; the set is freed when its last holder lets it go, and
 // its constraints name the holder that took it last.
@@ -93,8 +165,8 @@ struct undi_graph_structures : record_holders<undi_graph> {
   node_map<struct_undi_node_info> node_info;
   edge_map<struct_undi_edge_info> edge_info;
   list<constraint> constraints;
-  kit::h_map<int, node> node_with_id{nullptr};
-  kit::h_map<int, edge> edge_with_id{nullptr};
+  id_index<node> node_with_id;
+  id_index<edge> edge_with_id;
   kit::h_map<int, constraint> constraint_with_id{nullptr};
   int max_node_id = -1;
   int max_edge_id = -1;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -187,6 +189,60 @@ TEST(UndiGraphIdsDeath, IllegalAndDuplicateIds) {
   new_probe(g, e);
   EXPECT_DEATH(g.assign_id(c, 1), fatal("undi_graph::assign_id(constraint) : duplicate id."));
   EXPECT_DEATH(g.assign_id(c, -3), fatal("undi_graph::assign_id(constraint) : illegal id."));
+}
+
+// Finding elements by id, against a plain map of what each id should name,
+// for graphs that stay small and graphs that outgrow the few ids held in
+// place: ids given out of order, elements deleted, ids taken over.
+TEST(UndiGraphIds, FindByIdAcrossSizes) {
+  for (int n : {1, 7, 8, 9, 30}) {
+    SCOPED_TRACE(n);
+    undi_graph g;
+    std::map<int, node> want_node;
+    std::map<int, edge> want_edge;
+    std::vector<node> V;
+    for (int i = 0; i < n; ++i) {
+      const int id = (i * 7919) % 1000 + 3;  // scattered, distinct
+      V.push_back(g.new_node(id));
+      want_node[id] = V.back();
+    }
+    for (int i = 0; i + 1 < n; ++i) {
+      const edge e = g.new_edge(V[i], V[i + 1], 2000 - 3 * i);
+      want_edge[2000 - 3 * i] = e;
+    }
+    auto check = [&]() {
+      for (const auto& [id, v] : want_node) EXPECT_EQ(g.find_node(id), v) << "node " << id;
+      for (const auto& [id, e] : want_edge) EXPECT_EQ(g.find_edge(id), e) << "edge " << id;
+      for (int id : {-1, 0, 1, 2, 5000}) {
+        if (!want_node.count(id)) EXPECT_EQ(g.find_node(id), nullptr) << id;
+        if (!want_edge.count(id)) EXPECT_EQ(g.find_edge(id), nullptr) << id;
+      }
+    };
+    check();
+    // Every third node goes, with its edges.
+    for (int i = 0; i < n; i += 3) {
+      for (auto it = want_edge.begin(); it != want_edge.end();)
+        it = g.source(it->second) == V[i] || g.target(it->second) == V[i] ? want_edge.erase(it)
+                                                                          : std::next(it);
+      want_node.erase(g.id(V[i]));
+      want_node[g.id(V[i])] = nullptr;
+      g.del_node(V[i]);
+    }
+    check();
+    // A node takes a freed id, another a new one; its old ids are free.
+    for (int i = 1; i < n; i += 3) {
+      const int freed = (((i - 1) * 7919) % 1000) + 3;
+      const int old = g.id(V[i]);
+      g.assign_id(V[i], freed);
+      want_node[freed] = V[i];
+      want_node[old] = nullptr;
+      const node w = g.new_node(old + 5000);
+      want_node[old + 5000] = w;
+    }
+    check();
+    undi_graph h(g);  // a copy finds by id as well
+    for (const auto& [id, v] : want_node) EXPECT_EQ(h.find_node(id) != nullptr, v != nullptr) << id;
+  }
 }
 
 TEST(UndiGraphIds, MaxIdsAfterDeletion) {

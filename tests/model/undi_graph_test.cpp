@@ -214,8 +214,12 @@ TEST(UndiGraphIds, FindByIdAcrossSizes) {
       for (const auto& [id, v] : want_node) EXPECT_EQ(g.find_node(id), v) << "node " << id;
       for (const auto& [id, e] : want_edge) EXPECT_EQ(g.find_edge(id), e) << "edge " << id;
       for (int id : {-1, 0, 1, 2, 5000}) {
-        if (!want_node.count(id)) EXPECT_EQ(g.find_node(id), nullptr) << id;
-        if (!want_edge.count(id)) EXPECT_EQ(g.find_edge(id), nullptr) << id;
+        if (!want_node.count(id)) {
+          EXPECT_EQ(g.find_node(id), nullptr) << id;
+        }
+        if (!want_edge.count(id)) {
+          EXPECT_EQ(g.find_edge(id), nullptr) << id;
+        }
       }
     };
     check();

@@ -174,9 +174,9 @@ void undi_graph::build_copy_of(const undi_graph& g) {
     copy_of[static_cast<std::size_t>(kit::graph::index(v))] = c;
     struct_undi_node_info& to = T.node_info[c];
     to.id = from.id;
-    T.node_with_id[from.id] = c;
+    T.node_with_id.set(from.id, c);
     if (from.id > max_id) max_id = from.id;
-    if (!from.markers.empty()) to.markers = from.markers;
+    if (!from.extras.markers().empty()) to.extras.markers_to_write() = from.extras.markers();
   }
   T.max_node_id = max_id;
 
@@ -190,7 +190,7 @@ void undi_graph::build_copy_of(const undi_graph& g) {
     edge_copy[static_cast<std::size_t>(kit::graph::index(e))] = c;
     struct_undi_edge_info& to = T.edge_info[c];
     to.id = from.id;
-    T.edge_with_id[from.id] = c;
+    T.edge_with_id.set(from.id, c);
     if (from.id > max_id) max_id = from.id;
     to.source = s;
     to.target = t;
@@ -201,7 +201,7 @@ void undi_graph::build_copy_of(const undi_graph& g) {
       to.pos_in_out_edges = T.node_info[start].out_edges.append(c);
       to.pos_in_in_edges = T.node_info[stop].in_edges.append(c);
     }
-    if (!from.markers.empty()) to.markers = from.markers;
+    if (!from.extras.markers().empty()) to.extras.markers_to_write() = from.extras.markers();
   }
   T.max_edge_id = max_id;
 
@@ -253,7 +253,7 @@ void set_new_edge_record(struct_undi_edge_info& ei, node v1, node v2, list_item 
   ei.start = nullptr;
   ei.pos_in_source_adj_edges = in_source;
   ei.pos_in_target_adj_edges = in_target;
-  ei.markers.clear();
+  ei.extras.clear_markers();
 }
 
 }  // namespace
@@ -335,7 +335,16 @@ void undi_graph::check_ring_agrees_with_rotation(node v) const {
 namespace {
 
 template <class H>
-void assign_id_in(kit::h_map<int, H>& with_id, int& max_id, int current, int& id, H h, const char* what) {
+void put_id(kit::h_map<int, H>& with_id, int id, H h) {
+  with_id[id] = h;
+}
+template <class H>
+void put_id(id_index<H>& with_id, int id, H h) {
+  with_id.set(id, h);
+}
+
+template <class Index, class H>
+void assign_id_in(Index& with_id, int& max_id, int current, int& id, H h, const char* what) {
   if (id < -1) error_handler(1, std::string("undi_graph::assign_id(") + what + ") : illegal id.");
   if (current != -1) with_id.undefine(current);
   if (id == AUTO_ID) {
@@ -347,7 +356,7 @@ void assign_id_in(kit::h_map<int, H>& with_id, int& max_id, int current, int& id
   } else if (with_id.get(id) != nullptr) {
     error_handler(1, std::string("undi_graph::assign_id(") + what + ") : duplicate id.");
   }
-  with_id[id] = h;
+  put_id(with_id, id, h);
 }
 
 }  // namespace
@@ -660,8 +669,8 @@ list<edge> undi_graph::all_edges() const { return s_->nodes_and_edges.all_edges_
 
 // ---------------------------------------------------------------- markers
 
-void undi_graph::mark(node v, int m) { s_->node_info[v].markers.append(m); }
-void undi_graph::mark(edge e, int m) { s_->edge_info[e].markers.append(m); }
+void undi_graph::mark(node v, int m) { s_->node_info[v].extras.markers_to_write().append(m); }
+void undi_graph::mark(edge e, int m) { s_->edge_info[e].extras.markers_to_write().append(m); }
 void undi_graph::mark(node v, const list<int>& ms) {
   for (int m : ms) mark(v, m);
 }
@@ -670,12 +679,16 @@ void undi_graph::mark(edge e, const list<int>& ms) {
 }
 // Unmarking a marker the element does not carry does nothing: callers undo
 // tags without first asking whether they are there.
-void undi_graph::unmark(node v, int m) { s_->node_info[v].markers.remove_first(m); }
-void undi_graph::unmark(edge e, int m) { s_->edge_info[e].markers.remove_first(m); }
-void undi_graph::unmark_all(node v) { s_->node_info[v].markers.clear(); }
-void undi_graph::unmark_all(edge e) { s_->edge_info[e].markers.clear(); }
-bool undi_graph::node_has_marker(node v, int m) const { return s_->node_info[v].markers.contains(m); }
-bool undi_graph::edge_has_marker(edge e, int m) const { return s_->edge_info[e].markers.contains(m); }
+void undi_graph::unmark(node v, int m) { s_->node_info[v].extras.remove_marker(m); }
+void undi_graph::unmark(edge e, int m) { s_->edge_info[e].extras.remove_marker(m); }
+void undi_graph::unmark_all(node v) { s_->node_info[v].extras.clear_markers(); }
+void undi_graph::unmark_all(edge e) { s_->edge_info[e].extras.clear_markers(); }
+bool undi_graph::node_has_marker(node v, int m) const {
+  return s_->node_info[v].extras.markers().contains(m);
+}
+bool undi_graph::edge_has_marker(edge e, int m) const {
+  return s_->edge_info[e].extras.markers().contains(m);
+}
 
 node undi_graph::find_node_with_marker(int m) const {
   for (node v : nodes())
@@ -736,7 +749,7 @@ list<edge> undi_graph::out_edges_with_marker(node v, int m) const {
 node undi_graph::new_node(int id) {
   node v = s_->nodes_and_edges.new_node();
   assign_id(v, id);
-  s_->node_info[v].markers.clear();
+  s_->node_info[v].extras.clear_markers();
   return v;
 }
 

@@ -19,15 +19,56 @@
 #include "_zx4_constraint.h"
 #include "_zx4_records.h"
 
+// The markers and the constraints of one node or edge. Most elements carry
+// neither, so a record holds them behind a pointer made on the first write
+// (records are many: every node and edge of every graph); without one they
+// read as empty lists. Copies are deep.
+class element_extras {
+ public:
+  element_extras() = default;
+  element_extras(const element_extras& o) : p_(o.p_ ? new lists(*o.p_) : nullptr) {}
+  element_extras(element_extras&&) noexcept = default;
+  element_extras& operator=(const element_extras& o) {
+    if (this != &o) p_.reset(o.p_ ? new lists(*o.p_) : nullptr);
+    return *this;
+  }
+  element_extras& operator=(element_extras&&) noexcept = default;
+
+  const list<int>& markers() const { return p_ ? p_->markers : none().markers; }
+  const list<constraint>& constraints() const { return p_ ? p_->constraints : none().constraints; }
+  list<int>& markers_to_write() { return made().markers; }
+  list<constraint>& constraints_to_write() { return made().constraints; }
+  void clear_markers() {
+    if (p_) p_->markers.clear();
+  }
+  void remove_marker(int m) {
+    if (p_) p_->markers.remove_first(m);
+  }
+
+ private:
+  struct lists {
+    list<int> markers;
+    list<constraint> constraints;
+  };
+  static const lists& none() {
+    static const lists empty;
+    return empty;
+  }
+  lists& made() {
+    if (!p_) p_.reset(new lists());
+    return *p_;
+  }
+  std::unique_ptr<lists> p_;
+};
+
 struct struct_undi_node_info {
   int id = -1;
-  list<edge> in_edges;   // directed edges whose stop is the node
-  list<edge> out_edges;  // directed edges whose start is the node
-  list<edge> adj_edges;  // every edge at the node in cyclic order (a loop once)
   bool in_edges_valid = false;
   bool out_edges_valid = false;
-  list<int> markers;
-  list<constraint> constraints;
+  list<edge> in_edges;    // directed edges whose stop is the node
+  list<edge> out_edges;   // directed edges whose start is the node
+  list<edge> adj_edges;   // every edge at the node in cyclic order (a loop once)
+  element_extras extras;  // markers and constraints
 };
 
 struct struct_undi_edge_info {
@@ -39,11 +80,82 @@ struct struct_undi_edge_info {
   list_item pos_in_out_edges = nullptr;
   list_item pos_in_source_adj_edges = nullptr;
   list_item pos_in_target_adj_edges = nullptr;  // for a loop the same item as the source's
-  list<int> markers;
-  list<constraint> constraints;
+  element_extras extras;                        // markers and constraints
 };
 
 class undi_graph;
+
+// Elements by id. Most graphs are small (split pieces, skeletons, tree
+// pieces), so the first few ids stand in the object itself and are found by
+// a scan; a graph that grows beyond them moves them to a hashed map for good.
+// Reading an id that no element has gives null. O(1) expected per operation.
+template <class H>
+class id_index {
+ public:
+  H get(int id) const {
+    if (big_) return map_.get(id);
+    for (int i = 0; i < n_; ++i)
+      if (ids_[i] == id) return hs_[i];
+    return nullptr;
+  }
+  void set(int id, H h) {
+    if (big_) {
+      map_[id] = h;
+      return;
+    }
+    for (int i = 0; i < n_; ++i)
+      if (ids_[i] == id) {
+        hs_[i] = h;
+        return;
+      }
+    if (n_ == kSmall) {
+      go_big(2 * kSmall);
+      map_[id] = h;
+      return;
+    }
+    ids_[n_] = id;
+    hs_[n_] = h;
+    ++n_;
+  }
+  void undefine(int id) {
+    if (big_) {
+      map_.undefine(id);
+      return;
+    }
+    for (int i = 0; i < n_; ++i)
+      if (ids_[i] == id) {
+        --n_;
+        ids_[i] = ids_[n_];
+        hs_[i] = hs_[n_];
+        return;
+      }
+  }
+  // Forgets every entry; a hashed map keeps its room.
+  void clear() {
+    n_ = 0;
+    if (big_) map_.clear();
+  }
+  void reserve(std::size_t n) {
+    if (big_)
+      map_.reserve(n);
+    else if (n > static_cast<std::size_t>(kSmall))
+      go_big(n);
+  }
+
+ private:
+  static constexpr int kSmall = 8;
+  void go_big(std::size_t n) {
+    map_.reserve(n);
+    for (int i = 0; i < n_; ++i) map_[ids_[i]] = hs_[i];
+    n_ = 0;
+    big_ = true;
+  }
+  int ids_[kSmall];
+  H hs_[kSmall];
+  int n_ = 0;
+  bool big_ = false;
+  kit::h_map<int, H> map_{nullptr};
+};
 
 // The structures a graph holds. share_structures_of lets two graphs hold the
 // same set for a while; the set is freed when its last holder lets it go, and
@@ -53,8 +165,8 @@ struct undi_graph_structures : record_holders<undi_graph> {
   node_map<struct_undi_node_info> node_info;
   edge_map<struct_undi_edge_info> edge_info;
   list<constraint> constraints;
-  kit::h_map<int, node> node_with_id{nullptr};
-  kit::h_map<int, edge> edge_with_id{nullptr};
+  id_index<node> node_with_id;
+  id_index<edge> edge_with_id;
   kit::h_map<int, constraint> constraint_with_id{nullptr};
   int max_node_id = -1;
   int max_edge_id = -1;
@@ -223,8 +335,8 @@ class undi_graph {
   void unmark(edge e, int m);
   void unmark_all(node v);
   void unmark_all(edge e);
-  list<int> markers(node v) const { return s_->node_info[v].markers; }
-  list<int> markers(edge e) const { return s_->edge_info[e].markers; }
+  list<int> markers(node v) const { return s_->node_info[v].extras.markers(); }
+  list<int> markers(edge e) const { return s_->edge_info[e].extras.markers(); }
   bool node_has_marker(node v, int m) const;
   bool edge_has_marker(edge e, int m) const;
   node find_node_with_marker(int m) const;
@@ -270,10 +382,10 @@ class undi_graph {
   constraint first_constraint() const;
   constraint succ_constraint(constraint c) const;
   const list<constraint>& all_constraints() const { return s_->constraints; }
-  list<constraint> constraints_on_edge(edge e) const { return s_->edge_info[e].constraints; }
-  list<constraint> constraints_on_node(node v) const { return s_->node_info[v].constraints; }
-  list<constraint>& constraint_list_of_edge(edge e) { return s_->edge_info[e].constraints; }
-  list<constraint>& constraint_list_of_node(node v) { return s_->node_info[v].constraints; }
+  list<constraint> constraints_on_edge(edge e) const { return s_->edge_info[e].extras.constraints(); }
+  list<constraint> constraints_on_node(node v) const { return s_->node_info[v].extras.constraints(); }
+  list<constraint>& constraint_list_of_edge(edge e) { return s_->edge_info[e].extras.constraints_to_write(); }
+  list<constraint>& constraint_list_of_node(node v) { return s_->node_info[v].extras.constraints_to_write(); }
   // The graph's own list, for the constraints' registration.
   list<constraint>& constraint_list() { return s_->constraints; }
 

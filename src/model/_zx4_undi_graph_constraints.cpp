@@ -38,23 +38,23 @@ void undi_graph::del_all_constraints() {
 }
 
 void undi_graph::del_constraints_on_edge(edge e) {
-  list<constraint> copy = s_->edge_info[e].constraints;
+  list<constraint> copy = s_->edge_info[e].extras.constraints();
   for (constraint c : copy) del_constraint(c);
 }
 
 void undi_graph::del_constraints_on_node(node v) {
-  list<constraint> copy = s_->node_info[v].constraints;
+  list<constraint> copy = s_->node_info[v].extras.constraints();
   for (constraint c : copy) del_constraint(c);
 }
 
 void undi_graph::del_constraints_type_on_edge(int type, edge e) {
-  list<constraint> copy = s_->edge_info[e].constraints;
+  list<constraint> copy = s_->edge_info[e].extras.constraints();
   for (constraint c : copy)
     if (c->get_type() == type) del_constraint(c);
 }
 
 void undi_graph::del_constraints_type_on_node(int type, node v) {
-  list<constraint> copy = s_->node_info[v].constraints;
+  list<constraint> copy = s_->node_info[v].extras.constraints();
   for (constraint c : copy)
     if (c->get_type() == type) del_constraint(c);
 }
@@ -73,42 +73,42 @@ void undi_graph::dispatch_constraints(const list<constraint>& element_list, Disp
 }
 
 void undi_graph::update_constraints_after_del_edge(edge e) {
-  dispatch_constraints(s_->edge_info[e].constraints,
+  dispatch_constraints(s_->edge_info[e].extras.constraints(),
                        [&](constraint c) { return c->update_after_del_edge(e); });
 }
 
 void undi_graph::update_constraints_after_del_node(node v) {
-  dispatch_constraints(s_->node_info[v].constraints,
+  dispatch_constraints(s_->node_info[v].extras.constraints(),
                        [&](constraint c) { return c->update_after_del_node(v); });
 }
 
 void undi_graph::update_constraints_after_split_edge(edge e, edge e1, edge e2) {
-  dispatch_constraints(s_->edge_info[e].constraints,
+  dispatch_constraints(s_->edge_info[e].extras.constraints(),
                        [&](constraint c) { return c->update_after_split_edge(e, e1, e2); });
 }
 
 void undi_graph::update_constraints_after_split_node(node v, node v1, node v2) {
-  dispatch_constraints(s_->node_info[v].constraints,
+  dispatch_constraints(s_->node_info[v].extras.constraints(),
                        [&](constraint c) { return c->update_after_split_node(v, v1, v2); });
 }
 
 void undi_graph::update_constraints_after_merge_edges(edge e1, edge e2, edge e) {
-  dispatch_constraints(s_->edge_info[e1].constraints,
+  dispatch_constraints(s_->edge_info[e1].extras.constraints(),
                        [&](constraint c) { return c->update_after_merge_edges(e1, e2, e); });
-  dispatch_constraints(s_->edge_info[e2].constraints,
+  dispatch_constraints(s_->edge_info[e2].extras.constraints(),
                        [&](constraint c) { return c->update_after_merge_edges(e2, e1, e); });
 }
 
 void undi_graph::update_constraints_after_merge_nodes(node v1, node v2, node v) {
-  dispatch_constraints(s_->node_info[v1].constraints,
+  dispatch_constraints(s_->node_info[v1].extras.constraints(),
                        [&](constraint c) { return c->update_after_merge_nodes(v1, v2, v); });
-  dispatch_constraints(s_->node_info[v2].constraints,
+  dispatch_constraints(s_->node_info[v2].extras.constraints(),
                        [&](constraint c) { return c->update_after_merge_nodes(v2, v1, v); });
 }
 
 void undi_graph::update_constraints_after_edge_translation(edge e, node v, node w, edge e1, node v1,
                                                            node w1) {
-  dispatch_constraints(s_->edge_info[e].constraints, [&](constraint c) {
+  dispatch_constraints(s_->edge_info[e].extras.constraints(), [&](constraint c) {
     c->update_after_edge_translation(e, v, w, e1, v1, w1);
     return false;
   });
@@ -135,7 +135,7 @@ void undi_graph::update_constraints_on_path_replacing_edge(edge e, undi_graph& u
   if (!ends_match)
     error_handler(1,
                   "undi_graph::update_constraints_on_path_replacing_edge(e,ug,p): invalid edge e or path p!");
-  list<constraint> copy = ug.s_->edge_info[e].constraints;
+  list<constraint> copy = ug.s_->edge_info[e].extras.constraints();
   for (constraint c : copy) c->update_on_path_replacing_edge(e, p, this);
 }
 
@@ -148,12 +148,12 @@ void undi_graph::copy_constraints_of_path(list<edge>& p, undi_graph& ug) {
   }
   std::unordered_set<constraint> handled;
   for (edge e : p) {
-    list<constraint> copy = ug.s_->edge_info[e].constraints;
+    list<constraint> copy = ug.s_->edge_info[e].extras.constraints();
     for (constraint c : copy)
       if (handled.insert(c).second) copy_constraint(c);
   }
   for (node v : path_nodes) {
-    list<constraint> copy = ug.s_->node_info[v].constraints;
+    list<constraint> copy = ug.s_->node_info[v].extras.constraints();
     for (constraint c : copy)
       if (handled.insert(c).second) copy_constraint(c);
   }
@@ -162,11 +162,11 @@ void undi_graph::copy_constraints_of_path(list<edge>& p, undi_graph& ug) {
 std::ostream& undi_graph::print(constraint c, std::ostream& os) const { return c->print(os); }
 
 void undi_graph::print_constraints_on_node(node v, std::ostream& os) {
-  for (constraint c : s_->node_info[v].constraints) c->print(os);
+  for (constraint c : s_->node_info[v].extras.constraints()) c->print(os);
 }
 
 void undi_graph::print_constraints_on_edge(edge e, std::ostream& os) {
-  for (constraint c : s_->edge_info[e].constraints) c->print(os);
+  for (constraint c : s_->edge_info[e].extras.constraints()) c->print(os);
 }
 
 void undi_graph::print_constraints(std::ostream& os) const {

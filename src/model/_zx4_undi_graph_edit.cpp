@@ -330,6 +330,6 @@ list<edge> undi_graph::replace_edge_with_path_of_graph(edge e, list<edge> p, und
 int undi_graph::number_of_unmarked_nodes() const {
   int n = 0;
   for (node v : nodes())
-    if (node_rec(v).markers.empty()) ++n;
+    if (node_rec(v).extras.markers().empty()) ++n;
   return n;
 }

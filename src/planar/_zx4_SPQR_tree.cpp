@@ -218,7 +218,7 @@ void SPQR_tree::set_skeleton_of_node(node v, skeleton* s) {
   struct_SPQR_node_info* I = own(v);
   if (I->owned_skeleton.get() != s) I->owned_skeleton.reset(s);
   I->node_skeleton = s;
-  for (std::vector<edge>& order : I->r_order) order.clear();
+  I->r.reset();
   if (s != nullptr) I->tree_edge_of = edge_map<edge>(s->nodes_and_edges(), NULL_EDGE);
 }
 
@@ -226,31 +226,32 @@ bool SPQR_tree::get_status_R_node_rotation(int status, node v) const {
   const struct_SPQR_node_info* I = info(v);
   if (I->node_type != R_NODE)
     error_handler(1, "SPQR_tree::get_status_R_node_rotation : node is not an R_NODE");
-  return I->R_status.get(status);
+  return I->r_statuses && status == 0;
 }
 
 list<edge> SPQR_tree::get_status_P_node_rotation(int status, node v) {
   struct_SPQR_node_info* I = info(v);
   if (I->node_type != P_NODE)
     error_handler(1, "SPQR_tree::get_status_P_node_rotation : node is not a P_NODE");
-  if (status < 0 || status > I->highest_status) return I->P_status.get(status);
-  if (!I->P_status.defined(status)) {
-    const int n = static_cast<int>(I->p_items.size());
+  if (status < 0 || status > I->highest_status) return I->p ? I->p->P_status.get(status) : list<edge>();
+  struct_SPQR_node_info::P_part& P = I->p_part();
+  if (!P.P_status.defined(status)) {
+    const int n = static_cast<int>(P.p_items.size());
     list<edge> order;
     const skeleton& K = *I->node_skeleton;
     for (int j : permutation_number(n, status)) {
-      const edge item = I->p_items[static_cast<std::size_t>(j)];
-      if (direction_blocks_ && K.start(item) == I->p_pole1 && I->p_pole1 != NULL_NODE) {
-        for (edge e : I->p_block1) order.append(e);
-      } else if (direction_blocks_ && K.start(item) == I->p_pole2 && I->p_pole2 != NULL_NODE) {
-        for (edge e : I->p_block2) order.append(e);
+      const edge item = P.p_items[static_cast<std::size_t>(j)];
+      if (direction_blocks_ && K.start(item) == P.p_pole1 && P.p_pole1 != NULL_NODE) {
+        for (edge e : P.p_block1) order.append(e);
+      } else if (direction_blocks_ && K.start(item) == P.p_pole2 && P.p_pole2 != NULL_NODE) {
+        for (edge e : P.p_block2) order.append(e);
       } else {
         order.append(item);
       }
     }
-    I->P_status[status] = order;
+    P.P_status[status] = order;
   }
-  return I->P_status[status];
+  return P.P_status[status];
 }
 
 int SPQR_tree::number_of_nodes_of_type(int type) const {
@@ -294,23 +295,19 @@ node SPQR_tree::new_son_with_skeleton(node father, skeleton* s) {
 
 void SPQR_tree::init_node_statuses(node v) {
   struct_SPQR_node_info* I = own(v);
-  I->R_status.clear();
-  I->P_status.clear();
-  I->p_items.clear();
-  I->p_block1.clear();
-  I->p_block2.clear();
-  I->p_pole1 = I->p_pole2 = NULL_NODE;
-  for (std::vector<edge>& order : I->r_order) order.clear();
+  I->p.reset();
+  I->r.reset();
+  I->r_statuses = false;
   I->highest_status = 0;
   if (I->node_type == R_NODE) {
-    I->R_status[0] = true;
-    I->R_status[1] = false;
+    I->r_statuses = true;
     I->highest_status = 1;
     return;
   }
   if (I->node_type != P_NODE) return;
 
   const skeleton& K = *I->node_skeleton;
+  struct_SPQR_node_info::P_part& P = I->p_part();
   const edge ref = K.reference_edge();
   const node p1 = K.first_pole();
   const node p2 = K.second_pole();
@@ -320,22 +317,22 @@ void SPQR_tree::init_node_statuses(node v) {
     E.push_back(e);
     const node s = K.start(e);
     if (s == p1)
-      I->p_block1.append(e);
+      P.p_block1.append(e);
     else if (s == p2)
-      I->p_block2.append(e);
+      P.p_block2.append(e);
     else
       E0.push_back(e);
   }
   if (direction_blocks_) {
-    if (!I->p_block1.empty()) I->p_items.push_back(I->p_block1.front());
-    if (!I->p_block2.empty()) I->p_items.push_back(I->p_block2.front());
-    I->p_items.insert(I->p_items.end(), E0.begin(), E0.end());
+    if (!P.p_block1.empty()) P.p_items.push_back(P.p_block1.front());
+    if (!P.p_block2.empty()) P.p_items.push_back(P.p_block2.front());
+    P.p_items.insert(P.p_items.end(), E0.begin(), E0.end());
   } else {
-    I->p_items = E;
+    P.p_items = E;
   }
-  I->p_pole1 = p1;
-  I->p_pole2 = p2;
-  const int n = static_cast<int>(I->p_items.size());
+  P.p_pole1 = p1;
+  P.p_pole2 = p2;
+  const int n = static_cast<int>(P.p_items.size());
   // The statuses are numbered in an int, and each is a whole ordering.
   if (n > SPQR_MAX_P_ITEMS)
     error_handler(
@@ -454,8 +451,9 @@ void merge_rigid(skeleton_merge& S, struct_SPQR_node_info& I, bool keep, bool re
   const skeleton& K = S.K;
   const edge ref = K.reference_edge();
   const int dir = keep ? kit::after : kit::before;
-  std::vector<edge>& order = I.r_order[ref_placed ? 1 : 0];
-  earlier_rotation_neighbours& before = I.r_before[ref_placed ? 1 : 0];
+  struct_SPQR_node_info::R_part& R = I.r_part();
+  std::vector<edge>& order = R.r_order[ref_placed ? 1 : 0];
+  earlier_rotation_neighbours& before = R.r_before[ref_placed ? 1 : 0];
   if (order.empty() || (ref_placed && order.front() != ref)) {
     order.clear();
     if (ref_placed) order.push_back(ref);
@@ -502,7 +500,7 @@ bool SPQR_tree::merge_undi_graph_with_skeleton_of_node(undi_graph& G, node v, in
       S.adopt(g, ref);
       merge_bundle(S, S.d[p1], S.d[p2], g, get_status_P_node_rotation(status, v));
     } else {
-      merge_rigid(S, I, I.R_status.get(status), false);
+      merge_rigid(S, I, I.r_statuses && status == 0, false);
       g = S.m[ref];
     }
     ref_out = g;
@@ -523,7 +521,7 @@ bool SPQR_tree::merge_undi_graph_with_skeleton_of_node(undi_graph& G, node v, in
     else if (type == P_NODE)
       merge_bundle(S, a, b, g, get_status_P_node_rotation(status, v));
     else
-      merge_rigid(S, I, I.R_status.get(status), true);
+      merge_rigid(S, I, I.r_statuses && status == 0, true);
     G.del_edge(g);
   }
 

@@ -33,29 +33,46 @@ struct struct_SPQR_node_info {
   struct_SPQR_node_info& operator=(const struct_SPQR_node_info&) = delete;
 
   int node_type = Q_NODE;
+  int highest_status = 0;
   skeleton* node_skeleton = nullptr;  // the tree owns it (owned_skeleton)
   edge_map<edge> tree_edge_of;        // skeleton edge -> tree edge
-  kit::h_map<int, bool> R_status;
-  // The edge order of every P status asked for so far; the others are made
-  // from p_items on demand.
-  kit::h_map<int, list<edge>> P_status;
-  int highest_status = 0;
+  // R nodes whose statuses were set: status 0 keeps the skeleton's rotation,
+  // status 1 mirrors it (any other status mirrors as well).
+  bool r_statuses = false;
 
-  // P nodes: the items in walking order around the second pole, and the
-  // blocks of edges leaving the first and the second pole.
-  std::vector<edge> p_items;
-  list<edge> p_block1;
-  list<edge> p_block2;
-  node p_pole1 = NULL_NODE;
-  node p_pole2 = NULL_NODE;
-
+  // P nodes: the edge order of every P status asked for so far (the others
+  // are made from p_items on demand); the items in walking order around the
+  // second pole, and the blocks of edges leaving the first and the second
+  // pole.
+  struct P_part {
+    kit::h_map<int, list<edge>> P_status;
+    std::vector<edge> p_items;
+    list<edge> p_block1;
+    list<edge> p_block2;
+    node p_pole1 = NULL_NODE;
+    node p_pole2 = NULL_NODE;
+  };
   // R nodes: the order in which a merge places the skeleton's edges, with
   // the nearest edge placed before each one around its ends, for a merge
   // that builds the skeleton ([0]) and one that puts it in the place of its
   // reference edge ([1], the reference edge first). Made by the first such
   // merge for the current reference edge.
-  std::vector<edge> r_order[2];
-  earlier_rotation_neighbours r_before[2];
+  struct R_part {
+    std::vector<edge> r_order[2];
+    earlier_rotation_neighbours r_before[2];
+  };
+  // Made for the nodes of their type only: most nodes are of neither. Null
+  // reads as empty.
+  std::unique_ptr<P_part> p;
+  std::unique_ptr<R_part> r;
+  P_part& p_part() {
+    if (!p) p = std::make_unique<P_part>();
+    return *p;
+  }
+  R_part& r_part() {
+    if (!r) r = std::make_unique<R_part>();
+    return *r;
+  }
 
   std::unique_ptr<skeleton> owned_skeleton;
 };

@@ -322,7 +322,7 @@ void plan_undi_graph::assign_id(face f, int id) {
     id = generate_face_id();
   else if (id > p_->max_face_id)
     p_->max_face_id = id;
-  p_->face_with_id[id] = f;
+  p_->face_with_id.set(id, f);
   f->id = id;
 }
 

@@ -102,7 +102,7 @@ struct plan_undi_graph_structures : record_holders<plan_undi_graph> {
 
   list<face> f_list;  // the live faces, in creation (= index) order
   edge_map<struct_plan_edge_info> plan_edge_info;
-  kit::h_map<int, face> face_with_id{nullptr};
+  id_index<face> face_with_id;
   int max_face_id = -1;
   // 0 when no planarization ran; otherwise what planarization returned,
   // INT_MAX when it failed.

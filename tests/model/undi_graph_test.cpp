@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -187,6 +189,64 @@ TEST(UndiGraphIdsDeath, IllegalAndDuplicateIds) {
   new_probe(g, e);
   EXPECT_DEATH(g.assign_id(c, 1), fatal("undi_graph::assign_id(constraint) : duplicate id."));
   EXPECT_DEATH(g.assign_id(c, -3), fatal("undi_graph::assign_id(constraint) : illegal id."));
+}
+
+// Finding elements by id, against a plain map of what each id should name,
+// for graphs that stay small and graphs that outgrow the few ids held in
+// place: ids given out of order, elements deleted, ids taken over.
+TEST(UndiGraphIds, FindByIdAcrossSizes) {
+  for (int n : {1, 7, 8, 9, 30}) {
+    SCOPED_TRACE(n);
+    undi_graph g;
+    std::map<int, node> want_node;
+    std::map<int, edge> want_edge;
+    std::vector<node> V;
+    for (int i = 0; i < n; ++i) {
+      const int id = (i * 7919) % 1000 + 3;  // scattered, distinct
+      V.push_back(g.new_node(id));
+      want_node[id] = V.back();
+    }
+    for (int i = 0; i + 1 < n; ++i) {
+      const edge e = g.new_edge(V[i], V[i + 1], 2000 - 3 * i);
+      want_edge[2000 - 3 * i] = e;
+    }
+    auto check = [&]() {
+      for (const auto& [id, v] : want_node) EXPECT_EQ(g.find_node(id), v) << "node " << id;
+      for (const auto& [id, e] : want_edge) EXPECT_EQ(g.find_edge(id), e) << "edge " << id;
+      for (int id : {-1, 0, 1, 2, 5000}) {
+        if (!want_node.count(id)) {
+          EXPECT_EQ(g.find_node(id), nullptr) << id;
+        }
+        if (!want_edge.count(id)) {
+          EXPECT_EQ(g.find_edge(id), nullptr) << id;
+        }
+      }
+    };
+    check();
+    // Every third node goes, with its edges.
+    for (int i = 0; i < n; i += 3) {
+      for (auto it = want_edge.begin(); it != want_edge.end();)
+        it = g.source(it->second) == V[i] || g.target(it->second) == V[i] ? want_edge.erase(it)
+                                                                          : std::next(it);
+      want_node.erase(g.id(V[i]));
+      want_node[g.id(V[i])] = nullptr;
+      g.del_node(V[i]);
+    }
+    check();
+    // A node takes a freed id, another a new one; its old ids are free.
+    for (int i = 1; i < n; i += 3) {
+      const int freed = (((i - 1) * 7919) % 1000) + 3;
+      const int old = g.id(V[i]);
+      g.assign_id(V[i], freed);
+      want_node[freed] = V[i];
+      want_node[old] = nullptr;
+      const node w = g.new_node(old + 5000);
+      want_node[old + 5000] = w;
+    }
+    check();
+    undi_graph h(g);  // a copy finds by id as well
+    for (const auto& [id, v] : want_node) EXPECT_EQ(h.find_node(id) != nullptr, v != nullptr) << id;
+  }
 }
 
 TEST(UndiGraphIds, MaxIdsAfterDeletion) {
@@ -847,6 +907,45 @@ TEST(UndiGraphMarkers, MarkUnmarkAndSearch) {
   EXPECT_EQ(g.in_edges_with_marker(w, 2).size(), 1);
 }
 
+// Markers live apart from the element records: they must follow the records
+// when the record tables grow, stay with the element alone, and be copied,
+// not shared, by a graph copy.
+TEST(UndiGraphMarkers, MarkersFollowRecordsAndCopiesAreIndependent) {
+  undi_graph g;
+  node v = g.new_node(), w = g.new_node();
+  edge e = g.new_edge(v, w);
+  g.mark(v, 5);
+  g.mark(e, 6);
+  g.unmark(w, 5);  // never marked
+  g.unmark_all(w);
+  std::vector<node> more;
+  for (int i = 0; i < 3000; ++i) more.push_back(g.new_node());  // the tables move
+  for (int i = 0; i + 1 < 3000; i += 2) g.new_edge(more[i], more[i + 1]);
+  g.mark(more.back(), 9);
+  EXPECT_EQ(g.markers(v), (list<int>{5}));
+  EXPECT_EQ(g.markers(e), (list<int>{6}));
+  EXPECT_TRUE(g.markers(w).empty());
+  EXPECT_EQ(g.nodes_with_marker(5).size(), 1);
+  EXPECT_EQ(g.markers(more.back()), (list<int>{9}));
+
+  undi_graph h(g);
+  const node hv = h.find_node(g.id(v));
+  const edge he = h.find_edge(g.id(e));
+  h.unmark(hv, 5);
+  h.mark(he, 7);
+  h.mark(h.find_node(g.id(w)), 8);
+  EXPECT_EQ(g.markers(v), (list<int>{5}));
+  EXPECT_EQ(g.markers(e), (list<int>{6}));
+  EXPECT_TRUE(g.markers(w).empty());
+  EXPECT_TRUE(h.markers(hv).empty());
+  EXPECT_EQ(h.markers(he), (list<int>{6, 7}));
+
+  // A deleted element's markers go with it; a new element starts without.
+  g.del_node(v);
+  const node x = g.new_node();
+  EXPECT_TRUE(g.markers(x).empty());
+  EXPECT_TRUE(g.nodes_with_marker(5).empty());
+}
 // ---------------------------------------------------------------- constraint store
 
 TEST(ConstraintStore, IdsFindAndIteration) {

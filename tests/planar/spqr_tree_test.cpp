@@ -172,6 +172,13 @@ TEST(SPQRTree, K4HasOneRNode) {
   EXPECT_EQ(K->id(K->second_pole()), 1);
   EXPECT_TRUE(T.get_status_R_node_rotation(0, r));
   EXPECT_FALSE(T.get_status_R_node_rotation(1, r));
+  // Statuses beyond the two an R node has mirror as well.
+  EXPECT_FALSE(T.get_status_R_node_rotation(2, r));
+  EXPECT_FALSE(T.get_status_R_node_rotation(-1, r));
+  // Re-rooting sets the statuses again.
+  T.make_root(T.first_son(r));
+  EXPECT_TRUE(T.get_status_R_node_rotation(0, r));
+  EXPECT_FALSE(T.get_status_R_node_rotation(1, r));
   expect_tree_invariants(T, G);
 }
 

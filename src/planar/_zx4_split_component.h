@@ -196,7 +196,8 @@ bool is_biconnected_by_one_walk(const undi_graph& g);
 // neighbour is nil. O(1).
 edge new_edge_beside(undi_graph& G, node a, edge za, node b, edge zb, int id, int dir);
 
-class split_component : public plan_undi_graph {
+// Pieces and skeletons are many and small: their objects come from the kit's pools.
+class split_component : public plan_undi_graph, public kit::detail::pooled_object {
  public:
   // ---------------------------------------------------------------- life cycle
   // The default embedded graph (two nodes, one edge) without owner.

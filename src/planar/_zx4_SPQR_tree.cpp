@@ -311,8 +311,8 @@ void SPQR_tree::init_node_statuses(node v) {
   const edge ref = K.reference_edge();
   const node p1 = K.first_pole();
   const node p2 = K.second_pole();
-  std::vector<edge> E;
-  std::vector<edge> E0;
+  std::vector<edge, kit::detail::pool_allocator<edge>> E;
+  std::vector<edge, kit::detail::pool_allocator<edge>> E0;
   for (edge e = K.cyclic_adj_succ(ref, p2); e != ref; e = K.cyclic_adj_succ(e, p2)) {
     E.push_back(e);
     const node s = K.start(e);
@@ -328,7 +328,7 @@ void SPQR_tree::init_node_statuses(node v) {
     if (!P.p_block2.empty()) P.p_items.push_back(P.p_block2.front());
     P.p_items.insert(P.p_items.end(), E0.begin(), E0.end());
   } else {
-    P.p_items = E;
+    P.p_items.assign(E.begin(), E.end());
   }
   P.p_pole1 = p1;
   P.p_pole2 = p2;

@@ -113,7 +113,7 @@ struct plan_undi_graph_structures : record_holders<plan_undi_graph> {
   // records in place as they grow.
   kit::stable_store<struct_face> face_records;
   kit::stable_store<struct_border_step> step_records;
-  std::vector<border_step> free_step_records;
+  std::vector<border_step, kit::detail::pool_allocator<border_step>> free_step_records;
 };
 
 inline plan_undi_graph* struct_face::get_owner() const { return home->owner; }

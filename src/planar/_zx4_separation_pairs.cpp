@@ -13,6 +13,11 @@ void delete_separation_pairs(list<separation_pair*>& L) {
 
 namespace {
 
+// The search runs once per component that a decomposition merges: its
+// scratch arrays take the kit's pooled blocks.
+template <class T>
+using pooled_vector = std::vector<T, kit::detail::pool_allocator<T>>;
+
 // The two nodes' dense indices in one number, the same for both orders.
 std::uint64_t unordered_key(node a, node b) {
   auto i = static_cast<std::uint64_t>(static_cast<std::uint32_t>(kit::graph::index(a)));
@@ -30,12 +35,12 @@ list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
   // The faces at each node as adj_faces lists them (face-list order, which
   // is index order, each once), found once per node into one array: place
   // holds where a node's faces start there and how many there are.
-  std::vector<face> around;
+  pooled_vector<face> around;
   around.reserve(2 * static_cast<std::size_t>(g.number_of_edges()) + 2);
   node_map<std::pair<int, int>> place(g.nodes_and_edges(), {-1, 0});
   const faces_beside_steps sides(g);
   // The node whose list each face was last put in, by face index.
-  std::vector<node> listed(static_cast<std::size_t>(g.face_index_bound()), NULL_NODE);
+  pooled_vector<node> listed(static_cast<std::size_t>(g.face_index_bound()), NULL_NODE);
   auto faces_of = [&](node v) {
     std::pair<int, int>& p = place[v];
     if (p.first < 0) {
@@ -88,8 +93,8 @@ list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
     face B;
     node u;
   };
-  std::vector<hit> hits;
-  std::vector<node> S;
+  pooled_vector<hit> hits;
+  pooled_vector<node> S;
 
   for (face A : g.all_faces()) {
     // The nodes of A's walk (once per visit, in walking order) sorted into

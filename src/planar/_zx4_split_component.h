@@ -174,7 +174,7 @@ class earlier_rotation_neighbours {
                                                                       const Pos& pos);
   // Two entries per end of an edge: its ring links while the rings stand,
   // the answer in the first of them afterwards.
-  std::vector<int> slots_;
+  std::vector<int, kit::detail::pool_allocator<int>> slots_;
 };
 // For the edges of order (edges of g), in that order: the nearest edge
 // cyclically before each one around its source and around its target,
@@ -500,7 +500,7 @@ earlier_rotation_neighbours find_earlier_rotation_neighbours(const undi_graph& g
   // has its ring predecessor in L[2s] and its successor in L[2s + 1].
   const std::size_t k = order.size();
   earlier_rotation_neighbours R;
-  std::vector<int>& L = R.slots_;
+  auto& L = R.slots_;
   L.assign(4 * k, -1);
   auto pred = [&](int s) -> int& { return L[2 * static_cast<std::size_t>(s)]; };
   auto succ = [&](int s) -> int& { return L[2 * static_cast<std::size_t>(s) + 1]; };

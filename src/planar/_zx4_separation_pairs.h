@@ -8,37 +8,20 @@
 // joined by parallel edges that lie between different parts). The split
 // components decompose biconnected graphs along these pairs.
 
-#include <cstddef>
 #include <memory>
-#include <new>
 #include <ostream>
 
 #include "_zx4_plan_undi_graph.h"
 #include "kit/pool.h"
 
 // A record of two nodes and the faces on which they were found, each once.
-// Whoever holds a record owns it; it never owns its faces.
-class separation_pair {
+// Whoever holds a record owns it; it never owns its faces. Records come and
+// go by the tens of thousands while a graph is split, a few dozen bytes
+// each: they take blocks of the kit's pools rather than the general heap.
+class separation_pair : public kit::detail::pooled_object {
  public:
   separation_pair() = default;
   separation_pair(node a, node b) : v1_(a), v2_(b) {}
-
-  // Records come and go by the tens of thousands while a graph is split, a
-  // few dozen bytes each: they take blocks of the kit's pools rather than
-  // the general heap (plain new and delete where the pools are bypassed).
-  static void* operator new(std::size_t size) {
-    if (size != sizeof(separation_pair) || !kit::detail::pooled_type<separation_pair>)
-      return ::operator new(size);
-    return kit::detail::fixed_pool<kit::detail::pool_block_size<separation_pair>>::allocate();
-  }
-  static void operator delete(void* p, std::size_t size) noexcept {
-    if (p == nullptr) return;
-    if (size != sizeof(separation_pair) || !kit::detail::pooled_type<separation_pair>) {
-      ::operator delete(p);
-      return;
-    }
-    kit::detail::fixed_pool<kit::detail::pool_block_size<separation_pair>>::deallocate(p);
-  }
 
   node v1() const { return v1_; }
   node v2() const { return v2_; }

@@ -1,5 +1,6 @@
 #include "OspfDrawer.h"
 
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -83,15 +84,25 @@ list<node> nodes_with_ids(const plan_undi_graph& P, const list<int>& ids) {
   return nodes;
 }
 
-// The place of every side node in the frame order, -1 for the other nodes. O(n)
+// The place of every side node in the frame order, -1 for the other nodes.
+// A node named twice could not stand twice on one frame cycle. O(n)
 node_array<int> ranks_of(const plan_undi_graph& P, const list<node>& side_nodes) {
   node_array<int> rank(P.nodes_and_edges(), -1);
   int index = 0;
-  for (node v : side_nodes) rank[v] = index++;
+  for (node v : side_nodes) {
+    if (rank[v] >= 0) fail("OspfDrawer::computeDrawing : a side node is named twice");
+    rank[v] = index++;
+  }
   return rank;
 }
 
-// ---------------------------------------------------------------- the face to frame
+// ---------------------------------------------------------------- visits of a face walk
+
+// A face's walk passes a cut node once for every block (and bridge) that the
+// node joins on that face. Each such passage is a corner of the face: the
+// corner at position i of the walk lies between step i - 1, which arrives at
+// the node, and step i, which leaves it (positions taken cyclically). A frame
+// edge placed at a corner goes in right after the arriving step's edge.
 
 // 1 when the first visits of the walk round f to the side nodes (ranks
 // 0..k-1) come in the order of the ranks, read cyclically; -1 when in the
@@ -115,6 +126,85 @@ int first_visit_order(const plan_undi_graph& P, face f, const node_array<int>& r
   }
   return forward ? 1 : backward ? -1 : 0;
 }
+
+// Corners of f at which a frame through the side nodes in rank order
+// (reversed: in the reverse order) can join them: for each rank, the edge
+// whose step of f arrives at the chosen corner of that node. The walk holds
+// the nodes in order when some corners t_0 < t_1 < ... < t_{k-1} < t_0 + |f|
+// of the walk run twice hold the ranks 0 .. k-1; empty when none do.
+//
+// Of the choices, the one found walking from f's first step: t_1 is the
+// first corner of rank 1 after a corner of rank 0, t_0 the last corner of
+// rank 0 before t_1, and every later t_i the first corner of rank i after
+// t_{i-1}. The first such start whose last corner comes within one lap of
+// t_0 is taken. Each start is tried in O(1): the end of the greedy run from
+// every corner is worked out beforehand, walking the doubled walk
+// backwards. O(|f| + k)
+std::vector<edge> corners_in_order(const plan_undi_graph& P, face f, const node_array<int>& rank, int k,
+                                   bool reversed) {
+  std::vector<border_step> walk;
+  for (border_step s = P.first_border_step(f); s != nullptr; s = P.succ_border_step(s)) walk.push_back(s);
+  const int lap = static_cast<int>(walk.size());
+  if (k <= 0 || lap == 0) return {};
+  std::vector<int> rank_at(walk.size());
+  for (int i = 0; i < lap; ++i) {
+    const int r = rank[P.start_node(walk[i])];
+    rank_at[i] = r < 0 || !reversed ? r : k - 1 - r;
+  }
+  auto arriving_edge = [&](int corner) { return P.owner_edge(walk[(corner + lap - 1) % lap]); };
+  if (k == 1) {
+    for (int i = 0; i < lap; ++i) {
+      if (rank_at[i] == 0) return {arriving_edge(i)};
+    }
+    return {};
+  }
+
+  // run_end[p]: the last corner of the greedy run of ranks r, r + 1, ...,
+  // k - 1 from the corner p of rank r; none when it runs off the doubled walk.
+  constexpr int none = INT_MAX;
+  std::vector<int> run_end(2 * walk.size(), none);
+  std::vector<int> next_of_rank(k, none);
+  for (int p = 2 * lap - 1; p >= 0; --p) {
+    const int r = rank_at[p % lap];
+    if (r < 0) continue;
+    if (r == k - 1) {
+      run_end[p] = p;
+    } else if (next_of_rank[r + 1] != none) {
+      run_end[p] = run_end[next_of_rank[r + 1]];
+    }
+    next_of_rank[r] = p;
+  }
+
+  // Starts at corners of rank 0 within the first lap, grouped by the first
+  // corner of rank 1 after them: a group shares t_0 and t_1.
+  int first = -1, second = -1;
+  int last_zero = -1;
+  bool group_open = false;
+  for (int p = 0; p < 2 * lap && second < 0; ++p) {
+    const int r = rank_at[p % lap];
+    if (r == 0) {
+      last_zero = p;
+      group_open = group_open || p < lap;
+    } else if (r == 1 && group_open) {
+      group_open = false;
+      if (run_end[p] != none && run_end[p] < last_zero + lap) {
+        first = last_zero;
+        second = p;
+      }
+    }
+  }
+  if (second < 0) return {};
+  std::vector<edge> arrivals(k);
+  arrivals[0] = arriving_edge(first % lap);
+  arrivals[1] = arriving_edge(second % lap);
+  int wanted = 2;
+  for (int p = second + 1; wanted < k; ++p) {
+    if (rank_at[p % lap] == wanted) arrivals[wanted++] = arriving_edge(p % lap);
+  }
+  return arrivals;
+}
+
+// ---------------------------------------------------------------- the face to frame
 
 // A face that holds every side node, and the sense in which its walk meets
 // them: 1 in the frame order, -1 in the reverse order.
@@ -147,46 +237,62 @@ list<face> faces_holding_all(const plan_undi_graph& P, const list<node>& side_no
   return holding;
 }
 
-// The face to frame: the first face of P (in face order) at which every
-// side node lies and whose walk meets them (first visits) in the frame
-// order (order 1), else the first that meets them in the reverse order
-// (order -1), else the first at which they all lie (order 0); none when
-// there is none. A cycle has two faces that hold every node, met in
-// opposite senses; a frame in the reverse sense is built on the mirror
-// image. O(degrees of the side nodes + faces + sizes of the faces that hold
-// every side node)
-side_face face_to_frame(const plan_undi_graph& P, const list<node>& side_nodes) {
+// The face to frame, among the faces at which every side node lies, in face
+// order: the first whose walk meets the side nodes at their first visits in
+// the frame order, else the first that meets them so in the reverse order.
+// With any_visits, else the first that holds them in the frame order by some
+// choice of visits (corners_in_order), else the first that does so in the
+// reverse order. First visits come first so that every area whose side
+// nodes a face meets once each, or at their first visits, keeps the frame
+// it has always had; later visits serve where none does. A cycle has two
+// faces that hold every node, met in opposite senses; a frame in the
+// reverse sense is built on the mirror image. None when no face qualifies
+// and any_visits is off; fatal when it is on. O(degrees of the side nodes +
+// faces + sizes of the faces that hold every side node)
+side_face face_to_frame(const plan_undi_graph& P, const list<node>& side_nodes, bool any_visits) {
   const int k = side_nodes.size();
   const node_array<int> rank = ranks_of(P, side_nodes);
-  face holding = NULL_FACE, reversed = NULL_FACE;
-  for (face f : faces_holding_all(P, side_nodes)) {
+  const list<face> holding = faces_holding_all(P, side_nodes);
+  face reversed = NULL_FACE;
+  for (face f : holding) {
     const int order = k < 3 ? 1 : first_visit_order(P, f, rank, k);
     if (order > 0) return {f, 1};
     if (order < 0 && reversed == NULL_FACE) reversed = f;
-    if (holding == NULL_FACE) holding = f;
   }
-  return reversed != NULL_FACE ? side_face{reversed, -1} : side_face{holding, 0};
+  if (reversed != NULL_FACE || !any_visits) return {reversed, reversed != NULL_FACE ? -1 : 0};
+  for (face f : holding) {
+    if (!corners_in_order(P, f, rank, k, false).empty()) return {f, 1};
+    if (reversed == NULL_FACE && !corners_in_order(P, f, rank, k, true).empty()) reversed = f;
+  }
+  if (reversed != NULL_FACE) return {reversed, -1};
+  if (holding.empty()) fail("OspfDrawer::computeDrawing : no face holds every side node");
+  fail("OspfDrawer::computeDrawing : no face meets the side nodes in their order");
 }
 
 // The planar graph of the area with a face that holds the side nodes in
-// frame order and the sides as framed (the caller's or their mirror image).
+// frame order, the sides as framed (the caller's or their mirror image), and
+// where the frame joins each side node.
 struct side_embedding {
   std::unique_ptr<plan_undi_graph> planar;
   side_lists sides;
   bool mirrored = false;
   face f = NULL_FACE;  // none without side nodes
   list<node> side_nodes;
+  std::vector<edge> arrivals;  // per side node, the edge arriving at its corner of f
 };
 
 // The frame runs round the graph counter-clockwise through north, west,
 // south and east, so the face must meet the side nodes in that order. A
-// planar graph's own embedding often has such a face; only otherwise is the
-// graph planarized under a same-face constraint on the side nodes (on a copy,
-// so that the input graph keeps only what the caller gave it), which costs
-// far more (gadgets, and planarity tests edge by edge). When the face meets
-// the nodes the other way round, its mirror image would: the frame is built
-// on the mirrored sides, which the face meets in order, and the finished
-// drawing is mirrored back.
+// planar graph's own embedding often has a face that meets them so at their
+// first visits; only otherwise is the graph planarized under a same-face
+// constraint on the side nodes (on a copy, so that the input graph keeps
+// only what the caller gave it). That costs far more (gadgets, and planarity
+// tests edge by edge), and it puts the side nodes round one face in order,
+// by some choice of visits where they are cut nodes: an order that no
+// embedding of the graph allows is met by edges that cross. When the face
+// meets the nodes the other way round, its mirror image would: the frame is
+// built on the mirrored sides, which the face meets in order, and the
+// finished drawing is mirrored back.
 side_embedding embed_with_sides_on_one_face(const undi_graph& input, const side_lists& sides) {
   side_embedding result;
   result.sides = sides;
@@ -194,15 +300,15 @@ side_embedding embed_with_sides_on_one_face(const undi_graph& input, const side_
   result.planar = std::make_unique<plan_undi_graph>(input, 0, true);
   if (ids.empty()) return result;
   result.side_nodes = nodes_with_ids(*result.planar, ids);
-  side_face found = face_to_frame(*result.planar, result.side_nodes);
-  if (ids.size() >= 2 && found.order == 0) {
+  side_face found = face_to_frame(*result.planar, result.side_nodes, false);
+  if (found.f == NULL_FACE && ids.size() >= 2) {
     undi_graph constrained(input);
     list<node> on_one_face;
     for (int id : ids) on_one_face.append(constrained.find_node(id));
     constrained.new_constraint_same_face_ordered_nodes(on_one_face, AUTO_ID);
     result.planar = std::make_unique<plan_undi_graph>(constrained, 0, true);
     result.side_nodes = nodes_with_ids(*result.planar, ids);
-    found = face_to_frame(*result.planar, result.side_nodes);
+    found = face_to_frame(*result.planar, result.side_nodes, true);
   }
   const plan_undi_graph& P = *result.planar;
   if (found.f == NULL_FACE) fail("OspfDrawer::computeDrawing : no face holds every side node");
@@ -211,8 +317,11 @@ side_embedding embed_with_sides_on_one_face(const undi_graph& input, const side_
   if (result.mirrored) {
     result.sides = sides.mirrored();
     result.side_nodes = nodes_with_ids(P, result.sides.in_frame_order());
-    result.f = face_to_frame(P, result.side_nodes).f;
   }
+  const int k = result.side_nodes.size();
+  result.arrivals = corners_in_order(P, found.f, ranks_of(P, result.side_nodes), k, false);
+  if (static_cast<int>(result.arrivals.size()) != k)
+    fail("OspfDrawer::computeDrawing : no face meets the side nodes in their order");
   return result;
 }
 
@@ -264,26 +373,29 @@ area_frame frame_one_side_node(plan_undi_graph& P, node v, face f, int first_sid
   return frame;
 }
 
-// A cycle of new edges inside f from each side node to the next, in order,
-// 180 degrees at every side node and no bends on the frame. Each edge splits
-// the face that is left, so that the rest of the walk lies on the right of
-// the new edge, and joins the next node at its first arrival there; the last
-// edge closes the cycle at the first node, right before the first edge.
-// Returns the face outside the cycle, which is the cycle alone. O(k |f|)
-face close_frame_cycle(plan_undi_graph& P, const list<node>& side_nodes, face f) {
-  face outside = f;
+// A cycle of new edges across the face of the chosen corners, from each side
+// node to the next, in order, each joining its nodes at their corners
+// (arrivals: the edge arriving at each corner); 180 degrees at every side
+// node and no bends on the frame. Each edge splits the face that is left,
+// so that the rest of the walk, with the corners still to join, lies on the
+// right of the new edge; the last edge closes the cycle at the first node,
+// right before the first edge. Returns the face outside the cycle, which is
+// the cycle alone. O(k |f|): each new edge splits the face that is left.
+face close_frame_cycle(plan_undi_graph& P, const list<node>& side_nodes, const std::vector<edge>& arrivals) {
+  face outside = NULL_FACE;
   edge first = NULL_EDGE, previous = NULL_EDGE;
-  for (list_item it = side_nodes.first(); it != nullptr; it = side_nodes.succ(it)) {
+  int index = 0;
+  for (list_item it = side_nodes.first(); it != nullptr; it = side_nodes.succ(it), ++index) {
     node u = side_nodes.contents(it);
     node w = side_nodes.contents(side_nodes.cyclic_succ(it));
     edge e;
     if (it == side_nodes.first()) {
-      e = P.new_edge(u, w, outside, AUTO_ID);
+      e = P.new_edge(u, arrivals[0], w, arrivals[1], AUTO_ID);
       first = e;
     } else if (it == side_nodes.last()) {
       e = P.new_edge(u, previous, w, P.cyclic_adj_pred(first, w), AUTO_ID);
     } else {
-      e = P.new_edge(u, previous, w, first_edge_entering(P, w, outside), AUTO_ID);
+      e = P.new_edge(u, previous, w, arrivals[index + 1], AUTO_ID);
     }
     P.new_constraint_angle_sweep(u, e, kAngle180, AUTO_ID);
     P.new_constraint_number_of_bends_on_edge(e, NONE, AUTO_ID);
@@ -323,7 +435,7 @@ area_frame build_frame(side_embedding& embedding) {
   if (count == 0) return {};
   if (count == 1)
     return frame_one_side_node(P, embedding.side_nodes.front(), embedding.f, embedding.sides.first_side());
-  face outside = close_frame_cycle(P, embedding.side_nodes, embedding.f);
+  face outside = close_frame_cycle(P, embedding.side_nodes, embedding.arrivals);
   return put_corners(P, embedding.sides, outside);
 }
 

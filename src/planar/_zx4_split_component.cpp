@@ -410,6 +410,7 @@ void sort_small(T* from, T* to, Less less) {
     std::sort(from, to, less);
     return;
   }
+  if (to - from < 2) return;  // also an empty range given as two null pointers
   for (T* p = from + 1; p < to; ++p) {
     T x = *p;
     T* q = p;

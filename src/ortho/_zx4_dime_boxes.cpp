@@ -90,7 +90,8 @@ int dime_orth_plan_undi_graph::pin_coming_back(node v, heading_type h) const {
 
 void dime_orth_plan_undi_graph::make_room(const node_array<int>& W, const node_array<int>& H,
                                           node_array<point>& new_pos,
-                                          node_array<struct_expansion_offsets>& pie, int form) const {
+                                          node_array<struct_expansion_offsets>& pie,
+                                          expansion_form form) const {
   const kit::graph& G = nodes_and_edges();
   pie.init(G, offsets{});
   new_pos.init(G, point(0, 0));
@@ -103,45 +104,33 @@ void dime_orth_plan_undi_graph::make_room(const node_array<int>& W, const node_a
     return e == NULL_EDGE ? 0 : thickness_of_border_step(border_step_moving_along_edge(e, opposite(a, e)));
   };
 
+  // The offsets of the two sides across one axis of v's box, size long: the
+  // side toward `far` (north for a width, west for a height) keeps the room
+  // for its edge's members toward the axis' end, the side toward `near`
+  // (south, east) toward its start.
+  auto offsets_of_axis = [&](node v, int size, heading_type far, heading_type near, int& at_far,
+                             int& at_near) {
+    const edge ef = find_edge_leaving_node_with_heading(v, far);
+    const edge en = find_edge_leaving_node_with_heading(v, near);
+    const int far_by_thickness = size - room_for_members(size, thickness_from(ef, v), thickness_back(ef, v));
+    const int near_by_thickness = room_for_members(size, thickness_from(en, v), thickness_back(en, v));
+    if (form == expansion_form::centred) {
+      at_far = at_near = size / 2;
+    } else if (form == expansion_form::pins) {
+      const int pf = pin_coming_back(v, far), pn = pin_coming_back(v, near);
+      at_far = ef == NULL_EDGE ? 0 : pf >= 0 ? pf : far_by_thickness;
+      at_near = en == NULL_EDGE ? 0 : pn >= 0 ? size - pn : near_by_thickness;
+    } else {
+      at_far = far_by_thickness;
+      at_near = near_by_thickness;
+    }
+    at_far = clamp_to_side(at_far, size);
+    at_near = clamp_to_side(at_near, size);
+  };
   for (node v : nodes()) {
     offsets& o = pie[v];
-    const int w = W[v], h = H[v];
-    if (w > 0) {
-      const edge en = find_edge_leaving_node_with_heading(v, NORTH);
-      const edge es = find_edge_leaving_node_with_heading(v, SOUTH);
-      const int north_by_thickness = w - room_for_members(w, thickness_from(en, v), thickness_back(en, v));
-      const int south_by_thickness = room_for_members(w, thickness_from(es, v), thickness_back(es, v));
-      if (form == 1) {
-        o.north_edge = o.west_south = w / 2;
-      } else if (form == 2) {
-        const int pn = pin_coming_back(v, NORTH), ps = pin_coming_back(v, SOUTH);
-        o.north_edge = en == NULL_EDGE ? 0 : pn >= 0 ? pn : north_by_thickness;
-        o.west_south = es == NULL_EDGE ? 0 : ps >= 0 ? w - ps : south_by_thickness;
-      } else {
-        o.north_edge = north_by_thickness;
-        o.west_south = south_by_thickness;
-      }
-      o.north_edge = clamp_to_side(o.north_edge, w);
-      o.west_south = clamp_to_side(o.west_south, w);
-    }
-    if (h > 0) {
-      const edge ew = find_edge_leaving_node_with_heading(v, WEST);
-      const edge ee = find_edge_leaving_node_with_heading(v, EAST);
-      const int west_by_thickness = h - room_for_members(h, thickness_from(ew, v), thickness_back(ew, v));
-      const int east_by_thickness = room_for_members(h, thickness_from(ee, v), thickness_back(ee, v));
-      if (form == 1) {
-        o.west_edge = o.east_edge = h / 2;
-      } else if (form == 2) {
-        const int pw = pin_coming_back(v, WEST), pe = pin_coming_back(v, EAST);
-        o.west_edge = ew == NULL_EDGE ? 0 : pw >= 0 ? pw : west_by_thickness;
-        o.east_edge = ee == NULL_EDGE ? 0 : pe >= 0 ? h - pe : east_by_thickness;
-      } else {
-        o.west_edge = west_by_thickness;
-        o.east_edge = east_by_thickness;
-      }
-      o.west_edge = clamp_to_side(o.west_edge, h);
-      o.east_edge = clamp_to_side(o.east_edge, h);
-    }
+    if (W[v] > 0) offsets_of_axis(v, W[v], NORTH, SOUTH, o.north_edge, o.west_south);
+    if (H[v] > 0) offsets_of_axis(v, H[v], WEST, EAST, o.west_edge, o.east_edge);
   }
 
   // Every node moves east by the widths of the expanded nodes strictly west
@@ -205,19 +194,19 @@ void dime_orth_plan_undi_graph::make_room(const node_array<int>& W, const node_a
 void dime_orth_plan_undi_graph::make_room_for_expanded_nodes(
     const node_array<int>& W, const node_array<int>& H, node_array<point>& new_pos,
     node_array<struct_expansion_offsets>& pie) const {
-  make_room(W, H, new_pos, pie, 0);
+  make_room(W, H, new_pos, pie, expansion_form::full);
 }
 
 void dime_orth_plan_undi_graph::make_room_for_expanded_nodes_centred(
     const node_array<int>& W, const node_array<int>& H, node_array<point>& new_pos,
     node_array<struct_expansion_offsets>& pie) const {
-  make_room(W, H, new_pos, pie, 1);
+  make_room(W, H, new_pos, pie, expansion_form::centred);
 }
 
 void dime_orth_plan_undi_graph::make_room_for_expanded_nodes_with_pins(
     const node_array<int>& W, const node_array<int>& H, node_array<point>& new_pos,
     node_array<struct_expansion_offsets>& pie) const {
-  make_room(W, H, new_pos, pie, 2);
+  make_room(W, H, new_pos, pie, expansion_form::pins);
 }
 
 // ---------------------------------------------------------------- boxes

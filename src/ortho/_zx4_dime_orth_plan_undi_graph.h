@@ -729,9 +729,13 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // The node reached from v by steps unit moves in heading h, each along the
   // bendless edge leaving that way; none when a move finds no such edge. O(steps * deg)
   node node_along_straight_edges(node v, heading_type h, int steps) const;
-  // The making of room; form 0 by thickness, 1 centred, 2 by pins.
+  // The three forms of node expansion: offsets by thickness with spreading
+  // and welding, centred, by pins.
+  enum class expansion_form { full, centred, pins };
+  // The making of room: offsets by thickness (full), in the middle of each
+  // side (centred) or by pins.
   void make_room(const node_array<int>& W, const node_array<int>& H, node_array<point>& new_pos,
-                 node_array<struct_expansion_offsets>& pie, int form) const;
+                 node_array<struct_expansion_offsets>& pie, expansion_form form) const;
   // The pin of the step that comes back to v from past the thick part of its
   // edge leaving in heading h; -1 without edge or pin. O(length of the thick part)
   int pin_coming_back(node v, heading_type h) const;
@@ -741,7 +745,6 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
                           node_map<node>& M, bool with_pins);
 
   // (private: node expansion)
-  enum class expansion_form { full, centred, pins };
   // The three entry points: form decides the room, the spreading, the
   // welding, the corners and the packing values.
   void expand_nodes_and_pack(expansion_form form, const node_array<int>& widths,

@@ -156,14 +156,29 @@ class thick_edge_spreader {
   }
 
   // The node shift units from the line's point toward d along the side;
-  // running off the side is fatal (the form with pins says where first).
-  node along_side(const thick_walk& w, int shift, int pin) const {
+  // running off the side is fatal (the form with pins says where first). A
+  // side made of pieces longer than a unit is cut where the walk ends inside
+  // one; the new point belongs to the box.
+  node along_side(const thick_walk& w, int shift, int pin) {
     node x = w.b;
-    for (int i = 1; i <= shift; ++i) {
-      x = X_.adjacent_node_along_straight_edge(x, w.d);
-      if (x != NULL_NODE) continue;
-      if (with_pins_) report_passing_the_bounds(w, shift, pin, i);
-      error_handler(1, name_ + "passing the bounds of the node");
+    int walked = 0;
+    while (walked < shift) {
+      edge e = NULL_EDGE;
+      const node y = X_.adjacent_node_along_straight_edge(x, w.d, e);
+      if (y == NULL_NODE) {
+        if (with_pins_) report_passing_the_bounds(w, shift, pin, walked + 1);
+        error_handler(1, name_ + "passing the bounds of the node");
+      }
+      const bool side = M_.get(x) == w.v && M_.get(y) == w.v;
+      const int units = side ? std::max(1, X_.length_of_edge(e)) : 1;
+      if (walked + units > shift) {
+        const node n = X_.new_node(e, x, shift - walked);
+        X_.mark(n, 46);
+        M_[n] = w.v;
+        return n;
+      }
+      walked += units;
+      x = y;
     }
     return x;
   }

@@ -912,6 +912,29 @@ inline testing::AssertionResult area_lines_meet_properly(const area_output& out,
       }
     return false;
   };
+  // A box side of length 0 (a node 0 wide or 0 high) gives the edges that
+  // leave it on one side a single point: with more of them than a point has
+  // directions, some share their first stretch. They may then meet within
+  // a quarter unit of that common end, and nowhere else.
+  constexpr double shared_start = 0.25;
+  auto leave_one_point_together = [&out](int e, int f, const area_detail::rect& c) {
+    const area_output::edge_out& E = out.edges.at(e);
+    const area_output::edge_out& F = out.edges.at(f);
+    for (int v : {E.from, E.to})
+      for (int w : {F.from, F.to}) {
+        if (v != w) continue;
+        const area_output::node_out& node = out.nodes.at(v);
+        if (node.width > eps && node.height > eps) continue;
+        const point a = v == E.from ? E.line.front() : E.line.back();
+        const point b = w == F.from ? F.line.front() : F.line.back();
+        if (a.distance(b) > eps) continue;
+        auto near = [&a](double x, double y) {
+          return std::fabs(x - a.xcoord()) < shared_start && std::fabs(y - a.ycoord()) < shared_start;
+        };
+        if (near(c.x0, c.y0) && near(c.x1, c.y1)) return true;
+      }
+    return false;
+  };
   auto strictly_inside = [](double v, double lo, double hi) { return lo + eps < v && v < hi - eps; };
   crossings = 0;
   for (std::size_t i = 0; i < S.size(); ++i)
@@ -929,7 +952,7 @@ inline testing::AssertionResult area_lines_meet_properly(const area_output& out,
         ++crossings;
         continue;
       }
-      if (common_anchor(a.edge, b.edge, c)) continue;
+      if (common_anchor(a.edge, b.edge, c) || leave_one_point_together(a.edge, b.edge, c)) continue;
       return testing::AssertionFailure() << area_detail::edge_name(a.edge, out.edges.at(a.edge)) << " and "
                                          << area_detail::edge_name(b.edge, out.edges.at(b.edge))
                                          << " meet at " << point(c.x0, c.y0) << " - " << point(c.x1, c.y1);

@@ -245,7 +245,7 @@ TEST(PlanarAreas, Certified) { certify_family({"planar", planar_with_faces}, 60,
 
 // Nodes of width or height 0 (a point or a segment): every edge end on the
 // node's point or segment, and edges meeting there only at a common end.
-TEST(ZeroSizeAreas, DISABLED_Certified) {
+TEST(ZeroSizeAreas, Certified) {
   certify_family({"tree", tree}, 40, 21, sizes::with_zeros);
   certify_family({"hub tree", random_hub_tree}, 40, 22, sizes::with_zeros);
   certify_family({"sparse non-planar", sparse_non_planar}, 40, 24, sizes::with_zeros);

@@ -577,29 +577,24 @@ edge dime_orth_plan_undi_graph::move_edge_end_to_node(node v, edge e, node w) {
   // The corner that e leaves at v once it is gone.
   const edge ep2 = cyclic_adj_pred(e, v), es2 = cyclic_adj_succ(e, v);
   const bool v_keeps_edges = ep2 != e;
-  border_step sp = NULL_BORDER_STEP, ss = NULL_BORDER_STEP;
-  bool external_was_fp = false, external_was_fs = false;
+  border_step sp = NULL_BORDER_STEP;
   int a = 0;
   if (v_keeps_edges) {
     sp = border_step_moving_along_edge(ep2, opposite(v, ep2));
-    ss = border_step_moving_along_edge(es2, v);
-    external_was_fp = owner_face(sp) == external_face();
-    external_was_fs = owner_face(ss) == external_face();
+    const border_step ss = border_step_moving_along_edge(es2, v);
     a = angle_required_to_change_heading(initial_heading_of_border_step(ss),
                                          initial_heading_of_border_step(opposite_border_step(sp)));
   }
   if (reference == s) set_reference_border_step(sn);
   if (reference == s_back) set_reference_border_step(sn_back);
+  // The external face on either side of e becomes the merged face.
+  const bool external_on_e = owner_face(s) == external_face() || owner_face(s_back) == external_face();
 
-  plan_undi_graph::del_edge(e);
+  // No handle of e's faces is kept across the merge: it costs the smaller face.
+  const face merged = plan_undi_graph::del_edge_unpinned(e);
   assign_id(n, eid);
-  if (v_keeps_edges) {
-    set_angle_of_border_step(sp, a);
-    if (external_was_fp)
-      keep_external_face(owner_face(sp));
-    else if (external_was_fs)
-      keep_external_face(owner_face(ss));
-  }
+  if (external_on_e) keep_external_face(merged);
+  if (v_keeps_edges) set_angle_of_border_step(sp, a);
   return n;
 }
 

@@ -221,6 +221,13 @@ void SPQR_tree::compute_first_total_upper_bound(edge& ref, plan_undi_graph& g, p
 int SPQR_tree::find_optimal_embedding(plan_undi_graph& result, face& ext, SPQR_search_parameters params,
                                       int alg, SPQR_search_statistics* stats) {
   const bool verbose = params.verbose;
+  // Every P node's statuses are numbered in an int, the search's children
+  // and completions among them.
+  for (node v : nodes())
+    if (!has_numbered_statuses(v))
+      error_handler(1,
+                    "SPQR_tree::find_optimal_embedding : a P_NODE with more than 12 items to order has more "
+                    "statuses than an int can number");
   // 1. The seed: every status 0.
   {
     undi_graph G;
@@ -434,7 +441,8 @@ void SPQR_tree::print_node_status(node v, std::ostream& os) {
     }
   } else if (t == P_NODE) {
     const skeleton& K = *get_skeleton_of_node(v);
-    for (int s = 0;; ++s) {
+    const int high = get_highest_status(v);
+    for (int s = 0; s <= high; ++s) {
       const list<edge> L = get_status_P_node_rotation(s, v);
       if (L.empty()) break;
       os << "\n" << s << " STATUS : " << std::flush;

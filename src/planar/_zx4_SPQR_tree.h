@@ -176,9 +176,13 @@ class SPQR_tree : public tree {
                                                                     int& switches, bool dir);
 
   // ================================================================ the cheapest-embedding search
-  // Defined in _zx4_SPQR_search.cpp and _zx4_SPQR_bounds.cpp, which cost
-  // candidate embeddings with the orthogonal (algorithm 3: layout 2, bends)
-  // and upward (algorithm 16: layout 15) representations.
+  // The search and its bounds cost candidate embeddings with the orthogonal
+  // (algorithm 3: layout 2, bends) and upward (algorithm 16: layout 15)
+  // representations, so they are defined with those, in src/ortho
+  // (_zx4_SPQR_search.cpp: find_optimal_embedding and the upper bounds;
+  // _zx4_SPQR_bounds.cpp: the lower bounds). What only reads and rebuilds
+  // the tree (status orders, assignments, candidates, prints) is in
+  // _zx4_SPQR_assignments.cpp here.
 
   // The embedding of the graph with the least cost over the embeddings this
   // tree represents, by branch and bound over the statuses of its P and R
@@ -243,18 +247,20 @@ class SPQR_tree : public tree {
                           SPQR_node_pair_table<struct_pertinent_paths>& pertinent_paths, int m, int remaining,
                           SPQR_search_parameters& params, const kit::set<int>& tried_reference_edges,
                           bool use_paths, int alg);
+
+  // The embedding that statuses choose (every P and R node's), rebuilt from
+  // the root's son into P; its external face (on the right of the reference
+  // edge walked from its second pole), nil when a merge fails. O(n + m).
+  face build_candidate(const node_array<int>& statuses, plan_undi_graph& P);
+  // The virtual edge of G (M: G's edges to tree edges) standing for the son
+  // across tree edge te of father v replaced by a copy of path (edges of
+  // the input graph); the new edges, returned, stand for no tree edge.
+  // Nothing is replaced (an empty list) when G has no such edge or path is
+  // empty. O(|path|).
+  list<edge> stand_in_path(undi_graph& G, edge_map<edge>& M, node v, edge te, const list<edge>& path);
   // ================================================================ end of the search
 
  private:
-  // The embedding that statuses choose, built into P; its external face (on
-  // the right of the reference edge walked from its second pole), nil when a
-  // merge fails. O(n + m).
-  face build_candidate(const node_array<int>& statuses, plan_undi_graph& P);
-  // The virtual edge of G standing for the son across tree edge te (of
-  // father v) replaced by a copy of path; the new edges stand for no tree
-  // edge. O(|path|).
-  list<edge> stand_in_path(undi_graph& G, edge_map<edge>& M, node v, edge te, const list<edge>& path);
-
   struct_SPQR_node_info* info(node v) const { return spqr_node_info_[v]; }
   struct_SPQR_node_info* new_record(node v, skeleton* s);
   // The record of a Q node without a skeleton, which every such node shares

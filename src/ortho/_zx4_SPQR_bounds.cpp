@@ -1,6 +1,7 @@
 // Lower bounds of the cheapest-embedding search: pre-bounds per skeleton and
 // neighbour, L bounds per subtree under the current rooting, and the bound
-// of a partial assignment.
+// of a partial assignment. They cost skeletons and partial graphs with the
+// orthogonal and upward representations, as the search costs candidates.
 //
 // Every virtual skeleton edge carries a free-bends constraint while the
 // search runs, and merges copy it, so a virtual edge that stays in a graph
@@ -12,21 +13,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "_zx4_SPQR_costs.h"
 #include "_zx4_SPQR_tree.h"
-#include "_zx4_orth_plan_undi_graph.h"
-#include "_zx4_upwa_plan_undi_graph.h"
 
 namespace {
-
-int orthogonal_cost(const plan_undi_graph& P, face ext) {
-  orth_plan_undi_graph O(P, ext, 2, false);
-  return O.cost_of_last_algorithm();
-}
-
-int upward_cost(const plan_undi_graph& P, face ext) {
-  upwa_plan_undi_graph U(P, ext, 15, false);
-  return U.get_cost();
-}
 
 // Nodes of degree 5 or more need bends on edges at them that the flow of a
 // partial graph may not see; the cost c of O is raised by the excess degree
@@ -74,18 +64,6 @@ bool is_permutation_of(const std::vector<int>& q, int a, int b, int c) {
 
 }  // namespace
 
-list<edge> SPQR_tree::stand_in_path(undi_graph& G, edge_map<edge>& M, node v, edge te,
-                                    const list<edge>& path) {
-  const edge x = get_father_skeleton_edge(te);
-  const skeleton& K = *get_skeleton_of_node(v);
-  const edge e = x == NULL_EDGE ? NULL_EDGE : G.find_edge(K.id(x));
-  if (e == NULL_EDGE || M[e] != te || path.empty()) return list<edge>();
-  M[e] = NULL_EDGE;
-  list<edge> fresh = G.replace_edge_with_path_of_graph(e, path, *input_);
-  for (edge y : fresh) M[y] = NULL_EDGE;
-  return fresh;
-}
-
 // ---------------------------------------------------------------- pre-bounds
 
 void SPQR_tree::compute_pre_lower_bound(SPQR_node_pair_table<int>& pre, int alg) {
@@ -117,7 +95,7 @@ void SPQR_tree::compute_pre_lower_bound(SPQR_node_pair_table<int>& pre, int alg)
         const face ext = C.right_face_moving_along_edge(rc, C.source(rc));
         C.del_constraints_type_on_edge(NUMBER_OF_BENDS_ON_EDGE, rc);
         C.new_constraint_number_of_bends_on_edge(rc, ANY);
-        entry = orthogonal_cost(C, ext);
+        entry = SPQR_orthogonal_cost(C, ext);
       }
     }
   }
@@ -292,7 +270,7 @@ void SPQR_tree::compute_pre_lower_bound_type_L(SPQR_node_pair_table<int>& L, SPQ
       plan_undi_graph U;
       U.plan_with_fixed_ext_face_of_undi_graph(c, cref, cpole2);
       const face ext = U.del_edge(U.find_edge(c.id(cref)));
-      x = upward_cost(U, ext);
+      x = SPQR_upward_cost(U, ext);
     }
     L(v, f) = SPQR_saturating_sum(sum, x);
   }
@@ -410,7 +388,7 @@ int SPQR_tree::compute_lower_bound(const kit::array<node>& order, const list<int
       R.del_constraints_on_edge(e);
       R.new_constraint_number_of_bends_on_edge(e, ANY);
     }
-    c = upward_cost(R, ext);
+    c = SPQR_upward_cost(R, ext);
   } else {
     error_handler(1, "SPQR_tree::compute_lower_bound (..,alg) : invalid algorithm");
     return 0;

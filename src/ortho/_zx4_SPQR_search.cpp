@@ -1,9 +1,8 @@
 // The search for the cheapest embedding over an SPQR tree: a branch and bound
 // over the statuses of the P and R nodes, level by level, with upper bounds
-// from completions and lower bounds from _zx4_SPQR_bounds.cpp.
-//
-// This file and _zx4_SPQR_bounds.cpp are the only ones of this folder that
-// build orthogonal and upward representations, to cost candidates.
+// from completions and lower bounds from _zx4_SPQR_bounds.cpp. Candidates
+// are costed by the orthogonal (bends) or upward representation built on
+// them, which is why the search lives here rather than beside the tree.
 
 #include <climits>
 #include <ctime>
@@ -12,12 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "_zx4_SPQR_costs.h"
 #include "_zx4_SPQR_tree.h"
-#include "_zx4_orth_plan_undi_graph.h"
 #include "_zx4_random.h"
-#include "_zx4_upwa_plan_undi_graph.h"
-
-const SPQR_search_parameters SPQR_default_search_parameters{-1, true, false, true, true, 0, 0, 25, 0, 0};
 
 namespace {
 
@@ -28,23 +24,6 @@ long long saturating_add(long long a, long long b) { return a > LLONG_MAX - b ? 
 
 void print_statuses(const list<int>& a, std::ostream& os) {
   for (int s : a) os << s << " ";
-}
-
-// The cost of the embedded graph P with external face ext: the bends of the
-// orthogonal representation (algorithm 3) or the cost of the upward one
-// (algorithm 16); INT_MAX when infeasible. Another algorithm is fatal with
-// the caller's message.
-int cost_of_candidate(const plan_undi_graph& P, face ext, int alg, const char* invalid) {
-  if (alg == 3) {
-    orth_plan_undi_graph O(P, ext, 2, false);
-    return O.cost_of_last_algorithm();
-  }
-  if (alg == 16) {
-    upwa_plan_undi_graph U(P, ext, 15, false);
-    return U.get_cost();
-  }
-  error_handler(1, invalid);
-  return INT_MAX;
 }
 
 // Every virtual edge of every skeleton bends for free while the search runs;
@@ -71,75 +50,6 @@ class free_virtual_bends {
 };
 
 }  // namespace
-
-// ---------------------------------------------------------------- candidates
-
-face SPQR_tree::build_candidate(const node_array<int>& statuses, plan_undi_graph& P) {
-  undi_graph G;
-  edge_map<edge> M(G.nodes_and_edges(), NULL_EDGE);
-  edge ref = NULL_EDGE;
-  node pole2 = NULL_NODE;
-  if (!build_pertinent_graph_with_statuses(G, first_son(root()), statuses, ref, pole2, M)) return NULL_FACE;
-  return P.plan_with_fixed_ext_face_of_undi_graph(G, ref, pole2);
-}
-
-// ---------------------------------------------------------------- status order and assignments
-
-void SPQR_tree::order_status_nodes(kit::array<node>& order, int mode) const {
-  node_array<int> levels(nodes_and_edges(), 0);
-  list<node> visit;
-  if (mode == 0)
-    breadth_first_visit(levels, visit, root(), 0);
-  else if (mode == 1)
-    pre_order_visit(levels, visit, root(), 0);
-  std::vector<node> kept;
-  for (node v : visit) {
-    const int t = get_type_of_node(v);
-    if (t == P_NODE || t == R_NODE) kept.push_back(v);
-  }
-  order.resize(0, static_cast<int>(kept.size()) - 1);
-  for (std::size_t i = 0; i < kept.size(); ++i) order[static_cast<int>(i)] = kept[i];
-}
-
-void SPQR_tree::assignment_to_statuses(const kit::array<node>& order, const list<int>& assignment,
-                                       node_array<int>& statuses) const {
-  statuses = node_array<int>(nodes_and_edges(), -1);
-  int i = 0;
-  for (int s : assignment) statuses[order[i++]] = s;
-}
-
-void SPQR_tree::count_search_tree_nodes(const kit::array<node>& order,
-                                        kit::h_map<int, long long>& subtree_sizes) const {
-  const int K = order.size();
-  long long T = 0;
-  for (int i = 0; i < K; ++i) {
-    const long long s = static_cast<long long>(get_highest_status(order[K - 1 - i])) + 1;
-    // T(i) = T(i-1) * s + 1, T(-1) = 1; kept below LLONG_MAX.
-    const long long prev = i == 0 ? 1 : T;
-    T = (s != 0 && prev > (LLONG_MAX - 1) / s) ? LLONG_MAX : prev * s + 1;
-    subtree_sizes[i] = T;
-  }
-}
-
-list<int> SPQR_tree::complete_assignment(const kit::array<node>& order, const list<int>& assignment,
-                                         const node_array<int>& default_statuses,
-                                         SPQR_search_parameters& params) {
-  list<int> c = assignment;
-  const int K = order.size();
-  const bool empty = assignment.empty();
-  const int last = empty ? 0 : assignment.back();
-  for (int i = assignment.size(); i < K; ++i) {
-    const node v = order[i];
-    const int high = get_highest_status(v);
-    if (empty)
-      c.append(params.random_first_completion == 0 ? default_statuses[v] : random_int(0, high));
-    else if (params.random_completion != 0)
-      c.append(random_int(0, high));
-    else
-      c.append(last == 0 ? high : 0);  // the far side of the subtree from the fixed part
-  }
-  return c;
-}
 
 int SPQR_tree::compute_upper_bound(const kit::array<node>& order, const list<int>& assignment,
                                    node_array<int>& statuses, int m, int remaining,
@@ -169,7 +79,8 @@ int SPQR_tree::compute_upper_bound(const kit::array<node>& order, const list<int
       std::cout << "\nWHEN remaining_edges = " << remaining << "\n";
       cost = INT_MAX;
     } else {
-      cost = cost_of_candidate(P, ext, alg, "SPQR_tree::compute_upper_bound(..,alg) : invalid algorithm alg");
+      cost = SPQR_cost_of_candidate(P, ext, alg,
+                                    "SPQR_tree::compute_upper_bound(..,alg) : invalid algorithm alg");
     }
     if (tries == 1) {
       best = cost;
@@ -204,8 +115,8 @@ void SPQR_tree::compute_first_total_upper_bound(edge& ref, plan_undi_graph& g, p
       std::cout << "\nERROR REBUILDING THE VECTOR IN COMPUTE FIRST TOTAL UPPER BOUND " << std::flush;
       cost = INT_MAX;
     } else {
-      cost = cost_of_candidate(P, ext, alg,
-                               "GRID::compute_first_total_upper_bound(..,alg) : invalid algorithm alg");
+      cost = SPQR_cost_of_candidate(P, ext, alg,
+                                    "GRID::compute_first_total_upper_bound(..,alg) : invalid algorithm alg");
     }
     if (cost < running_best) {
       best_cost = running_best = cost;
@@ -424,30 +335,4 @@ int SPQR_tree::find_optimal_embedding(plan_undi_graph& result, face& ext, SPQR_s
   result = candidate;
   ext = result.corresponding_face(candidate_face, candidate);
   return best_cost;
-}
-
-// ---------------------------------------------------------------- prints
-
-void SPQR_tree::print_node_type(int type, std::ostream& os) { os << node_type_name(type); }
-
-void SPQR_tree::print_node_status(node v, std::ostream& os) {
-  os << "\nPRINTING NODE STATUS" << std::flush;
-  const int t = get_type_of_node(v);
-  if (t == R_NODE) {
-    for (int s = 0; s <= 1; ++s) {
-      os << "\n" << s << " STATUS : " << std::flush;
-      os << (get_status_R_node_rotation(s, v) ? "ORDER IN ADJACENT LISTS" : "REVERSE ORDER IN ADJACENT LISTS")
-         << std::flush;
-    }
-  } else if (t == P_NODE) {
-    const skeleton& K = *get_skeleton_of_node(v);
-    const int high = get_highest_status(v);
-    for (int s = 0; s <= high; ++s) {
-      const list<edge> L = get_status_P_node_rotation(s, v);
-      if (L.empty()) break;
-      os << "\n" << s << " STATUS : " << std::flush;
-      for (edge e : L) os << K.id(e) << " ";
-      os << std::flush;
-    }
-  }
 }

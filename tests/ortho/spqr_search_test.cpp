@@ -13,7 +13,7 @@
 #include "_zx4_random.h"
 #include "_zx4_upwa_plan_undi_graph.h"
 #include "certificates.h"
-#include "spqr_test_graphs.h"
+#include "planar/spqr_test_graphs.h"
 
 namespace {
 

@@ -612,61 +612,89 @@ split_component::split_scratch& split_component::scratch() {
   return marks;
 }
 
-void split_component::collect_split_class(split_class& S, edge first) const {
-  // E is explored from w and, in alternation, the rest from the edges
-  // before first around u, taken one by one going back, so that the side
-  // found whole first costs about twice the smaller side. E's edges around u
-  // are one block and every other class and joining edge lies outside it,
-  // so the walk back meets the part of E's block before first (if any), then
-  // the rest, then E's block again. Each seed's region is explored to its
-  // end before the next seed is taken; a region that meets E is E's, and
-  // joins it: before anything of the rest was found it was the part of the
-  // block before first, after that the block's other end, where the rest
-  // ends.
-  const kit::graph& G = nodes_and_edges();
-  const node u = S.u;
-  const node v = S.v;
-  split_scratch& X = scratch();
-  X.epoch += 4;
-  const unsigned e_mark = X.epoch + 1;
-  const unsigned r_mark = X.epoch + 2;
-  S.node_mark = &X.node_mark;
-  S.edge_mark = &X.edge_mark;
-  S.e_mark = e_mark;
-  S.r_mark = r_mark;
-  // The marks cover every index of the graph from here on (nothing is added
-  // while the walk runs), so that the walk reads them without a bound test.
-  auto cover = [](std::vector<unsigned>& marks, std::size_t bound) {
-    if (marks.size() < bound) marks.resize(std::max(bound, 2 * marks.size()), 0);
-  };
-  cover(X.node_mark, static_cast<std::size_t>(G.node_index_bound()));
-  cover(X.edge_mark, static_cast<std::size_t>(G.edge_index_bound()));
-  unsigned* const node_marks = X.node_mark.data();
-  unsigned* const edge_marks = X.edge_mark.data();
-  auto nmark = [node_marks](node x) -> unsigned& { return node_marks[kit::graph::index(x)]; };
-  auto emark = [edge_marks](edge e) -> unsigned& { return edge_marks[kit::graph::index(e)]; };
-  // The sides grow in the scratch, whose room stays from split to split.
+// The two explorations of collect_split_class, taken in alternation: E from
+// w, the other end of first; the rest (the other classes and the edges that
+// join u and v) from the edges before first around u, taken one by one
+// going back. E's edges around u are one block and every other class and
+// joining edge lies outside it, so the walk back meets the part of E's block
+// before first (if any), then the rest, then E's block again. Each seed's
+// region is explored to its end before the next seed is taken; a region
+// that meets E is E's, and joins it: before anything of the rest was found
+// it was the part of the block before first, after that the block's other
+// end, where the rest ends.
+struct split_component::class_walk {
+  // A side as it grows in the scratch, whose room stays from split to split.
   struct side {
     std::vector<edge>& edges;
     std::vector<node>& inner;
     std::size_t next = 0;  // the next inner node to expand
   };
-  for (int k = 0; k < 2; ++k) {
-    X.side_edges[k].clear();
-    X.side_inner[k].clear();
+
+  // The marks of a fresh epoch, covering every index of the graph (nothing
+  // is added while the walk runs, so it reads them without a bound test);
+  // E holds w.
+  class_walk(const split_component& c, split_class& S, edge first)
+      : c_(c), u_(S.u), v_(S.v), first_(first), X_(scratch()) {
+    const kit::graph& G = c.nodes_and_edges();
+    X_.epoch += 4;
+    e_mark_ = X_.epoch + 1;
+    r_mark_ = X_.epoch + 2;
+    S.node_mark = &X_.node_mark;
+    S.edge_mark = &X_.edge_mark;
+    S.e_mark = e_mark_;
+    S.r_mark = r_mark_;
+    auto cover = [](std::vector<unsigned>& marks, std::size_t bound) {
+      if (marks.size() < bound) marks.resize(std::max(bound, 2 * marks.size()), 0);
+    };
+    cover(X_.node_mark, static_cast<std::size_t>(G.node_index_bound()));
+    cover(X_.edge_mark, static_cast<std::size_t>(G.edge_index_bound()));
+    node_marks_ = X_.node_mark.data();
+    edge_marks_ = X_.edge_mark.data();
+    for (int k = 0; k < 2; ++k) {
+      X_.side_edges[k].clear();
+      X_.side_inner[k].clear();
+    }
+    const node w = c.opposite(u_, first);
+    nmark(w) = e_mark_;
+    E_.inner.push_back(w);
+    cursor_ = rotation_cyclic_pred(first, u_);
   }
-  side E_side{X.side_edges[0], X.side_inner[0]};
-  side R_side{X.side_edges[1], X.side_inner[1]};
-  // The region being explored: its edges and nodes are R_side's from these
-  // positions on.
-  std::size_t region_edges = 0, region_nodes = 0;
-  bool region_open = false;
-  const node w = opposite(u, first);
-  nmark(w) = e_mark;
-  E_side.inner.push_back(w);
+
+  // One step of E, then one of the rest, until one side is known whole;
+  // whether that is E.
+  bool explore() {
+    while (true) {
+      if (E_.next == E_.inner.size()) return true;
+      if (!expand(E_, e_mark_, r_mark_)) {
+        // E met the open region (a region closed earlier is never met).
+        region_to_E();
+        continue;
+      }
+      if (!rest_step()) return false;
+    }
+  }
+  // The side not known whole explored to its end too (with one side whole
+  // the other never meets it); whether E is known whole afterwards.
+  bool finish_other_side(bool E_known) {
+    if (E_known) {
+      while (rest_step() && !(cursor_done_ && !region_open_)) {
+      }
+      return rest_open_;
+    }
+    while (E_.next < E_.inner.size()) expand(E_, e_mark_, r_mark_);
+    return true;
+  }
+
+  const side& E_side() const { return E_; }
+  const side& R_side() const { return R_; }
+
+ private:
+  unsigned& nmark(node x) const { return node_marks_[kit::graph::index(x)]; }
+  unsigned& emark(edge e) const { return edge_marks_[kit::graph::index(e)]; }
+
   // Expands one node of a side; false when it meets the other side, the
   // node then being left to expand again.
-  auto expand = [&](side& Y, unsigned mine, unsigned theirs) {
+  bool expand(side& Y, unsigned mine, unsigned theirs) {
     const node x = Y.inner[Y.next++];
     // Every entry of the kit's ring: the same edges as the rotation, without
     // its bookkeeping; a loop's second entry finds its edge marked.
@@ -680,8 +708,8 @@ void split_component::collect_split_class(split_class& S, edge first) const {
       }
       me = mine;
       Y.edges.push_back(e);
-      const node y = opposite(x, e);
-      if (y == u || y == v) continue;
+      const node y = c_.opposite(x, e);
+      if (y == u_ || y == v_) continue;
       unsigned& my = nmark(y);
       if (my == theirs) {
         --Y.next;
@@ -693,110 +721,109 @@ void split_component::collect_split_class(split_class& S, edge first) const {
       }
     }
     return true;
-  };
-  bool rest_seen = false;  // a class or joining edge of the rest was found
-  bool rest_open = true;   // the walk back has not reached E's block after the rest
+  }
+
   // The open region met E: it is E's; its nodes are expanded again as E's
   // (their other edges are E's or the region's).
-  auto region_to_E = [&]() {
-    for (std::size_t i = region_edges; i < R_side.edges.size(); ++i) {
-      emark(R_side.edges[i]) = e_mark;
-      E_side.edges.push_back(R_side.edges[i]);
+  void region_to_E() {
+    for (std::size_t i = region_edges_; i < R_.edges.size(); ++i) {
+      emark(R_.edges[i]) = e_mark_;
+      E_.edges.push_back(R_.edges[i]);
     }
-    for (std::size_t i = region_nodes; i < R_side.inner.size(); ++i) {
-      nmark(R_side.inner[i]) = e_mark;
-      E_side.inner.push_back(R_side.inner[i]);
+    for (std::size_t i = region_nodes_; i < R_.inner.size(); ++i) {
+      nmark(R_.inner[i]) = e_mark_;
+      E_.inner.push_back(R_.inner[i]);
     }
-    R_side.edges.resize(region_edges);
-    R_side.inner.resize(region_nodes);
-    R_side.next = region_nodes;
-    region_open = false;
-    if (rest_seen) rest_open = false;
-  };
-  edge cursor = rotation_cyclic_pred(first, u);
-  bool cursor_done = false;
-  // One step of the rest's exploration; false once the rest is known whole.
-  auto rest_step = [&]() {
-    if (region_open) {
-      if (R_side.next < R_side.inner.size()) {
-        if (!expand(R_side, r_mark, e_mark)) region_to_E();
+    R_.edges.resize(region_edges_);
+    R_.inner.resize(region_nodes_);
+    R_.next = region_nodes_;
+    region_open_ = false;
+    if (rest_seen_) rest_open_ = false;
+  }
+
+  // One step of the rest's exploration: a node of the open region, or the
+  // next seed around u; false once the rest is known whole.
+  bool rest_step() {
+    if (region_open_) {
+      if (R_.next < R_.inner.size()) {
+        if (!expand(R_, r_mark_, e_mark_)) region_to_E();
         return true;
       }
-      region_open = false;
-      rest_seen = true;
+      region_open_ = false;
+      rest_seen_ = true;
     }
-    if (!rest_open) return false;
-    if (cursor_done) return true;
-    if (cursor == first) {
+    if (!rest_open_) return false;
+    if (cursor_done_) return true;
+    if (cursor_ == first_) {
       // Around u and back at first: every region of the rest is closed, and
       // E's block after the rest is first alone.
-      cursor_done = true;
-      if (!rest_seen) return true;  // nothing but E around u
-      rest_open = false;
+      cursor_done_ = true;
+      if (!rest_seen_) return true;  // nothing but E around u
+      rest_open_ = false;
       return false;
     }
-    const edge c = cursor;
-    cursor = rotation_cyclic_pred(cursor, u);
-    const node y = opposite(u, c);
-    if (y == v) {
-      unsigned& me = emark(c);
-      me = r_mark;
-      R_side.edges.push_back(c);
-      rest_seen = true;
+    const edge c = cursor_;
+    cursor_ = rotation_cyclic_pred(cursor_, u_);
+    const node y = c_.opposite(u_, c);
+    if (y == v_) {
+      emark(c) = r_mark_;
+      R_.edges.push_back(c);
+      rest_seen_ = true;
       return true;
     }
     const unsigned my = nmark(y);
-    if (my == e_mark) {
-      if (rest_seen) rest_open = false;
+    if (my == e_mark_) {
+      if (rest_seen_) rest_open_ = false;
       return true;
     }
-    if (my == r_mark) return true;  // a region closed before
-    if (!rest_seen && same_class_by_face(u, v, c)) {
+    if (my == r_mark_) return true;  // a region closed before
+    if (!rest_seen_ && c_.same_class_by_face(u_, v_, c)) {
       // Still the part of E's block before first: no region to explore.
-      nmark(y) = e_mark;
-      E_side.inner.push_back(y);
+      nmark(y) = e_mark_;
+      E_.inner.push_back(y);
       return true;
     }
-    nmark(y) = r_mark;
-    region_edges = R_side.edges.size();
-    region_nodes = R_side.inner.size();
-    R_side.inner.push_back(y);
-    region_open = true;
+    nmark(y) = r_mark_;
+    region_edges_ = R_.edges.size();
+    region_nodes_ = R_.inner.size();
+    R_.inner.push_back(y);
+    region_open_ = true;
     return true;
-  };
-  while (true) {
-    if (E_side.next == E_side.inner.size()) {
-      S.E_known = true;
-      break;
-    }
-    if (!expand(E_side, e_mark, r_mark)) {
-      // E met the open region (a region closed earlier is never met).
-      region_to_E();
-      continue;
-    }
-    if (!rest_step()) {
-      S.E_known = false;
-      break;
-    }
   }
+
+  const split_component& c_;
+  const node u_, v_;
+  const edge first_;
+  split_scratch& X_;
+  side E_{X_.side_edges[0], X_.side_inner[0]};
+  side R_{X_.side_edges[1], X_.side_inner[1]};
+  unsigned e_mark_ = 0, r_mark_ = 0;
+  unsigned* node_marks_ = nullptr;
+  unsigned* edge_marks_ = nullptr;
+  // The region being explored: its edges and nodes are R_'s from these
+  // positions on.
+  std::size_t region_edges_ = 0, region_nodes_ = 0;
+  bool region_open_ = false;
+  bool rest_seen_ = false;  // a class or joining edge of the rest was found
+  bool rest_open_ = true;   // the walk back has not reached E's block after the rest
+  edge cursor_ = NULL_EDGE;
+  bool cursor_done_ = false;
+};
+
+void split_component::collect_split_class(split_class& S, edge first) const {
+  // The two sides are explored in alternation (class_walk), so that the
+  // side found whole first costs about twice the smaller side.
+  class_walk W(*this, S, first);
+  S.E_known = W.explore();
   // The side built anew must be known whole. When the side found first is
   // the larger one, the other, whose exploration got about as far, is
-  // finished too: with one side whole the other never meets it.
+  // finished too.
   const int m = number_of_edges();
-  const int known_edges = static_cast<int>((S.E_known ? E_side : R_side).edges.size());
+  const int known_edges = static_cast<int>((S.E_known ? W.E_side() : W.R_side()).edges.size());
   const int size_E = S.E_known ? known_edges : m - known_edges;
   const bool keep_E_here = size_E > m - size_E;
-  if (keep_E_here == S.E_known) {
-    if (S.E_known) {
-      while (rest_step() && !(cursor_done && !region_open)) {
-      }
-      if (!rest_open) S.E_known = false;
-    } else {
-      while (E_side.next < E_side.inner.size()) expand(E_side, e_mark, r_mark);
-      S.E_known = true;
-    }
-  }
-  const side& known = S.E_known ? E_side : R_side;
+  if (keep_E_here == S.E_known) S.E_known = W.finish_other_side(S.E_known);
+  const class_walk::side& known = S.E_known ? W.E_side() : W.R_side();
   S.E.assign(known.edges.begin(), known.edges.end());
   S.E_inner.assign(known.inner.begin(), known.inner.end());
   S.size_E = S.E_known ? static_cast<int>(S.E.size()) : number_of_edges() - static_cast<int>(S.E.size());

@@ -353,6 +353,7 @@ class split_component : public plan_undi_graph, public kit::detail::pooled_objec
   // The phases of a split, in the order they run; the types are defined
   // where the phases are.
   struct split_class;    // the side cut off, its blocks around the poles
+  struct class_walk;     // the two explorations that find it
   struct virtual_place;  // where the virtual edge goes in this component
   struct split_sides;    // which side is built anew and which cut down here
   struct face_portions;  // the border steps whose faces change here

@@ -113,7 +113,7 @@ void SPQR_tree::local_init(plan_undi_graph& g, edge ref, bool direction_blocks) 
   std::vector<std::unique_ptr<split_component>> pieces;
   list<split_component*> D;
   {
-    std::unique_ptr<split_component> c(new split_component(g));
+    auto c = std::make_unique<split_component>(g);
     if (c->number_of_constraints() == 0) {
       // g passed the biconnectivity test above, and c is its copy.
       D = c->decompose_biconnected();

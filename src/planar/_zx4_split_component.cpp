@@ -43,8 +43,8 @@ split_component& split_component::operator=(const split_component& sc) {
   type_ = sc.type_;
   // The flags are those of the owner's nodes; the map is copied whole.
   sc_->present = sc.sc_->present;
-  list<separation_pair*> pairs = pairs_by_id(sc, sc.sc_->separation_pairs);
-  set_separation_pairs(pairs);
+  separation_pair_records pairs = pairs_by_id(sc, sc.sc_->separation_pairs);
+  sc_->install_pairs(pairs);
   for (node v : nodes()) sc_->twin_node[v] = sc.get_twin_node(sc.find_node(id(v)));
   for (edge e : edges()) sc_->split_edge_info[e] = sc.sc_->split_edge_info[sc.find_edge(id(e))];
   return *this;
@@ -60,8 +60,8 @@ void split_component::local_init(const plan_undi_graph& g) {
   sc_->present.clear();
   // This component is a copy of g with the same ids, faces and walks, so its
   // pairs are g's, on its own nodes and faces.
-  list<separation_pair*> pairs = find_separation_pairs();
-  set_separation_pairs(pairs);
+  separation_pair_records pairs = find_separation_pair_records(*this);
+  sc_->install_pairs(pairs);
   type_ = classify();
   // A copy lists its nodes and edges in g's order, so the counterparts are
   // met in step; the ids settle it, and a search by id where they differ.
@@ -83,22 +83,20 @@ void split_component::local_init(const plan_undi_graph& g) {
   }
 }
 
-list<separation_pair*> split_component::pairs_by_id(const plan_undi_graph& from,
-                                                    const list<separation_pair*>& L) const {
-  list<separation_pair*> result;
-  separation_pair_guard guard(result);
-  for (const separation_pair* p : L) {
-    auto* q = new separation_pair(find_node(from.id(p->v1())), find_node(from.id(p->v2())));
-    result.append(q);
-    for (face f : p->faces()) q->append_shared_face(find_face(from.id(f)));
+separation_pair_records split_component::pairs_by_id(const plan_undi_graph& from,
+                                                     const separation_pair_records& L) const {
+  separation_pair_records result;
+  for (const std::unique_ptr<separation_pair>& p : L) {
+    separation_pair& q = *result[result.append(
+        std::make_unique<separation_pair>(find_node(from.id(p->v1())), find_node(from.id(p->v2()))))];
+    for (face f : p->faces()) q.append_shared_face(find_face(from.id(f)));
   }
-  guard.release();
   return result;
 }
 
 // ---------------------------------------------------------------- fields
 
-void split_component_structures::install_pairs(list<separation_pair*>& L) {
+void split_component_structures::install_pairs(separation_pair_records& L) {
   separation_pairs.clear();
   separation_pairs.conc(L);
   pair_index.clear();
@@ -106,7 +104,7 @@ void split_component_structures::install_pairs(list<separation_pair*>& L) {
   pairs_at.clear();
   long long rank = 0;
   for (auto it = separation_pairs.begin(); it != separation_pairs.end(); ++it)
-    index_pair(*it, it.item(), rank++);
+    index_pair(it->get(), it.item(), rank++);
 }
 
 void split_component_structures::index_pair(separation_pair* p, list_item it, long long rank) {
@@ -128,14 +126,24 @@ void split_component_structures::unindex_pair(separation_pair* p) {
   if (p->v2() != p->v1()) drop(p->v2());
 }
 
+list<separation_pair*> split_component::get_separation_pairs() const {
+  list<separation_pair*> L;
+  for (const std::unique_ptr<separation_pair>& p : sc_->separation_pairs) L.append(p.get());
+  return L;
+}
+
 void split_component::set_separation_pairs(const list<separation_pair*>& L) {
-  // L may hold records of the current list: those are kept, not deleted.
-  list<separation_pair*> incoming = L;
-  kit::h_map<const separation_pair*, bool> kept(false);
-  kept.reserve(static_cast<std::size_t>(incoming.size()));
-  for (const separation_pair* p : incoming) kept[p] = true;
-  for (separation_pair* p : sc_->separation_pairs)
-    if (!kept.defined(p)) delete p;
+  // L may hold records of the current list: those move over from it; the
+  // others in it come from the caller. The former records left go with the
+  // former list.
+  separation_pair_records incoming;
+  for (separation_pair* p : L) {
+    const split_component_structures::pair_place& place = sc_->pair_index.get(p);
+    if (place.item != nullptr)
+      incoming.append(std::move(sc_->separation_pairs[place.item]));
+    else
+      incoming.append(std::unique_ptr<separation_pair>(p));
+  }
   sc_->install_pairs(incoming);
 }
 
@@ -1046,9 +1054,9 @@ void split_component::sort_old_pairs(const split_class& S, const split_sides& D,
   }
 }
 
-split_component* split_component::build_side(const split_sides& D, node u, node v, int id,
-                                             edge& virtual_edge) const {
-  std::unique_ptr<split_component> owner(new split_component(empty_graph_tag{}));
+std::unique_ptr<split_component> split_component::build_side(const split_sides& D, node u, node v, int id,
+                                                             edge& virtual_edge) const {
+  std::unique_ptr<split_component> owner = make(empty_graph_tag{});
   split_component& P = *owner;
   P.owner_ = owner_;
   // The copies and places go by the kit's indices in the scratch of every
@@ -1115,7 +1123,7 @@ split_component* split_component::build_side(const split_sides& D, node u, node 
   if (!(loops ? P.build_faces() : build_faces_without_loops(P, X.step_mark, stamp)))
     error_handler(1, "split_component::split_on_separation_pair (sp): a side of the split is not embedded");
   for (constraint k : all_constraints()) P.copy_constraint(k);
-  return owner.release();
+  return owner;
 }
 
 edge split_component::cut_down_here(const split_class& S, const virtual_place& W, const split_sides& D,
@@ -1234,11 +1242,9 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
         take_shared(*op.rec, a, b);
       } else {
         KS.unindex_pair(op.rec);
-        const std::unique_ptr<separation_pair> old_rec(op.rec);
         KS.separation_pairs.erase(op.item);
       }
     } else if (to_K == NONE) {
-      const std::unique_ptr<separation_pair> old_rec(op.rec);
       KS.separation_pairs.erase(op.item);
     }
     if (to_B == TEST) {
@@ -1248,8 +1254,8 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
       if (test(around_B, a, b)) {
         auto tested = std::make_unique<separation_pair>();
         take_shared(*tested, a, b);
-        const list_item it = BS.separation_pairs.append(tested.get());
-        BS.index_pair(tested.release(), it, op.rank);
+        separation_pair* const p = tested.get();
+        BS.index_pair(p, BS.separation_pairs.append(std::move(tested)), op.rank);
       }
     }
   }
@@ -1302,7 +1308,7 @@ bool split_component::split(separation_pair* sp, split_component*& part, int id,
     if ((D.keep_E_here ? op.to_E : op.to_R) == NONE) sc_->unindex_pair(op.rec);
 
   edge fresh_virtual = NULL_EDGE;
-  std::unique_ptr<split_component> other(build_side(D, S.u, S.v, id, fresh_virtual));
+  std::unique_ptr<split_component> other = build_side(D, S.u, S.v, id, fresh_virtual);
   face_renaming names{S.u, S.v, W.f_after, W.f_before, NULL_FACE, NULL_FACE};
   const edge here_virtual = cut_down_here(S, W, D, F, id, names.now_after, names.now_before);
   E_here = D.keep_E_here && may_keep_E;
@@ -1318,17 +1324,18 @@ bool split_component::split(separation_pair* sp, split_component*& part, int id,
 // ---------------------------------------------------------------- merging
 
 bool split_component::merge_with_twin(split_component*& twin, edge e) {
-  if (!take_twin_path(twin, e)) return false;
-  list<separation_pair*> pairs = find_separation_pairs();
-  set_separation_pairs(pairs);
+  if (twin == nullptr || !take_twin_path(*twin, e)) return false;
+  // The caller handed the twin over with its pointer: it goes now.
+  const std::unique_ptr<split_component> absorbed(std::exchange(twin, nullptr));
+  separation_pair_records pairs = find_separation_pair_records(*this);
+  sc_->install_pairs(pairs);
   return true;
 }
 
-bool split_component::take_twin_path(split_component*& twin, edge e) {
-  if (twin == nullptr || type_ != POLYGON || twin->type_ != POLYGON) return false;
-  if (get_edge_kind(e) != VIRTUAL || get_twin_owner(e) != twin) return false;
+bool split_component::take_twin_path(split_component& T, edge e) {
+  if (type_ != POLYGON || T.type_ != POLYGON) return false;
+  if (get_edge_kind(e) != VIRTUAL || get_twin_owner(e) != &T) return false;
 
-  split_component& T = *twin;
   const node s = source(e);
   const edge e2 = get_twin_edge(e);
   const node s2 = T.get_twin_node(T.source(e2)) == get_twin_node(s) ? T.source(e2) : T.target(e2);
@@ -1385,8 +1392,6 @@ bool split_component::take_twin_path(split_component*& twin, edge e) {
     point_twin_here(copy);
     c = T.cyclic_adj_succ(c, x);
   }
-  delete twin;
-  twin = nullptr;
   return true;
 }
 
@@ -1449,7 +1454,7 @@ void split_component::split_until_complete(decomposition& D) {
       case NOT_COMPLETE: {
         split_component* n = nullptr;
         bool E_here = false;
-        if (!c->split(c->sc_->separation_pairs.front(), n, id, true, E_here))
+        if (!c->split(c->sc_->separation_pairs.front().get(), n, id, true, E_here))
           error_handler(1, "split_component::decompose : a separation pair could not be split");
         D.keep(std::unique_ptr<split_component>(n));
         if (E_here) {
@@ -1517,16 +1522,13 @@ void split_component::merge_adjacent_polygons(decomposition& D) {
       if (d == this) {
         // This component is never deleted: it takes the other's path instead.
         const edge te = c->get_twin_edge(e);
-        std::unique_ptr<split_component> c_owner = D.take(c);
-        split_component* absorbed = c;
-        merged = d->take_twin_path(absorbed, te) || merged;
-        if (absorbed == nullptr) c_owner.release();
+        // c goes when its owner here does.
+        const std::unique_ptr<split_component> c_owner = D.take(c);
+        merged = d->take_twin_path(*c, te) || merged;
         c = d;
       } else {
-        std::unique_ptr<split_component> d_owner = D.take(d);
-        split_component* absorbed = d;
-        merged = c->take_twin_path(absorbed, e) || merged;
-        if (absorbed == nullptr) d_owner.release();
+        const std::unique_ptr<split_component> d_owner = D.take(d);
+        merged = c->take_twin_path(*d, e) || merged;
       }
       D.polygon_item[c] = D.polygons.push(c);
       e = c->first_edge();
@@ -1534,8 +1536,8 @@ void split_component::merge_adjacent_polygons(decomposition& D) {
     D.polygons.pop();
     D.polygon_item.undefine(c);
     if (merged) {
-      list<separation_pair*> pairs = c->find_separation_pairs();
-      c->set_separation_pairs(pairs);
+      separation_pair_records pairs = find_separation_pair_records(*c);
+      c->sc_->install_pairs(pairs);
     }
     D.R.append(c);
   }
@@ -1577,7 +1579,7 @@ list<split_component*> split_component::decompose_with_constraints() {
     // records this component is about to give up are all a copy would
     // hold: a new object takes them over instead, which spares copying the
     // whole graph, and this component is left empty as below.
-    std::unique_ptr<split_component> c0(new split_component(no_structures_tag{}));
+    std::unique_ptr<split_component> c0 = make(no_structures_tag{});
     c0->share_structures_of(*this);
     forget_structures();
     list<split_component*> R = c0->decompose_biconnected();
@@ -1586,7 +1588,7 @@ list<split_component*> split_component::decompose_with_constraints() {
     clear();
     return R;
   }
-  std::unique_ptr<split_component> c0(new split_component(*this));
+  auto c0 = std::make_unique<split_component>(*this);
   c0->del_all_constraints();
   list<split_component*> R = c0->decompose();
   // The copy is always among the pieces (decompose never deletes the
@@ -1626,8 +1628,8 @@ void split_component::print(int mode, bool details, std::ostream& os) const {
     os << "\nEDGE " << id(e) << " TYPE = " << (get_edge_kind(e) == VIRTUAL ? "VIRTUAL" : "REAL");
   os << std::flush;
   os << "\n SEPARATION PAIRS:\n";
-  for (const separation_pair* p : sc_->separation_pairs) {
-    ::print(*this, p, os);
+  for (const std::unique_ptr<separation_pair>& p : sc_->separation_pairs) {
+    ::print(*this, p.get(), os);
     os << "\n";
   }
   os << std::flush;
@@ -1671,6 +1673,7 @@ void skeleton::steal_from(split_component& sc, edge e) {
 std::unique_ptr<skeleton> skeleton::sharing(split_component& sc, edge e) {
   // The skeleton holds no records of its own before it takes sc's, and sc
   // needs none of its own when it only goes.
+  // The constructor without structures is the skeleton's own.
   std::unique_ptr<skeleton> s(new skeleton(no_structures_tag{}));
   s->share_structures_of(sc);
   s->reference_edge_ = e;

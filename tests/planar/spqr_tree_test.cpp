@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <iostream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -732,7 +732,8 @@ TEST(SPQRTreeDeathTest, RefusedInputs) {
       {
         plan_undi_graph B(make_graph(2, std::vector<std::pair<int, int>>(14, std::pair<int, int>(0, 1))));
         SPQR_tree T(B);
-        T.print_node_status(T.first_son(T.root()), std::cout);
+        std::ostringstream os;
+        T.print_node_status(T.first_son(T.root()), os);
       },
       fatal("SPQR_tree::get_highest_status : a P_NODE with more than 12 items to order has more statuses "
             "than an int can number"));

@@ -255,7 +255,7 @@ void dime_orth_plan_undi_graph::expand_node_into_box(node u, int W, int H, int x
     attach_nodes_by_chain(south_east, north_east, L);
   }
   for (node b : L)
-    if (!node_has_marker(b, 46)) mark(b, 46);
+    if (!node_has_marker(b, MARKER_EXPANSION_AUX)) mark(b, MARKER_EXPANSION_AUX);
 
   // The remainders of the node's edges, each with the point of its side it
   // moves to; all are found before any is moved.
@@ -486,7 +486,7 @@ void dime_orth_plan_undi_graph::expand_node_into_box_by_pieces(node u, int W, in
     new_straight_edge(c, east.to);
   }
   for (node b : L)
-    if (!node_has_marker(b, 46)) mark(b, 46);
+    if (!node_has_marker(b, MARKER_EXPANSION_AUX)) mark(b, MARKER_EXPANSION_AUX);
 
   // The remainders of the node's edges, each with the side it moves along
   // (a segment is the side of both of its edges) and its offset there; all
@@ -715,7 +715,7 @@ edge dime_orth_plan_undi_graph::move_edge_off_box_corner(edge e, node v, node_ma
   const bool flagged = box_edge[f];
   const node w = new_node(f, v, 0);
   M[w] = M[v];
-  mark(w, 46);
+  mark(w, MARKER_EXPANSION_AUX);
   const edge a = first_adj_edge(w), b = last_adj_edge(w);
   const edge near = opposite(w, a) == v ? a : b;
   const edge far = near == a ? b : a;

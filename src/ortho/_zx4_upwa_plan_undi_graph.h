@@ -14,7 +14,9 @@
 // The members are defined by topic:
 //   _zx4_upwa_plan_undi_graph.cpp  records, construction, candidates, angle and face queries,
 //                                  edits that keep the candidates, prints
-//   _zx4_upwa_regularize.cpp       regular faces, saturation, st-digraphs
+//   _zx4_upwa_regularize.cpp       regular faces, saturation, st-digraphs (their steps in
+//                                  _zx4_upward_augmentation.h, shared with the chain posets of
+//                                  the dimensioned representation)
 //   _zx4_upwa_layout.cpp           the layouts that choose the big angles
 
 #include <memory>

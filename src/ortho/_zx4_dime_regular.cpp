@@ -362,10 +362,27 @@ struct dime_orth_plan_undi_graph::chain_contraction {
   void order_poset_nodes();
 
   // Takes slot k out of its circle; the slot after it, -1 when it was alone.
-  int cut(circles& w, int k);
+  int cut(circles& w, int k) {
+    const int n = next[static_cast<std::size_t>(k)];
+    const int p = w.prev[static_cast<std::size_t>(k)];
+    if (n == k) return -1;
+    next[static_cast<std::size_t>(p)] = n;
+    w.prev[static_cast<std::size_t>(n)] = p;
+    return n;
+  }
   // Joins the circle from h1 on and the one from h2 on into one circle that
   // runs from h1 and then through h2's; either may be -1 (none).
-  int splice(circles& w, int h1, int h2);
+  int splice(circles& w, int h1, int h2) {
+    if (h1 < 0) return h2;
+    if (h2 < 0) return h1;
+    const int t1 = w.prev[static_cast<std::size_t>(h1)];
+    const int t2 = w.prev[static_cast<std::size_t>(h2)];
+    next[static_cast<std::size_t>(t1)] = h2;
+    w.prev[static_cast<std::size_t>(h2)] = t1;
+    next[static_cast<std::size_t>(t2)] = h1;
+    w.prev[static_cast<std::size_t>(h1)] = t2;
+    return h1;
+  }
 
   // The replay of the poset's making (chain_order_of_contraction): its slots
   // and hints from this contraction, and the ids and skips of its nodes.
@@ -567,27 +584,6 @@ void dime_orth_plan_undi_graph::chain_contraction::keep_edges_between_chains() {
   for (std::size_t k = 0; k < E.size(); ++k)
     kept[k] = !chain_edge[k] && chain_of[static_cast<std::size_t>(ends[2 * k])] !=
                                     chain_of[static_cast<std::size_t>(ends[2 * k + 1])];
-}
-
-int dime_orth_plan_undi_graph::chain_contraction::cut(circles& w, int k) {
-  const int n = next[static_cast<std::size_t>(k)];
-  const int p = w.prev[static_cast<std::size_t>(k)];
-  if (n == k) return -1;
-  next[static_cast<std::size_t>(p)] = n;
-  w.prev[static_cast<std::size_t>(n)] = p;
-  return n;
-}
-
-int dime_orth_plan_undi_graph::chain_contraction::splice(circles& w, int h1, int h2) {
-  if (h1 < 0) return h2;
-  if (h2 < 0) return h1;
-  const int t1 = w.prev[static_cast<std::size_t>(h1)];
-  const int t2 = w.prev[static_cast<std::size_t>(h2)];
-  next[static_cast<std::size_t>(t1)] = h2;
-  w.prev[static_cast<std::size_t>(h2)] = t1;
-  next[static_cast<std::size_t>(t2)] = h1;
-  w.prev[static_cast<std::size_t>(h1)] = t2;
-  return h1;
 }
 
 // An edge between two nodes of one chain goes with the contraction: its ends

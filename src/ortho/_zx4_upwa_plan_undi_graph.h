@@ -24,6 +24,7 @@
 
 #include "_zx4_plan_undi_graph.h"
 #include "_zx4_records.h"
+#include "_zx4_upward_augmentation.h"
 
 class upwa_plan_undi_graph;
 
@@ -291,6 +292,9 @@ class upwa_plan_undi_graph : public plan_undi_graph {
   // (the edge changes neither), so that they may stay marked ordered. O(deg).
   void order_runs_kept_by(node a, node b);
   void mark_runs_kept_by(node a, node b);
+  // saturate_face on the ring of switches given, which saturate_all_faces
+  // keeps from face to face.
+  list<edge> saturate_face(face& f, upward_augmentation::switch_ring<node>& L);
   // Whether f's big switches outnumber its small ones by 2. O(|f|).
   bool is_outer_by_switches(face f);
   // The external face after a split of it into made1 and made2: the one of

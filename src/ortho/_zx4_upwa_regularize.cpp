@@ -166,8 +166,13 @@ list_item upwa_plan_undi_graph::find_saturation_triple(const list<saturation_swi
 }
 
 list<edge> upwa_plan_undi_graph::saturate_face(face& f) {
-  const bool external = f == r_->ext_face;
   upward_augmentation::switch_ring<node> L;
+  return saturate_face(f, L);
+}
+
+list<edge> upwa_plan_undi_graph::saturate_face(face& f, upward_augmentation::switch_ring<node>& L) {
+  const bool external = f == r_->ext_face;
+  L.clear();
   for (border_step s : f->border_steps) {
     const node v = stop_node(s);
     if (is_switch(v, owner_edge(s))) L.push_back(v, is_big_angle(v, owner_edge(s)));
@@ -193,14 +198,15 @@ list<edge> upwa_plan_undi_graph::saturate_all_faces() {
   const list<face> faces = all_faces();
   const face ext = r_->ext_face;
   list<edge> result;
+  upward_augmentation::switch_ring<node> L;
   for (face f : faces) {
     if (f == ext) continue;
     face g = f;
-    for (edge e : saturate_face(g)) result.append(e);
+    for (edge e : saturate_face(g, L)) result.append(e);
   }
   if (ext != NULL_FACE) {
     face g = ext;
-    for (edge e : saturate_face(g)) result.append(e);
+    for (edge e : saturate_face(g, L)) result.append(e);
   }
   return result;
 }

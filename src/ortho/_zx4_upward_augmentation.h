@@ -12,55 +12,47 @@
 #include <cstddef>
 #include <vector>
 
+#include "kit/pool.h"
+
 namespace upward_augmentation {
 
-// The switches of one face in walking order, as a ring on plain arrays: per
-// item its node (in whatever the representation names nodes by) and whether
-// the switch is that node's big angle. Items are appended, then only
-// removed. Erasing an item keeps the numbers of the others.
+// The switches of one face in walking order, as a ring on a plain array:
+// per item its node (in whatever the representation names nodes by) and
+// whether the switch is that node's big angle. Items are appended, then only
+// removed. Erasing an item keeps the numbers of the others. The array comes
+// from the kit's pools; one ring serves face after face.
 template <class Node>
 class switch_ring {
  public:
-  // Empty, keeping the arrays' room for the next face.
+  // Empty, keeping the array's room for the next face.
   void clear() {
-    node_.clear();
-    big_.clear();
-    next_.clear();
-    prev_.clear();
-    first_ = last_ = -1;
+    items_.clear();
+    first_ = -1;
     size_ = 0;
   }
+  // Appends are only made before any item is erased.
   void push_back(Node v, bool big) {
-    const int i = static_cast<int>(node_.size());
-    node_.push_back(v);
-    big_.push_back(big ? 1 : 0);
-    next_.push_back(-1);
-    prev_.push_back(last_);
-    if (last_ >= 0)
-      next_[last_] = i;
-    else
-      first_ = i;
-    last_ = i;
+    const int i = static_cast<int>(items_.size());
+    items_.push_back({v, i - 1, -1, big});
+    if (i > 0) at(i - 1).next = i;
+    first_ = 0;
     ++size_;
   }
   int size() const { return size_; }
-  Node node(int i) const { return node_[i]; }
-  bool big(int i) const { return big_[i] != 0; }
+  Node node(int i) const { return at(i).node; }
+  bool big(int i) const { return at(i).big; }
   // The item after (before) i, -1 after the last (before the first).
-  int next(int i) const { return next_[i]; }
-  int prev(int i) const { return prev_[i]; }
-  int cyclic_next(int i) const { return next_[i] >= 0 ? next_[i] : first_; }
+  int next(int i) const { return at(i).next; }
+  int prev(int i) const { return at(i).prev; }
+  int cyclic_next(int i) const { return at(i).next >= 0 ? at(i).next : first_; }
   void erase(int i) {
-    const int p = prev_[i];
-    const int n = next_[i];
+    const int p = at(i).prev;
+    const int n = at(i).next;
     if (p >= 0)
-      next_[p] = n;
+      at(p).next = n;
     else
       first_ = n;
-    if (n >= 0)
-      prev_[n] = p;
-    else
-      last_ = p;
+    if (n >= 0) at(n).prev = p;
     --size_;
   }
 
@@ -69,7 +61,7 @@ class switch_ring {
   // none or the ring holds fewer than three items. O(size).
   int find_saturation_triple(int from) const {
     if (size_ < 3) return -1;
-    for (int i = from < 0 ? first_ : from; i >= 0; i = next_[i]) {
+    for (int i = from < 0 ? first_ : from; i >= 0; i = next(i)) {
       if (!big(i)) continue;
       const int j = cyclic_next(i);
       if (!big(j) && !big(cyclic_next(j))) return i;
@@ -78,12 +70,17 @@ class switch_ring {
   }
 
  private:
-  std::vector<Node> node_;
-  std::vector<char> big_;
-  std::vector<int> next_;
-  std::vector<int> prev_;
+  struct item {
+    Node node;
+    int prev;
+    int next;
+    bool big;
+  };
+  item& at(int i) { return items_[static_cast<std::size_t>(i)]; }
+  const item& at(int i) const { return items_[static_cast<std::size_t>(i)]; }
+
+  std::vector<item, kit::detail::pool_allocator<item>> items_;
   int first_ = -1;
-  int last_ = -1;
   int size_ = 0;
 };
 

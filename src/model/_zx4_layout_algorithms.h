@@ -3,7 +3,9 @@
 // parameter of the constructors of the orthogonal, upward and dimensioned
 // representations (which pass it on) and of the embedding search that costs
 // its candidates with them. Declared here so that every layer can name
-// them.
+// them. The bend kinds of an edge (NONE, ANY, MINIMAL), the other numbers
+// the layouts read, are declared with the constraint that sets them, in
+// _zx4_constraint_kinds.h.
 
 enum layout_algorithm {
   // Orthogonal representations (orth_plan_undi_graph).

@@ -9,7 +9,6 @@
 #include "_zx4_constraint_kinds.h"
 #include "_zx4_layout_algorithms.h"
 #include "_zx4_min_cost_flow.h"
-#include "_zx4_orth_plan_undi_graph.h"  // bend_constraint_type
 #include "_zx4_upwa_plan_undi_graph.h"
 
 int upwa_plan_undi_graph::apply_layout_algorithm(bool err) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "_zx4_layout_algorithms.h"
 #include "_zx4_plan_undi_graph.h"
 
 namespace {
@@ -560,8 +561,9 @@ void OspfDrawer::computeDrawing() {
 
   // The fewest-bends orthogonal representation, with the frame outside.
   std::unique_ptr<orth_plan_undi_graph> O =
-      frame.outside != NULL_FACE ? std::make_unique<orth_plan_undi_graph>(P, frame.outside, 2, true)
-                                 : std::make_unique<orth_plan_undi_graph>(P, 2, true);
+      frame.outside != NULL_FACE
+          ? std::make_unique<orth_plan_undi_graph>(P, frame.outside, ORTH_OPTIMAL, true)
+          : std::make_unique<orth_plan_undi_graph>(P, ORTH_OPTIMAL, true);
   const reference_step reference =
       frame.reference.edge_id >= 0 ? frame.reference : first_edge_reference(*O, inputGraph);
   set_reference_step(*O, reference);

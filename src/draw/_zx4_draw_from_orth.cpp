@@ -4,6 +4,7 @@
 
 #include "_zx4_constraint_kinds.h"
 #include "_zx4_draw_undi_graph.h"
+#include "_zx4_layout_algorithms.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ draw_undi_graph::draw_undi_graph(const orth_plan_undi_graph& o, int algorithm, b
 
 draw_undi_graph::draw_undi_graph(const orth_plan_undi_graph& o, heading_type h, int algorithm, bool cross) {
   local_new();
-  if (algorithm == 0) algorithm = 30;
+  if (algorithm == 0) algorithm = DIME_KITTY_VISIBILITY_REFINED;
   dime_orth_plan_undi_graph X(o, algorithm, h);
   bends_to_marked_nodes(X);
 
@@ -39,7 +40,7 @@ draw_undi_graph::draw_undi_graph(const orth_plan_undi_graph& o, heading_type h, 
   if (!sized) {
     undi_graph::operator=(X);
     local_renew();
-    const bool refine = algorithm == 20 || algorithm == 22 || algorithm == 27 || algorithm == 30;
+    const bool refine = dime_refines_drawing(algorithm);
     local_init(X, refine, true, cross);
     return;
   }
@@ -108,7 +109,7 @@ draw_undi_graph::draw_undi_graph(int mode, const dime_orth_plan_undi_graph& x) {
 }
 
 draw_undi_graph& draw_undi_graph::operator=(const orth_plan_undi_graph& o) {
-  dime_orth_plan_undi_graph X(o, 21);
+  dime_orth_plan_undi_graph X(o, DIME_RECTANGULAR_FLOW);
   bends_to_marked_nodes(X);
   undi_graph::operator=(X);
   local_renew();

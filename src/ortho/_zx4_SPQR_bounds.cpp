@@ -16,6 +16,7 @@
 
 #include "_zx4_SPQR_costs.h"
 #include "_zx4_SPQR_tree.h"
+#include "_zx4_layout_algorithms.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ void SPQR_tree::compute_pre_lower_bound(SPQR_node_pair_table<int>& pre, int alg)
           if (sk.start(e) == p2) ++k;
         }
         if (alg == 3) entry = i > 0 ? 2 * i - 2 : 0;
-        if (alg == 16) entry = 2 * std::min(j, k);
+        if (alg == UPWA_ALL_EMBEDDINGS) entry = 2 * std::min(j, k);
       } else if (type == R_NODE && alg == 3) {
         plan_undi_graph C(static_cast<const plan_undi_graph&>(sk));
         const edge rc = C.find_edge(sk.id(r));
@@ -120,7 +121,7 @@ void find_pertinent_paths(SPQR_tree& T, node v, struct_pertinent_paths& P, int a
   P.selected_path = 2;
   if (alg == 3) {
     P.shortest_path = T.find_shortest_path_into_pertinent_graph_of_node(v, id1, id2);
-  } else if (alg == 16) {
+  } else if (alg == UPWA_ALL_EMBEDDINGS) {
     P.switch_path_0 =
         T.find_minimum_switces_path_into_pertinent_graph_of_node(v, id1, id2, P.switches_0, false);
     P.switch_path_1 =
@@ -144,10 +145,10 @@ class own_terms {
   int of(node v, node f, int Z, const std::vector<node>& zero_sons) const {
     const int type = T_.get_type_of_node(v);
     if (type == P_NODE && alg_ == 3) return P_bends(v, f, Z, zero_sons);
-    if (type == P_NODE && alg_ == 16) return P_switches(v, f, zero_sons);
+    if (type == P_NODE && alg_ == UPWA_ALL_EMBEDDINGS) return P_switches(v, f, zero_sons);
     if (type == R_NODE && alg_ == 3)
       return refine_R_bounds_ && !zero_sons.empty() ? R_refined_bends(v, f, zero_sons) : pre_(v, f);
-    if (type == R_NODE && alg_ == 16) return R_upward_cost(v);
+    if (type == R_NODE && alg_ == UPWA_ALL_EMBEDDINGS) return R_upward_cost(v);
     return 0;
   }
 
@@ -352,12 +353,12 @@ int SPQR_tree::compute_lower_bound(const kit::array<node>& order, const list<int
   node_array<int> st;
   assignment_to_statuses(order, assignment, st);
   const auto fixed = [&](node w) { return get_type_of_node(w) == S_NODE || st[w] != -1; };
-  bool path_switch = alg == 16;
+  bool path_switch = alg == UPWA_ALL_EMBEDDINGS;
   int open_sum = 0;
   undi_graph G;
   edge_map<edge> M(G.nodes_and_edges(), NULL_EDGE);
   std::vector<int> inner_ids;          // non-pole nodes of the fixed skeletons
-  std::unordered_set<int> paid_paths;  // algorithm 16: path edges whose cost is in an L bound
+  std::unordered_set<int> paid_paths;  // UPWA_ALL_EMBEDDINGS: path edges whose cost is in an L bound
   edge gref = NULL_EDGE;
   node gpole2 = NULL_NODE;
 
@@ -410,7 +411,7 @@ int SPQR_tree::compute_lower_bound(const kit::array<node>& order, const list<int
       const list<edge> fresh = stand_in_path(G, M, o, father_edge(w), path);
       G.del_constraints_type(SAME_FACE_NODES);
       G.del_constraints_type(SAME_FACE_ORDERED_NODES);
-      if (alg == 16 && B != 0)
+      if (alg == UPWA_ALL_EMBEDDINGS && B != 0)
         for (edge e : fresh) paid_paths.insert(G.id(e));
     }
   }
@@ -446,7 +447,7 @@ int SPQR_tree::compute_lower_bound(const kit::array<node>& order, const list<int
       add = L(opposite(fa, te), fa);
       return true;
     });
-  } else if (alg == 16) {
+  } else if (alg == UPWA_ALL_EMBEDDINGS) {
     std::vector<edge> paid;
     for (edge e : R.edges())
       if (paid_paths.count(R.id(e)) != 0) paid.push_back(e);

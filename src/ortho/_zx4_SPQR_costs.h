@@ -6,6 +6,7 @@
 
 #include <climits>
 
+#include "_zx4_layout_algorithms.h"
 #include "_zx4_orth_plan_undi_graph.h"
 #include "_zx4_upwa_plan_undi_graph.h"
 
@@ -16,7 +17,7 @@ inline int SPQR_orthogonal_cost(const plan_undi_graph& P, face ext) {
 }
 
 inline int SPQR_upward_cost(const plan_undi_graph& P, face ext) {
-  upwa_plan_undi_graph U(P, ext, 15, false);
+  upwa_plan_undi_graph U(P, ext, UPWA_FIXED_EMBEDDING, false);
   return U.get_cost();
 }
 
@@ -24,7 +25,7 @@ inline int SPQR_upward_cost(const plan_undi_graph& P, face ext) {
 // fatal with the caller's message.
 inline int SPQR_cost_of_candidate(const plan_undi_graph& P, face ext, int alg, const char* invalid) {
   if (alg == 3) return SPQR_orthogonal_cost(P, ext);
-  if (alg == 16) return SPQR_upward_cost(P, ext);
+  if (alg == UPWA_ALL_EMBEDDINGS) return SPQR_upward_cost(P, ext);
   error_handler(1, invalid);
   return INT_MAX;
 }

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "_zx4_constraint_kinds.h"
+#include "_zx4_layout_algorithms.h"
 #include "_zx4_orth_plan_undi_graph.h"
 
 int orth_plan_undi_graph::apply_layout_algorithm(bool err) {
@@ -11,16 +12,16 @@ int orth_plan_undi_graph::apply_layout_algorithm(bool err) {
   if (!layout_frozen_) {
     update_constraint_internal_structures();
     switch (layout_algorithm_) {
-      case 1:
+      case ORTH_QUICK:
         quick_orth();
         break;
-      case 2:
+      case ORTH_OPTIMAL:
         cost = optimal_orth_for_fixed_embedding();
         break;
-      case 3:
+      case ORTH_SLOW:
         cost = slow_orth();
         break;
-      case 4:
+      case ORTH_FROM_UPWARD:
         // Records derived from an upward representation: there is nothing
         // to recompute them from, so they stay as they are.
         break;

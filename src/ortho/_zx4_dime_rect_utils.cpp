@@ -77,6 +77,38 @@ std::unique_ptr<dime_orth_plan_undi_graph> dime_rect_utils::_slice_unmarked(
   return W.release_trg();
 }
 
+void dime_rect_utils::rank_chains_of_framed(std::unique_ptr<dime_orth_plan_undi_graph>& G, int slope,
+                                            slice_memo& memo) {
+  if (slope != 0 && slope != 1) error_handler(1, k_position_slope);
+  if (G->number_of_edges() == 0) return;
+  _slice_lowlev W(std::move(G), slope);
+  W.use_memo(&memo);
+  edge west_side = NULL_EDGE, east_side = NULL_EDGE;
+  W.build_bounding_box(west_side, east_side);
+  node_array<int> rank(W.trg().nodes_and_edges(), 0);
+  W.compute_chain_ranks(rank);
+  G = W.release_trg();
+  // The frame's five nodes come last; its edges go last made first, each
+  // leaving a leaf (or, the first, a cycle's edge), so the graph stays
+  // connected throughout.
+  dime_orth_plan_undi_graph& T = *G;
+  node F[5];
+  node v = T.last_node();
+  for (int i = 4; i >= 0; --i) {
+    F[i] = v;
+    v = T.pred_node(v);
+  }
+  edge hang = NULL_EDGE;  // from the node the frame hangs from
+  for (edge e : T.adj_edges(F[0])) {
+    const node w = T.opposite(F[0], e);
+    if (w != F[1] && w != F[4]) hang = e;
+  }
+  for (edge e :
+       {T.find_edge_between(F[4], F[0]), T.find_edge_between(F[3], F[4]), T.find_edge_between(F[2], F[3]),
+        T.find_edge_between(F[1], F[2]), T.find_edge_between(F[0], F[1]), hang})
+    T.del_edge(e);
+}
+
 void dime_rect_utils::slice_work(_slice_lowlev& W, const std::vector<node>& nodes, face& source, face& sink,
                                  int& height) {
   dime_orth_plan_undi_graph& T = W.trg();

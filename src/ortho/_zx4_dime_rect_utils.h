@@ -75,6 +75,16 @@ class dime_rect_utils {
       std::unique_ptr<dime_orth_plan_undi_graph> G, int slope, face& source, face& sink, int& height,
       slice_memo* memo = nullptr);
 
+  // The chain ranks that _slice_unmarked(G, slope, ..., memo) would find
+  // for G as it is, left in memo, without the slicing: G is framed as the
+  // slicing frames it, its chains ranked, and the frame taken away again.
+  // G is then what it was but for what no slicing reads: its external face
+  // comes last in face order, its indices and next free ids have moved on.
+  // G must be unmarked and as _slice asks. Fatal for a slope other than 0
+  // or 1. O(n + m) plus the chain posets
+  static void rank_chains_of_framed(std::unique_ptr<dime_orth_plan_undi_graph>& G, int slope,
+                                    slice_memo& memo);
+
   // The face flow network of the bound graph: one node per internal face
   // (id = face id, balance 0) and, per edge whose slope is not skip_slope
   // with internal faces on both sides, an arc (id = edge id, upper capacity

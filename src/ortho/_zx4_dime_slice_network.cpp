@@ -42,13 +42,19 @@ slice_network::slice_network(const dime_orth_plan_undi_graph& G, int slope,
   m_ = G.number_of_edges();
   faces_ = G.number_of_faces();
   if (n_ == 0 || m_ == 0) return;
-  node_array<int> node_place(G.nodes_and_edges(), -1);
-  edge_array<int> edge_place(G.nodes_and_edges(), -1);
+  places P{node_array<int>(G.nodes_and_edges(), -1), edge_array<int>(G.nodes_and_edges(), -1)};
   int i = 0;
-  for (node v : G.nodes()) node_place[v] = i++;
+  for (node v : G.nodes()) P.node[v] = i++;
   i = 0;
-  for (edge e : G.edges()) edge_place[e] = i++;
+  for (edge e : G.edges()) P.edge[e] = i++;
+  if (!read_edges(G, P, min_length, max_length, cost) || !read_rotations(G, P)) return;
+  read_faces(G, P);
+  usable_ = true;
+}
 
+bool slice_network::read_edges(const dime_orth_plan_undi_graph& G, const places& P,
+                               const kit::h_map<int, int>& min_length, const kit::h_map<int, int>& max_length,
+                               const kit::h_map<int, int>& cost) {
   const std::size_t halves = 2 * static_cast<std::size_t>(m_);
   base_.node.assign(halves, -1);
   base_.next.assign(halves, -1);
@@ -60,15 +66,15 @@ slice_network::slice_network(const dime_orth_plan_undi_graph& G, int slope,
   cost_.assign(static_cast<std::size_t>(m_), 0);
   refused_.assign(static_cast<std::size_t>(m_), 0);
   for (edge e : G.edges()) {
-    const std::size_t k = static_cast<std::size_t>(edge_place[e]);
+    const std::size_t k = static_cast<std::size_t>(P.edge[e]);
     const node s = G.source(e), t = G.target(e);
-    if (s == t) return;
-    base_.node[2 * k] = node_place[s];
-    base_.node[2 * k + 1] = node_place[t];
+    if (s == t) return false;
+    base_.node[2 * k] = P.node[s];
+    base_.node[2 * k + 1] = P.node[t];
     base_.heading[2 * k] = G.initial_heading_of_border_step(G.border_step_moving_along_edge(e, s));
     base_.heading[2 * k + 1] = G.initial_heading_of_border_step(G.border_step_moving_along_edge(e, t));
     for (std::size_t h : {2 * k, 2 * k + 1})
-      if (base_.heading[h] < NORTH || base_.heading[h] > WEST) return;
+      if (base_.heading[h] < NORTH || base_.heading[h] > WEST) return false;
     const int id = G.id(e);
     const int mx = max_length[id];
     lower_[k] = min_length[id];
@@ -76,18 +82,21 @@ slice_network::slice_network(const dime_orth_plan_undi_graph& G, int slope,
     cost_[k] = cost[id];
     refused_[k] = lower_[k] < 0 || upper_[k] < lower_[k];
   }
+  return true;
+}
 
+bool slice_network::read_rotations(const dime_orth_plan_undi_graph& G, const places& P) {
   base_.first.assign(static_cast<std::size_t>(n_), -1);
   base_.last.assign(static_cast<std::size_t>(n_), -1);
   base_.degree.assign(static_cast<std::size_t>(n_), 0);
   base_.by_heading.assign(4 * static_cast<std::size_t>(n_), -1);
   for (node v : G.nodes()) {
-    const int p = node_place[v];
+    const int p = P.node[v];
     int previous = -1;
     for (edge e = G.first_adj_edge(v); e != NULL_EDGE; e = G.adj_succ(e, v)) {
-      const int h = 2 * edge_place[e] + (G.source(e) == v ? 0 : 1);
+      const int h = 2 * P.edge[e] + (G.source(e) == v ? 0 : 1);
       int& slot = base_.by_heading[4 * static_cast<std::size_t>(p) + base_.heading[h]];
-      if (slot >= 0) return;  // two edges leave v the same way
+      if (slot >= 0) return false;  // two edges leave v the same way
       slot = h;
       base_.prev[h] = previous;
       if (previous >= 0)
@@ -98,24 +107,26 @@ slice_network::slice_network(const dime_orth_plan_undi_graph& G, int slope,
       ++base_.degree[p];
     }
     base_.last[p] = previous;
-    if (previous < 0) return;
+    if (previous < 0) return false;
   }
+  return true;
+}
 
-  const face outside = G.external_face();
+void slice_network::read_faces(const dime_orth_plan_undi_graph& G, const places& P) {
   int f_place = 0;
   for (face f : G.all_faces()) {
     for (border_step s : G.border_steps(f)) {
       const edge e = G.owner_edge(s);
-      base_.key[2 * edge_place[e] + (G.start_node(s) == G.source(e) ? 0 : 1)] = f_place;
+      base_.key[2 * P.edge[e] + (G.start_node(s) == G.source(e) ? 0 : 1)] = f_place;
     }
     ++f_place;
   }
+  const face outside = G.external_face();
   sees_outside_.assign(static_cast<std::size_t>(n_), 0);
   for (node v : G.nodes())
     for (heading_type d : {NORTH, EAST, SOUTH, WEST})
       if (G.face_visible_from_node_looking_with_heading(v, stored(d)) == outside)
-        sees_outside_[static_cast<std::size_t>(node_place[v])] |= bit(d);
-  usable_ = true;
+        sees_outside_[static_cast<std::size_t>(P.node[v])] |= bit(d);
 }
 
 // ---------------------------------------------------------------- one slicing

@@ -79,6 +79,17 @@ class slice_network {
   };
   using pieces = dime_slice_steps::stretch_pieces<int>;
 
+  // Reading G's shape: G's nodes and edges by place, each read in its own
+  // step; false when the arrays do not follow the shape.
+  struct places {
+    node_array<int> node;
+    edge_array<int> edge;
+  };
+  bool read_edges(const dime_orth_plan_undi_graph& G, const places& P, const kit::h_map<int, int>& min_length,
+                  const kit::h_map<int, int>& max_length, const kit::h_map<int, int>& cost);
+  bool read_rotations(const dime_orth_plan_undi_graph& G, const places& P);
+  void read_faces(const dime_orth_plan_undi_graph& G, const places& P);  // and what the nodes see
+
   // The steps of build; false leaves the slicing to the graph.
   void start_from_graph(const std::vector<point>& positions);
   // Finds the extremes; true when memo holds the ranks of the frame they make.

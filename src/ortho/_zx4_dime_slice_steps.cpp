@@ -13,20 +13,27 @@ namespace dime_slice_steps {
 namespace {
 
 // order sorted by keys[order[i]], stably (equal keys keep their order), one
-// byte at a time from the lowest; bytes that all keys share are passed over.
+// byte at a time from the lowest (a radix sort); the counts of all eight
+// bytes come from one look at the keys, and bytes that all keys share are
+// passed over.
 void sort_by_key(std::vector<std::uint32_t>& order, const std::vector<std::uint64_t>& keys,
                  std::vector<std::uint32_t>& spare) {
   const std::size_t m = order.size();
   spare.resize(m);
-  for (int shift = 0; shift < 64; shift += 8) {
-    std::size_t count[257] = {};
-    for (std::uint32_t i : order) ++count[((keys[i] >> shift) & 0xff) + 1];
+  std::vector<std::size_t> count(8 * 257, 0);
+  for (std::uint32_t i : order) {
+    const std::uint64_t k = keys[i];
+    for (int byte = 0; byte < 8; ++byte) ++count[257 * byte + ((k >> (8 * byte)) & 0xff) + 1];
+  }
+  for (int byte = 0; byte < 8; ++byte) {
+    std::size_t* c = &count[257 * static_cast<std::size_t>(byte)];
     bool one_bucket = false;
     for (int b = 1; b <= 256; ++b)
-      if (count[b] == m) one_bucket = true;
+      if (c[b] == m) one_bucket = true;
     if (one_bucket) continue;
-    for (int b = 1; b <= 256; ++b) count[b] += count[b - 1];
-    for (std::uint32_t i : order) spare[count[(keys[i] >> shift) & 0xff]++] = i;
+    for (int b = 1; b <= 256; ++b) c[b] += c[b - 1];
+    const int shift = 8 * byte;
+    for (std::uint32_t i : order) spare[c[(keys[i] >> shift) & 0xff]++] = i;
     order.swap(spare);
   }
 }

@@ -17,6 +17,8 @@
 // slice_network::build, the chain ranks of the frame known as a packing
 // loop knows them after its first pass). Their ratio in one run:
 //   slicing_bench --benchmark_filter='network_by'
+// and the minimum-cost flow on that network (network_flow), the other part
+// of a packing pass.
 
 #include <benchmark/benchmark.h>
 
@@ -148,6 +150,36 @@ void network_by_arrays(benchmark::State& state, const size_row& r, int slope) {
   state.counters["arcs"] = static_cast<double>(arcs);
 }
 
+void network_flow(benchmark::State& state, const size_row& r, int slope) {
+  const dime_orth_plan_undi_graph& D = laid_out_family(r);
+  const unit_values v(D);
+  auto G = std::make_unique<dime_orth_plan_undi_graph>(D);
+  for (node u : G->nodes()) G->unmark_all(u);
+  for (edge e : G->edges()) G->unmark_all(e);
+  slice_memo memo;
+  dime_rect_utils::rank_chains_of_framed(G, slope, memo);
+  slice_network N(*G, slope, v.min_length, v.max_length, v.cost, 1);
+  std::vector<point> positions;
+  for (node u : G->nodes()) positions.push_back(G->position_of_node(u));
+  dime_rect_utils::face_flow_arrays net;
+  std::vector<int> places;
+  int source = -1, sink = -1, height = 0;
+  if (N.build(positions, memo, net, places, source, sink, height) != slice_network::outcome::network) {
+    state.SkipWithError("left to the graph");
+    return;
+  }
+  net.balance[static_cast<std::size_t>(source)] += height;
+  net.balance[static_cast<std::size_t>(sink)] -= height;
+  mcf::solution sol;
+  for (auto _ : state) {
+    sol = mcf::solve(net.nodes, net.arcs, net.balance);
+    benchmark::DoNotOptimize(sol.cost);
+  }
+  if (sol.status != mcf::outcome::optimal) state.SkipWithError("not optimal");
+  state.counters["network_nodes"] = net.nodes;
+  state.counters["arcs"] = static_cast<double>(net.arcs.size());
+}
+
 const bool registered = [] {
   for (const size_row& r : kgl_test::family_rows) {
     const std::string suffix = std::string(r.family) + "/" + r.label;
@@ -162,6 +194,8 @@ const bool registered = [] {
       benchmark::RegisterBenchmark(("network_by_copy" + way + suffix).c_str(), network_by_copy, r, slope)
           ->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark(("network_by_arrays" + way + suffix).c_str(), network_by_arrays, r, slope)
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(("network_flow" + way + suffix).c_str(), network_flow, r, slope)
           ->Unit(benchmark::kMillisecond);
     }
   }

@@ -727,13 +727,13 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
                          bool for_reuse) const;
   // one_dimensional_packing_for_expanded_node for a pass of the packing loop:
   // P is made at the first call and reused while this graph keeps its shape.
+  bool pack_expanded_node_pass(pinned_boxes& P, const kit::h_map<int, int>& min_length,
+                               const kit::h_map<int, int>& max_length, const kit::h_map<int, int>& cost,
+                               int dir, const kit::h_map<int, int>& sizes, int min_tieing);
   // A pass of pack_expanded_node_pass by P's network: true when it was
   // done there, with packed what pack_by_sliced_copy would answer; false
   // when the pass is left to a sliced copy. O(network + flow + walk)
   bool pack_by_network(pinned_boxes& P, int dir, bool& packed);
-  bool pack_expanded_node_pass(pinned_boxes& P, const kit::h_map<int, int>& min_length,
-                               const kit::h_map<int, int>& max_length, const kit::h_map<int, int>& cost,
-                               int dir, const kit::h_map<int, int>& sizes, int min_tieing);
 
   // (private: boxes of expanded nodes)
   // The node reached from v by steps unit moves in heading h, each along the

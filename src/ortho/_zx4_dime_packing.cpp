@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -173,7 +172,8 @@ bool dime_orth_plan_undi_graph::pack_expanded_node_pass(pinned_boxes& P,
     if (number_of_bends() > 0) error_handler(1, k_not_linearized);
     P = pin_boxes(min_length, max_length, cost, dir, sizes, true);
     // The slicing drops every marker of the copy it slices: the pinned
-    // graph, copied once per pass, need not carry them.
+    // graph, whose shape the network follows and which is copied for a pass
+    // left to a sliced copy, need not carry them.
     for (node v : P.graph->nodes()) P.graph->unmark_all(v);
     for (edge e : P.graph->edges()) P.graph->unmark_all(e);
     P.walk = propagation_walk(dir);

@@ -31,10 +31,10 @@
 
 class slice_network {
  public:
-  // Reads the shape of G (which must stay as it is and outlive the object)
-  // for slicings of the slope (0 or 1): edges with the slope 1 - slope
-  // carry the arcs, a slice edge gets (slice_min, unbounded, cost 0), an
-  // edge of G the maps' values by its id. O(n + m)
+  // Reads the shape of G (nothing of G is kept; every build stands for a
+  // graph of this shape) for slicings of the slope (0 or 1): the edges of
+  // that slope carry the arcs, a slice edge with (slice_min, unbounded,
+  // cost 0), an edge of G with the maps' values by its id. O(n + m)
   slice_network(const dime_orth_plan_undi_graph& G, int slope, const kit::h_map<int, int>& min_length,
                 const kit::h_map<int, int>& max_length, const kit::h_map<int, int>& cost, int slice_min);
   slice_network(const slice_network&) = delete;
@@ -53,7 +53,8 @@ class slice_network {
   };
   // The network of the slicing of G with these positions (G's nodes in
   // node order, the graph's own coordinates), with the chain ranks of the
-  // framed graph from memo (dime_rect_utils::rank_chains_of_framed). net is what
+  // framed graph from memo (see dime_rect_utils::rank_chains_of_framed).
+  // net is what
   // dime_rect_utils::build_face_flow_arrays makes of the sliced graph,
   // except that edge_of_arc stays empty: place_of_arc gives per arc the
   // place of its edge in G's edge order, -1 for a slice edge. source and
@@ -156,7 +157,6 @@ class slice_network {
   int frame_first_ = -1;  // F1; F1 ... F5 follow
   int west_side_ = -1;    // edges F4-F5 and F2-F3
   int east_side_ = -1;
-  int top_ = -1;  // the frame's edge across the outer face
 
   std::vector<shrink> shrinks_;
   std::vector<int> shrink_nodes_, shrink_of_;

@@ -118,8 +118,8 @@ testing::AssertionResult same_network(const named_network& a, const named_networ
 // pipeline lays out, expanded into boxes of sizes 0 to 3 (points, segments
 // and boxes, with the zero-length edges at their corners) in the three
 // forms, then stretched and packed again so that other nodes become the
-// extremes.
-std::vector<std::unique_ptr<dime>> drawings() {
+// extremes. Made once for the suite.
+std::vector<std::unique_ptr<dime>> make_drawings() {
   std::vector<std::unique_ptr<dime>> r;
   r.push_back(slicing_test::dime_of(dime_test::grid(3, 4)));
   std::vector<std::unique_ptr<dime>> sources;
@@ -175,7 +175,13 @@ std::vector<std::unique_ptr<dime>> drawings() {
   return r;
 }
 
+const std::vector<std::unique_ptr<dime>>& drawings() {
+  static const std::vector<std::unique_ptr<dime>> kept = make_drawings();
+  return kept;
+}
+
 TEST(SliceNetwork, IsTheNetworkOfTheSlicedCopy) {
+  ASSERT_GE(drawings().size(), 25u);  // a few expansions with pins may overrun their boxes
   for (const auto& D : drawings())
     for (int slope : {0, 1}) {
       const packing_maps v = mixed_values(*D);

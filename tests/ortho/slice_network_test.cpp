@@ -234,31 +234,48 @@ TEST(SliceNetwork, PacksAsTheSlicedCopyPacks) {
 }
 
 // Ranking the framed chains leaves what the slicing leaves in its memo, and
-// takes nothing from the graph that a slicing of it reads.
+// takes nothing from the graph that a slicing of it reads, also when the
+// same graph ranks again with other positions (the frame then hangs
+// elsewhere).
 TEST(SliceNetwork, RankingTheFramedChainsLeavesTheGraphAsItSlices) {
+  int moved = 0;
   for (const auto& D : drawings())
     for (int slope : {0, 1}) {
-      slice_memo by_slicing;
-      const named_network pristine = by_sliced_copy(*D, slope, mixed_values(*D), 1, &by_slicing);
-
-      slice_memo by_ranking;
+      // The drawing, then the drawing packed along the slope.
+      std::vector<std::unique_ptr<dime>> states;
+      states.push_back(std::make_unique<dime>(*D));
+      states.push_back(std::make_unique<dime>(*D));
+      values one, free(INT_MAX), unit;
+      for (edge e : D->edges()) {
+        one[D->id(e)] = 1;
+        unit[D->id(e)] = 1;
+      }
+      states.back()->one_dimensional_packing(one, free, unit, slope, 1);
       auto G = unmarked(*D);
-      for (int round = 0; round < 2; ++round) {
+      int last_north = -1;
+      for (const auto& S : states) {
+        slice_memo by_slicing;
+        const named_network pristine = by_sliced_copy(*S, slope, mixed_values(*S), 1, &by_slicing);
+        std::size_t i = 0;
+        const std::vector<point> at = positions_of(*S);
+        for (node u : G->nodes()) G->set_position_of_node(u, at[i++]);
+        slice_memo by_ranking;
         dime_rect_utils::rank_chains_of_framed(G, slope, by_ranking);
         EXPECT_EQ(by_ranking.north_place, by_slicing.north_place);
         EXPECT_EQ(by_ranking.slope, by_slicing.slope);
         EXPECT_EQ(by_ranking.nodes, by_slicing.nodes);
         EXPECT_EQ(by_ranking.edges, by_slicing.edges);
         EXPECT_EQ(by_ranking.rank_by_place, by_slicing.rank_by_place);
-        ASSERT_EQ(G->number_of_nodes(), D->number_of_nodes());
-        ASSERT_EQ(G->number_of_edges(), D->number_of_edges());
-        EXPECT_EQ(positions_of(*G), positions_of(*D));
-        EXPECT_EQ(edge_ids(*G), edge_ids(*D));
-        EXPECT_TRUE(same_network(by_sliced_copy(*G, slope, mixed_values(*D), 1, nullptr), pristine))
-            << "round " << round;
-        by_ranking = slice_memo();
+        ASSERT_EQ(G->number_of_nodes(), S->number_of_nodes());
+        ASSERT_EQ(G->number_of_edges(), S->number_of_edges());
+        EXPECT_EQ(positions_of(*G), at);
+        EXPECT_EQ(edge_ids(*G), edge_ids(*S));
+        EXPECT_TRUE(same_network(by_sliced_copy(*G, slope, mixed_values(*S), 1, nullptr), pristine));
+        if (last_north >= 0 && last_north != by_ranking.north_place) ++moved;
+        last_north = by_ranking.north_place;
       }
     }
+  EXPECT_GT(moved, 0);  // some frames did move
 }
 
 // Without the ranks of the frame the positions make, nothing is built.

@@ -10,15 +10,26 @@
 // fresh copy made while the timer is paused; every edge at least 1 long at
 // a cost of 1 per unit. The counters give the nodes of the sliced graph and
 // the time per node of the input, whose ratio between rows shows the growth.
+//
+// The face network of one slicing, as a packing pass needs it, two ways:
+// from the sliced copy (network_by_copy: _slice, then
+// build_face_flow_arrays) and from arrays without the copy (network_by_arrays:
+// slice_network::build, the chain ranks of the frame known as a packing
+// loop knows them after its first pass). Their ratio in one run:
+//   slicing_bench --benchmark_filter='network_by'
+// and the minimum-cost flow on that network (network_flow), the other part
+// of a packing pass.
 
 #include <benchmark/benchmark.h>
 
 #include <climits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "_zx4_dime_orth_plan_undi_graph.h"
 #include "_zx4_dime_rect_utils.h"
+#include "_zx4_dime_slice_network.h"
 #include "builders.h"
 #include "ortho/laid_out.h"
 
@@ -81,6 +92,94 @@ void pack(benchmark::State& state, const size_row& r, int dir) {
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Every edge at least 1 long at a cost of 1 per unit.
+struct unit_values {
+  kit::h_map<int, int> min_length, max_length{INT_MAX}, cost;
+  explicit unit_values(const dime_orth_plan_undi_graph& D) {
+    for (edge e : D.edges()) {
+      min_length[D.id(e)] = 1;
+      cost[D.id(e)] = 1;
+    }
+  }
+};
+
+void network_by_copy(benchmark::State& state, const size_row& r, int slope) {
+  const dime_orth_plan_undi_graph& D = laid_out_family(r);
+  const unit_values v(D);
+  slice_memo memo;
+  std::size_t arcs = 0;
+  for (auto _ : state) {
+    face source = NULL_FACE, sink = NULL_FACE;
+    int height = 0;
+    std::unique_ptr<dime_orth_plan_undi_graph> T = dime_rect_utils::_slice_unmarked(
+        std::make_unique<dime_orth_plan_undi_graph>(D), slope, source, sink, height, &memo);
+    dime_rect_utils::face_flow_arrays net;
+    face_array<int> node_of_face;
+    dime_rect_utils(*T).build_face_flow_arrays(1 - slope, v.min_length, v.max_length, v.cost, 1, net,
+                                               node_of_face);
+    arcs = net.arcs.size();
+    state.PauseTiming();
+    T.reset();
+    state.ResumeTiming();
+  }
+  state.counters["nodes"] = D.number_of_nodes();
+  state.counters["arcs"] = static_cast<double>(arcs);
+}
+
+void network_by_arrays(benchmark::State& state, const size_row& r, int slope) {
+  const dime_orth_plan_undi_graph& D = laid_out_family(r);
+  const unit_values v(D);
+  auto G = std::make_unique<dime_orth_plan_undi_graph>(D);
+  for (node u : G->nodes()) G->unmark_all(u);
+  for (edge e : G->edges()) G->unmark_all(e);
+  slice_memo memo;
+  dime_rect_utils::rank_chains_of_framed(G, slope, memo);
+  slice_network N(*G, slope, v.min_length, v.max_length, v.cost, 1);
+  std::vector<point> positions;
+  for (node u : G->nodes()) positions.push_back(G->position_of_node(u));
+  std::size_t arcs = 0;
+  for (auto _ : state) {
+    dime_rect_utils::face_flow_arrays net;
+    std::vector<int> places;
+    int source = -1, sink = -1, height = 0;
+    if (N.build(positions, memo, net, places, source, sink, height) != slice_network::outcome::network)
+      state.SkipWithError("left to the graph");
+    arcs = net.arcs.size();
+  }
+  state.counters["nodes"] = D.number_of_nodes();
+  state.counters["arcs"] = static_cast<double>(arcs);
+}
+
+void network_flow(benchmark::State& state, const size_row& r, int slope) {
+  const dime_orth_plan_undi_graph& D = laid_out_family(r);
+  const unit_values v(D);
+  auto G = std::make_unique<dime_orth_plan_undi_graph>(D);
+  for (node u : G->nodes()) G->unmark_all(u);
+  for (edge e : G->edges()) G->unmark_all(e);
+  slice_memo memo;
+  dime_rect_utils::rank_chains_of_framed(G, slope, memo);
+  slice_network N(*G, slope, v.min_length, v.max_length, v.cost, 1);
+  std::vector<point> positions;
+  for (node u : G->nodes()) positions.push_back(G->position_of_node(u));
+  dime_rect_utils::face_flow_arrays net;
+  std::vector<int> places;
+  int source = -1, sink = -1, height = 0;
+  if (N.build(positions, memo, net, places, source, sink, height) != slice_network::outcome::network) {
+    state.SkipWithError("left to the graph");
+    return;
+  }
+  net.balance[static_cast<std::size_t>(source)] += height;
+  net.balance[static_cast<std::size_t>(sink)] -= height;
+  mcf::solution sol;
+  for (auto _ : state) {
+    sol = mcf::solve(net.nodes, net.arcs, net.balance);
+    benchmark::DoNotOptimize(sol.cost);
+  }
+  if (sol.status != mcf::outcome::optimal) state.SkipWithError("not optimal");
+  state.counters["network_nodes"] = net.nodes;
+  state.counters["arcs"] = static_cast<double>(net.arcs.size());
+}
+
 const bool registered = [] {
   for (const size_row& r : kgl_test::family_rows) {
     const std::string suffix = std::string(r.family) + "/" + r.label;
@@ -90,6 +189,15 @@ const bool registered = [] {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("pack_vertical/" + suffix).c_str(), pack, r, 1)
         ->Unit(benchmark::kMillisecond);
+    for (int slope : {1, 0}) {
+      const std::string way = slope == 1 ? "_vertical/" : "_horizontal/";
+      benchmark::RegisterBenchmark(("network_by_copy" + way + suffix).c_str(), network_by_copy, r, slope)
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(("network_by_arrays" + way + suffix).c_str(), network_by_arrays, r, slope)
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(("network_flow" + way + suffix).c_str(), network_flow, r, slope)
+          ->Unit(benchmark::kMillisecond);
+    }
   }
   return true;
 }();

@@ -38,6 +38,7 @@ class dime_orth_plan_undi_graph;
 class dire_graph;
 class flow_dire_graph;
 class upwa_plan_undi_graph;
+class slice_network;
 struct slice_memo;
 
 // 0 north, 1 east, 2 south, 3 west, 4 none; a turn by k quarters clockwise
@@ -715,6 +716,11 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
     std::vector<propagation_step> walk;
     // What one slicing of the pinned shape leaves for the next.
     std::shared_ptr<slice_memo> memo;
+    // The network of each pass's slicing, found without a sliced copy, and
+    // per edge of graph (in edge order) the edge of this graph that takes
+    // its length (none when it has no such edge of the packing slope).
+    std::shared_ptr<slice_network> network;
+    std::vector<edge> length_of_place;
   };
   // O(n + m + boxes * box perimeter)
   pinned_boxes pin_boxes(const kit::h_map<int, int>& min_length, const kit::h_map<int, int>& max_length,
@@ -725,6 +731,10 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   bool pack_expanded_node_pass(pinned_boxes& P, const kit::h_map<int, int>& min_length,
                                const kit::h_map<int, int>& max_length, const kit::h_map<int, int>& cost,
                                int dir, const kit::h_map<int, int>& sizes, int min_tieing);
+  // A pass of pack_expanded_node_pass by P's network: true when it was
+  // done there, with packed what pack_by_sliced_copy would answer; false
+  // when the pass is left to a sliced copy. O(network + flow + walk)
+  bool pack_by_network(pinned_boxes& P, int dir, bool& packed);
 
   // (private: boxes of expanded nodes)
   // The node reached from v by steps unit moves in heading h, each along the

@@ -9,6 +9,7 @@
 
 #include "_zx4_dime_orth_plan_undi_graph.h"
 #include "_zx4_dime_rect_utils.h"
+#include "_zx4_dime_slice_network.h"
 #include "_zx4_min_cost_flow.h"
 
 namespace {
@@ -165,20 +166,32 @@ bool dime_orth_plan_undi_graph::pack_expanded_node_pass(pinned_boxes& P,
   if (dir != 0 && dir != 1)
     error_handler(
         1, "dime_orth_plan_undi_graph::one_dimensional_packing_for_expanded_node(...) wrong direction");
-  if (number_of_bends() > 0) error_handler(1, k_not_linearized);
   if (number_of_edges() == 0) return true;
   if (!P.graph) {
+    // Passes move positions only: a graph without bends keeps none.
+    if (number_of_bends() > 0) error_handler(1, k_not_linearized);
     P = pin_boxes(min_length, max_length, cost, dir, sizes, true);
     // The slicing drops every marker of the copy it slices: the pinned
-    // graph, copied once per pass, need not carry them.
+    // graph, whose shape the network follows and which is copied for a pass
+    // left to a sliced copy, need not carry them.
     for (node v : P.graph->nodes()) P.graph->unmark_all(v);
     for (edge e : P.graph->edges()) P.graph->unmark_all(e);
     P.walk = propagation_walk(dir);
     P.memo = std::make_shared<slice_memo>();
+    P.network =
+        std::make_shared<slice_network>(*P.graph, dir, P.min_length, P.max_length, P.cost, min_tieing);
+    P.length_of_place.reserve(static_cast<std::size_t>(P.graph->number_of_edges()));
+    for (edge e : P.graph->edges()) {
+      const edge x = find_edge(P.graph->id(e));
+      P.length_of_place.push_back(x != NULL_EDGE && slope_of_edge(x) == dir ? x : NULL_EDGE);
+    }
   }
-  // A copy of the pinned graph with this graph's positions is what pinning a
-  // fresh copy would give. It is made in the graph the last pass sliced: the
-  // slicing grew that graph's tables to about the size this one's need.
+  bool packed = false;
+  if (pack_by_network(P, dir, packed)) return packed;
+  // Left to a sliced copy. A copy of the pinned graph with this graph's
+  // positions is what pinning a fresh copy would give. It is made in the
+  // graph the last such pass sliced: the slicing grew that graph's tables to
+  // about the size this one's need.
   if (P.work) {
     P.work->assign_reusing_structures(*P.graph);
   } else {
@@ -195,6 +208,50 @@ bool dime_orth_plan_undi_graph::pack_expanded_node_pass(pinned_boxes& P,
   for (node v : work.nodes()) work.set_position_of_node(v, position_of_node(P.position_from[i++]));
   return pack_by_sliced_copy(P.work, P.min_length, P.max_length, P.cost, dir, min_tieing, &P.walk,
                              P.memo.get());
+}
+
+bool dime_orth_plan_undi_graph::pack_by_network(pinned_boxes& P, int dir, bool& packed) {
+  if (!P.network->usable()) return false;
+  std::vector<point> positions;
+  positions.reserve(P.position_from.size());
+  for (node v : P.position_from) positions.push_back(position_of_node(v));
+  dime_rect_utils::face_flow_arrays net;
+  std::vector<int> place_of_arc;
+  int source = -1, sink = -1, height = 0;
+  slice_network::outcome built =
+      P.network->build(positions, *P.memo, net, place_of_arc, source, sink, height);
+  if (built == slice_network::outcome::ranks_wanted) {
+    // The pinned graph, whose shape the network follows, ranks the chains:
+    // framing it and taking the frame away leaves nothing that a slicing
+    // of a copy of it would read.
+    std::size_t i = 0;
+    for (node v : P.graph->nodes()) P.graph->set_position_of_node(v, positions[i++]);
+    dime_rect_utils::rank_chains_of_framed(P.graph, dir, *P.memo);
+    built = P.network->build(positions, *P.memo, net, place_of_arc, source, sink, height);
+  }
+  switch (built) {
+    case slice_network::outcome::ranks_wanted:
+    case slice_network::outcome::left_to_graph:
+      return false;
+    case slice_network::outcome::no_flow:
+      packed = false;
+      return true;
+    case slice_network::outcome::network:
+      break;
+  }
+  net.balance[static_cast<std::size_t>(source)] += height;
+  net.balance[static_cast<std::size_t>(sink)] -= height;
+  const mcf::solution sol = mcf::solve(net.nodes, net.arcs, net.balance);
+  packed = sol.status == mcf::outcome::optimal;
+  if (!packed) return true;
+  edge_array<int> lengths(nodes_and_edges(), 0);
+  for (std::size_t i = 0; i < net.arcs.size(); ++i) {
+    if (place_of_arc[i] < 0) continue;
+    const edge e = P.length_of_place[static_cast<std::size_t>(place_of_arc[i])];
+    if (e != NULL_EDGE) lengths[e] = static_cast<int>(std::min<long long>(sol.flow[i], INT_MAX));
+  }
+  propagate_along(P.walk, lengths, dir);
+  return true;
 }
 
 void dime_orth_plan_undi_graph::one_dimensional_metric_propagation(node start, const edge_array<int>& lengths,

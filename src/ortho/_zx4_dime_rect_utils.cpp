@@ -19,6 +19,7 @@
 namespace {
 
 using lowlev = dime_rect_utils::_slice_lowlev;
+using dime_slice_steps::trunc_int;
 
 constexpr const char* k_position_slope = "trg_position_of_node(node n) unexpected slope. ";
 constexpr const char* k_heading_slope =
@@ -26,8 +27,6 @@ constexpr const char* k_heading_slope =
 constexpr const char* k_find_slope = "trg_find_edge_leaving_node_with_heading() unexpected slope. ";
 constexpr const char* k_new_node_slope = "trg_new_node( node n, heading_type d, int x) unexpected slope. ";
 constexpr const char* k_check = "dime_rect_utils::_slice_lowlev::check_consistency() ";
-
-int trunc_int(double v) { return static_cast<int>(std::trunc(v)); }
 
 // The stored heading that a slicing heading stands for.
 heading_type stored_heading(int slope, heading_type d, const char* message) {
@@ -37,25 +36,6 @@ heading_type stored_heading(int slope, heading_type d, const char* message) {
 }
 
 [[noreturn]] void check_failed(const char* reason) { error_handler(1, std::string(k_check) + reason); }
-
-// order sorted by keys[order[i]], stably (equal keys keep their order), one
-// byte at a time from the lowest; bytes that all keys share are passed over.
-void sort_by_key(std::vector<std::uint32_t>& order, const std::vector<std::uint64_t>& keys,
-                 std::vector<std::uint32_t>& spare) {
-  const std::size_t m = order.size();
-  spare.resize(m);
-  for (int shift = 0; shift < 64; shift += 8) {
-    std::size_t count[257] = {};
-    for (std::uint32_t i : order) ++count[((keys[i] >> shift) & 0xff) + 1];
-    bool one_bucket = false;
-    for (int b = 1; b <= 256; ++b)
-      if (count[b] == m) one_bucket = true;
-    if (one_bucket) continue;
-    for (int b = 1; b <= 256; ++b) count[b] += count[b - 1];
-    for (std::uint32_t i : order) spare[count[(keys[i] >> shift) & 0xff]++] = i;
-    order.swap(spare);
-  }
-}
 
 }  // namespace
 
@@ -97,6 +77,38 @@ std::unique_ptr<dime_orth_plan_undi_graph> dime_rect_utils::_slice_unmarked(
   return W.release_trg();
 }
 
+void dime_rect_utils::rank_chains_of_framed(std::unique_ptr<dime_orth_plan_undi_graph>& G, int slope,
+                                            slice_memo& memo) {
+  if (slope != 0 && slope != 1) error_handler(1, k_position_slope);
+  if (G->number_of_edges() == 0) return;
+  _slice_lowlev W(std::move(G), slope);
+  W.use_memo(&memo);
+  edge west_side = NULL_EDGE, east_side = NULL_EDGE;
+  W.build_bounding_box(west_side, east_side);
+  node_array<int> rank(W.trg().nodes_and_edges(), 0);
+  W.compute_chain_ranks(rank);
+  G = W.release_trg();
+  // The frame's five nodes come last; its edges go last made first, each
+  // leaving a leaf (or, the first, a cycle's edge), so the graph stays
+  // connected throughout.
+  dime_orth_plan_undi_graph& T = *G;
+  node F[5];
+  node v = T.last_node();
+  for (int i = 4; i >= 0; --i) {
+    F[i] = v;
+    v = T.pred_node(v);
+  }
+  edge hang = NULL_EDGE;  // from the node the frame hangs from
+  for (edge e : T.adj_edges(F[0])) {
+    const node w = T.opposite(F[0], e);
+    if (w != F[1] && w != F[4]) hang = e;
+  }
+  for (edge e :
+       {T.find_edge_between(F[4], F[0]), T.find_edge_between(F[3], F[4]), T.find_edge_between(F[2], F[3]),
+        T.find_edge_between(F[1], F[2]), T.find_edge_between(F[0], F[1]), hang})
+    T.del_edge(e);
+}
+
 void dime_rect_utils::slice_work(_slice_lowlev& W, const std::vector<node>& nodes, face& source, face& sink,
                                  int& height) {
   dime_orth_plan_undi_graph& T = W.trg();
@@ -110,33 +122,28 @@ void dime_rect_utils::slice_work(_slice_lowlev& W, const std::vector<node>& node
   for (node n : nodes) {
     const lowlev::shrink S = W.shrink_of_node(n);
     const int deg = T.degree(n);
-    if (deg == 0)
-      error_handler(1, "dime_rect_utils::_slice() degree zero detected, maybe graph is not connected?");
-    if (deg == 1) {
-      const edge e = T.first_adj_edge(n);
-      const heading_type h = W.trg_initial_heading_of_border_step(T.border_step_moving_along_edge(e, n));
-      if (h == NORTH) {
-        W.shoot_south_from_shrink(S);
-      } else if (h == SOUTH) {
-        W.shoot_north_from_shrink(S);
-      } else if (h == EAST || h == WEST) {
-        W.shoot_south_from_shrink(S);
-        W.shoot_north_from_shrink(S);
-      }
-    } else if (deg == 2) {
-      // n's own two steps: the shrink's first node may be a node whose only
-      // edge is the zero-length one that joins it to n.
+    // n's own steps: the shrink's first node may be a node whose only edge
+    // is the zero-length one that joins it to n.
+    heading_type h1 = NO_HEADING, h2 = NO_HEADING;
+    if (deg == 1 || deg == 2) {
       const edge e1 = T.first_adj_edge(n);
-      const edge e2 = T.adj_succ(e1, n);
-      const heading_type h1 = W.trg_initial_heading_of_border_step(T.border_step_moving_along_edge(e1, n));
-      const heading_type h2 = W.trg_initial_heading_of_border_step(T.border_step_moving_along_edge(e2, n));
-      if (h1 == NO_HEADING || h2 == NO_HEADING) continue;
-      if (dime_orth_plan_undi_graph::angle_required_to_change_heading(h1, h2) != 2) {
-        if (h1 != NORTH && h2 != NORTH)
-          W.shoot_north_from_shrink(S);
-        else
-          W.shoot_south_from_shrink(S);
-      }
+      h1 = W.trg_initial_heading_of_border_step(T.border_step_moving_along_edge(e1, n));
+      if (deg == 2)
+        h2 = W.trg_initial_heading_of_border_step(T.border_step_moving_along_edge(T.adj_succ(e1, n), n));
+    }
+    switch (dime_slice_steps::rays_from_node(deg, h1, h2)) {
+      case dime_slice_steps::rays::south:
+        W.shoot_south_from_shrink(S);
+        break;
+      case dime_slice_steps::rays::north:
+        W.shoot_north_from_shrink(S);
+        break;
+      case dime_slice_steps::rays::south_then_north:
+        W.shoot_south_from_shrink(S);
+        W.shoot_north_from_shrink(S);
+        break;
+      case dime_slice_steps::rays::none:
+        break;
     }
   }
 
@@ -335,17 +342,14 @@ void lowlev::build_bounding_box(edge& west_side, edge& east_side) {
     north_place_ = 0;
     for (node v = T.first_node(); v != N; v = T.succ_node(v)) ++north_place_;
   }
-  const double xE = trg_position_of_node(E).xcoord();
-  const double yN = trg_position_of_node(N).ycoord();
-  const double xW = trg_position_of_node(W).xcoord();
-  const double yS = trg_position_of_node(S).ycoord();
-  const double width = xE - xW;
-  const double height = yN - yS;
+  const dime_slice_steps::frame_lengths L = dime_slice_steps::frame_of(
+      trg_position_of_node(E).xcoord(), trg_position_of_node(N).ycoord(), trg_position_of_node(W).xcoord(),
+      trg_position_of_node(S).ycoord(), trg_position_of_node(N).xcoord());
   const node F1 = trg_new_node(N, NORTH, 1);
-  const node F2 = trg_new_node(F1, EAST, trunc_int(xE - trg_position_of_node(F1).xcoord() + 1));
-  const node F3 = trg_new_node(F2, SOUTH, trunc_int(height + 2 + 1000));
-  const node F4 = trg_new_node(F3, WEST, trunc_int(width + 2));
-  const node F5 = trg_new_node(F4, NORTH, trunc_int(height + 2 + 1000));
+  const node F2 = trg_new_node(F1, EAST, L.east);
+  const node F3 = trg_new_node(F2, SOUTH, L.down);
+  const node F4 = trg_new_node(F3, WEST, L.across);
+  const node F5 = trg_new_node(F4, NORTH, L.up);
   east_side = T.find_edge_between(F2, F3);
   west_side = T.find_edge_between(F4, F5);
   const edge top = T.new_straight_edge(F5, F1, AUTO_ID);
@@ -492,28 +496,15 @@ void lowlev::build_intervals() {
   dime_orth_plan_undi_graph& T = *trg_;
   node_array<int> rank(T.nodes_and_edges(), 0);
   compute_chain_ranks(rank);
-
-  // Levels: the place of (truncated y, chain rank) among the distinct
-  // pairs of all shrinks. Each pair is one unsigned key of the same order
-  // (the sign bits flipped).
-  std::vector<std::uint64_t> keys;
-  keys.reserve(shrink_list_.size());
+  std::vector<double> first_y;
+  std::vector<int> first_rank;
+  first_y.reserve(shrink_list_.size());
+  first_rank.reserve(shrink_list_.size());
   for (shrink S : shrink_list_) {
-    const node first = S->nodes.head();
-    const auto y = static_cast<std::uint32_t>(trunc_int(trg_position_of_node(first).ycoord())) ^ 0x80000000u;
-    const auto r = static_cast<std::uint32_t>(rank[first]) ^ 0x80000000u;
-    keys.push_back((static_cast<std::uint64_t>(y) << 32) | r);
+    first_y.push_back(trg_position_of_node(S->nodes.head()).ycoord());
+    first_rank.push_back(rank[S->nodes.head()]);
   }
-  std::vector<std::uint32_t> order(keys.size());
-  for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::uint32_t>(k);
-  std::vector<std::uint32_t> spare;
-  sort_by_key(order, keys, spare);
-  std::vector<double> level_of(keys.size(), 0);
-  double place = -1;
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    if (k == 0 || keys[order[k]] != keys[order[k - 1]]) ++place;
-    level_of[order[k]] = place;
-  }
+  const std::vector<double> level_of = dime_slice_steps::level_places(first_y, first_rank);
 
   stretches_.clear();
   stretches_.reserve(shrink_list_.size());
@@ -538,8 +529,7 @@ void lowlev::build_intervals() {
     WYN_interval* I = new_interval(a, b, level);
     set_interval(S, I);
     S->stretch = static_cast<int>(stretches_.size());
-    stretches_.emplace_back();
-    stretches_.back().first = piece{I->left_end, I, S};
+    stretches_.emplace_back(pieces::piece{I->left_end, I, S});
   }
   if (compute_hits()) suspect = true;
   if (lean_ && suspect) {
@@ -552,216 +542,30 @@ void lowlev::build_intervals() {
 }
 
 bool lowlev::compute_hits() {
-  // The splits only cut intervals into pieces at their own level, so which
-  // stretch a ray meets is fixed once the intervals are built: one sweep
-  // over x answers every shrink's two rays. At one x, stretches that end
-  // there (of positive length) leave before the rays, stretches that start
-  // there enter before them, and those of length 0 leave after them; events
-  // of one kind at one x go by index. Stretch k is shrink k's, and its ray
-  // starts at the stretch's left end.
-  const std::size_t n = stretches_.size();
-  // x mapped to unsigned bits that keep the order of doubles (both zeros
-  // alike).
-  auto key = [](double x) {
-    std::uint64_t b = 0;
-    const double y = x + 0.0;  // -0 becomes +0
-    std::memcpy(&b, &y, sizeof b);
-    return (b >> 63) != 0 ? ~b : b | (std::uint64_t{1} << 63);
-  };
-  std::vector<std::uint64_t> left_key(n), right_key(n);
-  std::vector<std::uint32_t> by_left(n), long_by_right, short_by_right;
-  std::vector<shrink> by_index;
-  by_index.reserve(n);
-  for (shrink S : shrink_list_) by_index.push_back(S);
-  if (by_index.size() != n)
+  // Stretch k is shrink k's (build_intervals).
+  std::vector<WYN_interval> stretches;
+  stretches.reserve(shrink_list_.size());
+  for (shrink S : shrink_list_) stretches.push_back(*S->interval);
+  if (stretches.size() != stretches_.size())
     error_handler(1, "dime_rect_utils::_slice_lowlev::compute_hits : stretches and shrinks");
-  for (std::size_t k = 0; k < n; ++k) {
-    const WYN_interval* I = stretches_[k].first.interval;
-    left_key[k] = key(I->left_end);
-    right_key[k] = key(I->right_end);
-    by_left[k] = static_cast<std::uint32_t>(k);
-    (I->right_end > I->left_end ? long_by_right : short_by_right).push_back(static_cast<std::uint32_t>(k));
-  }
-  // Sorted by key; equal keys keep the index order.
-  std::vector<std::uint32_t> spare;
-  sort_by_key(by_left, left_key, spare);
-  sort_by_key(long_by_right, right_key, spare);
-  sort_by_key(short_by_right, right_key, spare);
-
-  // The levels are places 0, 1, ... (build_intervals). Per level the active
-  // stretches: on equal levels the earliest wins. A bit per level with any
-  // active stretch, and a bit per word of those with any bit set, find the
-  // nearest active level above and below.
-  std::size_t levels = 0;
-  for (std::size_t k = 0; k < n; ++k)
-    levels = std::max(levels, static_cast<std::size_t>(stretches_[k].first.interval->level) + 1);
-  std::vector<int> count(levels, 0), single(levels, -1);
-  std::map<std::size_t, std::set<int>> several;  // levels with two or more
-  std::vector<std::uint64_t> bits((levels + 63) / 64, 0), words((bits.size() + 63) / 64, 0);
-  auto level_of = [&](int k) { return static_cast<std::size_t>(stretches_[k].first.interval->level); };
-  auto set_bit = [&](std::size_t l, bool on) {
-    std::uint64_t& w = bits[l / 64];
-    if (on)
-      w |= std::uint64_t{1} << (l % 64);
-    else
-      w &= ~(std::uint64_t{1} << (l % 64));
-    std::uint64_t& s = words[l / 4096];
-    const std::uint64_t b = std::uint64_t{1} << ((l / 64) % 64);
-    s = w != 0 ? s | b : s & ~b;
-  };
-  auto winner = [&](std::size_t l) { return count[l] == 1 ? single[l] : *several[l].begin(); };
-  // The nearest active level above l (below l); levels when none.
-  auto next_above = [&](std::size_t l) -> std::size_t {
-    std::size_t from = l + 1;
-    if (from >= levels) return levels;
-    std::size_t wi = from / 64;
-    std::uint64_t w = bits[wi] & (~std::uint64_t{0} << (from % 64));
-    if (w != 0) return wi * 64 + static_cast<std::size_t>(__builtin_ctzll(w));
-    std::size_t si = (wi + 1) / 64;
-    std::uint64_t s = (wi + 1) % 64 == 0 ? (si < words.size() ? words[si] : 0)
-                                         : words[si] & (~std::uint64_t{0} << ((wi + 1) % 64));
-    for (;;) {
-      if (s != 0) {
-        const std::size_t w2 = si * 64 + static_cast<std::size_t>(__builtin_ctzll(s));
-        return w2 * 64 + static_cast<std::size_t>(__builtin_ctzll(bits[w2]));
-      }
-      if (++si >= words.size()) return levels;
-      s = words[si];
-    }
-  };
-  auto next_below = [&](std::size_t l) -> std::size_t {
-    if (l == 0) return levels;
-    const std::size_t from = l - 1;
-    std::size_t wi = from / 64;
-    const int up_to = static_cast<int>(from % 64);
-    std::uint64_t w = bits[wi] & (up_to == 63 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (up_to + 1)) - 1));
-    if (w != 0) return wi * 64 + 63 - static_cast<std::size_t>(__builtin_clzll(w));
-    if (wi == 0) return levels;
-    const std::size_t wj = wi - 1;  // the last word to look at
-    std::size_t si = wj / 64;
-    const int s_up = static_cast<int>(wj % 64);
-    std::uint64_t s = words[si] & (s_up == 63 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (s_up + 1)) - 1));
-    for (;;) {
-      if (s != 0) {
-        const std::size_t w2 = si * 64 + 63 - static_cast<std::size_t>(__builtin_clzll(s));
-        return w2 * 64 + 63 - static_cast<std::size_t>(__builtin_clzll(bits[w2]));
-      }
-      if (si == 0) return levels;
-      s = words[--si];
-    }
-  };
-  auto add = [&](int k) {
-    const std::size_t l = level_of(k);
-    if (count[l] == 0) {
-      single[l] = k;
-      set_bit(l, true);
-    } else if (count[l] == 1) {
-      several[l] = {single[l], k};
-    } else {
-      several[l].insert(k);
-    }
-    ++count[l];
-  };
-  auto remove = [&](int k) {
-    const std::size_t l = level_of(k);
-    if (count[l] == 0) return;
-    if (count[l] == 1) {
-      if (single[l] != k) return;
-      single[l] = -1;
-      set_bit(l, false);
-    } else {
-      auto it = several.find(l);
-      if (it->second.erase(k) == 0) return;
-      if (count[l] == 2) {
-        single[l] = *it->second.begin();
-        several.erase(it);
-      }
-    }
-    --count[l];
-  };
-
-  // Two stretches at one level overlap when both have positive length and
-  // one enters while the other is active, or when a point enters strictly
-  // inside an active one of positive length.
-  bool overlap = false;
-  auto enter = [&](int k) {
-    const WYN_interval* Y = stretches_[k].first.interval;
-    if (std::isnan(Y->left_end) || std::isnan(Y->right_end) || std::isnan(Y->level)) overlap = true;
-    const bool y_long = Y->right_end > Y->left_end;
-    const std::size_t l = level_of(k);
-    auto clashes = [&](int j) {
-      const WYN_interval* X = stretches_[j].first.interval;
-      return X->right_end > X->left_end && (y_long || X->left_end < Y->left_end);
-    };
-    if (count[l] == 1 && clashes(single[l])) overlap = true;
-    if (count[l] > 1)
-      for (int j : several[l])
-        if (clashes(j)) overlap = true;
-    add(k);
-  };
-  auto shoot = [&](int k) {
-    const shrink S = by_index[static_cast<std::size_t>(k)];
-    const std::size_t l = level_of(k);
-    const std::size_t above = next_above(l);
-    S->hit_above = above < levels ? winner(above) : -1;
-    const std::size_t below = next_below(l);
-    S->hit_below = below < levels ? winner(below) : -1;
+  std::vector<int> above, below;
+  const bool overlap = dime_slice_steps::nearest_stretches(stretches, above, below);
+  std::size_t k = 0;
+  for (shrink S : shrink_list_) {
+    S->hit_above = above[k];
+    S->hit_below = below[k];
     S->hits_known = true;
-  };
-  // Four streams merged by (x, kind, index): leaves, enters, rays (the
-  // enters' order again) and leaves of length 0.
-  std::size_t a = 0, b = 0, c = 0, d = 0;
-  const std::uint64_t none = ~std::uint64_t{0};
-  for (;;) {
-    const std::uint64_t ka = a < long_by_right.size() ? right_key[long_by_right[a]] : none;
-    const std::uint64_t kb = b < n ? left_key[by_left[b]] : none;
-    const std::uint64_t kc = c < n ? left_key[by_left[c]] : none;
-    const std::uint64_t kd = d < short_by_right.size() ? right_key[short_by_right[d]] : none;
-    const bool more_a = a < long_by_right.size(), more_b = b < n, more_c = c < n,
-               more_d = d < short_by_right.size();
-    if (!more_a && !more_b && !more_c && !more_d) break;
-    // The first stream (in kind order) whose head has the least x.
-    std::uint64_t least = none;
-    if (more_a) least = std::min(least, ka);
-    if (more_b) least = std::min(least, kb);
-    if (more_c) least = std::min(least, kc);
-    if (more_d) least = std::min(least, kd);
-    if (more_a && ka == least) {
-      remove(static_cast<int>(long_by_right[a++]));
-    } else if (more_b && kb == least) {
-      enter(static_cast<int>(by_left[b++]));
-    } else if (more_c && kc == least) {
-      shoot(static_cast<int>(by_left[c++]));
-    } else {
-      remove(static_cast<int>(short_by_right[d++]));
-    }
+    ++k;
   }
   return overlap;
-}
-
-const lowlev::piece* lowlev::piece_at(int k, double x) const {
-  if (k < 0) return nullptr;
-  const stretch_pieces& pieces = stretches_[k];
-  // The last piece whose left end is at most x.
-  const piece* p = nullptr;
-  const auto& rest = pieces.rest;
-  auto it =
-      std::upper_bound(rest.begin(), rest.end(), x, [](double v, const piece& q) { return v < q.left; });
-  if (it != rest.begin())
-    p = &*std::prev(it);
-  else if (pieces.first.left <= x)
-    p = &pieces.first;
-  if (p == nullptr) return nullptr;
-  const WYN_interval* I = p->interval;
-  const bool met = (I->left_end <= x && x < I->right_end) || (I->left_end == x && I->right_end == x);
-  return met ? p : nullptr;
 }
 
 WYN_interval* lowlev::hit_from_shrink(shrink S, bool upward, shrink& owner) const {
   const double x = trg_position_of_node(S->nodes.head()).xcoord();
   owner = nullptr;
   if (S->hits_known) {
-    const piece* p = piece_at(upward ? S->hit_above : S->hit_below, x);
+    const int k = upward ? S->hit_above : S->hit_below;
+    const pieces::piece* p = k < 0 ? nullptr : stretches_[static_cast<std::size_t>(k)].at(x);
     if (p == nullptr) return nullptr;
     owner = p->owner;
     return p->interval;
@@ -842,24 +646,8 @@ node lowlev::split_at(WYN_interval* I, shrink S, int offset) {
   set_interval(S, I1);
   set_interval(N, I2);
   N->stretch = S->stretch;
-  if (S->stretch >= 0) {
-    // The piece at a becomes I1, and I2 follows it.
-    stretch_pieces& pieces = stretches_[S->stretch];
-    auto& rest = pieces.rest;
-    const piece next{a + offset, I2, N};
-    if (pieces.first.left == a) {
-      pieces.first.interval = I1;
-      rest.insert(rest.begin(), next);
-    } else {
-      auto it =
-          std::lower_bound(rest.begin(), rest.end(), a, [](const piece& q, double v) { return q.left < v; });
-      if (it != rest.end() && it->left == a)
-        it->interval = I1;
-      else
-        it = rest.insert(it, piece{a, I1, S});
-      rest.insert(std::next(it), next);
-    }
-  }
+  if (S->stretch >= 0)
+    stretches_[static_cast<std::size_t>(S->stretch)].split(a, I1, S, pieces::piece{a + offset, I2, N});
   trg_->mark(n, MARKER_DUMMY);
   return n;
 }
@@ -887,7 +675,8 @@ bool lowlev::check_consistency() const {
     const shrink E = e == NULL_EDGE ? S : shrink_of_node(T.opposite(last, e));
     const point p = trg_position_of_node(S->nodes.head());
     const point q = trg_position_of_node(E->nodes.head());
-    if (std::fabs(p.ycoord() - q.ycoord()) > 0.005) check_failed("edge is not horizontal if detected so");
+    if (std::fabs(p.ycoord() - q.ycoord()) > dime_slice_steps::k_horizontal_tolerance)
+      check_failed("edge is not horizontal if detected so");
     if (trunc_int(p.xcoord()) != S->interval->left_end) check_failed("wrong left end coordinate");
     if (trunc_int(q.xcoord()) != S->interval->right_end) check_failed("wrong right end coordinate");
   }

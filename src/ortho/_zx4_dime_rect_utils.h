@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "_zx4_dime_orth_plan_undi_graph.h"
+#include "_zx4_dime_slice_steps.h"
 #include "_zx4_interval_set.h"
 #include "_zx4_min_cost_flow.h"
 
@@ -73,6 +74,16 @@ class dime_rect_utils {
   static std::unique_ptr<dime_orth_plan_undi_graph> _slice_unmarked(
       std::unique_ptr<dime_orth_plan_undi_graph> G, int slope, face& source, face& sink, int& height,
       slice_memo* memo = nullptr);
+
+  // The chain ranks that _slice_unmarked(G, slope, ..., memo) would find
+  // for G as it is, left in memo, without the slicing: G is framed as the
+  // slicing frames it, its chains ranked, and the frame taken away again.
+  // G is then what it was but for what no slicing reads: its external face
+  // comes last in face order, its indices and next free ids have moved on.
+  // G must be unmarked and as _slice asks. Fatal for a slope other than 0
+  // or 1. O(n + m) plus the chain posets
+  static void rank_chains_of_framed(std::unique_ptr<dime_orth_plan_undi_graph>& G, int slope,
+                                    slice_memo& memo);
 
   // The face flow network of the bound graph: one node per internal face
   // (id = face id, balance 0) and, per edge whose slope is not skip_slope
@@ -218,31 +229,18 @@ class dime_rect_utils::_slice_lowlev {
   void print_shrinks(std::ostream& os = std::cout) const;
 
  private:
-  // A piece of a stretch: an interval and its shrink.
-  struct piece {
-    double left;
-    WYN_interval* interval;
-    shrink owner;
-  };
-  // The pieces of one stretch by left end. A split keeps the western piece
-  // at the stretch's left end, so the first piece stays first; the others
-  // follow in rest (empty until the stretch is split).
-  struct stretch_pieces {
-    piece first;
-    std::vector<piece> rest;
-  };
+  using pieces = dime_slice_steps::stretch_pieces<shrink>;
   shrink new_shrink();
   void set_interval(shrink S, WYN_interval* I);
   WYN_interval* new_interval(double a, double b, double l);
-  // The piece of stretch k that a ray at x meets (null when none).
-  const piece* piece_at(int k, double x) const;
   // The interval a ray from S meets and the shrink it belongs to.
   WYN_interval* hit_from_shrink(shrink S, bool upward, shrink& owner) const;
   // split_edge_interval on I, whose shrink is S.
   node split_at(WYN_interval* I, shrink S, int offset);
-  // Which stretch each shrink's rays meet, by one sweep over x. True when
-  // two stretches may overlap (or an interval is inverted or has an
-  // undefined end): without the interval set, its checks are then replayed.
+  // Which stretch each shrink's rays meet (dime_slice_steps::
+  // nearest_stretches). True when two stretches may overlap (or an interval
+  // is inverted or has an undefined end): without the interval set, its
+  // checks are then replayed.
   bool compute_hits();
   int slope_;
   const dime_orth_plan_undi_graph* source_;
@@ -252,7 +250,7 @@ class dime_rect_utils::_slice_lowlev {
   std::deque<shrink_record> shrink_store_;  // stable addresses, few allocations
   node_map<shrink> node2shrink_;
   std::unordered_map<const WYN_interval*, shrink> intrvls2shrink_;  // membership only, never walked
-  std::vector<stretch_pieces> stretches_;
+  std::vector<pieces> stretches_;  // of the shrinks that build_intervals found, by place
   slice_memo* memo_ = nullptr;
   int north_place_ = -1;                 // the frame's node in node order (with a memo)
   bool lean_ = false;                    // keep_no_interval_set

@@ -118,22 +118,24 @@ using face_vertex_iterator = boost::face_iterator<bgraph, vertex_map<face_handle
                                                   boost::lead_visitor, boost::current_iteration>;
 const vertex no_vertex = boost::graph_traits<bgraph>::null_vertex();
 
-// The parts of the test's state that a walkdown reads and changes, by
-// reference, and the test's edit of its separated child lists.
+// The parts of the test's state that a walkdown reads and changes: its
+// property maps (copies that write through to the test's vectors, as Boost
+// passes them around), its merge stack, and its edit of the separated child
+// lists.
 struct walkdown_state {
   tester& test;
   void (tester::*unlink_separated_child)(vertex);
   const bgraph& g;
-  vertex_map<std::size_t>& dfs_number;
-  vertex_map<std::size_t>& low_point;
-  vertex_map<std::size_t>& least_ancestor;
-  vertex_map<std::size_t>& backedge_flag;
-  vertex_map<std::vector<bedge>>& backedges;
-  vertex_map<boost::shared_ptr<std::list<face_handle>>>& pertinent_roots;
-  vertex_map<boost::shared_ptr<std::list<vertex>>>& separated_dfs_child_list;
-  vertex_map<face_handle>& face_handles;
-  vertex_map<vertex>& canonical_dfs_child;
-  vertex_map<bool>& flipped;
+  vertex_map<std::size_t> dfs_number;
+  vertex_map<std::size_t> low_point;
+  vertex_map<std::size_t> least_ancestor;
+  vertex_map<std::size_t> backedge_flag;
+  vertex_map<std::vector<bedge>> backedges;
+  vertex_map<boost::shared_ptr<std::list<face_handle>>> pertinent_roots;
+  vertex_map<boost::shared_ptr<std::list<vertex>>> separated_dfs_child_list;
+  vertex_map<face_handle> face_handles;
+  vertex_map<vertex> canonical_dfs_child;
+  vertex_map<bool> flipped;
   std::vector<boost::tuple<vertex, bool, bool>>& merge_stack;
 };
 
@@ -142,13 +144,13 @@ struct walkdown_state {
 // back edges to v, embed those edges and merge the bicomps passed on the way.
 class walkdown_steps {
  public:
-  walkdown_steps(walkdown_state& s, vertex v) : s_(s), v_(v), dfs_v_(s.dfs_number[v]) {}
+  walkdown_steps(const walkdown_state& s, vertex v) : s_(s), v_(v), dfs_v_(s_.dfs_number[v]) {}
 
   // False when a back edge from v to a descendant could not be embedded:
   // the graph is not planar.
   bool run() {
     while (!s_.pertinent_roots[v_]->empty()) {
-      const face_handle root = s_.pertinent_roots[v_]->front();
+      face_handle root = s_.pertinent_roots[v_]->front();
       s_.pertinent_roots[v_]->pop_front();
       s_.merge_stack.clear();
       embed_below(root);
@@ -178,7 +180,7 @@ class walkdown_steps {
   // One bicomp root after the other, down to a vertex with back edges to v
   // and back up to the root, until the root's bicomp has no pertinent
   // vertex left on its external face.
-  void embed_below(face_handle root) {
+  void embed_below(face_handle& root) {
     face_handle at = root;
     while (true) {
       const vertex anchor = at.get_anchor();
@@ -254,7 +256,7 @@ class walkdown_steps {
   // its back edge unembedded, which the check after the walkdown reports;
   // otherwise the root's face handle and those of the two stops skip the
   // inactive vertices between them, so that no later walk passes them again.
-  void short_circuit(face_handle root, side_stop first, side_stop second) {
+  void short_circuit(face_handle& root, side_stop first, side_stop second) {
     if (first.at == second.at) {
       if (first.tail != v_)
         step_back(first);
@@ -352,7 +354,7 @@ class walkdown_steps {
     return false;
   }
 
-  walkdown_state& s_;
+  walkdown_state s_;
   const vertex v_;
   const std::size_t dfs_v_;
 };
@@ -365,20 +367,20 @@ namespace boost {
 
 template <>
 bool kit::tester::walkdown(vertex_t v) {
-  kit::walkdown_state state{*this,
-                            &kit::tester::remove_vertex_from_separated_dfs_child_list,
-                            g,
-                            dfs_number,
-                            low_point,
-                            least_ancestor,
-                            backedge_flag,
-                            backedges,
-                            pertinent_roots,
-                            separated_dfs_child_list,
-                            face_handles,
-                            canonical_dfs_child,
-                            flipped,
-                            merge_stack};
+  const kit::walkdown_state state{*this,
+                                  &kit::tester::remove_vertex_from_separated_dfs_child_list,
+                                  g,
+                                  dfs_number,
+                                  low_point,
+                                  least_ancestor,
+                                  backedge_flag,
+                                  backedges,
+                                  pertinent_roots,
+                                  separated_dfs_child_list,
+                                  face_handles,
+                                  canonical_dfs_child,
+                                  flipped,
+                                  merge_stack};
   return kit::walkdown_steps(state, v).run();
 }
 

@@ -28,6 +28,55 @@ void for_each_platform_edge(node v, F&& f) {
   }
 }
 
+// The visitor of dfs_lowpoints: numbers in visiting order; low points taken
+// from the non-tree edges and merged from every finished son into its father.
+struct lowpoint_search : kit::dfs_visitor {
+  const undi_graph& g;
+  node_array<bool>& seen;
+  node_array<edge>& father;
+  list<node>& order;
+  node_array<node>& low1;
+  node_array<node>& low2;
+  node_array<int>& size;
+  node root;
+  node_array<int> num;
+  int next_number = 0;
+  int root_children = 0;
+  bool non_tree = false;
+
+  bool reached(node x) const { return seen[x]; }
+  void discover(node x, edge via) {
+    seen[x] = true;
+    father[x] = via;
+    order.append(x);
+    num[x] = ++next_number;
+  }
+  void non_tree_edge(node u, edge, node w) {
+    non_tree = true;
+    if (w == low1[u]) return;
+    if (num[w] < num[low1[u]]) {
+      low2[u] = low1[u];
+      low1[u] = w;
+    } else if (num[w] > num[low1[u]]) {
+      low2[u] = g.min_node_by_number(low2[u], w, num, 0);
+    }
+  }
+  void finish(node x, edge via) {
+    if (via == NULL_EDGE) return;  // the root
+    const node p = g.opposite(x, via);
+    if (low1[x] == low1[p]) {
+      low2[p] = g.min_node_by_number(low2[p], low2[x], num, 0);
+    } else if (num[low1[x]] < num[low1[p]]) {
+      low2[p] = g.min_node_by_number(low1[p], low2[x], num, 0);
+      low1[p] = low1[x];
+    } else {
+      low2[p] = g.min_node_by_number(low2[p], low1[x], num, 0);
+    }
+    size[p] += size[x];
+    if (p == root) ++root_children;
+  }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- searches
@@ -130,54 +179,8 @@ bool undi_graph::dfs_lowpoints(node root, edge first, node_array<bool>& reached,
       c.at = next == c.start ? nullptr : next;
     }
   };
-  // Numbers in visiting order; low points taken from the non-tree edges and
-  // merged from every finished son into its father.
-  struct search : kit::dfs_visitor {
-    const undi_graph& g;
-    node_array<bool>& seen;
-    node_array<edge>& father;
-    list<node>& order;
-    node_array<node>& low1;
-    node_array<node>& low2;
-    node_array<int>& size;
-    node root;
-    node_array<int> num;
-    int next_number = 0;
-    int root_children = 0;
-    bool non_tree = false;
-
-    bool reached(node x) const { return seen[x]; }
-    void discover(node x, edge via) {
-      seen[x] = true;
-      father[x] = via;
-      order.append(x);
-      num[x] = ++next_number;
-    }
-    void non_tree_edge(node u, edge, node w) {
-      non_tree = true;
-      if (w == low1[u]) return;
-      if (num[w] < num[low1[u]]) {
-        low2[u] = low1[u];
-        low1[u] = w;
-      } else if (num[w] > num[low1[u]]) {
-        low2[u] = g.min_node_by_number(low2[u], w, num, 0);
-      }
-    }
-    void finish(node x, edge via) {
-      if (via == NULL_EDGE) return;  // the root
-      const node p = g.opposite(x, via);
-      if (low1[x] == low1[p]) {
-        low2[p] = g.min_node_by_number(low2[p], low2[x], num, 0);
-      } else if (num[low1[x]] < num[low1[p]]) {
-        low2[p] = g.min_node_by_number(low1[p], low2[x], num, 0);
-        low1[p] = low1[x];
-      } else {
-        low2[p] = g.min_node_by_number(low2[p], low1[x], num, 0);
-      }
-      size[p] += size[x];
-      if (p == root) ++root_children;
-    }
-  } vis{{}, *this, reached, father, order, low1, low2, size, root, node_array<int>(nodes_and_edges(), 0)};
+  lowpoint_search vis{{},   *this, reached, father, order,
+                      low1, low2,  size,    root,   node_array<int>(nodes_and_edges(), 0)};
 
   const cyclic_rotation rotation{this};
   kit::dfs<cyclic_rotation> walk(rotation);

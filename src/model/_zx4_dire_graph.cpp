@@ -170,20 +170,6 @@ void dire_graph::find_longest_path(node s, const edge_array<int>& len, node_arra
 
 namespace {
 
-// The leaving edges of every node in their list's order, or the entering
-// edges when Backward.
-template <bool Backward>
-struct directed_edges {
-  dire_graph* g;
-  using cursor = edge;
-  edge first(node v) const { return Backward ? g->first_in_edge(v) : g->first_out_edge(v); }
-  bool at_end(edge c) const { return c == NULL_EDGE; }
-  edge edge_at(edge c) const { return c; }
-  void advance(edge& c, node v) const { c = Backward ? g->in_succ(c, v) : g->out_succ(c, v); }
-};
-using leaving_edges = directed_edges<false>;
-using entering_edges = directed_edges<true>;
-
 // An edge to a node that is reached but not finished closes a directed
 // cycle: that node is still on the walk's stack.
 struct cycle_search : kit::dfs_visitor {
@@ -197,6 +183,33 @@ struct cycle_search : kit::dfs_visitor {
 };
 
 }  // namespace
+
+// The finished marks of a series of searches that share one reached array
+// and start with nothing reached: after every search the finished marks equal
+// the reached marks, so one array serves the whole series and the series
+// stays linear in the size of the graph. The walks keep their stacks' room
+// from one search to the next.
+struct dire_graph::dfs_workspace {
+  // The leaving edges of every node in their list's order, or the entering
+  // edges when Backward.
+  template <bool Backward>
+  struct directed_edges {
+    dire_graph* g;
+    using cursor = edge;
+    edge first(node v) const { return Backward ? g->first_in_edge(v) : g->first_out_edge(v); }
+    bool at_end(edge c) const { return c == NULL_EDGE; }
+    edge edge_at(edge c) const { return c; }
+    void advance(edge& c, node v) const { c = Backward ? g->in_succ(c, v) : g->out_succ(c, v); }
+  };
+  using leaving_edges = directed_edges<false>;
+  using entering_edges = directed_edges<true>;
+
+  node_array<bool> finished;
+  kit::dfs<leaving_edges> forward;
+  kit::dfs<entering_edges> backward;
+  explicit dfs_workspace(dire_graph& g)
+      : finished(g.nodes_and_edges(), false), forward(leaving_edges{&g}), backward(entering_edges{&g}) {}
+};
 
 bool dire_graph::topological_sort(node s, node_array<bool>& reached, list<node>& order) {
   if (reached[s]) return false;
@@ -212,24 +225,11 @@ bool dire_graph::topological_sort(node s, node_array<bool>& reached, list<node>&
   };
   node_array<bool> finished(nodes_and_edges(), false);
   search vis{{{}, reached, finished}, order};
-  kit::dfs<leaving_edges> walk(leaving_edges{this});
+  kit::dfs<dfs_workspace::leaving_edges> walk(dfs_workspace::leaving_edges{this});
   walk.add_source(s, vis);
   walk.run(vis);
   return vis.cycle;
 }
-
-// The finished marks of a series of searches that share one reached array
-// and start with nothing reached: after every search the finished marks equal
-// the reached marks, so one array serves the whole series and the series
-// stays linear in the size of the graph. The walks keep their stacks' room
-// from one search to the next.
-struct dire_graph::dfs_workspace {
-  node_array<bool> finished;
-  kit::dfs<leaving_edges> forward;
-  kit::dfs<entering_edges> backward;
-  explicit dfs_workspace(dire_graph& g)
-      : finished(g.nodes_and_edges(), false), forward(leaving_edges{&g}), backward(entering_edges{&g}) {}
-};
 
 bool dire_graph::dfs_from(node s, node_array<bool>& reached, node_array<edge>& father, list<node>& order,
                           bool backward, dfs_workspace& ws) {

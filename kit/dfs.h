@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "kit/graph.h"
+#include "kit/pool.h"
 
 namespace kit {
 
@@ -157,7 +158,9 @@ class dfs {
 
  private:
   Adjacency adj_;
-  std::vector<frame> stack_;
+  // From the kit's pools: the stack of a deep walk is a large block, which
+  // the general heap would map afresh, page by page, for every search.
+  std::vector<frame, detail::pool_allocator<frame>> stack_;
 };
 
 }  // namespace kit

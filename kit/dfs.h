@@ -10,11 +10,15 @@
 //
 // What the walk follows is an Adjacency, a small value type:
 //
-//   using cursor = ...;                     // where the scan of a node stands
-//   cursor first(node v) const;             // the start of v's scan
-//   bool at_end(const cursor& c) const;     // v's scan is over
-//   edge edge_at(const cursor& c) const;    // the edge the scan stands on
-//   void advance(cursor& c, node v) const;  // on to v's next edge
+//   using cursor = ...;                             // where v's scan stands
+//   cursor first(node v) const;                     // the start of v's scan
+//   bool at_end(const cursor& c, node v) const;     // v's scan is over
+//   edge edge_at(const cursor& c, node v) const;    // the edge it stands on
+//   void advance(cursor& c, node v) const;          // on to v's next edge
+//
+// The node is handed to every call, so that a cursor can be a bare position
+// in a list the node leads to: the stack of a deep walk holds one cursor
+// per level.
 //
 // It may scan a node's edges in any order and may skip some (directed
 // searches scan leaving or entering edges only, a tree's walk the son edges);
@@ -65,8 +69,8 @@ struct dfs_visitor {
 struct ring_adjacency {
   using cursor = const adj_entry*;
   cursor first(node v) const { return v->ring.next; }
-  bool at_end(cursor c) const { return c->e == nullptr; }  // the ring's sentinel
-  edge edge_at(cursor c) const { return c->e; }
+  bool at_end(cursor c, node) const { return c->e == nullptr; }  // the ring's sentinel
+  edge edge_at(cursor c, node) const { return c->e; }
   void advance(cursor& c, node) const { c = c->next; }
 };
 
@@ -124,8 +128,8 @@ class dfs {
       cursor c = f.next;
       node w = nullptr;
       edge e = nullptr;
-      while (!adj_.at_end(c)) {
-        e = adj_.edge_at(c);
+      while (!adj_.at_end(c, u)) {
+        e = adj_.edge_at(c, u);
         adj_.advance(c, u);
         if (e == via) continue;
         const node x = graph::opposite(u, e);

@@ -197,8 +197,8 @@ struct dire_graph::dfs_workspace {
     dire_graph* g;
     using cursor = edge;
     edge first(node v) const { return Backward ? g->first_in_edge(v) : g->first_out_edge(v); }
-    bool at_end(edge c) const { return c == NULL_EDGE; }
-    edge edge_at(edge c) const { return c; }
+    bool at_end(edge c, node) const { return c == NULL_EDGE; }
+    edge edge_at(edge c, node) const { return c; }
     void advance(edge& c, node v) const { c = Backward ? g->in_succ(c, v) : g->out_succ(c, v); }
   };
   using leaving_edges = directed_edges<false>;

@@ -82,20 +82,15 @@ struct lowpoint_search : kit::dfs_visitor {
 // ---------------------------------------------------------------- searches
 
 bool undi_graph::dfs(node v, node_array<bool>& reached, node_array<edge>& father, list<node>& order) const {
-  // Every rotation from its first edge; the cursor runs on the rotation's
-  // own list, so that a step costs no lookup of the node's record.
+  // Every rotation from its first edge.
   struct rotation {
     const undi_graph* g;
-    struct cursor {
-      list<edge>::const_iterator at, end;
-    };
-    cursor first(node x) const {
-      const list<edge>& rot = g->node_rec(x).adj_edges;
-      return {rot.begin(), rot.end()};
-    }
-    bool at_end(const cursor& c) const { return c.at == c.end; }
-    edge edge_at(const cursor& c) const { return *c.at; }
-    void advance(cursor& c, node) const { ++c.at; }
+    using cursor = list_item;
+    const list<edge>& of(node x) const { return g->node_rec(x).adj_edges; }
+    list_item first(node x) const { return of(x).first(); }
+    bool at_end(list_item c, node) const { return c == nullptr; }
+    edge edge_at(list_item c, node x) const { return of(x)[c]; }
+    void advance(list_item& c, node x) const { c = of(x).succ(c); }
   };
   struct search : kit::dfs_visitor {
     node_array<bool>& seen;
@@ -167,26 +162,24 @@ bool undi_graph::dfs_lowpoints(node root, edge first, node_array<bool>& reached,
   struct cyclic_rotation {
     const undi_graph* g;
     struct cursor {
-      const list<edge>* rot;
       list_item start, at;
     };
-    cursor from(node x, list_item start) const { return {&g->node_rec(x).adj_edges, start, start}; }
-    cursor first(node x) const { return from(x, g->node_rec(x).adj_edges.first()); }
-    bool at_end(const cursor& c) const { return c.at == nullptr; }
-    edge edge_at(const cursor& c) const { return (*c.rot)[c.at]; }
-    void advance(cursor& c, node) const {
-      const list_item next = c.rot->cyclic_succ(c.at);
+    const list<edge>& of(node x) const { return g->node_rec(x).adj_edges; }
+    cursor first(node x) const { return {of(x).first(), of(x).first()}; }
+    bool at_end(const cursor& c, node) const { return c.at == nullptr; }
+    edge edge_at(const cursor& c, node x) const { return of(x)[c.at]; }
+    void advance(cursor& c, node x) const {
+      const list_item next = of(x).cyclic_succ(c.at);
       c.at = next == c.start ? nullptr : next;
     }
   };
   lowpoint_search vis{{},   *this, reached, father, order,
                       low1, low2,  size,    root,   node_array<int>(nodes_and_edges(), 0)};
 
-  const cyclic_rotation rotation{this};
-  kit::dfs<cyclic_rotation> walk(rotation);
+  kit::dfs<cyclic_rotation> walk(cyclic_rotation{this});
   const list_item start =
       first != NULL_EDGE ? pos_of_edge_in_adj_edges_of_node(first, root) : node_rec(root).adj_edges.first();
-  if (walk.add_source(root, rotation.from(root, start), vis)) walk.run(vis);
+  if (walk.add_source(root, {start, start}, vis)) walk.run(vis);
   root_split = vis.root_children != 1;
   return vis.non_tree;
 }
@@ -391,8 +384,8 @@ void undi_graph::longest_path_levels(node_array<int>& level) {
     undi_graph* g;
     using cursor = edge;
     edge first(node x) const { return g->first_in_edge(x); }
-    bool at_end(edge c) const { return c == NULL_EDGE; }
-    edge edge_at(edge c) const { return c; }
+    bool at_end(edge c, node) const { return c == NULL_EDGE; }
+    edge edge_at(edge c, node) const { return c; }
     void advance(edge& c, node x) const { c = g->in_succ(c, x); }
   };
   struct search : kit::dfs_visitor {

@@ -143,8 +143,8 @@ struct son_edges {
   const tree* t;
   using cursor = edge;
   edge first(node v) const { return t->first_son_edge(v); }
-  bool at_end(edge c) const { return c == NULL_EDGE; }
-  edge edge_at(edge c) const { return c; }
+  bool at_end(edge c, node) const { return c == NULL_EDGE; }
+  edge edge_at(edge c, node) const { return c; }
   void advance(edge& c, node v) const { c = t->son_edge_succ(c, v); }
 };
 

@@ -1,6 +1,7 @@
 // The depth-first searches of the toolkit, which all run on the kit's one
 // walk: plain search, low points (biconnectivity, st-numbering), longest-path
-// levels, the directed searches, and the tree's visits. The same program
+// levels, the directed searches, the tree's visits and the split
+// components' biconnectivity walk. The same program
 // builds against any version of the library that has these operations, so
 // that two builds can be compared case by case.
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "_zx4_dire_graph.h"
+#include "_zx4_split_component.h"
 #include "_zx4_tree.h"
 #include "_zx4_undi_graph.h"
 #include "builders.h"
@@ -18,6 +20,15 @@ namespace {
 
 // n nodes and about 3n edges: a ring plus two chords per node.
 undi_graph ring_with_chords(int n) { return kgl_test::make_graph(n, kgl_test::ring_with_chords_edges(n)); }
+
+// The same without its loops, at which the biconnectivity walk hands over to
+// the full test.
+undi_graph loopless_ring_with_chords(int n) {
+  kgl_test::edge_list edges;
+  for (const auto& e : kgl_test::ring_with_chords_edges(n))
+    if (e.first != e.second) edges.push_back(e);
+  return kgl_test::make_graph(n, edges);
+}
 
 // The same, every edge directed from its end of lower id, without loops: acyclic.
 undi_graph acyclic_ring_with_chords(int n) {
@@ -67,6 +78,14 @@ void BM_IsBiconnected(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 4 * n);
 }
 BENCHMARK(BM_IsBiconnected)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_IsBiconnectedByOneWalk(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const undi_graph g = loopless_ring_with_chords(n);
+  for (auto _ : state) benchmark::DoNotOptimize(is_biconnected_by_one_walk(g));
+  state.SetItemsProcessed(state.iterations() * 4 * n);
+}
+BENCHMARK(BM_IsBiconnectedByOneWalk)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_StNumber(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

@@ -13,6 +13,7 @@
 #include <iostream>
 #include <string>
 
+#include "_zx4_draw_tolerances.h"
 #include "_zx4_draw_undi_graph.h"
 
 namespace {
@@ -67,11 +68,11 @@ struct thick_source {
 void side_and_end(point P, point Q, bool fwd, double kx_mag, double ky_mag, double end, double& kx,
                   double& ky, double& ax, double& ay) {
   kx = ky = ax = ay = 0;
-  if (std::fabs(P.xcoord() - Q.xcoord()) < 0.05) {
+  if (std::fabs(P.xcoord() - Q.xcoord()) < AXIS_TOLERANCE) {
     const bool up = P.ycoord() < Q.ycoord();
     ay = up ? end : -end;
     kx = (up == fwd) ? kx_mag : -kx_mag;
-  } else if (std::fabs(P.ycoord() - Q.ycoord()) < 0.05) {
+  } else if (std::fabs(P.ycoord() - Q.ycoord()) < AXIS_TOLERANCE) {
     const bool right = P.xcoord() < Q.xcoord();
     ax = right ? end : -end;
     ky = (right == fwd) ? -ky_mag : ky_mag;

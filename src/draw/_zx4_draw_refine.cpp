@@ -9,6 +9,7 @@
 #include <iostream>
 #include <vector>
 
+#include "_zx4_draw_tolerances.h"
 #include "_zx4_draw_undi_graph.h"
 
 namespace {
@@ -114,7 +115,7 @@ list<edge> draw_undi_graph::edges_with_direction(node v, int code) const {
 
 node draw_undi_graph::node_with_center_at(point p) const {
   for (node v : nodes())
-    if (center(v).distance(p) <= 0.01) return v;
+    if (center(v).distance(p) <= POINT_TOLERANCE) return v;
   return NULL_NODE;
 }
 

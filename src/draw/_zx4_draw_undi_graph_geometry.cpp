@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "_zx4_draw_tolerances.h"
 #include "_zx4_draw_undi_graph.h"
 
 namespace {
@@ -172,7 +173,7 @@ point draw_undi_graph::intersection_edge_node(edge e, node v) const {
   const segment s(g, f);
   switch (sh) {
     case SHAPE_RECTANGLE: {
-      if (std::fabs(g.xcoord() - f.xcoord()) < 0.01)
+      if (std::fabs(g.xcoord() - f.xcoord()) < POINT_TOLERANCE)
         return point(f.xcoord(), cy > f.ycoord() ? cy - h2 : cy + h2);
       polygon box(list<point>({point(cx - w2, cy - h2), point(cx + w2, cy - h2), point(cx + w2, cy + h2),
                                point(cx - w2, cy + h2)}));
@@ -231,7 +232,7 @@ list<point> draw_undi_graph::crossings() const {
     const point ends[4] = {P[i].front(), P[i].back(), P[j].front(), P[j].back()};
     polyline_intersections(P[i], P[j], ends, all);
   }
-  return merge_close_points(all, 1e-4);
+  return merge_close_points(all, CROSSING_MERGE_TOLERANCE);
 }
 
 bool draw_undi_graph::node_contains_point(node v, point p) const {
@@ -262,7 +263,7 @@ bool draw_undi_graph::node_contains_point(node v, point p) const {
 }
 
 bool draw_undi_graph::edge_contains_point(edge e, point p) const {
-  return distance_to_polyline(polyline(*this, e), p) < 0.01;
+  return distance_to_polyline(polyline(*this, e), p) < POINT_TOLERANCE;
 }
 
 node draw_undi_graph::node_at_point(point p) const {

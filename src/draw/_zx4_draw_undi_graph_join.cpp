@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "_zx4_draw_tolerances.h"
 #include "_zx4_draw_undi_graph.h"
 
 namespace {
@@ -34,7 +35,7 @@ list<point> joined_bends(const draw_undi_graph& D, edge a, edge b, node v) {
   const point pb = Bb.empty() ? D.anchor_point(b, wb) : Bb.front();
   const point qa = D.anchor_point(a, v), qb = D.anchor_point(b, v);
   const double theta = std::fabs(segment(c, pa).angle() - segment(c, pb).angle());
-  const bool straight = std::fabs(theta - kit::pi) <= 0.01;
+  const bool straight = std::fabs(theta - kit::pi) <= STRAIGHT_ANGLE_TOLERANCE;
   list<point> J;
   J.conc(Ba);
   if (qa.distance(c) != 0) J.append(qa);
@@ -127,19 +128,19 @@ kit::set<point> draw_undi_graph::remove_cross_nodes() {
 namespace {
 
 // The bends of e divided at p: before and after the first segment of its
-// polyline (walked from the source) that passes within 0.01 of p; nothing
+// polyline (walked from the source) that passes within POINT_TOLERANCE of p; nothing
 // when no segment does. A bend on p is not kept twice.
 void divide_bends(const draw_undi_graph& D, edge e, point p, list<point>& first, list<point>& second) {
   const list<point> B = D.bends(e);
   point prev = D.center(D.source(e));
   bool found = false;
   for (const point& b : B) {
-    if (!found && segment(prev, b).distance(p) < 0.01) found = true;
+    if (!found && segment(prev, b).distance(p) < POINT_TOLERANCE) found = true;
     (found ? second : first).append(b);
     prev = b;
   }
   if (!found) {
-    if (segment(prev, D.center(D.target(e))).distance(p) >= 0.01) first.clear();
+    if (segment(prev, D.center(D.target(e))).distance(p) >= POINT_TOLERANCE) first.clear();
   } else if (second.front() == p) {
     second.pop();
   }

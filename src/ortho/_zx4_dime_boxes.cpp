@@ -26,6 +26,22 @@ using offsets = dime_orth_plan_undi_graph::struct_expansion_offsets;
 
 int clamp_to_side(int offset, int side) { return std::max(0, std::min(offset, side)); }
 
+// After a new node c cut a side of a box on its way h, the piece behind c is
+// a plain side: what the cut edge carried (its id, thickness, markers,
+// direction and constraints) stays with the piece ahead, which is returned.
+edge keep_cut_edge_ahead(dime_orth_plan_undi_graph& D, node c, heading_type h, int kept) {
+  const edge ahead = D.find_edge_leaving_node_with_heading(c, h);
+  const edge behind = D.first_adj_edge(c) == ahead ? D.last_adj_edge(c) : D.first_adj_edge(c);
+  D.assign_id(ahead, kept);
+  D.set_thickness_of_border_step(D.border_step_moving_along_edge(behind, c), 1);
+  D.set_thickness_of_border_step(D.border_step_moving_along_edge(behind, D.opposite(c, behind)), 1);
+  D.unmark_all(behind);
+  D.make_undirected(behind);
+  D.del_constraints_on_edge(behind);
+  D.del_constraints_on_node(c);
+  return ahead;
+}
+
 // The attachment offset of a side for a thick edge: the edge carries
 // t_here + t_back - 1 members and leaves (t_here - 1) * r units for the ones
 // on its right, r being the side's length plus one shared among the members
@@ -255,7 +271,7 @@ void dime_orth_plan_undi_graph::expand_node_into_box(node u, int W, int H, int x
     attach_nodes_by_chain(south_east, north_east, L);
   }
   for (node b : L)
-    if (!node_has_marker(b, 46)) mark(b, 46);
+    if (!node_has_marker(b, MARKER_EXPANSION_AUX)) mark(b, MARKER_EXPANSION_AUX);
 
   // The remainders of the node's edges, each with the point of its side it
   // moves to; all are found before any is moved.
@@ -293,17 +309,7 @@ void dime_orth_plan_undi_graph::new_unit_chain_from_node(node v, int n, heading_
     const int kept = id(q);
     c = new_node(q, c, 1);
     L.append(c);
-    q = find_edge_leaving_node_with_heading(c, h);
-    const edge near = first_adj_edge(c) == q ? last_adj_edge(c) : first_adj_edge(c);
-    assign_id(q, kept);
-    // The unit piece is a plain side of the box: what the split edge carried
-    // stays with the piece that goes on.
-    set_thickness_of_border_step(border_step_moving_along_edge(near, c), 1);
-    set_thickness_of_border_step(border_step_moving_along_edge(near, opposite(c, near)), 1);
-    unmark_all(near);
-    make_undirected(near);
-    del_constraints_on_edge(near);
-    del_constraints_on_node(c);
+    q = keep_cut_edge_ahead(*this, c, h, kept);
   }
   if (r != NULL_NODE) L.append(r);
 }
@@ -409,17 +415,7 @@ node dime_orth_plan_undi_graph::side_of_pieces(node v, heading_type h, int len, 
     done = k;
     L.append(c);
     if (k < len) points.push_back(c);
-    q = find_edge_leaving_node_with_heading(c, h);
-    const edge near = first_adj_edge(c) == q ? last_adj_edge(c) : first_adj_edge(c);
-    assign_id(q, kept);
-    // The piece is a plain side of the box: what the cut edge carried stays
-    // with the piece that goes on.
-    set_thickness_of_border_step(border_step_moving_along_edge(near, c), 1);
-    set_thickness_of_border_step(border_step_moving_along_edge(near, opposite(c, near)), 1);
-    unmark_all(near);
-    make_undirected(near);
-    del_constraints_on_edge(near);
-    del_constraints_on_node(c);
+    q = keep_cut_edge_ahead(*this, c, h, kept);
   }
   if (end == NULL_NODE) return c;
   L.append(end);
@@ -486,7 +482,7 @@ void dime_orth_plan_undi_graph::expand_node_into_box_by_pieces(node u, int W, in
     new_straight_edge(c, east.to);
   }
   for (node b : L)
-    if (!node_has_marker(b, 46)) mark(b, 46);
+    if (!node_has_marker(b, MARKER_EXPANSION_AUX)) mark(b, MARKER_EXPANSION_AUX);
 
   // The remainders of the node's edges, each with the side it moves along
   // (a segment is the side of both of its edges) and its offset there; all
@@ -715,7 +711,7 @@ edge dime_orth_plan_undi_graph::move_edge_off_box_corner(edge e, node v, node_ma
   const bool flagged = box_edge[f];
   const node w = new_node(f, v, 0);
   M[w] = M[v];
-  mark(w, 46);
+  mark(w, MARKER_EXPANSION_AUX);
   const edge a = first_adj_edge(w), b = last_adj_edge(w);
   const edge near = opposite(w, a) == v ? a : b;
   const edge far = near == a ? b : a;

@@ -357,13 +357,13 @@ void dime_orth_plan_undi_graph::remove_dummy_nodes_and_edges() {
   // without edges, so a handle taken before may be gone.
   std::vector<int> dummies;
   for (node v : nodes())
-    if (node_has_marker(v, 2)) dummies.push_back(id(v));
+    if (node_has_marker(v, MARKER_DUMMY)) dummies.push_back(id(v));
   std::vector<int> to_weld;
   for (int i : dummies) {
     const node v = find_node(i);
     if (v == NULL_NODE) continue;
     bool all_dummy = true;
-    for (edge g : adj_edges(v)) all_dummy = all_dummy && edge_has_marker(g, 2);
+    for (edge g : adj_edges(v)) all_dummy = all_dummy && edge_has_marker(g, MARKER_DUMMY);
     if (all_dummy)
       orth_plan_undi_graph::del_node(v);
     else
@@ -371,11 +371,11 @@ void dime_orth_plan_undi_graph::remove_dummy_nodes_and_edges() {
   }
   const list<edge> all = all_edges();
   for (edge g : all)
-    if (edge_has_marker(g, 2)) orth_plan_undi_graph::del_edge(g);
+    if (edge_has_marker(g, MARKER_DUMMY)) orth_plan_undi_graph::del_edge(g);
 
   std::vector<int> bend_nodes;
   for (node v : nodes())
-    if (node_has_marker(v, 1)) bend_nodes.push_back(id(v));
+    if (node_has_marker(v, MARKER_BEND_NODE)) bend_nodes.push_back(id(v));
   for (const std::vector<int>* L : {&to_weld, &bend_nodes})
     for (int i : *L) {
       const node v = find_node(i);

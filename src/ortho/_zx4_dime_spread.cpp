@@ -97,10 +97,10 @@ class thick_edge_spreader {
     w.s = X_.border_step_moving_along_edge(e0, a0);
     if (X_.thickness_of_border_step(w.s) < 2) return false;
 
-    if (X_.node_has_marker(X_.start_node(w.s), 39)) {
+    if (X_.node_has_marker(X_.start_node(w.s), MARKER_THICK_FORK)) {
       w.fork = X_.start_node(w.s);
       w.b = X_.stop_node(w.s);
-    } else if (X_.node_has_marker(X_.stop_node(w.s), 39)) {
+    } else if (X_.node_has_marker(X_.stop_node(w.s), MARKER_THICK_FORK)) {
       w.fork = X_.stop_node(w.s);
       w.b = X_.start_node(w.s);
     } else {
@@ -173,7 +173,7 @@ class thick_edge_spreader {
       const int units = side ? std::max(1, X_.length_of_edge(e)) : 1;
       if (walked + units > shift) {
         const node n = X_.new_node(e, x, shift - walked);
-        X_.mark(n, 46);
+        X_.mark(n, MARKER_EXPANSION_AUX);
         M_[n] = w.v;
         return n;
       }
@@ -206,7 +206,7 @@ class thick_edge_spreader {
     const edge x = X_.first_adj_edge(n), y = X_.last_adj_edge(n);
     near = X_.opposite(n, x) == w.fork ? x : y;
     X_.assign_id(near == x ? y : x, fid);
-    X_.mark(n, 1);
+    X_.mark(n, MARKER_BEND_NODE);
     M_[n] = NULL_NODE;
     return n;
   }
@@ -281,9 +281,9 @@ class thick_edge_spreader {
                                     : X_.border_step_moving_along_edge(out, y));
       x = y;
     }
-    if (X_.node_has_marker(x, 1)) {
-      X_.unmark(x, 1);
-      X_.mark(x, 39);
+    if (X_.node_has_marker(x, MARKER_BEND_NODE)) {
+      X_.unmark(x, MARKER_BEND_NODE);
+      X_.mark(x, MARKER_THICK_FORK);
     }
     return x;
   }
@@ -347,7 +347,7 @@ class thick_edge_spreader {
   }
 
   void weld_forks() {
-    for (node x : X_.nodes_with_marker(39))
+    for (node x : X_.nodes_with_marker(MARKER_THICK_FORK))
       if (X_.degree(x) == 2) X_.weld_edges_at_node(x);
   }
 

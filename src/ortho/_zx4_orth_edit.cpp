@@ -419,7 +419,7 @@ int orth_plan_undi_graph::regularize_all_faces(list<node>& N, list<edge>& E, int
   int split = 0;
   for (face f : faces)
     if (regularize_face(f, L, algorithm)) ++split;
-  L.mark_all(*this, 45);
+  L.mark_all(*this, MARKER_REGULARIZATION);
   return split;
 }
 

@@ -647,7 +647,8 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
                                                              node_array<node>& chain_head) const;
   // The ids chain_poset_order lists, computed on arrays from C without the
   // poset: faces as rotation walks, the saturation and st-augmentation
-  // replayed edge by edge as the poset makes them. False, with nothing
+  // replayed edge by edge as the poset makes them (the same steps, from
+  // _zx4_upward_augmentation.h, run on the arrays). False, with nothing
   // decided, when the poset would not come out as an upward st-digraph; the
   // caller then builds it. O(n + m) plus O(|f|) per edge added in face f.
   bool chain_order_of_contraction(const chain_contraction& C, std::vector<int>& ids) const;

@@ -11,7 +11,9 @@
 
 #include "_zx4_dime_orth_plan_undi_graph.h"
 #include "_zx4_dire_graph.h"
+#include "_zx4_layout_algorithms.h"
 #include "_zx4_upwa_plan_undi_graph.h"
+#include "_zx4_upward_augmentation.h"
 #include "_zx4_visibility.h"
 
 bool dime_orth_plan_undi_graph::has_border_steps() const { return number_of_edges() > 0; }
@@ -65,7 +67,7 @@ void dime_orth_plan_undi_graph::poset_axis(int algorithm, plan_undi_graph& poset
   const node t = r.find_sink();
   r.find_longest_path(s, len, dist, pred);
 
-  if (algorithm % 2 != 0) {
+  if (dime_by_longest_paths(algorithm)) {
     // The source stands for no chain: the chains next to it lie at 0.
     for (node v : nodes()) {
       const int d = dist[r.find_node(poset.id(to_poset[v]))];
@@ -165,75 +167,82 @@ void dime_orth_plan_undi_graph::build_chain_poset(slope_type chain_slope, dire_g
 
 namespace {
 
-// The ids of a directed graph's nodes in the order its directed copy's
-// topological sort gives, given as dense numbers in node order: out_to from
-// out_begin[i] on lists node i's leaving edges in the copy's order. Nodes
-// with skip set are left out. When the graph is no st-digraph (or has no
-// edge) the order is node order.
+// A directed graph given as dense numbers: out_to from out_begin[i] on
+// lists node i's leaving edges (by their far ends) in order.
+//
+// Its one source, when it is an st-digraph as dire_graph::is_st_digraph
+// tells: no directed cycle (Kahn's method), then one source and one sink,
+// met in node order; -1 otherwise.
+int source_of_st_digraph(const std::vector<int>& out_begin, const std::vector<int>& out_to) {
+  const std::size_t n = out_begin.size() - 1;
+  std::vector<int> in_degree(n, 0);
+  for (int w : out_to) ++in_degree[static_cast<std::size_t>(w)];
+  std::vector<int> left = in_degree;
+  std::vector<int> ready;
+  for (std::size_t i = 0; i < n; ++i)
+    if (left[i] == 0) ready.push_back(static_cast<int>(i));
+  std::size_t taken = 0;
+  while (!ready.empty()) {
+    const int v = ready.back();
+    ready.pop_back();
+    ++taken;
+    for (int k = out_begin[static_cast<std::size_t>(v)]; k < out_begin[static_cast<std::size_t>(v) + 1]; ++k)
+      if (--left[static_cast<std::size_t>(out_to[static_cast<std::size_t>(k)])] == 0)
+        ready.push_back(out_to[static_cast<std::size_t>(k)]);
+  }
+  if (taken != n) return -1;
+  int s = -1;
+  int t = -1;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (in_degree[i] == 0) {
+      if (s >= 0) return -1;
+      s = static_cast<int>(i);
+    } else if (out_begin[i + 1] == out_begin[i]) {
+      if (t >= 0) return -1;
+      t = static_cast<int>(i);
+    }
+  }
+  return t >= 0 ? s : -1;
+}
+
+// dire_graph::topological_sort from s: depth-first along the leaving lists,
+// every node listed in front of those listed before it when it is finished.
+void topological_order(const std::vector<int>& out_begin, const std::vector<int>& out_to, int s,
+                       std::vector<int>& order) {
+  const std::size_t n = out_begin.size() - 1;
+  std::vector<char> reached(n, 0);
+  std::vector<std::pair<int, int>> stack;  // node, its next leaving slot
+  reached[static_cast<std::size_t>(s)] = 1;
+  stack.emplace_back(s, out_begin[static_cast<std::size_t>(s)]);
+  while (!stack.empty()) {
+    const int v = stack.back().first;
+    const int k = stack.back().second;
+    if (k == out_begin[static_cast<std::size_t>(v) + 1]) {
+      stack.pop_back();
+      order.push_back(v);
+      continue;
+    }
+    stack.back().second = k + 1;
+    const int w = out_to[static_cast<std::size_t>(k)];
+    if (!reached[static_cast<std::size_t>(w)]) {
+      reached[static_cast<std::size_t>(w)] = 1;
+      stack.emplace_back(w, out_begin[static_cast<std::size_t>(w)]);
+    }
+  }
+  std::reverse(order.begin(), order.end());
+}
+
+// The ids of the graph's nodes in the order its directed copy's topological
+// sort gives, leaving out the nodes with skip set. When the graph is no
+// st-digraph (or has no edge) the order is node order.
 void topological_ids(const std::vector<int>& out_begin, const std::vector<int>& out_to, bool has_edges,
                      const std::vector<int>& node_id, const std::vector<char>& skip, std::vector<int>& ids) {
   const std::size_t n = node_id.size();
-  auto out_degree = [&](std::size_t i) { return out_begin[i + 1] - out_begin[i]; };
-  std::vector<int> in_degree(n, 0);
-  for (int w : out_to) ++in_degree[static_cast<std::size_t>(w)];
-
-  // is_st_digraph: no directed cycle (Kahn's method), then one source and
-  // one sink, met in node order.
-  bool st = has_edges;
-  int s = -1;
-  if (st) {
-    std::vector<int> left = in_degree;
-    std::vector<int> ready;
-    for (std::size_t i = 0; i < n; ++i)
-      if (left[i] == 0) ready.push_back(static_cast<int>(i));
-    std::size_t taken = 0;
-    while (!ready.empty()) {
-      const int v = ready.back();
-      ready.pop_back();
-      ++taken;
-      for (int k = out_begin[v]; k < out_begin[v + 1]; ++k)
-        if (--left[static_cast<std::size_t>(out_to[k])] == 0) ready.push_back(out_to[k]);
-    }
-    st = taken == n;
-    int t = -1;
-    for (std::size_t i = 0; st && i < n; ++i) {
-      if (in_degree[i] == 0) {
-        if (s >= 0) st = false;
-        s = static_cast<int>(i);
-      } else if (out_degree(i) == 0) {
-        if (t >= 0) st = false;
-        t = static_cast<int>(i);
-      }
-    }
-    st = st && s >= 0 && t >= 0;
-  }
-
   std::vector<int> order;
   order.reserve(n);
-  if (st) {
-    // dire_graph::topological_sort from s: depth-first along the leaving
-    // lists, every node listed in front of those listed before it when it
-    // is finished.
-    std::vector<char> reached(n, 0);
-    std::vector<std::pair<int, int>> stack;  // node, its next leaving slot
-    reached[static_cast<std::size_t>(s)] = 1;
-    stack.emplace_back(s, out_begin[s]);
-    while (!stack.empty()) {
-      const int v = stack.back().first;
-      const int k = stack.back().second;
-      if (k == out_begin[v + 1]) {
-        stack.pop_back();
-        order.push_back(v);
-        continue;
-      }
-      stack.back().second = k + 1;
-      const int w = out_to[k];
-      if (!reached[static_cast<std::size_t>(w)]) {
-        reached[static_cast<std::size_t>(w)] = 1;
-        stack.emplace_back(w, out_begin[w]);
-      }
-    }
-    std::reverse(order.begin(), order.end());
+  const int s = has_edges ? source_of_st_digraph(out_begin, out_to) : -1;
+  if (s >= 0) {
+    topological_order(out_begin, out_to, s, order);
   } else {
     for (std::size_t i = 0; i < n; ++i) order.push_back(static_cast<int>(i));
   }
@@ -290,6 +299,9 @@ void order_of_poset(upwa_plan_undi_graph& P, std::vector<int>& ids) {
   topological_ids(out_begin, out_to, P.number_of_edges() > 0, node_id, skip, ids);
 }
 
+// The replay of the chain poset's making on plain arrays (below).
+class replayed_poset;
+
 }  // namespace
 
 // The contracted graph is described by its edge ends: every edge end of this
@@ -320,6 +332,63 @@ struct dime_orth_plan_undi_graph::chain_contraction {
   std::vector<int> position;     // per slot: its place in its circle from the head
   std::vector<edge> order;       // the contracted graph's edges in its edge order
   std::vector<int> poset_nodes;  // the chains in the contracted graph's node order
+
+  // What the contraction needs of the rotations and drops afterwards.
+  static constexpr std::size_t headings = 4;  // NORTH to WEST
+  struct circles {
+    std::vector<int> prev;        // per slot: the slot before it in its circle
+    std::vector<int> first_slot;  // per node number: its first slot, -1 for none
+    // Per node number and heading: the first edge leaving the node so.
+    std::vector<std::array<edge, headings>> leaving;
+  };
+
+  // The end of edge number k that node number i is: 0 its source, 1 its target.
+  int side_at(std::size_t k, int i) const { return ends[2 * k] == i ? 0 : 1; }
+  // The slot of edge e at its end v.
+  int slot_at(edge e, node v) const {
+    const int k = edge_no[e];
+    return 2 * k + side_at(static_cast<std::size_t>(k), node_no[v]);
+  }
+
+  // The steps of contract_chain_rotations, in the order it takes them.
+  void number_elements(const dime_orth_plan_undi_graph& D);
+  void read_starts(const dime_orth_plan_undi_graph& D);
+  void read_rotations(const dime_orth_plan_undi_graph& D, bool by_headings, circles& w);
+  void walk_chains(const dime_orth_plan_undi_graph& D, slope_type chain_slope, const circles& w);
+  void keep_edges_between_chains();
+  void cut_edges_within_chains(circles& w);
+  void join_circles_along_chains(const dime_orth_plan_undi_graph& D, circles& w);
+  void order_edges_as_contracted();
+  void order_poset_nodes();
+
+  // Takes slot k out of its circle; the slot after it, -1 when it was alone.
+  int cut(circles& w, int k) {
+    const int n = next[static_cast<std::size_t>(k)];
+    const int p = w.prev[static_cast<std::size_t>(k)];
+    if (n == k) return -1;
+    next[static_cast<std::size_t>(p)] = n;
+    w.prev[static_cast<std::size_t>(n)] = p;
+    return n;
+  }
+  // Joins the circle from h1 on and the one from h2 on into one circle that
+  // runs from h1 and then through h2's; either may be -1 (none).
+  int splice(circles& w, int h1, int h2) {
+    if (h1 < 0) return h2;
+    if (h2 < 0) return h1;
+    const int t1 = w.prev[static_cast<std::size_t>(h1)];
+    const int t2 = w.prev[static_cast<std::size_t>(h2)];
+    next[static_cast<std::size_t>(t1)] = h2;
+    w.prev[static_cast<std::size_t>(h2)] = t1;
+    next[static_cast<std::size_t>(t2)] = h1;
+    w.prev[static_cast<std::size_t>(h1)] = t2;
+    return h1;
+  }
+
+  // The replay of the poset's making (chain_order_of_contraction): its slots
+  // and hints from this contraction, and the ids and skips of its nodes.
+  bool load_replay(replayed_poset& P) const;
+  void replay_node_ids(const dime_orth_plan_undi_graph& D, std::vector<int>& node_id,
+                       std::vector<char>& skip) const;
 };
 
 void dime_orth_plan_undi_graph::chain_poset_order(slope_type chain_slope, std::vector<int>& ids,
@@ -360,80 +429,80 @@ std::unique_ptr<upwa_plan_undi_graph> dime_orth_plan_undi_graph::contract_chains
 
 void dime_orth_plan_undi_graph::contract_chain_rotations(slope_type chain_slope, bool by_headings,
                                                          chain_contraction& C) const {
-  const heading_type low_heading = chain_slope == HORIZONTAL ? SOUTH : WEST;
-  const heading_type high_heading = chain_slope == HORIZONTAL ? NORTH : EAST;
+  if (chain_slope != HORIZONTAL && chain_slope != VERTICAL)
+    error_handler(1, "dime_orth_plan_undi_graph::chain_including_node : undefined chain slope");
+  chain_contraction::circles w;
+  C.number_elements(*this);
+  // The directions: by_headings those build_embedded_posets gives, read off
+  // the heading of each edge's step from its source with the rotations.
+  C.start_side.assign(C.E.size(), -1);
+  if (!by_headings) C.read_starts(*this);
+  C.read_rotations(*this, by_headings, w);
+  C.walk_chains(*this, chain_slope, w);
+  C.keep_edges_between_chains();
+  C.cut_edges_within_chains(w);
+  C.join_circles_along_chains(*this, w);
+  C.order_edges_as_contracted();
+  C.order_poset_nodes();
+}
 
-  std::vector<node>& V = C.V;
-  std::vector<edge>& E = C.E;
-  node_array<int>& node_no = C.node_no;
-  edge_array<int>& edge_no = C.edge_no;
-  V.reserve(static_cast<std::size_t>(number_of_nodes()));
-  node_no.init(nodes_and_edges(), -1);
-  for (node v : nodes()) {
+void dime_orth_plan_undi_graph::chain_contraction::number_elements(const dime_orth_plan_undi_graph& D) {
+  V.reserve(static_cast<std::size_t>(D.number_of_nodes()));
+  node_no.init(D.nodes_and_edges(), -1);
+  for (node v : D.nodes()) {
     node_no[v] = static_cast<int>(V.size());
     V.push_back(v);
   }
-  E.reserve(static_cast<std::size_t>(number_of_edges()));
-  edge_no.init(nodes_and_edges(), -1);
-  std::vector<int>& ends = C.ends;
-  ends.reserve(2 * static_cast<std::size_t>(number_of_edges()));
-  for (edge e : edges()) {
+  E.reserve(static_cast<std::size_t>(D.number_of_edges()));
+  edge_no.init(D.nodes_and_edges(), -1);
+  ends.reserve(2 * static_cast<std::size_t>(D.number_of_edges()));
+  for (edge e : D.edges()) {
     edge_no[e] = static_cast<int>(E.size());
     E.push_back(e);
-    ends.push_back(node_no[source(e)]);
-    ends.push_back(node_no[target(e)]);
+    ends.push_back(node_no[D.source(e)]);
+    ends.push_back(node_no[D.target(e)]);
   }
-  // The directions: by_headings those build_embedded_posets gives, read off
-  // the heading of each edge's step from its source below.
-  std::vector<signed char>& start_side = C.start_side;
-  start_side.assign(E.size(), -1);
-  if (!by_headings)
-    for (std::size_t k = 0; k < E.size(); ++k) {
-      const node st = start(E[k]);
-      if (st != NULL_NODE) start_side[k] = st == source(E[k]) ? 0 : 1;
-    }
-  // The end of edge k that node number i is (0 its source).
-  auto side_at = [&](std::size_t k, int i) { return ends[2 * k] == i ? 0 : 1; };
+}
 
-  using chain = chain_contraction::chain;
-  std::vector<chain>& chains = C.chains;
-  std::vector<int>& chain_of = C.chain_of;
-  std::vector<char>& chain_edge = C.chain_edge;
-  chain_of.assign(V.size(), -1);
-  chain_edge.assign(E.size(), 0);
-  // The first edge leaving each node in each heading, in rotation order (as
-  // find_edge_leaving_node_with_heading finds it), from one look at every
-  // edge end; the chains are walked on it as chain_including_node walks.
-  if (chain_slope != HORIZONTAL && chain_slope != VERTICAL)
-    error_handler(1, "dime_orth_plan_undi_graph::chain_including_node : undefined chain slope");
-  const heading_type back = chain_slope == HORIZONTAL ? WEST : NORTH;
-  const heading_type on = chain_slope == HORIZONTAL ? EAST : SOUTH;
-  // Every edge end is a slot (2k at the source of edge k, 2k + 1 at its
-  // target); the slots around a node form a circle in rotation order, made
-  // in the same look (loops left out: they never stay).
-  std::vector<int>& next = C.next;
+void dime_orth_plan_undi_graph::chain_contraction::read_starts(const dime_orth_plan_undi_graph& D) {
+  for (std::size_t k = 0; k < E.size(); ++k) {
+    const node st = D.start(E[k]);
+    if (st != NULL_NODE) start_side[k] = st == D.source(E[k]) ? 0 : 1;
+  }
+}
+
+// One look at every edge end: the first edge leaving each node in each
+// heading, in rotation order (as find_edge_leaving_node_with_heading finds
+// it); the circle of every node's slots in rotation order (loops left out:
+// they never stay); by_headings, each edge's start.
+void dime_orth_plan_undi_graph::chain_contraction::read_rotations(const dime_orth_plan_undi_graph& D,
+                                                                  bool by_headings, circles& w) {
   next.assign(2 * E.size(), -1);
-  std::vector<int> prev(2 * E.size(), -1);
-  std::vector<int> first_slot(V.size(), -1);
-  std::vector<std::array<edge, 4>> leaving(V.size());
+  w.prev.assign(2 * E.size(), -1);
+  w.first_slot.assign(V.size(), -1);
+  w.leaving.resize(V.size());
   for (std::size_t i = 0; i < V.size(); ++i) {
-    std::array<edge, 4>& L = leaving[i];
+    std::array<edge, headings>& L = w.leaving[i];
     L.fill(NULL_EDGE);
     int first = -1;
     int last = -1;
-    for (edge e : node_rec(V[i]).adj_edges) {
-      const heading_type h = initial_heading_of_border_step(border_step_moving_along_edge(e, V[i]));
-      if (h >= 0 && h < 4 && L[static_cast<std::size_t>(h)] == NULL_EDGE) L[static_cast<std::size_t>(h)] = e;
+    for (edge e : D.node_rec(V[i]).adj_edges) {
+      const heading_type h = D.initial_heading_of_border_step(D.border_step_moving_along_edge(e, V[i]));
+      if (h >= NORTH && h <= WEST && L[static_cast<std::size_t>(h)] == NULL_EDGE)
+        L[static_cast<std::size_t>(h)] = e;
       const std::size_t k = static_cast<std::size_t>(edge_no[e]);
+      const int side = side_at(k, static_cast<int>(i));
       if (ends[2 * k] != ends[2 * k + 1]) {
-        const int slot = static_cast<int>(2 * k) + side_at(k, static_cast<int>(i));
-        if (first < 0)
+        const int slot = static_cast<int>(2 * k) + side;
+        if (first < 0) {
           first = slot;
-        else
-          next[static_cast<std::size_t>(last)] = slot, prev[static_cast<std::size_t>(slot)] = last;
+        } else {
+          next[static_cast<std::size_t>(last)] = slot;
+          w.prev[static_cast<std::size_t>(slot)] = last;
+        }
         last = slot;
       }
-      if (by_headings && side_at(k, static_cast<int>(i)) == 0) {
+      if (by_headings && side == 0) {
         if (h == NORTH || h == EAST)
           start_side[k] = 0;
         else if (h == SOUTH || h == WEST)
@@ -442,27 +511,42 @@ void dime_orth_plan_undi_graph::contract_chain_rotations(slope_type chain_slope,
           error_handler(1, "dime_orth_plan_undi_graph::build_embedded_posets : internal heading error");
       }
     }
-    if (first >= 0)
-      next[static_cast<std::size_t>(last)] = first, prev[static_cast<std::size_t>(first)] = last;
-    first_slot[i] = first;
+    if (first >= 0) {
+      next[static_cast<std::size_t>(last)] = first;
+      w.prev[static_cast<std::size_t>(first)] = last;
+    }
+    w.first_slot[i] = first;
   }
+}
+
+// The maximal straight chains of chain_slope, walked as chain_including_node
+// walks them, in the order of their first node met in node order; each with
+// its first edges leaving low (south or west) and high (north or east).
+void dime_orth_plan_undi_graph::chain_contraction::walk_chains(const dime_orth_plan_undi_graph& D,
+                                                               slope_type chain_slope, const circles& w) {
+  const heading_type low_heading = chain_slope == HORIZONTAL ? SOUTH : WEST;
+  const heading_type high_heading = chain_slope == HORIZONTAL ? NORTH : EAST;
+  const heading_type back = chain_slope == HORIZONTAL ? WEST : NORTH;
+  const heading_type on = chain_slope == HORIZONTAL ? EAST : SOUTH;
+  chain_of.assign(V.size(), -1);
+  chain_edge.assign(E.size(), 0);
   auto leaving_edge = [&](node u, heading_type h) {
-    return leaving[static_cast<std::size_t>(node_no[u])][static_cast<std::size_t>(h)];
+    return w.leaving[static_cast<std::size_t>(node_no[u])][static_cast<std::size_t>(h)];
   };
   // The next node of a straight walk from u in heading h; null at a bent edge
   // or none.
   auto along = [&](node u, heading_type h, edge& e) {
     e = leaving_edge(u, h);
-    return e == NULL_EDGE || number_of_bends(e) > 0 ? NULL_NODE : opposite(u, e);
+    return e == NULL_EDGE || D.number_of_bends(e) > 0 ? NULL_NODE : D.opposite(u, e);
   };
-  const int limit = number_of_nodes();
+  // Headings that contradict each other could lead a walk round a cycle; a
+  // chain never holds more nodes than the graph.
+  const int limit = D.number_of_nodes();
   std::vector<node> back_nodes;
   std::vector<edge> back_edges;
   for (node v : V) {
-    if (chain_of[node_no[v]] >= 0) continue;
+    if (chain_of[static_cast<std::size_t>(node_no[v])] >= 0) continue;
     chain c;
-    // Headings that contradict each other could lead a walk round a cycle; a
-    // chain never holds more nodes than the graph.
     back_nodes.clear();
     back_edges.clear();
     edge e = NULL_EDGE;
@@ -482,64 +566,47 @@ void dime_orth_plan_undi_graph::contract_chain_rotations(slope_type chain_slope,
       c.edges.push_back(e);
     }
     for (node u : c.nodes) {
-      chain_of[node_no[u]] = static_cast<int>(chains.size());
+      chain_of[static_cast<std::size_t>(node_no[u])] = static_cast<int>(chains.size());
       if (c.low == NULL_EDGE) c.low = leaving_edge(u, low_heading);
       if (c.high == NULL_EDGE) c.high = leaving_edge(u, high_heading);
     }
-    for (edge ce : c.edges) chain_edge[edge_no[ce]] = 1;
-    c.key = id(c.nodes.front());
+    for (edge ce : c.edges) chain_edge[static_cast<std::size_t>(edge_no[ce])] = 1;
+    c.key = D.id(c.nodes.front());
     c.marked_as = c.nodes.front();
     chains.push_back(std::move(c));
   }
-  auto chain_at = [&](node v) { return chain_of[node_no[v]]; };
-  // Contracting a chain deletes every other edge between two of its nodes
-  // (each becomes parallel to a contracted edge at some point).
-  std::vector<char>& kept = C.kept;
+}
+
+// Contracting a chain deletes every other edge between two of its nodes
+// (each becomes parallel to a contracted edge at some point).
+void dime_orth_plan_undi_graph::chain_contraction::keep_edges_between_chains() {
   kept.assign(E.size(), 0);
   for (std::size_t k = 0; k < E.size(); ++k)
     kept[k] = !chain_edge[k] && chain_of[static_cast<std::size_t>(ends[2 * k])] !=
                                     chain_of[static_cast<std::size_t>(ends[2 * k + 1])];
+}
 
-  // Contracting an edge joins the circles of its ends cut open at it: the
-  // rotation of the new node is the source's edges after the edge, then the
-  // target's, which needs two cuts and one splice per edge.
-  auto slot_at = [&](edge e, node v) {
-    const int k = edge_no[e];
-    return 2 * k + side_at(static_cast<std::size_t>(k), node_no[v]);
-  };
-  // Takes slot k out of its circle; the slot after it, -1 when it was alone.
-  auto cut = [&](int k) {
-    const int n = next[k];
-    const int p = prev[k];
-    if (n == k) return -1;
-    next[p] = n;
-    prev[n] = p;
-    return n;
-  };
-  // An edge between two nodes of one chain goes with the contraction: its
-  // ends leave their circles first. Such nodes lie on contracted chains,
-  // whose circles start where the contraction puts them, so no first slot
-  // of an uncontracted node is lost.
+// An edge between two nodes of one chain goes with the contraction: its ends
+// leave their circles first. Such nodes lie on contracted chains, whose
+// circles start where the contraction puts them, so no first slot of an
+// uncontracted node is lost.
+void dime_orth_plan_undi_graph::chain_contraction::cut_edges_within_chains(circles& w) {
   for (std::size_t k = 0; k < E.size(); ++k) {
     if (chain_edge[k] || kept[k] || ends[2 * k] == ends[2 * k + 1]) continue;
-    cut(static_cast<int>(2 * k));
-    cut(static_cast<int>(2 * k + 1));
+    cut(w, static_cast<int>(2 * k));
+    cut(w, static_cast<int>(2 * k + 1));
   }
-  // The circle from h1 on, then the one from h2 on.
-  auto splice = [&](int h1, int h2) {
-    if (h1 < 0) return h2;
-    if (h2 < 0) return h1;
-    const int t1 = prev[h1];
-    const int t2 = prev[h2];
-    next[t1] = h2;
-    prev[h2] = t1;
-    next[t2] = h1;
-    prev[h1] = t2;
-    return h1;
-  };
+}
+
+// Contracting an edge joins the circles of its ends cut open at it: the
+// rotation of the new node is the source's edges after the edge, then the
+// target's, which needs two cuts and one splice per edge. The new node
+// copies the target's markers, the source's when the target is a split node.
+void dime_orth_plan_undi_graph::chain_contraction::join_circles_along_chains(
+    const dime_orth_plan_undi_graph& D, circles& w) {
   for (chain& c : chains) {
     if (c.edges.empty()) {
-      c.head = first_slot[node_no[c.nodes.front()]];
+      c.head = w.first_slot[static_cast<std::size_t>(node_no[c.nodes.front()])];
       continue;
     }
     int head = -1;
@@ -547,51 +614,56 @@ void dime_orth_plan_undi_graph::contract_chain_rotations(slope_type chain_slope,
       const edge e = c.edges[i];
       const node done = c.nodes[i];  // already in the contracted part
       const node more = c.nodes[i + 1];
-      const int after_done = cut(slot_at(e, done));
-      const int after_more = cut(slot_at(e, more));
+      const int after_done = cut(w, slot_at(e, done));
+      const int after_more = cut(w, slot_at(e, more));
       const bool from_done = side_at(static_cast<std::size_t>(edge_no[e]), node_no[done]) == 0;
-      head = from_done ? splice(after_done, after_more) : splice(after_more, after_done);
-      // The new node copies the target's markers, the source's when the
-      // target is a split node.
+      head = from_done ? splice(w, after_done, after_more) : splice(w, after_more, after_done);
       const node s = from_done ? c.marked_as : more;
       const node t = from_done ? more : c.marked_as;
-      c.marked_as = node_has_marker(t, MARKER_NODE_SPLIT) ? s : t;
+      c.marked_as = D.node_has_marker(t, MARKER_NODE_SPLIT) ? s : t;
     }
     c.head = head;
   }
+}
 
-  // Each contraction re-creates the edges of the new node in its rotation
-  // order, so an edge ends up where the last contraction at its ends put it;
-  // edges between uncontracted nodes keep their place ahead of them all.
+// Each contraction re-creates the edges of the new node in its rotation
+// order, so an edge ends up where the last contraction at its ends put it;
+// edges between uncontracted nodes keep their place ahead of them all. The
+// slots' places in their circles come with it.
+void dime_orth_plan_undi_graph::chain_contraction::order_edges_as_contracted() {
   std::vector<int> last_move(E.size(), -1);
   std::vector<edge> moves;
-  std::vector<int>& position = C.position;
   position.assign(2 * E.size(), -1);
   for (const chain& c : chains) {
     if (c.head < 0) continue;
     int at = 0;
     int k = c.head;
     do {
-      position[k] = at++;
+      position[static_cast<std::size_t>(k)] = at++;
       if (!c.edges.empty()) {
-        last_move[k / 2] = static_cast<int>(moves.size());
-        moves.push_back(E[k / 2]);
+        last_move[static_cast<std::size_t>(k / 2)] = static_cast<int>(moves.size());
+        moves.push_back(E[static_cast<std::size_t>(k / 2)]);
       }
-      k = next[k];
+      k = next[static_cast<std::size_t>(k)];
     } while (k != c.head);
   }
-  std::vector<edge>& order = C.order;
   order.reserve(E.size());
   for (edge e : E)
-    if (kept[edge_no[e]] && last_move[edge_no[e]] < 0) order.push_back(e);
+    if (kept[static_cast<std::size_t>(edge_no[e])] && last_move[static_cast<std::size_t>(edge_no[e])] < 0)
+      order.push_back(e);
   for (std::size_t i = 0; i < moves.size(); ++i)
-    if (last_move[edge_no[moves[i]]] == static_cast<int>(i)) order.push_back(moves[i]);
+    if (last_move[static_cast<std::size_t>(edge_no[moves[i]])] == static_cast<int>(i))
+      order.push_back(moves[i]);
+}
 
-  // Uncontracted nodes in node order, then the contracted chains in chain order.
-  for (node v : V)
-    if (chains[static_cast<std::size_t>(chain_at(v))].edges.empty()) C.poset_nodes.push_back(chain_at(v));
+// Uncontracted nodes in node order, then the contracted chains in chain order.
+void dime_orth_plan_undi_graph::chain_contraction::order_poset_nodes() {
+  for (node v : V) {
+    const int c = chain_of[static_cast<std::size_t>(node_no[v])];
+    if (chains[static_cast<std::size_t>(c)].edges.empty()) poset_nodes.push_back(c);
+  }
   for (std::size_t c = 0; c < chains.size(); ++c)
-    if (!chains[c].edges.empty()) C.poset_nodes.push_back(static_cast<int>(c));
+    if (!chains[c].edges.empty()) poset_nodes.push_back(static_cast<int>(c));
 }
 
 std::unique_ptr<upwa_plan_undi_graph> dime_orth_plan_undi_graph::poset_of_contraction(
@@ -676,464 +748,513 @@ std::unique_ptr<upwa_plan_undi_graph> dime_orth_plan_undi_graph::poset_of_contra
   return U;
 }
 
-bool dime_orth_plan_undi_graph::chain_order_of_contraction(const chain_contraction& C,
-                                                           std::vector<int>& ids) const {
-  const int m0 = static_cast<int>(C.order.size());
-  const int n0 = static_cast<int>(C.poset_nodes.size());
-  if (m0 == 0) return false;
-  std::vector<int> node_of_chain(C.chains.size(), -1);
-  for (int i = 0; i < n0; ++i)
-    node_of_chain[static_cast<std::size_t>(C.poset_nodes[static_cast<std::size_t>(i)])] = i;
-  auto poset_node = [&](int i) {
-    return node_of_chain[static_cast<std::size_t>(C.chain_of[static_cast<std::size_t>(i)])];
-  };
+namespace {
 
-  // Edge r of the contracted graph (its place in its edge order) has the
-  // slots 2r at the end that is source(e) here and 2r + 1 at the other one;
-  // edges made later follow in the order they are made, so the smaller slot
-  // always belongs to the edge first in edge order. Per slot: its node, its
-  // neighbours in the node's rotation, and whether the edge leaves there. A
-  // step of a face walk is named by the slot it leaves; the next step
-  // leaves the far end by the slot after it in the rotation there.
-  std::vector<int> node_of(2 * static_cast<std::size_t>(m0));
-  std::vector<int> nxt(2 * static_cast<std::size_t>(m0));
-  std::vector<int> prv(2 * static_cast<std::size_t>(m0));
-  std::vector<char> out(2 * static_cast<std::size_t>(m0));
-  std::vector<int> rank(C.E.size(), -1);
-  for (int r = 0; r < m0; ++r)
-    rank[static_cast<std::size_t>(C.edge_no[C.order[static_cast<std::size_t>(r)]])] = r;
-  auto slot_of = [&](int k) { return 2 * rank[static_cast<std::size_t>(k / 2)] + (k & 1); };
-  for (int r = 0; r < m0; ++r) {
-    const edge e = C.order[static_cast<std::size_t>(r)];
-    const std::size_t k = static_cast<std::size_t>(C.edge_no[e]);
-    const int side = C.start_side[k];
-    if (side < 0) return false;  // the poset refuses an undirected edge
-    const std::size_t a = 2 * static_cast<std::size_t>(r);
-    node_of[a] = poset_node(C.ends[2 * k]);
-    node_of[a + 1] = poset_node(C.ends[2 * k + 1]);
-    out[a] = side == 0 ? 1 : 0;
-    out[a + 1] = out[a] ? 0 : 1;
-    for (int end = 0; end < 2; ++end) {
-      const int after = slot_of(C.next[2 * k + static_cast<std::size_t>(end)]);
-      nxt[a + static_cast<std::size_t>(end)] = after;
-      prv[static_cast<std::size_t>(after)] = static_cast<int>(a) + end;
-    }
+// The upward poset that poset_of_contraction builds, replayed on the edge
+// ends of the contracted graph, so that its order can be read without
+// building it. Edge r of the contracted graph (its place in that graph's
+// edge order) has the slots 2r at one end and 2r + 1 at the other; edges
+// made later follow in the order they are made, so the smaller slot always
+// belongs to the edge first in edge order. Per slot: its node, its
+// neighbours in the node's rotation, and whether the edge leaves there. A
+// step of a face walk is named by the slot it leaves; the next step leaves
+// the far end by the slot after it in the rotation there. Every step
+// declines (false) where the poset would refuse or would not come out as an
+// upward st-digraph.
+class replayed_poset {
+ public:
+  replayed_poset(int nodes, int edges)
+      : n0_(nodes),
+        m0_(edges),
+        nodes_made_(nodes),
+        edges_made_(edges),
+        node_of_(2 * static_cast<std::size_t>(edges)),
+        nxt_(2 * static_cast<std::size_t>(edges)),
+        prv_(2 * static_cast<std::size_t>(edges)),
+        out_(2 * static_cast<std::size_t>(edges)),
+        after_high_(static_cast<std::size_t>(nodes), -1),
+        before_low_(static_cast<std::size_t>(nodes), -1) {}
+
+  // Edge r joins node a (slot 2r) to node b (slot 2r + 1), leaving a when
+  // from_a; after_a and after_b are the slots that follow its ends in the
+  // rotations there.
+  void set_edge(int r, int a, int b, bool from_a, int after_a, int after_b) {
+    const int k = 2 * r;
+    node_of_[k] = a;
+    node_of_[k + 1] = b;
+    out_[k] = from_a ? 1 : 0;
+    out_[k + 1] = from_a ? 0 : 1;
+    nxt_[k] = after_a;
+    prv_[after_a] = k;
+    nxt_[k + 1] = after_b;
+    prv_[after_b] = k + 1;
   }
-  auto next_step = [&](int s) { return nxt[static_cast<std::size_t>(s ^ 1)]; };
+  int node_of(int k) const { return node_of_[k]; }
+  // Where node v's big angle lies should it be a source (after slot
+  // after_high) or a sink (before slot before_low); -1 where its chain has
+  // no such edge in the contracted graph.
+  void set_big_angle_hints(int v, int after_high, int before_low) {
+    after_high_[v] = after_high;
+    before_low_[v] = before_low;
+  }
 
-  // Per node: degrees and the start of its rotation (its edge first in edge
-  // order); every node must have an edge and the graph be connected.
-  std::vector<int> indeg(static_cast<std::size_t>(n0), 0);
-  std::vector<int> outdeg(static_cast<std::size_t>(n0), 0);
-  std::vector<int> first(static_cast<std::size_t>(n0), -1);
-  std::vector<int> root(static_cast<std::size_t>(n0));
-  for (int v = 0; v < n0; ++v) root[static_cast<std::size_t>(v)] = v;
+  // The steps in the order the poset takes them.
+  bool count_degrees();
+  bool internal_nodes_are_candidates() const;
+  void place_big_angles();
+  bool walk_faces();
+  bool choose_external_face();
+  bool saturate_faces();
+  bool close_external_face();
+  // The node ids in the order of the directed copy's topological sort;
+  // node_id and skip for the nodes there were, the new ones skipped.
+  void order_ids(std::vector<int> node_id, std::vector<char> skip, std::vector<int>& ids) const;
+
+ private:
+  class external_face;
+
+  int next_step(int s) const { return nxt_[s ^ 1]; }
+  bool is_source(int v) const { return indeg_[v] == 0; }
+  bool is_sink(int v) const { return outdeg_[v] == 0; }
+  // Whether the corner after slot a (at its node, before the next slot
+  // there) is a switch, and whether it is the node's big angle.
+  bool is_switch(int a) const { return out_[a] == out_[nxt_[a]]; }
+  bool is_big(int a) const {
+    const int v = node_of_[a];
+    if (!is_source(v) && !is_sink(v)) return false;
+    if (indeg_[v] + outdeg_[v] == 1) return true;
+    return is_source(v) ? a == cand_[v] : nxt_[a] == cand_[v];
+  }
+  // The edits, as plan_undi_graph makes them.
+  int new_slots(int v, int w);
+  void insert_after(int k, int at);
+  void replace(int k, int by);
+  void direct(int a, int from);
+  int new_edge_in_face(int v, int w, int& h);
+  int split(int a);
+  bool saturate(int& h);
+
+  int n0_;
+  int m0_;
+  int nodes_made_;
+  int edges_made_;
+  std::vector<int> node_of_;
+  std::vector<int> nxt_;
+  std::vector<int> prv_;
+  std::vector<char> out_;
+  std::vector<int> after_high_;
+  std::vector<int> before_low_;
+  std::vector<int> indeg_;
+  std::vector<int> outdeg_;
+  std::vector<int> first_;  // per node there was: its smallest slot, where its rotation starts
+  std::vector<int> cand_;   // per source (sink): the slot before (after) its big angle
+  std::vector<int> head_;   // per face: its first step
+  int ext_ = -1;
+  upward_augmentation::switch_ring<int> switches_;
+};
+
+// Per node: degrees and the start of its rotation (its edge first in edge
+// order); every node must have an edge and the graph be connected.
+bool replayed_poset::count_degrees() {
+  indeg_.assign(static_cast<std::size_t>(n0_), 0);
+  outdeg_.assign(static_cast<std::size_t>(n0_), 0);
+  first_.assign(static_cast<std::size_t>(n0_), -1);
+  std::vector<int> root(static_cast<std::size_t>(n0_));
+  for (int v = 0; v < n0_; ++v) root[v] = v;
   auto find_root = [&](int v) {
-    while (root[static_cast<std::size_t>(v)] != v)
-      v = root[static_cast<std::size_t>(v)] =
-          root[static_cast<std::size_t>(root[static_cast<std::size_t>(v)])];
+    while (root[v] != v) v = root[v] = root[root[v]];
     return v;
   };
-  for (int k = 0; k < 2 * m0; ++k) {
-    const std::size_t v = static_cast<std::size_t>(node_of[static_cast<std::size_t>(k)]);
-    if (first[v] < 0) first[v] = k;
-    ++(out[static_cast<std::size_t>(k)] ? outdeg : indeg)[v];
-    if (k & 1)
-      root[static_cast<std::size_t>(find_root(node_of[static_cast<std::size_t>(k)]))] =
-          find_root(node_of[static_cast<std::size_t>(k - 1)]);
+  for (int k = 0; k < 2 * m0_; ++k) {
+    const int v = node_of_[k];
+    if (first_[v] < 0) first_[v] = k;
+    ++(out_[k] ? outdeg_ : indeg_)[v];
+    if (k & 1) root[find_root(v)] = find_root(node_of_[k - 1]);
   }
-  for (int v = 0; v < n0; ++v)
-    if (first[static_cast<std::size_t>(v)] < 0 || find_root(v) != find_root(0)) return false;
+  for (int v = 0; v < n0_; ++v)
+    if (first_[v] < 0 || find_root(v) != find_root(0)) return false;
+  return true;
+}
 
-  // Every internal node a candidate: its entering edges one run of its rotation.
-  for (int v = 0; v < n0; ++v) {
-    const std::size_t i = static_cast<std::size_t>(v);
-    if (indeg[i] == 0 || outdeg[i] == 0 || indeg[i] + outdeg[i] < 4) continue;
+// Every internal node a candidate: its entering edges one run of its rotation.
+bool replayed_poset::internal_nodes_are_candidates() const {
+  for (int v = 0; v < n0_; ++v) {
+    if (is_source(v) || is_sink(v) || indeg_[v] + outdeg_[v] < 4) continue;
     int switches = 0;
-    int k = first[i];
+    int k = first_[v];
     do {
-      if (out[static_cast<std::size_t>(k)] != out[static_cast<std::size_t>(nxt[static_cast<std::size_t>(k)])])
-        ++switches;
-      k = nxt[static_cast<std::size_t>(k)];
-    } while (k != first[i]);
+      if (out_[k] != out_[nxt_[k]]) ++switches;
+      k = nxt_[k];
+    } while (k != first_[v]);
     if (switches > 2) return false;
   }
+  return true;
+}
 
-  // The big angles: a source's lies after its high edge, a sink's before its
-  // low edge; without one, after the source's first leaving edge in its
-  // rotation, before the sink's first entering one. cand holds that slot.
-  std::vector<int> cand(static_cast<std::size_t>(n0), -1);
-  for (int v = 0; v < n0; ++v) {
-    const std::size_t i = static_cast<std::size_t>(v);
-    const bool source_node = indeg[i] == 0;
-    if (!source_node && outdeg[i] != 0) continue;
-    const chain_contraction::chain& c = C.chains[static_cast<std::size_t>(C.poset_nodes[i])];
-    const edge b = source_node ? c.high : c.low;
-    if (b != NULL_EDGE && C.kept[static_cast<std::size_t>(C.edge_no[b])]) {
-      const int a = 2 * rank[static_cast<std::size_t>(C.edge_no[b])];
-      cand[i] = node_of[static_cast<std::size_t>(a)] == v ? a : a + 1;
-    } else {
-      int k = first[i];
-      while (out[static_cast<std::size_t>(k)] != (source_node ? 1 : 0)) k = nxt[static_cast<std::size_t>(k)];
-      cand[i] = k;
+// A source's big angle lies after its high edge, a sink's before its low
+// edge; without one, after the source's first leaving edge in its rotation,
+// before the sink's first entering one.
+void replayed_poset::place_big_angles() {
+  cand_.assign(static_cast<std::size_t>(n0_), -1);
+  for (int v = 0; v < n0_; ++v) {
+    if (!is_source(v) && !is_sink(v)) continue;
+    const bool source = is_source(v);
+    const int hint = source ? after_high_[v] : before_low_[v];
+    if (hint >= 0) {
+      cand_[v] = hint;
+      continue;
     }
+    int k = first_[v];
+    while (out_[k] != (source ? 1 : 0)) k = nxt_[k];
+    cand_[v] = k;
   }
-  // Whether the corner after slot a (at its node, before the next slot
-  // there) is the node's big angle.
-  auto is_big = [&](int a) {
-    const std::size_t v = static_cast<std::size_t>(node_of[static_cast<std::size_t>(a)]);
-    if (indeg[v] != 0 && outdeg[v] != 0) return false;
-    if (indeg[v] + outdeg[v] == 1) return true;
-    return indeg[v] == 0 ? a == cand[v] : nxt[static_cast<std::size_t>(a)] == cand[v];
-  };
-  auto is_switch = [&](int a) {
-    return out[static_cast<std::size_t>(a)] ==
-           out[static_cast<std::size_t>(nxt[static_cast<std::size_t>(a)])];
-  };
+}
 
-  // The faces as the poset builds them: nodes in node order, each rotation
-  // from its start; a face's walk starts at its first step met so.
-  std::vector<int> head;
-  {
-    std::vector<int> face_of(2 * static_cast<std::size_t>(m0), -1);
-    long long walked = 0;
-    for (int v = 0; v < n0; ++v) {
-      const int k0 = first[static_cast<std::size_t>(v)];
-      int k = k0;
-      do {
-        if (face_of[static_cast<std::size_t>(k)] < 0) {
-          const int f = static_cast<int>(head.size());
-          head.push_back(k);
-          int s = k;
-          do {
-            if (++walked > 2LL * m0) return false;
-            face_of[static_cast<std::size_t>(s)] = f;
-            s = next_step(s);
-          } while (face_of[static_cast<std::size_t>(s)] < 0);
-          if (s != k) return false;
-        }
-        k = nxt[static_cast<std::size_t>(k)];
-      } while (k != k0);
-    }
-    if (static_cast<int>(head.size()) != m0 - n0 + 2) return false;
+// The faces as the poset builds them: nodes in node order, each rotation
+// from its start; a face's walk starts at its first step met so. The graph
+// must be planar in this embedding (Euler's formula).
+bool replayed_poset::walk_faces() {
+  std::vector<int> face_of(2 * static_cast<std::size_t>(m0_), -1);
+  long long walked = 0;
+  for (int v = 0; v < n0_; ++v) {
+    const int k0 = first_[v];
+    int k = k0;
+    do {
+      if (face_of[k] < 0) {
+        const int f = static_cast<int>(head_.size());
+        head_.push_back(k);
+        int s = k;
+        do {
+          if (++walked > 2LL * m0_) return false;
+          face_of[s] = f;
+          s = next_step(s);
+        } while (face_of[s] < 0);
+        if (s != k) return false;
+      }
+      k = nxt_[k];
+    } while (k != k0);
   }
+  return static_cast<int>(head_.size()) == m0_ - n0_ + 2;
+}
 
-  // The external face: the first with one big angle more than half its
-  // switches; every face must then hold as many as it should.
-  const int faces = static_cast<int>(head.size());
-  std::vector<int> big_count(static_cast<std::size_t>(faces), 0);
-  std::vector<int> switch_count(static_cast<std::size_t>(faces), 0);
-  int ext = -1;
-  for (int f = 0; f < faces; ++f) {
-    int s = head[static_cast<std::size_t>(f)];
+// The external face: the first with one big angle more than half its
+// switches; every face must then hold as many as it should.
+bool replayed_poset::choose_external_face() {
+  const std::size_t faces = head_.size();
+  std::vector<int> big_count(faces, 0);
+  std::vector<int> switch_count(faces, 0);
+  for (std::size_t f = 0; f < faces; ++f) {
+    int s = head_[f];
     do {
       const int a = s ^ 1;
-      if (is_switch(a)) ++switch_count[static_cast<std::size_t>(f)];
-      const std::size_t w = static_cast<std::size_t>(node_of[static_cast<std::size_t>(a)]);
+      if (is_switch(a)) ++switch_count[f];
+      const int w = node_of_[a];
       // Counted as big_angle_nodes_of_face counts.
-      if (indeg[w] == 0 ? a == cand[w] : (outdeg[w] == 0 && nxt[static_cast<std::size_t>(a)] == cand[w]))
-        ++big_count[static_cast<std::size_t>(f)];
+      if (is_source(w) ? a == cand_[w] : (is_sink(w) && nxt_[a] == cand_[w])) ++big_count[f];
       s = next_step(s);
-    } while (s != head[static_cast<std::size_t>(f)]);
-    if (ext < 0 &&
-        big_count[static_cast<std::size_t>(f)] == switch_count[static_cast<std::size_t>(f)] / 2 + 1)
-      ext = f;
+    } while (s != head_[f]);
+    if (ext_ < 0 && big_count[f] == switch_count[f] / 2 + 1) ext_ = static_cast<int>(f);
   }
-  for (int f = 0; f < faces; ++f)
-    if (big_count[static_cast<std::size_t>(f)] !=
-        switch_count[static_cast<std::size_t>(f)] / 2 + (f == ext ? 2 : 0) - 1)
-      return false;
+  if (ext_ < 0) return false;
+  for (std::size_t f = 0; f < faces; ++f)
+    if (big_count[f] != switch_count[f] / 2 + (static_cast<int>(f) == ext_ ? 2 : 0) - 1) return false;
+  return true;
+}
 
-  // A new edge from v to w across the face walked from h, where
-  // plan_undi_graph::new_edge(v, w, f) puts it: after the last departure
-  // from v before the first arrival at w, walking from the face's first
-  // step that leaves v. Returns the edge's slot at v (the one at w is one
-  // more), -1 when the poset would refuse; h becomes the first step of the
-  // face on the edge's right moving from v.
-  int edges_made = m0;
-  auto new_slots = [&](int v, int w) {
-    const int a = 2 * edges_made++;
-    node_of.push_back(v);
-    node_of.push_back(w);
-    nxt.push_back(-1);
-    nxt.push_back(-1);
-    prv.push_back(-1);
-    prv.push_back(-1);
-    out.push_back(1);
-    out.push_back(0);
-    return a;
-  };
-  auto insert_after = [&](int k, int at) {
-    const int n = nxt[static_cast<std::size_t>(at)];
-    nxt[static_cast<std::size_t>(at)] = k;
-    prv[static_cast<std::size_t>(k)] = at;
-    nxt[static_cast<std::size_t>(k)] = n;
-    prv[static_cast<std::size_t>(n)] = k;
-  };
-  auto replace = [&](int k, int by) {
-    const int p = prv[static_cast<std::size_t>(k)];
-    const int n = nxt[static_cast<std::size_t>(k)];
-    if (n == k) {
-      nxt[static_cast<std::size_t>(by)] = prv[static_cast<std::size_t>(by)] = by;
-    } else {
-      nxt[static_cast<std::size_t>(p)] = by;
-      prv[static_cast<std::size_t>(by)] = p;
-      nxt[static_cast<std::size_t>(by)] = n;
-      prv[static_cast<std::size_t>(n)] = by;
-    }
-    nxt[static_cast<std::size_t>(k)] = prv[static_cast<std::size_t>(k)] = -1;  // k is gone
-  };
-  // Directs the edge of slot a (made by new_slots) from the end at slot
-  // a + from and counts it in the degrees.
-  auto direct = [&](int a, int from) {
-    out[static_cast<std::size_t>(a)] = from == 0 ? 1 : 0;
-    out[static_cast<std::size_t>(a + 1)] = from == 0 ? 0 : 1;
-    ++outdeg[static_cast<std::size_t>(node_of[static_cast<std::size_t>(a + from)])];
-    ++indeg[static_cast<std::size_t>(node_of[static_cast<std::size_t>(a + 1 - from)])];
-  };
-  auto new_edge_in_face = [&](int v, int w, int& h) {
-    if (v == w) return -1;
-    int s = h;
-    int from = -1;
-    do {
-      if (node_of[static_cast<std::size_t>(s)] == v) {
-        from = s;
-        break;
-      }
-      s = next_step(s);
-    } while (s != h);
-    if (from < 0) return -1;
-    int leave = -1;
-    int arrive = -1;
-    s = from;
-    do {
-      if (node_of[static_cast<std::size_t>(s)] == v) leave = s;
-      if (node_of[static_cast<std::size_t>(s ^ 1)] == w) {
-        arrive = s;
-        break;
-      }
-      s = next_step(s);
-    } while (s != from);
-    if (arrive < 0) return -1;
-    const int at_v = prv[static_cast<std::size_t>(leave)];
-    const int at_w = arrive ^ 1;
-    h = nxt[static_cast<std::size_t>(at_w)];
-    const int a = new_slots(v, w);
-    insert_after(a, at_v);
-    insert_after(a + 1, at_w);
-    return a;
-  };
-  // Splits the edge of slot a (a at its source) by a new node, as
-  // plan_undi_graph::new_node(e) does: the half at the source first, then
-  // the half at the target, each in the place of e's end there, the new
-  // node's rotation the two in that order. Returns the new half's first slot.
-  int nodes_made = n0;
-  auto split = [&](int a) {
-    const int u = nodes_made++;
-    indeg.push_back(1);
-    outdeg.push_back(1);
-    const int s = node_of[static_cast<std::size_t>(a)];
-    const int t = node_of[static_cast<std::size_t>(a + 1)];
-    const bool forward = out[static_cast<std::size_t>(a)] != 0;
-    const int e1 = new_slots(s, u);
-    const int e2 = new_slots(u, t);
-    replace(a, e1);
-    replace(a + 1, e2 + 1);
-    nxt[static_cast<std::size_t>(e1 + 1)] = prv[static_cast<std::size_t>(e1 + 1)] = e2;
-    nxt[static_cast<std::size_t>(e2)] = prv[static_cast<std::size_t>(e2)] = e1 + 1;
-    out[static_cast<std::size_t>(e1)] = out[static_cast<std::size_t>(e2)] = forward ? 1 : 0;
-    out[static_cast<std::size_t>(e1 + 1)] = out[static_cast<std::size_t>(e2 + 1)] = forward ? 0 : 1;
-    return e1;
-  };
+// The slots of a new edge from v to w (2 more per edge), directed from v
+// until direct says otherwise; not yet in any rotation.
+int replayed_poset::new_slots(int v, int w) {
+  const int a = 2 * edges_made_++;
+  node_of_.push_back(v);
+  node_of_.push_back(w);
+  nxt_.push_back(-1);
+  nxt_.push_back(-1);
+  prv_.push_back(-1);
+  prv_.push_back(-1);
+  out_.push_back(1);
+  out_.push_back(0);
+  return a;
+}
 
-  // saturate_face, on the face walked from h: the switches in walking order
-  // (node, whether its big angle), a big one followed by two small ones
-  // joined by an edge from the small one's node to a source or from a sink.
-  std::vector<int> L_node;
-  std::vector<char> L_big;
-  std::vector<int> L_next;
-  std::vector<int> L_prev;
-  auto saturate = [&](int& h) {
-    L_node.clear();
-    L_big.clear();
-    int s = h;
-    do {
-      const int a = s ^ 1;
-      if (is_switch(a)) {
-        L_node.push_back(node_of[static_cast<std::size_t>(a)]);
-        L_big.push_back(is_big(a) ? 1 : 0);
-      }
-      s = next_step(s);
-    } while (s != h);
-    const int count = static_cast<int>(L_node.size());
-    L_next.resize(static_cast<std::size_t>(count));
-    L_prev.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-      L_next[static_cast<std::size_t>(i)] = i + 1 < count ? i + 1 : -1;
-      L_prev[static_cast<std::size_t>(i)] = i - 1;
-    }
-    int L_first = count > 0 ? 0 : -1;
-    int L_size = count;
-    auto cyclic_succ = [&](int x) {
-      const int y = L_next[static_cast<std::size_t>(x)];
-      return y >= 0 ? y : L_first;
-    };
-    auto erase = [&](int x) {
-      const int p = L_prev[static_cast<std::size_t>(x)];
-      const int n = L_next[static_cast<std::size_t>(x)];
-      if (p >= 0)
-        L_next[static_cast<std::size_t>(p)] = n;
-      else
-        L_first = n;
-      if (n >= 0) L_prev[static_cast<std::size_t>(n)] = p;
-      --L_size;
-    };
-    int from = -1;
-    for (;;) {
-      int x = -1;
-      if (L_size >= 3) {
-        for (int i = from < 0 ? L_first : from; i >= 0; i = L_next[static_cast<std::size_t>(i)]) {
-          if (!L_big[static_cast<std::size_t>(i)]) continue;
-          const int j = cyclic_succ(i);
-          if (!L_big[static_cast<std::size_t>(j)] && !L_big[static_cast<std::size_t>(cyclic_succ(j))]) {
-            x = i;
-            break;
-          }
-        }
-      }
-      if (x < 0) return true;
-      const int y = cyclic_succ(x);
-      const int z = cyclic_succ(y);
-      const int xv = L_node[static_cast<std::size_t>(x)];
-      const int zv = L_node[static_cast<std::size_t>(z)];
-      const bool from_source = indeg[static_cast<std::size_t>(xv)] == 0;
-      const int a = new_edge_in_face(xv, zv, h);
-      if (a < 0) return false;
-      direct(a, from_source ? 1 : 0);
-      const int before = L_prev[static_cast<std::size_t>(x)];
-      from = before < 0
-                 ? -1
-                 : (L_prev[static_cast<std::size_t>(before)] >= 0 ? L_prev[static_cast<std::size_t>(before)]
-                                                                  : before);
-      if (from == y) from = -1;
-      erase(x);
-      erase(y);
-    }
-  };
-  for (int f = 0; f < faces; ++f)
-    if (f != ext && !saturate(head[static_cast<std::size_t>(f)])) return false;
-  int h = head[static_cast<std::size_t>(ext)];
-  if (!saturate(h)) return false;
+void replayed_poset::insert_after(int k, int at) {
+  const int n = nxt_[at];
+  nxt_[at] = k;
+  prv_[k] = at;
+  nxt_[k] = n;
+  prv_[n] = k;
+}
 
-  // make_st_digraph on the external face: from a big sink (the first after
-  // a big source), its big sources S and sinks T in walking order; an edge
-  // from the last sink to the first source split twice, into a new source
-  // and a new sink, and the new source joined to the other sources, the
-  // other sinks to the new sink.
-  int steps = 0;
-  {
-    int s = h;
+// Slot by takes slot k's place in its rotation; k is gone.
+void replayed_poset::replace(int k, int by) {
+  const int p = prv_[k];
+  const int n = nxt_[k];
+  if (n == k) {
+    nxt_[by] = prv_[by] = by;
+  } else {
+    nxt_[p] = by;
+    prv_[by] = p;
+    nxt_[by] = n;
+    prv_[n] = by;
+  }
+  nxt_[k] = prv_[k] = -1;
+}
+
+// Directs the edge of slot a (made by new_slots) from the end at slot
+// a + from and counts it in the degrees.
+void replayed_poset::direct(int a, int from) {
+  out_[a] = from == 0 ? 1 : 0;
+  out_[a + 1] = from == 0 ? 0 : 1;
+  ++outdeg_[node_of_[a + from]];
+  ++indeg_[node_of_[a + 1 - from]];
+}
+
+// A new edge from v to w across the face walked from h, where
+// plan_undi_graph::new_edge(v, w, f) puts it: after the last departure from
+// v before the first arrival at w, walking from the face's first step that
+// leaves v. Returns the edge's slot at v (the one at w is one more), -1
+// when the poset would refuse; h becomes the first step of the face on the
+// edge's right moving from v.
+int replayed_poset::new_edge_in_face(int v, int w, int& h) {
+  if (v == w) return -1;
+  int s = h;
+  int from = -1;
+  do {
+    if (node_of_[s] == v) {
+      from = s;
+      break;
+    }
+    s = next_step(s);
+  } while (s != h);
+  if (from < 0) return -1;
+  int leave = -1;
+  int arrive = -1;
+  s = from;
+  do {
+    if (node_of_[s] == v) leave = s;
+    if (node_of_[s ^ 1] == w) {
+      arrive = s;
+      break;
+    }
+    s = next_step(s);
+  } while (s != from);
+  if (arrive < 0) return -1;
+  const int at_v = prv_[leave];
+  const int at_w = arrive ^ 1;
+  h = nxt_[at_w];
+  const int a = new_slots(v, w);
+  insert_after(a, at_v);
+  insert_after(a + 1, at_w);
+  return a;
+}
+
+// Splits the edge of slot a (a at its source) by a new node, as
+// plan_undi_graph::new_node(e) does: the half at the source first, then the
+// half at the target, each in the place of e's end there, the new node's
+// rotation the two in that order. Returns the new half's first slot.
+int replayed_poset::split(int a) {
+  const int u = nodes_made_++;
+  indeg_.push_back(1);
+  outdeg_.push_back(1);
+  const int s = node_of_[a];
+  const int t = node_of_[a + 1];
+  const bool forward = out_[a] != 0;
+  const int e1 = new_slots(s, u);
+  const int e2 = new_slots(u, t);
+  replace(a, e1);
+  replace(a + 1, e2 + 1);
+  nxt_[e1 + 1] = prv_[e1 + 1] = e2;
+  nxt_[e2] = prv_[e2] = e1 + 1;
+  out_[e1] = out_[e2] = forward ? 1 : 0;
+  out_[e1 + 1] = out_[e2 + 1] = forward ? 0 : 1;
+  return e1;
+}
+
+// saturate_face on the face walked from h: its switches in walking order,
+// a big one followed by two small ones joined by an edge from the small
+// one's node to a source or from a sink.
+bool replayed_poset::saturate(int& h) {
+  switches_.clear();
+  int s = h;
+  do {
+    const int a = s ^ 1;
+    if (is_switch(a)) switches_.push_back(node_of_[a], is_big(a));
+    s = next_step(s);
+  } while (s != h);
+  return upward_augmentation::saturate(switches_, [&](int xv, int zv) {
+    const bool from_source = is_source(xv);
+    const int a = new_edge_in_face(xv, zv, h);
+    if (a < 0) return false;
+    direct(a, from_source ? 1 : 0);
+    return true;
+  });
+}
+
+// saturate_all_faces: every face but the external one, then that one.
+bool replayed_poset::saturate_faces() {
+  for (std::size_t f = 0; f < head_.size(); ++f)
+    if (static_cast<int>(f) != ext_ && !saturate(head_[f])) return false;
+  return saturate(head_[static_cast<std::size_t>(ext_)]);
+}
+
+// The external face as close_external_face walks and edits it.
+class replayed_poset::external_face {
+ public:
+  using step = int;
+  using node = int;
+
+  explicit external_face(replayed_poset& P) : P_(P) {}
+
+  step first() const { return P_.head_[static_cast<std::size_t>(P_.ext_)]; }
+  step next(step s) const { return P_.next_step(s); }
+  int length() const {
+    int steps = 0;
+    int s = first();
     do {
       ++steps;
-      s = next_step(s);
-    } while (s != h);
+      s = next(s);
+    } while (s != first());
+    return steps;
   }
-  auto big_after = [&](int s) { return is_big(s ^ 1); };
-  auto stop_is_source = [&](int s) {
-    return indeg[static_cast<std::size_t>(node_of[static_cast<std::size_t>(s ^ 1)])] == 0;
-  };
-  auto stop_is_sink = [&](int s) {
-    return outdeg[static_cast<std::size_t>(node_of[static_cast<std::size_t>(s ^ 1)])] == 0;
-  };
-  int s = h;
-  int walked = 0;
-  while (!big_after(s)) {
-    if (++walked == steps) return false;
-    s = next_step(s);
-  }
-  const bool wants_sink = stop_is_source(s);
-  walked = 0;
-  do {
-    if (++walked > steps) return false;
-    s = next_step(s);
-  } while (!(big_after(s) && (wants_sink ? stop_is_sink(s) : stop_is_source(s))));
-  std::vector<int> S;
-  std::vector<int> T;
-  int t = s;
-  do {
-    if (big_after(t)) (stop_is_source(t) ? S : T).push_back(node_of[static_cast<std::size_t>(t ^ 1)]);
-    t = next_step(t);
-  } while (t != s);
-  if (S.empty() || T.empty()) return false;
-  const int joined = new_edge_in_face(T.back(), S.front(), h);
-  if (joined < 0) return false;
-  direct(joined, 0);
-  const int s1 = nodes_made;
-  const int to_y = split(joined);  // the new source's half at the last sink
-  const int t1 = nodes_made;
-  const int from_y = split(to_y);
-  // The half between the new nodes is turned to leave the new source.
-  const int middle = from_y + 2;
-  out[static_cast<std::size_t>(middle)] = 0;
-  out[static_cast<std::size_t>(middle + 1)] = 1;
-  ++indeg[static_cast<std::size_t>(t1)];
-  --outdeg[static_cast<std::size_t>(t1)];
-  ++outdeg[static_cast<std::size_t>(s1)];
-  --indeg[static_cast<std::size_t>(s1)];
-  for (std::size_t i = 1; i < S.size(); ++i) {
-    const int a = new_edge_in_face(s1, S[i], h);
+  bool big_after(step s) const { return P_.is_big(s ^ 1); }
+  bool source_at(step s) const { return P_.is_source(stop(s)); }
+  bool sink_at(step s) const { return P_.is_sink(stop(s)); }
+  node stop(step s) const { return P_.node_of_[s ^ 1]; }
+
+  bool join(node v, node w) {
+    const int a = P_.new_edge_in_face(v, w, P_.head_[static_cast<std::size_t>(P_.ext_)]);
     if (a < 0) return false;
-    direct(a, 0);
+    P_.direct(a, 0);
+    if (joined_ < 0) joined_ = a;
+    return true;
   }
-  for (std::size_t i = T.size() - 1; i-- > 0;) {
-    const int a = new_edge_in_face(T[i], t1, h);
-    if (a < 0) return false;
-    direct(a, 0);
-  }
-  // The new source and sink take their big angles on the face left outside.
-  {
-    bool has_s1 = false;
-    bool has_t1 = false;
-    int k = h;
-    do {
-      has_s1 = has_s1 || node_of[static_cast<std::size_t>(k)] == s1;
-      has_t1 = has_t1 || node_of[static_cast<std::size_t>(k)] == t1;
-      k = next_step(k);
-    } while (k != h);
-    if (!has_s1 || !has_t1) return false;
+  // The edge from the last sink to the first source split twice, and the
+  // half between the new nodes turned to leave the new source.
+  bool open(node& s, node& t) {
+    s = P_.nodes_made_;
+    const int to_y = P_.split(joined_);  // the new source's half at the last sink
+    t = P_.nodes_made_;
+    const int middle = P_.split(to_y) + 2;
+    P_.out_[middle] = 0;
+    P_.out_[middle + 1] = 1;
+    ++P_.indeg_[t];
+    --P_.outdeg_[t];
+    ++P_.outdeg_[s];
+    --P_.indeg_[s];
+    return true;
   }
 
-  // The leaving lists of the directed copy: each rotation from its edge
-  // first in edge order, which is its smallest slot.
-  const int n = nodes_made;
-  std::vector<int> start_slot(first.begin(), first.end());
+ private:
+  replayed_poset& P_;
+  int joined_ = -1;
+};
+
+// make_st_digraph's closing of the external face; the new source and sink
+// must then lie on the face left outside, which takes their big angles.
+bool replayed_poset::close_external_face() {
+  external_face F(*this);
+  int s1 = -1;
+  int t1 = -1;
+  if (upward_augmentation::close_external_face(F, s1, t1) != upward_augmentation::st_closing::closed)
+    return false;
+  const int h = head_[static_cast<std::size_t>(ext_)];
+  bool has_s1 = false;
+  bool has_t1 = false;
+  int k = h;
+  do {
+    has_s1 = has_s1 || node_of_[k] == s1;
+    has_t1 = has_t1 || node_of_[k] == t1;
+    k = next_step(k);
+  } while (k != h);
+  return has_s1 && has_t1;
+}
+
+// The leaving lists of the directed copy: each rotation from its edge first
+// in edge order, which is its smallest slot.
+void replayed_poset::order_ids(std::vector<int> node_id, std::vector<char> skip,
+                               std::vector<int>& ids) const {
+  const int n = nodes_made_;
+  std::vector<int> start_slot(first_.begin(), first_.end());
   start_slot.resize(static_cast<std::size_t>(n), -1);
-  for (int k = 2 * m0; k < 2 * edges_made; ++k) {
-    const std::size_t v = static_cast<std::size_t>(node_of[static_cast<std::size_t>(k)]);
-    if (static_cast<int>(v) >= n0 && start_slot[v] < 0 && nxt[static_cast<std::size_t>(k)] >= 0)
-      start_slot[v] = k;
+  for (int k = 2 * m0_; k < 2 * edges_made_; ++k) {
+    const int v = node_of_[k];
+    if (v >= n0_ && start_slot[v] < 0 && nxt_[k] >= 0) start_slot[v] = k;
   }
   std::vector<int> out_begin(static_cast<std::size_t>(n) + 1, 0);
   std::vector<int> out_to;
-  out_to.reserve(static_cast<std::size_t>(edges_made));
+  out_to.reserve(static_cast<std::size_t>(edges_made_));
   for (int v = 0; v < n; ++v) {
-    out_begin[static_cast<std::size_t>(v)] = static_cast<int>(out_to.size());
-    const int k0 = start_slot[static_cast<std::size_t>(v)];
+    out_begin[v] = static_cast<int>(out_to.size());
+    const int k0 = start_slot[v];
     int k = k0;
     do {
-      if (out[static_cast<std::size_t>(k)]) out_to.push_back(node_of[static_cast<std::size_t>(k ^ 1)]);
-      k = nxt[static_cast<std::size_t>(k)];
+      if (out_[k]) out_to.push_back(node_of_[k ^ 1]);
+      k = nxt_[k];
     } while (k != k0);
   }
-  out_begin[static_cast<std::size_t>(n)] = static_cast<int>(out_to.size());
-  std::vector<int> node_id(static_cast<std::size_t>(n), 0);
-  std::vector<char> skip(static_cast<std::size_t>(n), 1);
-  for (int v = 0; v < n0; ++v) {
-    const chain_contraction::chain& c =
-        C.chains[static_cast<std::size_t>(C.poset_nodes[static_cast<std::size_t>(v)])];
-    node_id[static_cast<std::size_t>(v)] = c.key;
-    skip[static_cast<std::size_t>(v)] = node_has_marker(c.marked_as, MARKER_ST_AUGMENTATION) ? 1 : 0;
-  }
+  out_begin[n] = static_cast<int>(out_to.size());
+  node_id.resize(static_cast<std::size_t>(n), 0);
+  skip.resize(static_cast<std::size_t>(n), 1);
   topological_ids(out_begin, out_to, true, node_id, skip, ids);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the replay
+
+bool dime_orth_plan_undi_graph::chain_contraction::load_replay(replayed_poset& P) const {
+  std::vector<int> node_of_chain(chains.size(), -1);
+  for (std::size_t i = 0; i < poset_nodes.size(); ++i)
+    node_of_chain[static_cast<std::size_t>(poset_nodes[i])] = static_cast<int>(i);
+  auto poset_node = [&](int i) {
+    return node_of_chain[static_cast<std::size_t>(chain_of[static_cast<std::size_t>(i)])];
+  };
+  const int m0 = static_cast<int>(order.size());
+  std::vector<int> rank(E.size(), -1);
+  for (int r = 0; r < m0; ++r)
+    rank[static_cast<std::size_t>(edge_no[order[static_cast<std::size_t>(r)]])] = r;
+  auto slot_of = [&](int k) { return 2 * rank[static_cast<std::size_t>(k / 2)] + (k & 1); };
+  for (int r = 0; r < m0; ++r) {
+    const std::size_t k = static_cast<std::size_t>(edge_no[order[static_cast<std::size_t>(r)]]);
+    if (start_side[k] < 0) return false;  // the poset refuses an undirected edge
+    P.set_edge(r, poset_node(ends[2 * k]), poset_node(ends[2 * k + 1]), start_side[k] == 0,
+               slot_of(next[2 * k]), slot_of(next[2 * k + 1]));
+  }
+  // The slot at poset node v of a chain's high or low edge, when the
+  // contracted graph keeps it.
+  auto slot_at_node = [&](edge b, int v) {
+    if (b == NULL_EDGE || !kept[static_cast<std::size_t>(edge_no[b])]) return -1;
+    const int a = 2 * rank[static_cast<std::size_t>(edge_no[b])];
+    return P.node_of(a) == v ? a : a + 1;
+  };
+  for (std::size_t i = 0; i < poset_nodes.size(); ++i) {
+    const chain& c = chains[static_cast<std::size_t>(poset_nodes[i])];
+    const int v = static_cast<int>(i);
+    P.set_big_angle_hints(v, slot_at_node(c.high, v), slot_at_node(c.low, v));
+  }
+  return true;
+}
+
+void dime_orth_plan_undi_graph::chain_contraction::replay_node_ids(const dime_orth_plan_undi_graph& D,
+                                                                   std::vector<int>& node_id,
+                                                                   std::vector<char>& skip) const {
+  for (int i : poset_nodes) {
+    const chain& c = chains[static_cast<std::size_t>(i)];
+    node_id.push_back(c.key);
+    skip.push_back(D.node_has_marker(c.marked_as, MARKER_ST_AUGMENTATION) ? 1 : 0);
+  }
+}
+
+bool dime_orth_plan_undi_graph::chain_order_of_contraction(const chain_contraction& C,
+                                                           std::vector<int>& ids) const {
+  if (C.order.empty()) return false;
+  replayed_poset P(static_cast<int>(C.poset_nodes.size()), static_cast<int>(C.order.size()));
+  if (!C.load_replay(P) || !P.count_degrees() || !P.internal_nodes_are_candidates()) return false;
+  P.place_big_angles();
+  if (!P.walk_faces() || !P.choose_external_face()) return false;
+  if (!P.saturate_faces() || !P.close_external_face()) return false;
+  std::vector<int> node_id;
+  std::vector<char> skip;
+  C.replay_node_ids(*this, node_id, skip);
+  P.order_ids(std::move(node_id), std::move(skip), ids);
   return true;
 }

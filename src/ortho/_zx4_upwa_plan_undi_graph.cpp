@@ -16,7 +16,7 @@ upwa_plan_undi_graph::upwa_plan_undi_graph() {
   plan_undi_graph::new_edge(a, b, first_face(), AUTO_ID);
   for (edge x : all_edges()) make_directed(x, a);
   local_new();
-  local_init(first_face(), 15, true);
+  local_init(first_face(), UPWA_FIXED_EMBEDDING, true);
 }
 
 upwa_plan_undi_graph::upwa_plan_undi_graph(const undi_graph& g, int algorithm, bool err) {
@@ -98,7 +98,7 @@ upwa_plan_undi_graph::~upwa_plan_undi_graph() { local_del(); }
 upwa_plan_undi_graph& upwa_plan_undi_graph::operator=(const undi_graph& g) {
   plan_undi_graph::operator=(g);
   local_renew();
-  local_init(first_face(), 15, true);
+  local_init(first_face(), UPWA_FIXED_EMBEDDING, true);
   return *this;
 }
 
@@ -106,7 +106,7 @@ upwa_plan_undi_graph& upwa_plan_undi_graph::operator=(const plan_undi_graph& p) 
   if (static_cast<const plan_undi_graph*>(this) == &p) return *this;
   plan_undi_graph::operator=(p);
   local_renew();
-  local_init(first_face(), 15, true);
+  local_init(first_face(), UPWA_FIXED_EMBEDDING, true);
   return *this;
 }
 
@@ -122,7 +122,7 @@ void upwa_plan_undi_graph::clear() {
 
 void upwa_plan_undi_graph::local_new() {
   r_.renew();
-  r_->bend_value.init(nodes_and_edges(), 2);
+  r_->bend_value.init(nodes_and_edges(), MINIMAL);
   r_->node_info.init(nodes_and_edges());
 }
 

@@ -14,14 +14,18 @@
 // The members are defined by topic:
 //   _zx4_upwa_plan_undi_graph.cpp  records, construction, candidates, angle and face queries,
 //                                  edits that keep the candidates, prints
-//   _zx4_upwa_regularize.cpp       regular faces, saturation, st-digraphs
+//   _zx4_upwa_regularize.cpp       regular faces, saturation, st-digraphs (their steps in
+//                                  _zx4_upward_augmentation.h, shared with the chain posets of
+//                                  the dimensioned representation)
 //   _zx4_upwa_layout.cpp           the layouts that choose the big angles
 
 #include <memory>
 #include <ostream>
 
+#include "_zx4_layout_algorithms.h"
 #include "_zx4_plan_undi_graph.h"
 #include "_zx4_records.h"
+#include "_zx4_upward_augmentation.h"
 
 class upwa_plan_undi_graph;
 
@@ -38,8 +42,8 @@ struct struct_upwa_node_info {
 // every such reassignment.
 struct upwa_plan_undi_graph_structures : record_holders<upwa_plan_undi_graph> {
   face ext_face = nullptr;
-  int algorithm = 15;
-  edge_map<int> bend_value;  // bend_constraint_type per edge; 2 (MINIMAL) by default
+  int algorithm = UPWA_FIXED_EMBEDDING;
+  edge_map<int> bend_value;  // bend_constraint_type per edge; MINIMAL by default
   node_map<struct_upwa_node_info> node_info;
   int cost = 0;
 };
@@ -48,16 +52,19 @@ class upwa_plan_undi_graph : public plan_undi_graph {
  public:
   // ---------------------------------------------------------------- life cycle
   // Every constructor and assignment that is handed a graph computes the
-  // representation at once with the algorithm given (15 on the present
-  // embedding, 16 over all embeddings, any other number nothing); with err a
-  // layout that finds none is fatal, without it the cost reads INT_MAX.
+  // representation at once with the algorithm given (UPWA_FIXED_EMBEDDING
+  // on the present embedding, UPWA_ALL_EMBEDDINGS over all embeddings, any
+  // other number nothing); with err a layout that finds none is fatal,
+  // without it the cost reads INT_MAX.
   // O(n + m) (plus the embedding for an undi_graph) plus the layout.
 
-  // Two nodes joined by two edges, both leaving the first node; algorithm 15.
+  // Two nodes joined by two edges, both leaving the first node;
+  // UPWA_FIXED_EMBEDDING.
   upwa_plan_undi_graph();
   // g embedded as plan_undi_graph::operator= does; the first face is external.
-  explicit upwa_plan_undi_graph(const undi_graph& g, int algorithm = 15, bool err = true);
-  explicit upwa_plan_undi_graph(const plan_undi_graph& p, int algorithm = 15, bool err = true);
+  explicit upwa_plan_undi_graph(const undi_graph& g, int algorithm = UPWA_FIXED_EMBEDDING, bool err = true);
+  explicit upwa_plan_undi_graph(const plan_undi_graph& p, int algorithm = UPWA_FIXED_EMBEDDING,
+                                bool err = true);
   // The external face is the copy's face with f's id.
   upwa_plan_undi_graph(const plan_undi_graph& p, face f, int algorithm, bool err);
   // The big angles given by the caller: big[v] is, for every source v of p,
@@ -237,9 +244,10 @@ class upwa_plan_undi_graph : public plan_undi_graph {
   // (in _zx4_upwa_layout.cpp)
 
   // Resets the bend values from the constraints and runs the algorithm
-  // (15 optimal_upwa_for_fixed_embedding, 16 slow_upward, any other 0); stores
-  // and returns the cost, fatal for INT_MAX with err set. O(m + constraints)
-  // plus the algorithm.
+  // (UPWA_FIXED_EMBEDDING optimal_upwa_for_fixed_embedding,
+  // UPWA_ALL_EMBEDDINGS slow_upward, any other 0); stores and returns the
+  // cost, fatal for INT_MAX with err set. O(m + constraints) plus the
+  // algorithm.
   int apply_layout_algorithm(bool err);
   int optimal_upwa_for_fixed_embedding();
   // Chooses every big angle by a minimum-cost flow from the sources and
@@ -251,7 +259,7 @@ class upwa_plan_undi_graph : public plan_undi_graph {
   // O(flow on n + m) plus O(n + m) per edge crossed.
   int make_upward();
   // The cheapest representation over all embeddings: node splits, the
-  // search over the SPQR tree (algorithm 16 of the search), then
+  // search over the SPQR tree (UPWA_ALL_EMBEDDINGS of the search), then
   // make_upward on the embedding found; INT_MAX, nothing changed, when the
   // search finds no feasible embedding. Exponential in the worst case: the
   // search's cost plus O(n + m) and make_upward.
@@ -289,6 +297,9 @@ class upwa_plan_undi_graph : public plan_undi_graph {
   // (the edge changes neither), so that they may stay marked ordered. O(deg).
   void order_runs_kept_by(node a, node b);
   void mark_runs_kept_by(node a, node b);
+  // saturate_face on the ring of switches given, which saturate_all_faces
+  // keeps from face to face.
+  list<edge> saturate_face(face& f, upward_augmentation::switch_ring<node>& L);
   // Whether f's big switches outnumber its small ones by 2. O(|f|).
   bool is_outer_by_switches(face f);
   // The external face after a split of it into made1 and made2: the one of

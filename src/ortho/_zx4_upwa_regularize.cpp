@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "_zx4_upwa_plan_undi_graph.h"
+#include "_zx4_upward_augmentation.h"
 
 // ---------------------------------------------------------------- regular faces
 
@@ -154,31 +155,30 @@ int upwa_plan_undi_graph::regularize_all_faces(list<edge>& new_edges) {
 
 list_item upwa_plan_undi_graph::find_saturation_triple(const list<saturation_switch>& L,
                                                        list_item from) const {
-  if (L.size() < 3) return nullptr;
-  for (list_item x = from == nullptr ? L.first() : from; x != nullptr; x = L.succ(x)) {
-    if (!L[x].big) continue;
-    const list_item y = L.cyclic_succ(x);
-    const list_item z = L.cyclic_succ(y);
-    if (!L[y].big && !L[z].big) return x;
+  upward_augmentation::switch_ring<list_item> ring;
+  int start = -1;
+  for (list_item x = L.first(); x != nullptr; x = L.succ(x)) {
+    if (x == from) start = ring.size();
+    ring.push_back(x, L[x].big);
   }
-  return nullptr;
+  const int x = ring.find_saturation_triple(start);
+  return x < 0 ? nullptr : ring.node(x);
 }
 
 list<edge> upwa_plan_undi_graph::saturate_face(face& f) {
+  upward_augmentation::switch_ring<node> L;
+  return saturate_face(f, L);
+}
+
+list<edge> upwa_plan_undi_graph::saturate_face(face& f, upward_augmentation::switch_ring<node>& L) {
   const bool external = f == r_->ext_face;
-  list<saturation_switch> L;
+  L.clear();
   for (border_step s : f->border_steps) {
     const node v = stop_node(s);
-    if (is_switch(v, owner_edge(s))) L.append({v, is_big_angle(v, owner_edge(s))});
+    if (is_switch(v, owner_edge(s))) L.push_back(v, is_big_angle(v, owner_edge(s)));
   }
   list<edge> result;
-  // Every item before `from` starts no triple: removing x and y changes the
-  // triples of the two items before x only, so the search resumes there.
-  list_item from = nullptr;
-  for (list_item x; (x = find_saturation_triple(L, from)) != nullptr;) {
-    const list_item y = L.cyclic_succ(x);
-    const list_item z = L.cyclic_succ(y);
-    const node xv = L[x].v, zv = L[z].v;
+  upward_augmentation::saturate(L, [&](node xv, node zv) {
     const bool from_source = is_source(xv);
     const node a = from_source ? zv : xv;
     const node b = from_source ? xv : zv;
@@ -186,14 +186,10 @@ list<edge> upwa_plan_undi_graph::saturate_face(face& f) {
     const edge e = new_edge(xv, zv, f, AUTO_ID);
     if (from_source) direct_edge_from(e, zv);
     f = right_face_moving_along_edge(e, xv);
-    const list_item before = L.pred(x);
-    from = before == nullptr ? nullptr : (L.pred(before) != nullptr ? L.pred(before) : before);
-    if (from == y) from = nullptr;
-    L.erase(x);
-    L.erase(y);
     result.append(e);
     mark_runs_kept_by(a, b);
-  }
+    return true;
+  });
   if (external) r_->ext_face = f;
   return result;
 }
@@ -202,88 +198,108 @@ list<edge> upwa_plan_undi_graph::saturate_all_faces() {
   const list<face> faces = all_faces();
   const face ext = r_->ext_face;
   list<edge> result;
+  upward_augmentation::switch_ring<node> L;
   for (face f : faces) {
     if (f == ext) continue;
     face g = f;
-    for (edge e : saturate_face(g)) result.append(e);
+    for (edge e : saturate_face(g, L)) result.append(e);
   }
   if (ext != NULL_FACE) {
     face g = ext;
-    for (edge e : saturate_face(g)) result.append(e);
+    for (edge e : saturate_face(g, L)) result.append(e);
   }
   return result;
 }
 
 // ---------------------------------------------------------------- st-digraphs
 
+namespace {
+
+// The external face of an upward representation as close_external_face
+// walks and edits it; the edges it adds go to R, the first one as the three
+// pieces its split leaves.
+class upward_external_face {
+ public:
+  using step = border_step;
+  using node = ::node;
+
+  upward_external_face(upwa_plan_undi_graph& U, face f, list<edge>& R) : U_(U), f_(f), R_(R) {}
+  face walked() const { return f_; }
+
+  step first() const { return U_.first_border_step(f_); }
+  step next(step s) const { return U_.cyclic_succ_border_step(s); }
+  int length() const { return U_.degree(f_, true); }
+  bool big_after(step s) const {
+    const node v = U_.stop_node(s);
+    return U_.is_extremal(v) && U_.is_big_angle(v, U_.owner_edge(s));
+  }
+  bool source_at(step s) const { return U_.is_source(U_.stop_node(s)); }
+  bool sink_at(step s) const { return U_.is_target(U_.stop_node(s)); }
+  node stop(step s) const { return U_.stop_node(s); }
+
+  bool join(node v, node w) {
+    const edge e = U_.new_edge(v, w, f_, AUTO_ID);
+    f_ = U_.right_face_moving_along_edge(e, v);
+    if (joined_ == NULL_EDGE) {
+      joined_ = e;
+      joined_from_ = v;
+    } else {
+      R_.append(e);
+    }
+    return true;
+  }
+  // The edge from the last sink y to the first source x: a new node s next
+  // to x, a new node t between s and y, and the piece between them turned
+  // to leave s.
+  bool open(node& s, node& t) {
+    s = U_.new_node(joined_, AUTO_ID);
+    U_.mark(s, MARKER_ST_AUGMENTATION);
+    const node y = joined_from_;
+    edge to_y = NULL_EDGE, to_x = NULL_EDGE;
+    for (edge h : U_.undi_graph::adj_edges(s)) (U_.opposite(s, h) == y ? to_y : to_x) = h;
+    t = U_.new_node(to_y, AUTO_ID);
+    U_.mark(t, MARKER_ST_AUGMENTATION);
+    edge middle = NULL_EDGE, from_y = NULL_EDGE;
+    for (edge h : U_.undi_graph::adj_edges(t)) (U_.opposite(t, h) == s ? middle : from_y) = h;
+    U_.reverse(middle);
+    R_.append(middle);
+    R_.append(to_x);
+    R_.append(from_y);
+    return true;
+  }
+
+ private:
+  upwa_plan_undi_graph& U_;
+  face f_;
+  list<edge>& R_;
+  edge joined_ = NULL_EDGE;  // the first edge joined, and its start
+  node joined_from_ = NULL_NODE;
+};
+
+}  // namespace
+
 list<edge> upwa_plan_undi_graph::make_st_digraph(node& source, node& sink) {
   list<edge> R = saturate_all_faces();
-  face f = r_->ext_face;
-  if (f == NULL_FACE) error_handler(1, "upwa_plan_undi_graph::make_st_digraph : no external face");
-
-  // A step is wanted when its stop node has its big angle right after it.
-  auto big_after = [&](border_step s) {
-    const node v = stop_node(s);
-    return is_extremal(v) && is_big_angle(v, owner_edge(s));
-  };
-  // Each walk goes round the external face once at most.
-  const int steps = degree(f, true);
-  border_step s = first_border_step(f);
-  int walked = 0;
-  while (!big_after(s)) {
-    if (++walked == steps)
+  const face ext = r_->ext_face;
+  if (ext == NULL_FACE) error_handler(1, "upwa_plan_undi_graph::make_st_digraph : no external face");
+  upward_external_face F(*this, ext, R);
+  node s1 = NULL_NODE, t1 = NULL_NODE;
+  switch (upward_augmentation::close_external_face(F, s1, t1)) {
+    case upward_augmentation::st_closing::no_big_angle:
       error_handler(1, "upwa_plan_undi_graph::make_st_digraph : no big angle on the external face");
-    s = cyclic_succ_border_step(s);
-  }
-  const bool wants_target = is_source(stop_node(s));
-  walked = 0;
-  do {
-    if (++walked > steps)
-      error_handler(1, wants_target
-                           ? "upwa_plan_undi_graph::make_st_digraph : no big sink on the external face"
-                           : "upwa_plan_undi_graph::make_st_digraph : no big source on the external face");
-    s = cyclic_succ_border_step(s);
-  } while (!(big_after(s) && (wants_target ? is_target(stop_node(s)) : is_source(stop_node(s)))));
-
-  std::vector<node> S, T;
-  border_step t = s;
-  do {
-    if (big_after(t)) (is_source(stop_node(t)) ? S : T).push_back(stop_node(t));
-    t = cyclic_succ_border_step(t);
-  } while (t != s);
-
-  const node x = S.front(), y = T.back();
-  const edge e = new_edge(y, x, f, AUTO_ID);
-  f = right_face_moving_along_edge(e, y);
-
-  const node s1 = new_node(e, AUTO_ID);
-  mark(s1, MARKER_ST_AUGMENTATION);
-  edge to_y = NULL_EDGE, to_x = NULL_EDGE;
-  for (edge h : undi_graph::adj_edges(s1)) (opposite(s1, h) == y ? to_y : to_x) = h;
-  const node t1 = new_node(to_y, AUTO_ID);
-  mark(t1, MARKER_ST_AUGMENTATION);
-  edge middle = NULL_EDGE, from_y = NULL_EDGE;
-  for (edge h : undi_graph::adj_edges(t1)) (opposite(t1, h) == s1 ? middle : from_y) = h;
-  reverse(middle);
-  R.append(middle);
-  R.append(to_x);
-  R.append(from_y);
-
-  for (std::size_t i = 1; i < S.size(); ++i) {
-    const edge h = new_edge(s1, S[i], f, AUTO_ID);
-    f = right_face_moving_along_edge(h, s1);
-    R.append(h);
-  }
-  for (std::size_t i = T.size() - 1; i-- > 0;) {
-    const edge h = new_edge(T[i], t1, f, AUTO_ID);
-    f = left_face_moving_along_edge(h, t1);
-    R.append(h);
+    case upward_augmentation::st_closing::no_big_sink:
+      error_handler(1, "upwa_plan_undi_graph::make_st_digraph : no big sink on the external face");
+    case upward_augmentation::st_closing::no_big_source:
+      error_handler(1, "upwa_plan_undi_graph::make_st_digraph : no big source on the external face");
+    case upward_augmentation::st_closing::closed:
+    case upward_augmentation::st_closing::refused:  // the graph's edits refuse by the error handler
+      break;
   }
   // The face left over lies outside: it takes the big angles of the new
   // source and sink, which keeps the representation upward consistent.
-  r_->ext_face = f;
-  make_big_angle(s1, f);
-  make_big_angle(t1, f);
+  r_->ext_face = F.walked();
+  make_big_angle(s1, F.walked());
+  make_big_angle(t1, F.walked());
   source = s1;
   sink = t1;
   return R;

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "_zx4_upward_augmentation.h"
 #include "test_support.h"
 #include "upwa_checks.h"
 
@@ -139,6 +142,47 @@ TEST(UpwaSaturation, FindSaturationTripleTable) {
     const list_item want = r.expected < 0 ? nullptr : items[static_cast<std::size_t>(r.expected)];
     EXPECT_EQ(x, want) << "row of " << r.big.size() << " items from " << r.from;
   }
+}
+
+// The saturation resumes its search for the next triple two items before
+// the one just joined instead of at the first item. It must join exactly
+// what a search from the first item every time joins: checked against that
+// plain reading on every ring of up to 11 switches.
+TEST(UpwaSaturation, ResumingTheSearchJoinsWhatSearchingFromTheStartJoins) {
+  using joins = std::vector<std::pair<int, int>>;
+  int rings = 0;
+  for (int n = 0; n <= 11; ++n)
+    for (unsigned bits = 0; bits < (1u << n); ++bits) {
+      std::vector<std::pair<int, bool>> plain;  // item number, big
+      upward_augmentation::switch_ring<int> ring;
+      for (int i = 0; i < n; ++i) {
+        const bool big = ((bits >> i) & 1u) != 0;
+        plain.emplace_back(i, big);
+        ring.push_back(i, big);
+      }
+      joins want;
+      for (;;) {
+        const std::size_t size = plain.size();
+        std::size_t x = size;
+        for (std::size_t i = 0; size >= 3 && i < size && x == size; ++i)
+          if (plain[i].second && !plain[(i + 1) % size].second && !plain[(i + 2) % size].second) x = i;
+        if (x == size) break;
+        want.emplace_back(plain[x].first, plain[(x + 2) % size].first);
+        const std::size_t y = (x + 1) % size;
+        plain.erase(plain.begin() + static_cast<std::ptrdiff_t>(std::max(x, y)));
+        plain.erase(plain.begin() + static_cast<std::ptrdiff_t>(std::min(x, y)));
+      }
+      joins got;
+      EXPECT_TRUE(upward_augmentation::saturate(ring, [&](int v, int w) {
+        got.emplace_back(v, w);
+        return true;
+      }));
+      ASSERT_EQ(got, want) << n << " switches, big ones " << bits;
+      EXPECT_EQ(ring.size(), n - 2 * static_cast<int>(got.size()));
+      EXPECT_EQ(ring.find_saturation_triple(-1), -1);
+      ++rings;
+    }
+  EXPECT_EQ(rings, (1 << 12) - 1);
 }
 
 TEST(UpwaRegularization, HexagonPairsASinkWithASource) {

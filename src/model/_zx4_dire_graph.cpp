@@ -3,7 +3,8 @@
 #include <climits>
 #include <iostream>
 #include <utility>
-#include <vector>
+
+#include "kit/dfs.h"
 
 // ---------------------------------------------------------------- life cycle
 
@@ -167,85 +168,97 @@ void dire_graph::find_longest_path(node s, const edge_array<int>& len, node_arra
 
 // ---------------------------------------------------------------- depth-first searches
 
-bool dire_graph::topological_sort(node s, node_array<bool>& reached, list<node>& order) {
-  if (reached[s]) return false;
-  // Nodes reached before the call count as unfinished: an edge to one of them
-  // sets the cycle flag. Callers pass a fresh reached array.
-  node_array<bool> finished(nodes_and_edges(), false);
-  std::vector<std::pair<node, edge>> stack;  // node and its current edge
+namespace {
+
+// An edge to a node that is reached but not finished closes a directed
+// cycle: that node is still on the walk's stack.
+struct cycle_search : kit::dfs_visitor {
+  node_array<bool>& seen;
+  node_array<bool>& finished;
   bool cycle = false;
-  reached[s] = true;
-  stack.emplace_back(s, first_out_edge(s));
-  while (!stack.empty()) {
-    node v = stack.back().first;
-    edge e = stack.back().second;
-    if (e == NULL_EDGE) {
-      stack.pop_back();
-      finished[v] = true;
-      order.push(v);
-      continue;
-    }
-    stack.back().second = out_succ(e, v);
-    node w = opposite(v, e);
-    if (reached[w]) {
-      if (!finished[w]) cycle = true;
-    } else {
-      reached[w] = true;
-      stack.emplace_back(w, first_out_edge(w));
-    }
+  bool reached(node v) const { return seen[v]; }
+  void non_tree_edge(node, edge, node w) {
+    if (!finished[w]) cycle = true;
   }
-  return cycle;
-}
+};
+
+}  // namespace
 
 // The finished marks of a series of searches that share one reached array
 // and start with nothing reached: after every search the finished marks equal
 // the reached marks, so one array serves the whole series and the series
-// stays linear in the size of the graph.
+// stays linear in the size of the graph. The walks keep their stacks' room
+// from one search to the next.
 struct dire_graph::dfs_workspace {
+  // The leaving edges of every node in their list's order, or the entering
+  // edges when Backward.
+  template <bool Backward>
+  struct directed_edges {
+    dire_graph* g;
+    using cursor = edge;
+    edge first(node v) const { return Backward ? g->first_in_edge(v) : g->first_out_edge(v); }
+    bool at_end(edge c, node) const { return c == NULL_EDGE; }
+    edge edge_at(edge c, node) const { return c; }
+    void advance(edge& c, node v) const { c = Backward ? g->in_succ(c, v) : g->out_succ(c, v); }
+  };
+  using leaving_edges = directed_edges<false>;
+  using entering_edges = directed_edges<true>;
+
   node_array<bool> finished;
-  std::vector<std::pair<node, edge>> stack;
-  explicit dfs_workspace(const kit::graph& G) : finished(G, false) {}
+  kit::dfs<leaving_edges> forward;
+  kit::dfs<entering_edges> backward;
+  explicit dfs_workspace(dire_graph& g)
+      : finished(g.nodes_and_edges(), false), forward(leaving_edges{&g}), backward(entering_edges{&g}) {}
 };
+
+bool dire_graph::topological_sort(node s, node_array<bool>& reached, list<node>& order) {
+  if (reached[s]) return false;
+  // Nodes reached before the call count as unfinished: an edge to one of them
+  // sets the cycle flag. Callers pass a fresh reached array.
+  struct search : cycle_search {
+    list<node>& order;
+    void discover(node v, edge) { seen[v] = true; }
+    void finish(node v, edge) {
+      finished[v] = true;
+      order.push(v);
+    }
+  };
+  node_array<bool> finished(nodes_and_edges(), false);
+  search vis{{{}, reached, finished}, order};
+  kit::dfs<dfs_workspace::leaving_edges> walk(dfs_workspace::leaving_edges{this});
+  walk.add_source(s, vis);
+  walk.run(vis);
+  return vis.cycle;
+}
 
 bool dire_graph::dfs_from(node s, node_array<bool>& reached, node_array<edge>& father, list<node>& order,
                           bool backward, dfs_workspace& ws) {
-  auto first = [&](node v) { return backward ? first_in_edge(v) : first_out_edge(v); };
-  auto next = [&](edge e, node v) { return backward ? in_succ(e, v) : out_succ(e, v); };
-  node_array<bool>& finished = ws.finished;
-  auto& stack = ws.stack;
-  stack.clear();
-  bool cycle = false;
-  if (!reached[s]) {
-    reached[s] = true;
-    father[s] = NULL_EDGE;
-    order.append(s);
-  }
-  stack.emplace_back(s, first(s));
-  while (!stack.empty()) {
-    node v = stack.back().first;
-    edge e = stack.back().second;
-    if (e == NULL_EDGE) {
-      stack.pop_back();
-      finished[v] = true;
-      continue;
+  // Nodes are listed when they are reached (pre-order).
+  struct search : cycle_search {
+    node_array<edge>& father;
+    list<node>& order;
+    void discover(node v, edge via) {
+      seen[v] = true;
+      father[v] = via;
+      order.append(v);
     }
-    stack.back().second = next(e, v);
-    node w = opposite(v, e);
-    if (reached[w]) {
-      if (!finished[w]) cycle = true;
-    } else {
-      reached[w] = true;
-      father[w] = e;
-      order.append(w);
-      stack.emplace_back(w, first(w));
-    }
-  }
-  return cycle;
+    void finish(node v, edge) { finished[v] = true; }
+  } vis{{{}, reached, ws.finished}, father, order};
+  auto walk_from_s = [&](auto& walk) {
+    walk.clear();
+    walk.continue_from(s, vis);
+    walk.run(vis);
+  };
+  if (backward)
+    walk_from_s(ws.backward);
+  else
+    walk_from_s(ws.forward);
+  return vis.cycle;
 }
 
 bool dire_graph::directed_dfs(node s, node_array<bool>& reached, node_array<edge>& father, list<node>& order,
                               bool backward) {
-  dfs_workspace ws(nodes_and_edges());
+  dfs_workspace ws(*this);
   ws.finished = reached;  // nodes of earlier searches count as finished
   return dfs_from(s, reached, father, order, backward, ws);
 }
@@ -255,7 +268,7 @@ bool dire_graph::is_acyclic() {
   node_array<bool> reached(G, false);
   node_array<edge> father(G, NULL_EDGE);
   list<node> order;
-  dfs_workspace ws(G);
+  dfs_workspace ws(*this);
   for (node v : nodes())
     if (!reached[v] && dfs_from(v, reached, father, order, false, ws)) return false;
   return true;
@@ -271,7 +284,7 @@ void dire_graph::alternating_levels(node s, node_array<int>& level, node_array<e
     father[v] = NULL_EDGE;
   }
   node_array<bool> reached(G, false);
-  dfs_workspace ws(G);
+  dfs_workspace ws(*this);
   list<node> current;
   dfs_from(s, reached, father, current, backward_first, ws);
   int k = 0;

@@ -8,6 +8,7 @@
 
 #include "_zx4_random.h"
 #include "_zx4_undi_graph.h"
+#include "kit/dfs.h"
 #include "kit/planarity.h"
 
 namespace {
@@ -27,48 +28,87 @@ void for_each_platform_edge(node v, F&& f) {
   }
 }
 
+// The visitor of dfs_lowpoints: numbers in visiting order; low points taken
+// from the non-tree edges and merged from every finished son into its father.
+struct lowpoint_search : kit::dfs_visitor {
+  const undi_graph& g;
+  node_array<bool>& seen;
+  node_array<edge>& father;
+  list<node>& order;
+  node_array<node>& low1;
+  node_array<node>& low2;
+  node_array<int>& size;
+  node root;
+  node_array<int> num;
+  int next_number = 0;
+  int root_children = 0;
+  bool non_tree = false;
+
+  bool reached(node x) const { return seen[x]; }
+  void discover(node x, edge via) {
+    seen[x] = true;
+    father[x] = via;
+    order.append(x);
+    num[x] = ++next_number;
+  }
+  void non_tree_edge(node u, edge, node w) {
+    non_tree = true;
+    if (w == low1[u]) return;
+    if (num[w] < num[low1[u]]) {
+      low2[u] = low1[u];
+      low1[u] = w;
+    } else if (num[w] > num[low1[u]]) {
+      low2[u] = g.min_node_by_number(low2[u], w, num, 0);
+    }
+  }
+  void finish(node x, edge via) {
+    if (via == NULL_EDGE) return;  // the root
+    const node p = g.opposite(x, via);
+    if (low1[x] == low1[p]) {
+      low2[p] = g.min_node_by_number(low2[p], low2[x], num, 0);
+    } else if (num[low1[x]] < num[low1[p]]) {
+      low2[p] = g.min_node_by_number(low1[p], low2[x], num, 0);
+      low1[p] = low1[x];
+    } else {
+      low2[p] = g.min_node_by_number(low2[p], low1[x], num, 0);
+    }
+    size[p] += size[x];
+    if (p == root) ++root_children;
+  }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- searches
 
 bool undi_graph::dfs(node v, node_array<bool>& reached, node_array<edge>& father, list<node>& order) const {
-  // The current edge of a node lives in its stack frame: a node is pushed
-  // once, and no array sized on the graph is needed per call.
-  struct frame {
-    node u;
-    list_item cur;
+  // Every rotation from its first edge.
+  struct rotation {
+    const undi_graph* g;
+    using cursor = list_item;
+    const list<edge>& of(node x) const { return g->node_rec(x).adj_edges; }
+    list_item first(node x) const { return of(x).first(); }
+    bool at_end(list_item c, node) const { return c == nullptr; }
+    edge edge_at(list_item c, node x) const { return of(x)[c]; }
+    void advance(list_item& c, node x) const { c = of(x).succ(c); }
   };
-  bool non_tree = false;
-  std::vector<frame> stack;
-  if (!reached[v]) {
-    reached[v] = true;
-    father[v] = NULL_EDGE;
-    stack.push_back({v, node_rec(v).adj_edges.first()});
-    order.append(v);
-  }
-  while (!stack.empty()) {
-    frame& f = stack.back();
-    const node u = f.u;
-    const list<edge>& rot = node_rec(u).adj_edges;
-    bool descended = false;
-    while (f.cur != nullptr) {
-      const edge e = rot[f.cur];
-      const node w = opposite(u, e);
-      f.cur = rot.succ(f.cur);
-      if (reached[w]) {
-        if (e != father[u]) non_tree = true;
-      } else {
-        reached[w] = true;
-        father[w] = e;
-        order.append(w);
-        stack.push_back({w, node_rec(w).adj_edges.first()});  // f is not used after this
-        descended = true;
-        break;
-      }
+  struct search : kit::dfs_visitor {
+    node_array<bool>& seen;
+    node_array<edge>& father;
+    list<node>& order;
+    bool non_tree = false;
+    bool reached(node x) const { return seen[x]; }
+    void discover(node x, edge via) {
+      seen[x] = true;
+      father[x] = via;
+      order.append(x);
     }
-    if (!descended) stack.pop_back();
-  }
-  return non_tree;
+    // A loop, and every further edge to the father, counts too.
+    void non_tree_edge(node, edge, node) { non_tree = true; }
+  } vis{{}, reached, father, order};
+  kit::dfs<rotation> walk(rotation{this});
+  if (walk.add_source(v, vis)) walk.run(vis);
+  return vis.non_tree;
 }
 
 bool undi_graph::bfs(node v, node_array<bool>& reached, node_array<edge>& father, node_array<int>& dist,
@@ -117,79 +157,31 @@ bool undi_graph::dfs_lowpoints(node root, edge first, node_array<bool>& reached,
   root_split = true;
   if (root == NULL_NODE) return false;
 
-  // Each node's scan runs once around its rotation, cyclically from its start
-  // edge; the scan state lives in the node's stack frame.
-  struct frame {
-    node u;
-    list_item start;
-    list_item cur;
+  // Each node's scan runs once around its rotation, cyclically from its
+  // start edge: the first edge, or the edge given for the root.
+  struct cyclic_rotation {
+    const undi_graph* g;
+    struct cursor {
+      list_item start, at;
+    };
+    const list<edge>& of(node x) const { return g->node_rec(x).adj_edges; }
+    cursor first(node x) const { return {of(x).first(), of(x).first()}; }
+    bool at_end(const cursor& c, node) const { return c.at == nullptr; }
+    edge edge_at(const cursor& c, node x) const { return of(x)[c.at]; }
+    void advance(cursor& c, node x) const {
+      const list_item next = of(x).cyclic_succ(c.at);
+      c.at = next == c.start ? nullptr : next;
+    }
   };
-  node_array<int> num(nodes_and_edges(), 0);
-  int next_number = 0;
-  int root_children = 0;
-  bool non_tree = false;
-  std::vector<frame> stack;
+  lowpoint_search vis{{},   *this, reached, father, order,
+                      low1, low2,  size,    root,   node_array<int>(nodes_and_edges(), 0)};
 
-  if (!reached[root]) {
-    reached[root] = true;
-    father[root] = NULL_EDGE;
-    order.append(root);
-    num[root] = ++next_number;
-    list_item s =
-        first != NULL_EDGE ? pos_of_edge_in_adj_edges_of_node(first, root) : node_rec(root).adj_edges.first();
-    stack.push_back({root, s, s});
-  }
-  while (!stack.empty()) {
-    frame& f = stack.back();
-    const node u = f.u;
-    const list<edge>& rot = node_rec(u).adj_edges;
-    bool descended = false;
-    while (f.cur != nullptr) {
-      const edge e = rot[f.cur];
-      const list_item nxt = rot.cyclic_succ(f.cur);
-      f.cur = nxt == f.start ? nullptr : nxt;
-      const node w = opposite(u, e);
-      if (!reached[w]) {
-        reached[w] = true;
-        father[w] = e;
-        order.append(w);
-        num[w] = ++next_number;
-        list_item s = node_rec(w).adj_edges.first();
-        stack.push_back({w, s, s});  // f is not used after this
-        descended = true;
-        break;
-      }
-      if (e != father[u]) {
-        non_tree = true;
-        if (w != low1[u]) {
-          if (num[w] < num[low1[u]]) {
-            low2[u] = low1[u];
-            low1[u] = w;
-          } else if (num[w] > num[low1[u]]) {
-            low2[u] = min_node_by_number(low2[u], w, num, 0);
-          }
-        }
-      }
-    }
-    if (descended) continue;
-
-    const node x = u;
-    stack.pop_back();
-    if (num[x] == 1) continue;
-    const node p = opposite(x, father[x]);
-    if (low1[x] == low1[p]) {
-      low2[p] = min_node_by_number(low2[p], low2[x], num, 0);
-    } else if (num[low1[x]] < num[low1[p]]) {
-      low2[p] = min_node_by_number(low1[p], low2[x], num, 0);
-      low1[p] = low1[x];
-    } else {
-      low2[p] = min_node_by_number(low2[p], low1[x], num, 0);
-    }
-    size[p] += size[x];
-    if (p == root) ++root_children;
-  }
-  root_split = root_children != 1;
-  return non_tree;
+  kit::dfs<cyclic_rotation> walk(cyclic_rotation{this});
+  const list_item start =
+      first != NULL_EDGE ? pos_of_edge_in_adj_edges_of_node(first, root) : node_rec(root).adj_edges.first();
+  if (walk.add_source(root, {start, start}, vis)) walk.run(vis);
+  root_split = vis.root_children != 1;
+  return vis.non_tree;
 }
 
 bool undi_graph::spanning_tree(list<edge>& spanned, list<edge>& unspanned, node v) const {
@@ -385,41 +377,30 @@ bool undi_graph::is_candidate() const {
 
 void undi_graph::longest_path_levels(node_array<int>& level) {
   for (node v : nodes()) level[v] = -1;
-  // The level of a node is final when all its entering edges are done; a
-  // node gets level 0 before its predecessors are visited, so that a
-  // directed cycle ends the walk.
-  struct frame {
-    node v;
-    edge cur;
+  // Backwards along entering edges. A node gets level 0 when it is reached,
+  // before its predecessors are visited, so that a directed cycle ends the
+  // walk; its level is final when all its entering edges are done.
+  struct entering {
+    undi_graph* g;
+    using cursor = edge;
+    edge first(node x) const { return g->first_in_edge(x); }
+    bool at_end(edge c, node) const { return c == NULL_EDGE; }
+    edge edge_at(edge c, node) const { return c; }
+    void advance(edge& c, node x) const { c = g->in_succ(c, x); }
   };
-  std::vector<frame> stack;
-  for (node root : nodes()) {
-    if (level[root] >= 0) continue;
-    level[root] = 0;
-    stack.push_back({root, first_in_edge(root)});
-    while (!stack.empty()) {
-      frame& f = stack.back();
-      if (f.cur == NULL_EDGE) {
-        const node done = f.v;
-        stack.pop_back();
-        if (!stack.empty()) {
-          frame& p = stack.back();
-          level[p.v] = std::max(level[p.v], level[done] + 1);
-          p.cur = in_succ(p.cur, p.v);
-        }
-        continue;
-      }
-      const node u = start(f.cur);
-      if (level[u] >= 0) {
-        level[f.v] = std::max(level[f.v], level[u] + 1);
-        f.cur = in_succ(f.cur, f.v);
-      } else {
-        level[u] = 0;
-        const edge c = first_in_edge(u);
-        stack.push_back({u, c});  // f is not used after this
-      }
+  struct search : kit::dfs_visitor {
+    node_array<int>& level;
+    bool reached(node x) const { return level[x] >= 0; }
+    void discover(node x, edge) { level[x] = 0; }
+    void raise(node v, node u) { level[v] = std::max(level[v], level[u] + 1); }
+    void non_tree_edge(node v, edge, node u) { raise(v, u); }
+    void finish(node u, edge via) {
+      if (via != NULL_EDGE) raise(kit::graph::opposite(u, via), u);
     }
-  }
+  } vis{{}, level};
+  kit::dfs<entering> walk(entering{this});
+  for (node root : nodes())
+    if (walk.add_source(root, vis)) walk.run(vis);
 }
 
 void undi_graph::st_number(edge e, node s, node_array<int>& st) const {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "kit/dfs.h"
+
 // ---------------------------------------------------------------- life cycle
 
 split_component::split_component() {
@@ -168,57 +170,58 @@ int split_component::classify() const {
 
 // ---------------------------------------------------------------- biconnectivity
 
+namespace {
+// The visitor of is_biconnected_by_one_walk: depth-first numbers and low
+// points by the kit's node indices. It stops at the first cut node found,
+// or at a loop, which the full test judges.
+struct cut_node_search : kit::dfs_visitor {
+  node root;
+  std::vector<int> num, low;
+  int count = 0;
+  int root_children = 0;
+  bool cut = false;
+  bool loop = false;
+
+  cut_node_search(const kit::graph& G, node r)
+      : root(r), num(static_cast<std::size_t>(G.node_index_bound()), 0), low(num.size(), 0) {}
+  static int& at(std::vector<int>& a, node x) { return a[static_cast<std::size_t>(kit::graph::index(x))]; }
+
+  bool reached(node x) { return at(num, x) != 0; }
+  void discover(node w, edge via) {
+    at(num, w) = at(low, w) = ++count;
+    if (via != NULL_EDGE && kit::graph::opposite(w, via) == root) ++root_children;
+  }
+  void non_tree_edge(node v, edge, node w) {
+    if (w == v)
+      loop = true;
+    else if (at(num, w) < at(low, v))
+      at(low, v) = at(num, w);
+  }
+  void finish(node v, edge via) {
+    if (via == NULL_EDGE) return;  // the root
+    const node p = kit::graph::opposite(v, via);
+    const int low_v = at(low, v);
+    // Nothing below v reaches above p: p cuts v's subtree off.
+    if (p != root && low_v >= at(num, p))
+      cut = true;
+    else if (low_v < at(low, p))
+      at(low, p) = low_v;
+  }
+  bool stopped() const { return cut || loop; }
+};
+}  // namespace
+
 bool is_biconnected_by_one_walk(const undi_graph& g) {
   const kit::graph& G = g.nodes_and_edges();
   const int n = G.number_of_nodes();
   if (n < 3) return g.is_biconnected();
-  // Depth-first numbers and low points by the kit's node indices; a frame
-  // holds a node, the next entry of its ring to look at and the tree edge
-  // it was reached by.
-  std::vector<int> num(static_cast<std::size_t>(G.node_index_bound()), 0);
-  std::vector<int> low(num.size(), 0);
-  auto at = [](std::vector<int>& a, node x) -> int& {
-    return a[static_cast<std::size_t>(kit::graph::index(x))];
-  };
-  struct frame {
-    node v;
-    const kit::adj_entry* next;
-    edge via;
-  };
-  std::vector<frame> stack;
-  const node root = G.first_node();
-  int count = 1;
-  at(num, root) = at(low, root) = count;
-  stack.push_back({root, root->ring.next, NULL_EDGE});
-  int root_children = 0;
-  while (!stack.empty()) {
-    frame& f = stack.back();
-    const node v = f.v;
-    if (f.next == &v->ring) {
-      const int low_v = at(low, v);
-      stack.pop_back();
-      if (stack.empty()) break;
-      const node p = stack.back().v;
-      // Nothing below v reaches above p: p cuts v's subtree off.
-      if (p != root && low_v >= at(num, p)) return false;
-      if (low_v < at(low, p)) at(low, p) = low_v;
-      continue;
-    }
-    const edge e = f.next->e;
-    f.next = f.next->next;
-    if (e == f.via) continue;
-    const node w = kit::graph::opposite(v, e);
-    if (w == v) return g.is_biconnected();  // a loop
-    if (at(num, w) == 0) {
-      ++count;
-      at(num, w) = at(low, w) = count;
-      if (v == root) ++root_children;
-      stack.push_back({w, w->ring.next, e});  // f is not used after this
-    } else if (at(num, w) < at(low, v)) {
-      at(low, v) = at(num, w);
-    }
-  }
-  return count == n && root_children == 1;
+  cut_node_search vis(G, G.first_node());
+  kit::dfs<kit::ring_adjacency> walk;
+  walk.add_source(vis.root, vis);
+  walk.run(vis);
+  if (vis.loop) return g.is_biconnected();
+  if (vis.cut) return false;
+  return vis.count == n && vis.root_children == 1;
 }
 
 // ---------------------------------------------------------------- rebuilding rotations

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "kit/dfs.h"
+
 namespace {
 
 const char* const k_not_a_tree = "tree::tree (const undi_graph&) : undi_graph is not acyclic or connected";
@@ -136,38 +138,46 @@ int tree::breadth_first_visit(node_array<int>& levels, list<node>& order, node v
 
 namespace {
 
-// The depth-first walk shared by the pre-order and post-order visits; a stack
-// frame holds a node and its next son, so the walk needs no recursion.
-template <class Tree>
-int depth_first_visit(const Tree& t, node_array<int>& levels, list<node>& order, node v, int l, bool pre) {
-  if (v == NULL_NODE) v = t.root();
-  int deepest = l;
-  if (v == NULL_NODE) return deepest;
-  struct frame {
-    node u;
-    node next;
-  };
-  std::vector<frame> stack;
-  levels[v] = l;
-  stack.push_back({v, t.first_son(v)});
-  if (pre) order.append(v);
-  while (!stack.empty()) {
-    frame& f = stack.back();
-    const node w = f.next;
-    if (w == NULL_NODE) {
-      if (!pre) order.append(f.u);
-      stack.pop_back();
-      continue;
+// The son edges of every node, in son order.
+struct son_edges {
+  const tree* t;
+  using cursor = edge;
+  edge first(node v) const { return t->first_son_edge(v); }
+  bool at_end(edge c, node) const { return c == NULL_EDGE; }
+  edge edge_at(edge c, node) const { return c; }
+  void advance(edge& c, node v) const { c = t->son_edge_succ(c, v); }
+};
+
+// The depth-first walk shared by the pre-order and post-order visits: a son
+// is always new, so nothing is marked, and the walk stays in the subtree.
+struct subtree_visit : kit::dfs_visitor {
+  node_array<int>& levels;
+  list<node>& order;
+  bool pre;
+  int deepest;
+  bool reached(node) const { return false; }
+  void discover(node w, edge via) {
+    if (via != NULL_EDGE) {
+      const int lw = levels[kit::graph::opposite(w, via)] + 1;
+      levels[w] = lw;
+      if (lw > deepest) deepest = lw;
     }
-    const node u = f.u;
-    f.next = t.son_succ(w, u);
-    const int lw = levels[u] + 1;
-    levels[w] = lw;
-    if (lw > deepest) deepest = lw;
     if (pre) order.append(w);
-    stack.push_back({w, t.first_son(w)});  // f is not used after this
   }
-  return deepest;
+  void finish(node v, edge) {
+    if (!pre) order.append(v);
+  }
+};
+
+int depth_first_visit(const tree& t, node_array<int>& levels, list<node>& order, node v, int l, bool pre) {
+  if (v == NULL_NODE) v = t.root();
+  if (v == NULL_NODE) return l;
+  levels[v] = l;
+  subtree_visit vis{{}, levels, order, pre, l};
+  kit::dfs<son_edges> walk(son_edges{&t});
+  walk.add_source(v, vis);
+  walk.run(vis);
+  return vis.deepest;
 }
 
 }  // namespace

@@ -500,6 +500,16 @@ TEST(DireGraph, TopologicalSortReportsCyclesAndRespectsEarlierMarks) {
   EXPECT_TRUE(loop.g.topological_sort(loop.v[0], r2, o2));
 }
 
+TEST(DireGraph, TopologicalOrderIsTheReverseOfTheDepthFirstFinishingOrder) {
+  // 0 -> 1 -> 3 and 0 -> 2 -> 3: the search finishes 3, 1, 2, 0, so 2 comes
+  // before 1 although both orders are topological.
+  fixture f(4, {{0, 1}, {0, 2}, {1, 3}, {2, 3}});
+  node_array<bool> reached(f.g.nodes_and_edges(), false);
+  list<node> order;
+  EXPECT_FALSE(f.g.topological_sort(f.v[0], reached, order));
+  EXPECT_EQ(ids_of(f.g, order), (std::vector<int>{0, 2, 1, 3}));
+}
+
 // ---------------------------------------------------------------- depth-first search
 
 TEST(DireGraph, DirectedDfsListsInPreorderWithFathers) {

@@ -342,10 +342,24 @@ struct area_frame {
   reference_step reference;
 };
 
+// The edge of the first step of f's walk that arrives at v. v's own edges
+// tell when v meets f only once; only a node that meets f more often (or
+// has a loop) needs the walk. O(deg v), else O(|f|)
 edge first_edge_entering(const plan_undi_graph& P, node v, face f) {
-  list<edge> entering = P.face_edges_entering_node(v, f);
-  if (entering.empty()) fail("OspfDrawer::computeDrawing : a side node is not on the external face");
-  return entering.front();
+  edge only = NULL_EDGE;
+  int meetings = 0;
+  for (edge e : P.adj_edges(v)) {
+    const node far = P.opposite(v, e);
+    if (far == v)
+      meetings = 2;
+    else if (P.owner_face(P.border_step_moving_along_edge(e, far)) == f && ++meetings == 1)
+      only = e;
+  }
+  if (meetings == 1) return only;
+  if (meetings > 1)
+    for (border_step s : f->border_steps)
+      if (P.stop_node(s) == v) return P.owner_edge(s);
+  fail("OspfDrawer::computeDrawing : a side node is not on the external face");
 }
 
 // One side node v on side first_side of f: a frame of v and four new corner

@@ -178,8 +178,8 @@ edge dime_orth_plan_undi_graph::new_straight_edge(node v, node w, int new_id) {
   if (e_U == NULL_EDGE) error_handler(1, U_busy);
   const edge e_D = clockwise_reference_edge(D, from_D, a_D);
   if (e_D == NULL_EDGE) error_handler(1, D_busy);
-  const edge e = vertical ? split_face_with_shaped_edge(U, e_U, a_U, D, e_D, a_D, "", new_id)
-                          : split_face_with_shaped_edge(D, e_D, a_D, U, e_U, a_U, "", new_id);
+  const edge e = vertical ? split_closed_face_with_shaped_edge(U, e_U, a_U, D, e_D, a_D, "", new_id)
+                          : split_closed_face_with_shaped_edge(D, e_D, a_D, U, e_U, a_U, "", new_id);
   set_heading_of_border_step_and_opposite(border_step_moving_along_edge(e, U), from_U);
   return e;
 }

@@ -505,10 +505,16 @@ class orth_plan_undi_graph : public plan_undi_graph {
   // there keep c_v - a_v and c_w - a_w on the other sides. Across the
   // external face, the new face that turns by -4 becomes the external face.
   // Fatal for arriving steps of ev and ew in different faces, a corner of 90
-  // degrees, a given angle above its corner, or a new face that does not
-  // close. O(|face| + bends of the face + |shape|)
+  // degrees, a given angle above its corner or below 0, or a new face that
+  // does not close. O(|face| + bends of the face + |shape|)
   edge split_face_with_shaped_edge(node v, edge ev, int a_v, node w, edge ew, int a_w,
                                    const std::string& shape, int id = AUTO_ID);
+  // The same across a face that closes, as every face of a representation
+  // kept by the edits does: only the smaller new face is walked and the
+  // other's turns follow from the old face's, so a face that was open
+  // before goes unnoticed. O(the smaller new face + its bends + |shape|)
+  edge split_closed_face_with_shaped_edge(node v, edge ev, int a_v, node w, edge ew, int a_w,
+                                          const std::string& shape, int id = AUTO_ID);
   // Orders the edges of one side of v (in v's rotation) around its middle
   // edge: the straight one, else the first that bends left first, else the
   // last. right: the edges bending right first, nearest the middle first;
@@ -545,6 +551,9 @@ class orth_plan_undi_graph : public plan_undi_graph {
   static const struct_orth_border_step_info& default_record();
   // The angle code at v between e and its cyclic successor around v.
   int angle_after_edge_at_node(edge e, node v) const;
+  // The two splits with a shape; walk_both checks both new faces in full.
+  edge split_with_shaped_edge(node v, edge ev, int a_v, node w, edge ew, int a_w, const std::string& shape,
+                              int id, bool walk_both);
   template <class Pred>
   list_item next_step_with_start_angle(const list<border_step>& L, list_item it, Pred pred) const;
 

@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "_zx4_orth_plan_undi_graph.h"
+#include "_zx4_orth_turns.h"
 
 namespace {
 
 // Left turns minus right turns: 4 for a face that closes as the external one.
-int outside_surplus(const orth_plan_undi_graph& O, face f) {
-  return O.number_of_left_turns_in_face(f) - O.number_of_right_turns_in_face(f);
-}
+int outside_surplus(const orth_plan_undi_graph& O, face f) { return orth_turns::of_face(O, f); }
 
 bool face_is_live(face f) { return f != NULL_FACE && f->pos_in_f_list != nullptr; }
 
@@ -73,14 +72,25 @@ struct folded_edge {
 
 edge orth_plan_undi_graph::split_face_with_shaped_edge(node v, edge ev, int a_v, node w, edge ew, int a_w,
                                                        const std::string& shape, int id) {
+  return split_with_shaped_edge(v, ev, a_v, w, ew, a_w, shape, id, true);
+}
+
+edge orth_plan_undi_graph::split_closed_face_with_shaped_edge(node v, edge ev, int a_v, node w, edge ew,
+                                                              int a_w, const std::string& shape, int id) {
+  return split_with_shaped_edge(v, ev, a_v, w, ew, a_w, shape, id, false);
+}
+
+edge orth_plan_undi_graph::split_with_shaped_edge(node v, edge ev, int a_v, node w, edge ew, int a_w,
+                                                  const std::string& shape, int id, bool walk_both) {
   const border_step s_v = border_step_moving_along_edge(ev, opposite(v, ev));
   const border_step s_w = border_step_moving_along_edge(ew, opposite(w, ew));
   if (owner_face(s_v) != owner_face(s_w))
     error_handler(1, "orth_plan_undi_graph::split_face_with_shaped_edge : invalid border_step pair");
   const int c_v = angle_of_border_step(s_v);
   const int c_w = angle_of_border_step(s_w);
-  // A given angle above its corner would leave a negative one on the other side.
-  if (c_v == 1 || c_w == 1 || a_v > c_v || a_w > c_w)
+  // A given angle above its corner would leave a negative one on the other
+  // side; a negative one is no angle at all.
+  if (c_v == 1 || c_w == 1 || a_v > c_v || a_w > c_w || a_v < 0 || a_w < 0)
     error_handler(1, "orth_plan_undi_graph::split_internal_face : no angular space");
   // Refused before the edge exists, like every check above.
   for (char ch : shape)
@@ -98,18 +108,23 @@ edge orth_plan_undi_graph::split_face_with_shaped_edge(node v, edge ev, int a_v,
   set_edge_shape(e, v, shape, c_v - a_v, c_w - a_w);
   set_angle_of_border_step(s_v, a_v);
   set_angle_of_border_step(s_w, a_w);
-  // Left turns minus right turns of each new face, one walk each: the
-  // external face closes with +4, every other face with -4.
-  auto surplus = [this](face f) {
-    int n = 0;
-    for (border_step s : f->border_steps) {
-      const struct_orth_border_step_info& r = record(s);
-      for (int b : r.bends) n += b == 1 ? 1 : b == 0 ? -1 : 0;
-      n += r.angle == 3 ? 1 : r.angle == 4 ? 2 : r.angle == 1 ? -1 : r.angle == 0 ? -2 : 0;
-    }
-    return n;
-  };
-  const int surplus_v = surplus(F_v), surplus_w = surplus(F_w);
+  // Left turns minus right turns of each new face: the external face closes
+  // with +4, every other face with -4. Without a walk of both, the two share
+  // the old face's turns but for its corners at v and w, each now cut in
+  // two, which counts one straight angle (-2) more at either end; the new
+  // edge's bends count once each way. So a closed old face leaves the two
+  // adding up to its own surplus minus 4.
+  int surplus_v = 0, surplus_w = 0;
+  if (walk_both) {
+    surplus_v = orth_turns::of_face(*this, F_v);
+    surplus_w = orth_turns::of_face(*this, F_w);
+  } else {
+    const int both = (outside ? 4 : -4) - 4;
+    const bool walk_v = degree(F_v, true) <= degree(F_w, true);
+    const int walked = orth_turns::of_face(*this, walk_v ? F_v : F_w);
+    surplus_v = walk_v ? walked : both - walked;
+    surplus_w = both - surplus_v;
+  }
   if (outside) external_face_ = surplus_v == 4 ? F_v : F_w;
 
   if (surplus_v != (F_v == external_face_ ? 4 : -4))

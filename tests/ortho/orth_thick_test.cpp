@@ -411,6 +411,90 @@ TEST(OrthThick, ShapedEdgeAcrossTheExternalFacePicksTheOutsideSide) {
   }
 }
 
+// A ring 0-1-...-(n-1)-0 with every corner 180 degrees on both sides; edge
+// 0 turns four right into the inner face and four left outside.
+struct ring {
+  orth_plan_undi_graph O;
+  face inner = NULL_FACE;
+
+  explicit ring(int n) : O(make_cycle(n), 2, false) {
+    O.local_renew();
+    O.set_reference_border_step(O.first_border_step(O.first_face()));
+    for (face f : O.all_faces())
+      if (f != O.external_face()) inner = f;
+    for (border_step s : O.border_steps(inner)) {
+      const border_step o = O.opposite_border_step(s);
+      const list<int> B = O.id(O.owner_edge(s)) == 0 ? turns(4) : turns(0);
+      O.set_bends_of_border_step(s, B);
+      O.set_bends_of_border_step(o, orth_plan_undi_graph::opposite_bend_list(B));
+      O.set_angle_of_border_step(s, 2);
+      O.set_angle_of_border_step(o, 2);
+    }
+  }
+};
+
+// What a split leaves: every step's bends and angle, face by face, and the
+// external face's walk; or the message of the error it stopped with.
+std::string split_result(int n, int i, int j, int a_i, int a_j, const std::string& shape, bool closed) {
+  ring X(n);
+  const node v = X.O.find_node(i), w = X.O.find_node(j);
+  const edge ev = X.O.owner_edge(arriving(X.O, X.inner, v)), ew = X.O.owner_edge(arriving(X.O, X.inner, w));
+  std::string r;
+  try {
+    throwing_handler guard;
+    if (closed)
+      X.O.split_closed_face_with_shaped_edge(v, ev, a_i, w, ew, a_j, shape, 100);
+    else
+      X.O.split_face_with_shaped_edge(v, ev, a_i, w, ew, a_j, shape, 100);
+  } catch (const fatal_error& e) {
+    return e.what();
+  }
+  for (face f : X.O.all_faces()) {
+    r += f == X.O.external_face() ? "ext:" : "face:";
+    for (border_step s : X.O.border_steps(f)) {
+      r +=
+          " " + std::to_string(X.O.id(X.O.start_node(s))) + "/" + std::to_string(X.O.angle_of_border_step(s));
+      for (int b : X.O.bends_of_border_step(s)) r += b == 1 ? "L" : "R";
+    }
+    r += "\n";
+  }
+  if (!X.O.is_orthogonal() || !orth_records_hold(X.O)) r += "not orthogonal";
+  return r;
+}
+
+TEST(OrthThick, ClosedFaceSplitAgreesWithTheFullWalk) {
+  // Every chord of a ring of six, both ways round, so that either new face
+  // is the smaller one; the shapes that close it and those that do not, and
+  // corners cut either way.
+  int closed_ok = 0;
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) {
+      if (i == j) continue;
+      for (int a = 0; a <= 2; ++a)
+        for (const char* shape : {"", "L", "LL", "RR", "RRR", "LR"}) {
+          const std::string full = split_result(6, i, j, a, 2 - a, shape, false);
+          const std::string closed = split_result(6, i, j, a, 2 - a, shape, true);
+          EXPECT_EQ(closed, full) << i << " " << j << " " << a << " " << shape;
+          if (full.find("face") != std::string::npos) {
+            EXPECT_EQ(full.find("not orthogonal"), std::string::npos) << i << " " << j << " " << shape;
+            ++closed_ok;
+          }
+        }
+    }
+  EXPECT_GT(closed_ok, 30);
+}
+
+TEST(OrthThick, NegativeGivenAnglesAreRefused) {
+  // 180 degrees cut into -1 and 3 would close the faces' turn counts, yet no
+  // corner has a negative angle.
+  for (bool closed : {false, true}) {
+    EXPECT_EQ(split_result(6, 0, 3, -1, 2, "LL", closed),
+              "orth_plan_undi_graph::split_internal_face : no angular space");
+    EXPECT_EQ(split_result(6, 0, 3, 2, -1, "RR", closed),
+              "orth_plan_undi_graph::split_internal_face : no angular space");
+  }
+}
+
 // ---------------------------------------------------------------- refusals
 
 TEST(OrthThickDeath, InvalidSideLists) {

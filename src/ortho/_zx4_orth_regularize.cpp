@@ -194,7 +194,7 @@ bool orth_plan_undi_graph::regularize_face(face f, list<node>& new_nodes, list<e
                                            int algorithm) {
   new_elements L(*this, new_nodes, new_edges);
   const bool changed = regularize_face(f, L, algorithm);
-  L.mark_all(*this, 45);
+  L.mark_all(*this, MARKER_REGULARIZATION);
   return changed;
 }
 

@@ -270,7 +270,7 @@ void orth_plan_undi_graph::compress_edges_on_node_sides(node v) {
     set_thickness_of_border_step(step(c, opposite(v, c)), t_w);
   }
 
-  for (node u : forks) mark(u, 39);
+  for (node u : forks) mark(u, MARKER_THICK_FORK);
 
   // Only faces around the forks are new; when the external face is not
   // among the faces that survived unchanged, it is one of them.

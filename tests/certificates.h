@@ -141,6 +141,48 @@ inline void expect_planar_embedding(const kit::graph& G) {
       << "n=" << G.number_of_nodes() << " m=" << G.number_of_edges() << " traced faces=" << traced;
 }
 
+// ---------------------------------------------------------------- connectivity
+
+// Whether the nodes that are not in `gone` hang together by the edges (pairs
+// of nodes, every end one of `nodes`) that avoid `gone`: a plain search from
+// one of them. True when at most one node is left. O((n + m) log n).
+template <class Node>
+bool connected_without(const std::set<Node>& nodes, const std::vector<std::pair<Node, Node>>& edges,
+                       const std::set<Node>& gone) {
+  std::map<Node, std::vector<Node>> adj;
+  for (const auto& [a, b] : edges) {
+    if (gone.count(a) != 0 || gone.count(b) != 0) continue;
+    adj[a].push_back(b);
+    adj[b].push_back(a);
+  }
+  std::size_t left = 0;
+  const Node* start = nullptr;
+  for (const Node& x : nodes)
+    if (gone.count(x) == 0) {
+      ++left;
+      if (start == nullptr) start = &x;
+    }
+  if (left == 0) return true;
+  std::set<Node> seen{*start};
+  std::vector<Node> todo{*start};
+  while (!todo.empty()) {
+    const Node x = todo.back();
+    todo.pop_back();
+    for (const Node& y : adj[x])
+      if (seen.insert(y).second) todo.push_back(y);
+  }
+  return seen.size() == left;
+}
+
+// The same for the nodes and edges of G.
+inline bool connected_without(const undi_graph& G, const std::set<node>& gone = {}) {
+  std::set<node> nodes;
+  for (node v : G.nodes()) nodes.insert(v);
+  std::vector<std::pair<node, node>> edges;
+  for (edge e : G.edges()) edges.push_back({G.source(e), G.target(e)});
+  return connected_without(nodes, edges, gone);
+}
+
 // Everything a built or edited graph must satisfy, checked from the rotation
 // and the walks without trusting the edge records: every face walk follows
 // the walking rule and is closed; every edge has exactly two steps, one from

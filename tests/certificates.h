@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -139,6 +141,48 @@ inline void expect_planar_embedding(const kit::graph& G) {
   const int traced = count_faces(G);
   EXPECT_EQ(G.number_of_nodes() - G.number_of_edges() + traced, c.all + c.with_edges)
       << "n=" << G.number_of_nodes() << " m=" << G.number_of_edges() << " traced faces=" << traced;
+}
+
+// ---------------------------------------------------------------- connectivity
+
+// Whether the nodes that are not in `gone` hang together by the edges (pairs
+// of nodes, every end one of `nodes`) that avoid `gone`: a plain search from
+// one of them. True when at most one node is left. O((n + m) log n).
+template <class Node>
+bool connected_without(const std::set<Node>& nodes, const std::vector<std::pair<Node, Node>>& edges,
+                       const std::set<Node>& gone) {
+  std::map<Node, std::vector<Node>> adj;
+  for (const auto& [a, b] : edges) {
+    if (gone.count(a) != 0 || gone.count(b) != 0) continue;
+    adj[a].push_back(b);
+    adj[b].push_back(a);
+  }
+  std::size_t left = 0;
+  const Node* start = nullptr;
+  for (const Node& x : nodes)
+    if (gone.count(x) == 0) {
+      ++left;
+      if (start == nullptr) start = &x;
+    }
+  if (left == 0) return true;
+  std::set<Node> seen{*start};
+  std::vector<Node> todo{*start};
+  while (!todo.empty()) {
+    const Node x = todo.back();
+    todo.pop_back();
+    for (const Node& y : adj[x])
+      if (seen.insert(y).second) todo.push_back(y);
+  }
+  return seen.size() == left;
+}
+
+// The same for the nodes and edges of G.
+inline bool connected_without(const undi_graph& G, const std::set<node>& gone = {}) {
+  std::set<node> nodes;
+  for (node v : G.nodes()) nodes.insert(v);
+  std::vector<std::pair<node, node>> edges;
+  for (edge e : G.edges()) edges.push_back({G.source(e), G.target(e)});
+  return connected_without(nodes, edges, gone);
 }
 
 // Everything a built or edited graph must satisfy, checked from the rotation
@@ -346,6 +390,159 @@ inline std::optional<std::vector<long long>> residual_potentials(int n, const st
     if (!changed) return d;
   }
   return std::nullopt;
+}
+
+// ---------------------------------------------------------------- a reference minimum-cost flow
+
+enum class flow_verdict { optimal, infeasible, unbounded };
+
+struct reference_flow {
+  flow_verdict status;
+  long long cost;  // the minimum cost when optimal, else 0
+};
+
+// The minimum cost of a flow through the arcs that meets the balances, by
+// plain methods that share nothing with the library's solvers. Loops,
+// negative lower bounds and negative costs are allowed.
+// - A loop carries its lower bound, or its upper one when its cost is
+//   negative; a loop of negative cost without an upper bound makes a
+//   feasible problem unbounded.
+// - Lower bounds are moved into the balances.
+// - A cycle of negative cost over arcs without an upper bound (Bellman-Ford
+//   over those arcs alone) makes a feasible problem unbounded; then only
+//   feasibility is asked, by breadth-first augmenting paths.
+// - Else the negative cycles of the residual network at the lower bounds are
+//   cancelled one by one, each found by Bellman-Ford; then successive
+//   shortest paths (Bellman-Ford with a queue, no potentials) carry the
+//   supplies from a super source to the demands through a super sink.
+// Infeasible when the supplies cannot all reach the demands. An arc without
+// an upper bound has room 2^62, which the amounts of the suites stay far
+// below. O(n m) per cycle or path found.
+inline reference_flow reference_min_cost_flow(int n, const std::vector<flow_arc>& arcs,
+                                              const std::vector<long long>& balance) {
+  const long long big = 1LL << 62;
+  const int S = n, T = n + 1, V = n + 2;
+  auto at = [](int i) { return static_cast<std::size_t>(i); };
+  struct residual {
+    int from, to;
+    long long room, cost;
+    bool endless;  // the forward arc of an arc without an upper bound
+  };
+  std::vector<residual> r;  // arc k and its reverse k ^ 1
+  std::vector<std::vector<int>> out(at(V));
+  auto add = [&](int a, int b, long long room, long long cost, bool endless) {
+    out[at(a)].push_back(static_cast<int>(r.size()));
+    r.push_back({a, b, room, cost, endless});
+    out[at(b)].push_back(static_cast<int>(r.size()));
+    r.push_back({b, a, 0, -cost, false});
+  };
+  std::vector<long long> excess(balance.begin(), balance.end());
+  long long cost = 0;
+  bool unbounded = false;
+  for (const flow_arc& a : arcs) {
+    if (a.from == a.to) {
+      if (a.cost < 0 && a.upper == flow_unbounded) unbounded = true;
+      cost += a.cost * (a.cost < 0 && a.upper != flow_unbounded ? a.upper : a.lower);
+      continue;
+    }
+    excess[at(a.from)] -= a.lower;
+    excess[at(a.to)] += a.lower;
+    cost += a.cost * a.lower;
+    const bool endless = a.upper == flow_unbounded;
+    add(a.from, a.to, endless ? big : a.upper - a.lower, a.cost, endless);
+  }
+  const std::size_t network_arcs = r.size();
+
+  // A cycle of negative cost among the network's residual arcs that pass
+  // `usable`, as residual arc numbers; empty when there is none. Bellman-Ford
+  // from a virtual source joined to every node at cost 0.
+  auto negative_cycle = [&](auto usable) {
+    std::vector<long long> d(at(n), 0);
+    std::vector<int> pred(at(n), -1);
+    int changed = -1;
+    for (int round = 0; round <= n; ++round) {
+      changed = -1;
+      for (std::size_t k = 0; k < network_arcs; ++k) {
+        const residual& a = r[k];
+        if (usable(a) && d[at(a.from)] + a.cost < d[at(a.to)]) {
+          d[at(a.to)] = d[at(a.from)] + a.cost;
+          pred[at(a.to)] = static_cast<int>(k);
+          changed = a.to;
+        }
+      }
+      if (changed < 0) break;
+    }
+    std::vector<int> cycle;
+    if (changed < 0) return cycle;
+    // Still changing after n rounds: n steps back along the predecessors
+    // end on a cycle of them, which is negative.
+    int v = changed;
+    for (int i = 0; i < n; ++i) v = r[at(pred[at(v)])].from;
+    int u = v;
+    do {
+      cycle.push_back(pred[at(u)]);
+      u = r[at(pred[at(u)])].from;
+    } while (u != v);
+    return cycle;
+  };
+  if (!negative_cycle([](const residual& a) { return a.endless; }).empty()) unbounded = true;
+  if (!unbounded)
+    for (;;) {
+      const std::vector<int> cycle = negative_cycle([](const residual& a) { return a.room > 0; });
+      if (cycle.empty()) break;
+      long long amount = LLONG_MAX;
+      for (int k : cycle) amount = std::min(amount, r[at(k)].room);
+      for (int k : cycle) {
+        r[at(k)].room -= amount;
+        r[at(k ^ 1)].room += amount;
+      }
+    }
+
+  long long need = 0, have = 0;
+  for (int v = 0; v < n; ++v) {
+    const long long x = excess[at(v)];
+    if (x > 0) add(S, v, x, 0, false), need += x;
+    if (x < 0) add(v, T, -x, 0, false), have -= x;
+  }
+  if (need != have) return {flow_verdict::infeasible, 0};
+  // Paths from S to T: shortest by cost (no negative cycle is left), or any
+  // breadth-first one when the cost does not matter.
+  long long sent = 0;
+  for (;;) {
+    std::vector<long long> d(at(V), LLONG_MAX);
+    std::vector<int> via(at(V), -1);
+    std::vector<char> queued(at(V), 0);
+    std::deque<int> queue{S};
+    d[at(S)] = 0;
+    queued[at(S)] = 1;
+    while (!queue.empty()) {
+      const int x = queue.front();
+      queue.pop_front();
+      queued[at(x)] = 0;
+      for (int k : out[at(x)]) {
+        const residual& a = r[at(k)];
+        const long long y = unbounded ? d[at(x)] + 1 : d[at(x)] + a.cost;
+        if (a.room > 0 && y < d[at(a.to)]) {
+          d[at(a.to)] = y;
+          via[at(a.to)] = k;
+          if (!queued[at(a.to)]) queued[at(a.to)] = 1, queue.push_back(a.to);
+        }
+      }
+    }
+    if (d[at(T)] == LLONG_MAX) break;
+    long long amount = LLONG_MAX;
+    for (int x = T; x != S; x = r[at(via[at(x)])].from) amount = std::min(amount, r[at(via[at(x)])].room);
+    for (int x = T; x != S; x = r[at(via[at(x)])].from) {
+      r[at(via[at(x)])].room -= amount;
+      r[at(via[at(x)] ^ 1)].room += amount;
+    }
+    sent += amount;
+  }
+  if (sent != need) return {flow_verdict::infeasible, 0};
+  if (unbounded) return {flow_verdict::unbounded, 0};
+  // The flow above the lower bounds is the room of the reverse arcs.
+  for (std::size_t k = 0; k < network_arcs; k += 2) cost += r[k + 1].room * r[k].cost;
+  return {flow_verdict::optimal, cost};
 }
 
 // ---------------------------------------------------------------- upward representations

@@ -6,6 +6,52 @@
 
 #include "kit/error.h"
 
+// ---------------------------------------------------------------- lists, vectors and ids
+
+#include <initializer_list>
+#include <vector>
+
+#include "kit/list.h"
+
+namespace kgl_test {
+
+// A list of the values, in their order.
+template <class T>
+kit::list<T> as_list(std::initializer_list<T> values) {
+  kit::list<T> L;
+  for (const T& x : values) L.append(x);
+  return L;
+}
+
+template <class T>
+kit::list<T> as_list(const std::vector<T>& values) {
+  kit::list<T> L;
+  for (const T& x : values) L.append(x);
+  return L;
+}
+
+// The values of a list, in list order.
+template <class T>
+std::vector<T> as_vector(const kit::list<T>& L) {
+  return std::vector<T>(L.begin(), L.end());
+}
+
+// The ids in G of the elements of L (nodes, edges, faces, ...), in list order.
+template <class Graph, class T>
+std::vector<int> ids(const Graph& G, const kit::list<T>& L) {
+  std::vector<int> r;
+  for (const T& x : L) r.push_back(G.id(x));
+  return r;
+}
+
+// A list of ids stands for itself.
+template <class Graph>
+std::vector<int> ids(const Graph&, const kit::list<int>& L) {
+  return std::vector<int>(L.begin(), L.end());
+}
+
+}  // namespace kgl_test
+
 // The text as a regular expression that matches it literally: every
 // character that is special in a regular expression gets a backslash.
 inline std::string regex_escape(const std::string& s) {

@@ -7,7 +7,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "builders.h"
@@ -166,6 +168,36 @@ TEST(FlowCertificate, RejectsBrokenBoundsAndBalances) {
   lower[2].lower = 2;
   EXPECT_FALSE(flow_is_feasible(lower, supply, {1, 1, 1, 1}));  // below the lower bound of 0-2
   EXPECT_FALSE(flow_is_optimal(lower, supply, {1, 1, 1, 1}, {0, 1, 2, 4}));
+}
+
+// ---------------------------------------------------------------- connectivity
+
+TEST(ConnectivityCertificate, NodesTakenAwayCutAPathButNotACycle) {
+  const std::set<int> nodes = {0, 1, 2, 3};
+  const std::vector<std::pair<int, int>> path = {{0, 1}, {1, 2}, {2, 3}};
+  EXPECT_TRUE(connected_without(nodes, path, {}));
+  EXPECT_TRUE(connected_without(nodes, path, {0}));
+  EXPECT_FALSE(connected_without(nodes, path, {1}));
+  EXPECT_TRUE(connected_without(nodes, path, {1, 0}));
+  EXPECT_TRUE(connected_without(nodes, path, {0, 1, 2, 3}));
+  std::vector<std::pair<int, int>> cycle = path;
+  cycle.push_back({3, 0});
+  EXPECT_TRUE(connected_without(nodes, cycle, {2}));
+  EXPECT_FALSE(connected_without(nodes, cycle, {0, 2}));
+  // An isolated node, and loops and parallel edges that join nothing new.
+  EXPECT_FALSE(connected_without<int>({0, 1, 2}, {{0, 1}, {0, 1}, {2, 2}}, {}));
+  EXPECT_TRUE(connected_without<int>({0, 1, 2}, {{0, 1}, {0, 1}, {2, 2}}, {2}));
+}
+
+TEST(ConnectivityCertificate, OnAGraphWithoutSomeOfItsNodes) {
+  const undi_graph star = make_graph(4, star_edges(3));
+  EXPECT_TRUE(connected_without(star));
+  EXPECT_FALSE(connected_without(star, {star.find_node(0)}));
+  EXPECT_TRUE(connected_without(star, {star.find_node(1)}));
+  EXPECT_TRUE(connected_without(undi_graph()));
+  EXPECT_FALSE(connected_without(make_graph(2, {})));
+  const undi_graph cycle = make_cycle(5);
+  EXPECT_TRUE(connected_without(cycle, {cycle.first_node()}));
 }
 
 }  // namespace

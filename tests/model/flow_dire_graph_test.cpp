@@ -57,8 +57,8 @@ long long exact_cost(const flow_dire_graph& g) {
   return c;
 }
 
-// Independent solver: lower bounds moved into the balances, a super source and
-// sink, successive shortest paths found by Bellman-Ford (no potentials).
+// The shared independent solver on the network: an arc of infinite cost
+// keeps its lower capacity, an upper capacity of INT_MAX is no bound.
 // Answers whether a feasible flow exists and its minimum cost.
 struct reference_result {
   bool feasible;
@@ -66,76 +66,16 @@ struct reference_result {
 };
 
 reference_result reference_min_cost_flow(const std::vector<int>& balance, const std::vector<arc_spec>& arcs) {
-  const long long infinite = 1LL << 50;
-  int n = static_cast<int>(balance.size());
-  int S = n, T = n + 1;
-  struct residual {
-    int to;
-    long long cap, cost;
-  };
-  std::vector<residual> r;
-  std::vector<std::vector<int>> out(static_cast<std::size_t>(n + 2));
-  auto add = [&](int a, int b, long long cap, long long cost) {
-    out[static_cast<std::size_t>(a)].push_back(static_cast<int>(r.size()));
-    r.push_back({b, cap, cost});
-    out[static_cast<std::size_t>(b)].push_back(static_cast<int>(r.size()));
-    r.push_back({a, 0, -cost});
-  };
-  std::vector<long long> excess(balance.begin(), balance.end());
-  long long cost = 0;
+  std::vector<kgl_test::flow_arc> plain;
   for (const arc_spec& a : arcs) {
-    excess[static_cast<std::size_t>(a.from)] -= a.lower;
-    excess[static_cast<std::size_t>(a.to)] += a.lower;
-    cost += static_cast<long long>(a.cost) * a.lower;
-    long long cap = a.upper == INT_MAX ? infinite : a.upper - a.lower;
-    if (a.cost == INT_MAX) cap = 0;
-    add(a.from, a.to, cap, a.cost);
+    const long long upper = a.cost == INT_MAX    ? a.lower
+                            : a.upper == INT_MAX ? kgl_test::flow_unbounded
+                                                 : a.upper;
+    plain.push_back({a.from, a.to, a.lower, upper, a.cost});
   }
-  long long need = 0;
-  for (int x = 0; x < n; ++x) {
-    long long ex = excess[static_cast<std::size_t>(x)];
-    if (ex > 0) {
-      add(S, x, ex, 0);
-      need += ex;
-    }
-    if (ex < 0) add(x, T, -ex, 0);
-  }
-  long long sent = 0;
-  for (;;) {
-    std::vector<long long> d(static_cast<std::size_t>(n + 2), LLONG_MAX);
-    std::vector<int> via(static_cast<std::size_t>(n + 2), -1);
-    d[static_cast<std::size_t>(S)] = 0;
-    // Bellman-Ford with a queue of the nodes whose distance fell.
-    std::vector<int> queue{S};
-    std::vector<char> queued(static_cast<std::size_t>(n + 2), 0);
-    queued[static_cast<std::size_t>(S)] = 1;
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-      int x = queue[head];
-      queued[static_cast<std::size_t>(x)] = 0;
-      for (int k : out[static_cast<std::size_t>(x)]) {
-        const residual& a = r[static_cast<std::size_t>(k)];
-        if (a.cap > 0 && d[static_cast<std::size_t>(x)] + a.cost < d[static_cast<std::size_t>(a.to)]) {
-          d[static_cast<std::size_t>(a.to)] = d[static_cast<std::size_t>(x)] + a.cost;
-          via[static_cast<std::size_t>(a.to)] = k;
-          if (!queued[static_cast<std::size_t>(a.to)]) {
-            queued[static_cast<std::size_t>(a.to)] = 1;
-            queue.push_back(a.to);
-          }
-        }
-      }
-    }
-    if (d[static_cast<std::size_t>(T)] == LLONG_MAX) break;
-    long long amount = LLONG_MAX;
-    for (int x = T; x != S; x = r[static_cast<std::size_t>(via[static_cast<std::size_t>(x)] ^ 1)].to)
-      amount = std::min(amount, r[static_cast<std::size_t>(via[static_cast<std::size_t>(x)])].cap);
-    for (int x = T; x != S; x = r[static_cast<std::size_t>(via[static_cast<std::size_t>(x)] ^ 1)].to) {
-      r[static_cast<std::size_t>(via[static_cast<std::size_t>(x)])].cap -= amount;
-      r[static_cast<std::size_t>(via[static_cast<std::size_t>(x)] ^ 1)].cap += amount;
-    }
-    cost += amount * d[static_cast<std::size_t>(T)];
-    sent += amount;
-  }
-  return {sent == need, cost};
+  const kgl_test::reference_flow r = kgl_test::reference_min_cost_flow(
+      static_cast<int>(balance.size()), plain, std::vector<long long>(balance.begin(), balance.end()));
+  return {r.status == kgl_test::flow_verdict::optimal, r.cost};
 }
 
 // The augmentation loop written out plainly on a residual dire_graph with the

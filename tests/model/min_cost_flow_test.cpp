@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "certificates.h"
 #include "flow_networks.h"
 
 namespace {
@@ -52,132 +53,26 @@ std::string certificate_fault(const problem& p, const mcf::solution& s) {
   return "";
 }
 
-// Independent solver by another method: a feasible flow by augmenting paths
-// (Edmonds-Karp) from a super source to a super sink, then cancelling
-// negative cycles found by Bellman-Ford until none is left.
+// The shared independent solver (negative cycles cancelled, then shortest
+// paths by Bellman-Ford) on p, its verdict in the solver's terms.
 struct reference_result {
   outcome status;
   long long cost;
 };
 
-reference_result cycle_cancelling(const problem& p) {
-  const long long big = 1LL << 62;  // room of an unbounded arc
-  const int n = p.nodes, S = n, T = n + 1;
-  struct residual {
-    int to;
-    long long room, cost;
-  };
-  std::vector<residual> r;
-  std::vector<std::vector<int>> out(static_cast<std::size_t>(n + 2));
-  auto add = [&](int a, int b, long long room, long long cost) {
-    out[static_cast<std::size_t>(a)].push_back(static_cast<int>(r.size()));
-    r.push_back({b, room, cost});
-    out[static_cast<std::size_t>(b)].push_back(static_cast<int>(r.size()));
-    r.push_back({a, 0, -cost});
-  };
-  std::vector<long long> excess(p.balance.begin(), p.balance.end());
-  long long cost = 0;
-  bool endless_loop = false;
-  for (const arc& a : p.arcs) {
-    if (a.tail == a.head) {
-      if (a.cost < 0 && a.upper == inf) endless_loop = true;
-      cost += a.cost * (a.cost < 0 && a.upper != inf ? a.upper : a.lower);
-      continue;
-    }
-    excess[static_cast<std::size_t>(a.tail)] -= a.lower;
-    excess[static_cast<std::size_t>(a.head)] += a.lower;
-    cost += a.cost * a.lower;
-    add(a.tail, a.head, a.upper == inf ? big : a.upper - a.lower, a.cost);
+reference_result reference_solution(const problem& p) {
+  std::vector<kgl_test::flow_arc> plain;
+  for (const arc& a : p.arcs) plain.push_back({a.tail, a.head, a.lower, a.upper, a.cost});
+  const kgl_test::reference_flow r = kgl_test::reference_min_cost_flow(p.nodes, plain, p.balance);
+  switch (r.status) {
+    case kgl_test::flow_verdict::optimal:
+      return {outcome::optimal, r.cost};
+    case kgl_test::flow_verdict::infeasible:
+      return {outcome::infeasible, 0};
+    case kgl_test::flow_verdict::unbounded:
+      break;
   }
-  const std::size_t network_arcs = r.size();
-  long long need = 0, have = 0;
-  for (int v = 0; v < n; ++v) {
-    long long x = excess[static_cast<std::size_t>(v)];
-    if (x > 0) add(S, v, x, 0), need += x;
-    if (x < 0) add(v, T, -x, 0), have -= x;
-  }
-  if (need != have) return {outcome::infeasible, 0};
-  // Breadth-first augmenting paths.
-  long long sent = 0;
-  for (;;) {
-    std::vector<int> via(static_cast<std::size_t>(n + 2), -1);
-    std::vector<int> queue{S};
-    via[static_cast<std::size_t>(S)] = -2;
-    for (std::size_t h = 0; h < queue.size() && via[static_cast<std::size_t>(T)] == -1; ++h)
-      for (int k : out[static_cast<std::size_t>(queue[h])]) {
-        const residual& a = r[static_cast<std::size_t>(k)];
-        if (a.room > 0 && via[static_cast<std::size_t>(a.to)] == -1) {
-          via[static_cast<std::size_t>(a.to)] = k;
-          queue.push_back(a.to);
-        }
-      }
-    if (via[static_cast<std::size_t>(T)] == -1) break;
-    long long amount = LLONG_MAX;
-    for (int v = T; v != S; v = r[static_cast<std::size_t>(via[static_cast<std::size_t>(v)] ^ 1)].to)
-      amount = std::min(amount, r[static_cast<std::size_t>(via[static_cast<std::size_t>(v)])].room);
-    for (int v = T; v != S; v = r[static_cast<std::size_t>(via[static_cast<std::size_t>(v)] ^ 1)].to) {
-      r[static_cast<std::size_t>(via[static_cast<std::size_t>(v)])].room -= amount;
-      r[static_cast<std::size_t>(via[static_cast<std::size_t>(v)] ^ 1)].room += amount;
-    }
-    sent += amount;
-  }
-  if (sent != need) return {outcome::infeasible, 0};
-  if (endless_loop) return {outcome::unbounded, 0};
-  // A flow exists; the cost has no lower bound exactly when the arcs of
-  // unbounded capacity hold a cycle of negative cost (Floyd-Warshall).
-  {
-    const long long none = LLONG_MAX / 4;
-    std::vector<std::vector<long long>> d(static_cast<std::size_t>(n),
-                                          std::vector<long long>(static_cast<std::size_t>(n), none));
-    for (const arc& a : p.arcs)
-      if (a.upper == inf && a.tail != a.head) {
-        long long& x = d[static_cast<std::size_t>(a.tail)][static_cast<std::size_t>(a.head)];
-        x = std::min(x, a.cost);
-      }
-    for (std::size_t k = 0; k < d.size(); ++k)
-      for (std::size_t i = 0; i < d.size(); ++i)
-        for (std::size_t j = 0; j < d.size(); ++j)
-          if (d[i][k] < none && d[k][j] < none) d[i][j] = std::min(d[i][j], d[i][k] + d[k][j]);
-    for (std::size_t i = 0; i < d.size(); ++i)
-      if (d[i][i] < 0) return {outcome::unbounded, 0};
-  }
-  // Only the network's own arcs take part in cycles.
-  for (std::size_t k = network_arcs; k < r.size(); ++k) r[k].room = 0;
-  for (;;) {
-    std::vector<long long> d(static_cast<std::size_t>(n), 0);
-    std::vector<int> pred(static_cast<std::size_t>(n), -1);
-    int changed = -1;
-    for (int round = 0; round <= n; ++round) {
-      changed = -1;
-      for (std::size_t k = 0; k < network_arcs; ++k) {
-        const residual& a = r[k];
-        int from = r[k ^ 1].to;
-        if (a.room > 0 && d[static_cast<std::size_t>(from)] + a.cost < d[static_cast<std::size_t>(a.to)]) {
-          d[static_cast<std::size_t>(a.to)] = d[static_cast<std::size_t>(from)] + a.cost;
-          pred[static_cast<std::size_t>(a.to)] = static_cast<int>(k);
-          changed = a.to;
-        }
-      }
-      if (changed < 0) break;
-    }
-    if (changed < 0) break;
-    int v = changed;
-    for (int i = 0; i < n; ++i) v = r[static_cast<std::size_t>(pred[static_cast<std::size_t>(v)] ^ 1)].to;
-    std::vector<int> cycle;
-    int u = v;
-    do {
-      cycle.push_back(pred[static_cast<std::size_t>(u)]);
-      u = r[static_cast<std::size_t>(pred[static_cast<std::size_t>(u)] ^ 1)].to;
-    } while (u != v);
-    long long amount = LLONG_MAX;
-    for (int k : cycle) amount = std::min(amount, r[static_cast<std::size_t>(k)].room);
-    for (int k : cycle) {
-      r[static_cast<std::size_t>(k)].room -= amount;
-      r[static_cast<std::size_t>(k) ^ 1].room += amount;
-    }
-  }
-  for (std::size_t k = 0; k < network_arcs; k += 2) cost += r[k + 1].room * r[k].cost;
-  return {outcome::optimal, cost};
+  return {outcome::unbounded, 0};
 }
 
 // ---------------------------------------------------------------- cases
@@ -273,7 +168,11 @@ TEST(MinCostFlow, SmallCases) {
     SCOPED_TRACE(row.name);
     mcf::solution s = mcf::solve(row.p.nodes, row.p.arcs, row.p.balance);
     ASSERT_EQ(s.status, row.status);
-    EXPECT_EQ(cycle_cancelling(row.p).status, row.status);
+    const reference_result want = reference_solution(row.p);
+    EXPECT_EQ(want.status, row.status);
+    if (row.status == outcome::optimal) {
+      EXPECT_EQ(want.cost, row.cost);
+    }
     if (row.status != outcome::optimal) continue;
     EXPECT_EQ(certificate_fault(row.p, s), "");
     EXPECT_EQ(s.cost, row.cost);
@@ -351,7 +250,7 @@ TEST(MinCostFlow, AgreesWithCycleCancellingOnRandomNetworks) {
     problem p = random_problem(rng, round < 1500 ? 5 : 10, round < 1500 ? 8 : 25, negative);
     SCOPED_TRACE("round " + std::to_string(round));
     mcf::solution s = mcf::solve(p.nodes, p.arcs, p.balance);
-    reference_result want = cycle_cancelling(p);
+    reference_result want = reference_solution(p);
     ASSERT_EQ(s.status, want.status);
     ++count[static_cast<int>(s.status)];
     if (s.status != outcome::optimal) continue;

@@ -21,22 +21,7 @@
 
 namespace {
 
-std::vector<int> ids(const undi_graph& g, const list<edge>& L) {
-  std::vector<int> r;
-  for (edge e : L) r.push_back(g.id(e));
-  return r;
-}
-
-std::vector<int> ids(const undi_graph& g, const list<node>& L) {
-  std::vector<int> r;
-  for (node v : L) r.push_back(g.id(v));
-  return r;
-}
-
-std::vector<int> ids(const undi_graph& g, const list<int>& L) {
-  (void)g;
-  return L.to_vector();
-}
+using kgl_test::ids;
 
 // v's rotation as edge ids, from its first edge.
 std::vector<int> rot(const undi_graph& g, node v) { return ids(g, g.adj_edges(v)); }

@@ -36,11 +36,7 @@ void read_from(undi_graph& g, const std::string& text) {
   g.read_section_from_fstream(is);
 }
 
-std::vector<int> ids(const undi_graph& g, const list<edge>& L) {
-  std::vector<int> r;
-  for (edge e : L) r.push_back(g.id(e));
-  return r;
-}
+using kgl_test::ids;
 
 std::vector<int> rotation_ids(const undi_graph& g, node v) { return ids(g, g.adj_edges(v)); }
 

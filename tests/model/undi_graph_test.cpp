@@ -15,17 +15,7 @@
 
 namespace {
 
-std::vector<int> ids(const undi_graph& g, const list<edge>& L) {
-  std::vector<int> r;
-  for (edge e : L) r.push_back(g.id(e));
-  return r;
-}
-
-std::vector<int> ids(const undi_graph& g, const list<node>& L) {
-  std::vector<int> r;
-  for (node v : L) r.push_back(g.id(v));
-  return r;
-}
+using kgl_test::ids;
 
 // The rotation of v as edge ids, turned to start at its smallest id, so that
 // two rotations compare as cyclic orders.

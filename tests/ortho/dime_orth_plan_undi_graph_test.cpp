@@ -21,13 +21,8 @@ namespace {
 
 using xy = std::pair<int, int>;
 
-std::vector<point> as_vector(const list<point>& L) { return std::vector<point>(L.begin(), L.end()); }
-
-list<point> as_list(const std::vector<point>& V) {
-  list<point> L;
-  for (const point& p : V) L.append(p);
-  return L;
-}
+using kgl_test::as_list;
+using kgl_test::as_vector;
 
 std::map<int, xy> sketch_positions(const sketch& S) {
   std::map<int, xy> m;

@@ -13,14 +13,8 @@ using D_ = dime_orth_plan_undi_graph;
 
 namespace {
 
-std::vector<int> as_vector(const list<int>& L) { return std::vector<int>(L.begin(), L.end()); }
-
-template <class T>
-std::vector<int> ids(const D_& D, const list<T>& L) {
-  std::vector<int> r;
-  for (T x : L) r.push_back(D.id(x));
-  return r;
-}
+using kgl_test::as_vector;
+using kgl_test::ids;
 
 // The sketch dimensioned so that every node lies where the sketch puts it.
 D_ dimensioned(const sketch& S) {

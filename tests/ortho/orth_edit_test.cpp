@@ -19,14 +19,6 @@ using namespace kgl_test;
 
 namespace {
 
-list<int> as_list(const std::vector<int>& V) {
-  list<int> L;
-  for (int x : V) L.append(x);
-  return L;
-}
-
-std::vector<int> as_vector(const list<int>& L) { return std::vector<int>(L.begin(), L.end()); }
-
 border_step step(const orth_plan_undi_graph& O, int a, int b) {
   const node v = O.find_node(a);
   return O.border_step_moving_along_edge(O.find_edge_between(v, O.find_node(b)), v);

@@ -17,12 +17,6 @@ using namespace kgl_test;
 
 namespace {
 
-std::vector<int> ids(const orth_plan_undi_graph& O, const list<edge>& L) {
-  std::vector<int> r;
-  for (edge e : L) r.push_back(O.id(e));
-  return r;
-}
-
 // A laid-out representation: orthogonal by the records alone, its bends
 // counted from the records agreeing with its own count, and (every edge
 // MINIMAL) its cost the number of its bends.

@@ -121,11 +121,8 @@ testing::AssertionResult constraints_kept(const orth_plan_undi_graph& O) {
 // an angle fixed to 90 degrees or more). Unlike the layout, every edge gets
 // its own pair of face-to-face arcs (each direction its bends may take, cost
 // 0 for a free edge), which leaves the optimum as it is.
-struct test_arc {
-  int from, to;
-  long long lower, upper, cost;
-};
-constexpr long long unbounded = 1LL << 40;
+using test_arc = kgl_test::flow_arc;
+constexpr long long unbounded = kgl_test::flow_unbounded;
 
 struct test_network {
   int nodes = 0;
@@ -204,72 +201,12 @@ test_network network_of(const orth_plan_undi_graph& O, bool close_crossings = fa
   return N;
 }
 
-// Minimum cost by successive shortest paths, each found by Bellman-Ford
-// (queue-based) in the residual network, from a super source at the
-// supplies to a super sink at the demands; lower bounds are moved into the
-// balances first. None when the demands cannot all be met.
+// The least cost of the network by the shared independent solver; none when
+// the demands cannot all be met.
 std::optional<long long> min_cost(const test_network& N) {
-  struct residual {
-    int to;
-    long long room, cost;
-  };
-  const int S = N.nodes, T = N.nodes + 1, V = N.nodes + 2;
-  std::vector<residual> R;
-  std::vector<std::vector<int>> out(static_cast<std::size_t>(V));
-  auto link = [&](int a, int b, long long room, long long cost) {
-    out[static_cast<std::size_t>(a)].push_back(static_cast<int>(R.size()));
-    R.push_back({b, room, cost});
-    out[static_cast<std::size_t>(b)].push_back(static_cast<int>(R.size()));
-    R.push_back({a, 0, -cost});
-  };
-  std::vector<long long> excess = N.balance;
-  long long total = 0;
-  for (const test_arc& a : N.arcs) {
-    excess[static_cast<std::size_t>(a.from)] -= a.lower;
-    excess[static_cast<std::size_t>(a.to)] += a.lower;
-    total += a.lower * a.cost;
-    link(a.from, a.to, a.upper - a.lower, a.cost);
-  }
-  long long need = 0;
-  for (int v = 0; v < N.nodes; ++v) {
-    const long long x = excess[static_cast<std::size_t>(v)];
-    if (x > 0) link(S, v, x, 0), need += x;
-    if (x < 0) link(v, T, -x, 0);
-  }
-  while (need > 0) {
-    std::vector<long long> dist(static_cast<std::size_t>(V), LLONG_MAX);
-    std::vector<int> via(static_cast<std::size_t>(V), -1);
-    std::vector<char> queued(static_cast<std::size_t>(V), 0);
-    std::deque<int> queue{S};
-    dist[static_cast<std::size_t>(S)] = 0;
-    while (!queue.empty()) {
-      const int x = queue.front();
-      queue.pop_front();
-      queued[static_cast<std::size_t>(x)] = 0;
-      for (int r : out[static_cast<std::size_t>(x)]) {
-        const residual& a = R[static_cast<std::size_t>(r)];
-        if (a.room == 0) continue;
-        const long long d = dist[static_cast<std::size_t>(x)] + a.cost;
-        if (d < dist[static_cast<std::size_t>(a.to)]) {
-          dist[static_cast<std::size_t>(a.to)] = d;
-          via[static_cast<std::size_t>(a.to)] = r;
-          if (!queued[static_cast<std::size_t>(a.to)])
-            queued[static_cast<std::size_t>(a.to)] = 1, queue.push_back(a.to);
-        }
-      }
-    }
-    if (dist[static_cast<std::size_t>(T)] == LLONG_MAX) return std::nullopt;
-    long long amount = need;
-    for (int x = T; x != S; x = R[static_cast<std::size_t>(via[static_cast<std::size_t>(x)] ^ 1)].to)
-      amount = std::min(amount, R[static_cast<std::size_t>(via[static_cast<std::size_t>(x)])].room);
-    for (int x = T; x != S; x = R[static_cast<std::size_t>(via[static_cast<std::size_t>(x)] ^ 1)].to) {
-      R[static_cast<std::size_t>(via[static_cast<std::size_t>(x)])].room -= amount;
-      R[static_cast<std::size_t>(via[static_cast<std::size_t>(x)] ^ 1)].room += amount;
-    }
-    total += amount * dist[static_cast<std::size_t>(T)];
-    need -= amount;
-  }
-  return total;
+  const kgl_test::reference_flow r = kgl_test::reference_min_cost_flow(N.nodes, N.arcs, N.balance);
+  if (r.status != kgl_test::flow_verdict::optimal) return std::nullopt;
+  return r.cost;
 }
 
 // ---------------------------------------------------------------- layouts

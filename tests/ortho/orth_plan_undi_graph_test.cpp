@@ -15,14 +15,6 @@ using namespace kgl_test;
 
 namespace {
 
-std::vector<int> as_vector(const list<int>& L) { return std::vector<int>(L.begin(), L.end()); }
-
-list<int> as_list(const std::vector<int>& V) {
-  list<int> L;
-  for (int x : V) L.append(x);
-  return L;
-}
-
 // The steps of every face, in face order and walking order.
 std::vector<border_step> all_steps(const plan_undi_graph& P) {
   std::vector<border_step> S;

@@ -21,12 +21,6 @@ border_step step(const orth_plan_undi_graph& O, int a, int b) {
   return O.border_step_moving_along_edge(O.find_edge_between(v, O.find_node(b)), v);
 }
 
-list<int> as_list(const std::vector<int>& V) {
-  list<int> L;
-  for (int x : V) L.append(x);
-  return L;
-}
-
 // The square 0-1-2-3 with every corner letter and both bend letters: the
 // external (first) face walks 0 1 2 3 with stop corners 270, 360, 0, 180 and
 // the bends R L on the step from 1 to 2; the internal face walks 0 3 2 1

@@ -16,18 +16,6 @@ using namespace kgl_test;
 
 namespace {
 
-list<int> as_list(const std::vector<int>& V) {
-  list<int> L;
-  for (int x : V) L.append(x);
-  return L;
-}
-
-std::vector<int> ids(const orth_plan_undi_graph& O, const list<edge>& L) {
-  std::vector<int> r;
-  for (edge e : L) r.push_back(O.id(e));
-  return r;
-}
-
 // The step from the node with id a to the node with id b.
 border_step step(const orth_plan_undi_graph& O, int a, int b) {
   const node v = O.find_node(a);

@@ -58,12 +58,6 @@ std::vector<int> bends_from(const orth_plan_undi_graph& O, edge e, node v) {
   return r;
 }
 
-list<int> as_list(const std::vector<int>& v) {
-  list<int> L;
-  for (int b : v) L.append(b);
-  return L;
-}
-
 // A rectangle laid out with the fewest bends: four corners of 90 degrees
 // inside, no bends.
 orth_plan_undi_graph rectangle() { return orth_plan_undi_graph(make_cycle(4), 2, true); }

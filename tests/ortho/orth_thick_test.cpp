@@ -16,12 +16,6 @@ using namespace kgl_test;
 
 namespace {
 
-list<int> as_list(const std::vector<int>& V) {
-  list<int> L;
-  for (int x : V) L.append(x);
-  return L;
-}
-
 // n codes of a turn count: n > 0 right bends, n < 0 left bends.
 list<int> turns(int n) {
   list<int> L;

@@ -9,6 +9,7 @@
 #include "_zx4_upwa_plan_undi_graph.h"
 #include "builders.h"
 #include "certificates.h"
+#include "test_support.h"
 
 namespace upwa_test {
 
@@ -42,17 +43,7 @@ inline void expect_upward(upwa_plan_undi_graph& U) {
   EXPECT_TRUE(U.is_upward_consistent());
 }
 
-inline std::vector<int> ids(const upwa_plan_undi_graph& U, const list<edge>& L) {
-  std::vector<int> r;
-  for (edge e : L) r.push_back(U.id(e));
-  return r;
-}
-
-inline std::vector<int> ids(const upwa_plan_undi_graph& U, const list<node>& L) {
-  std::vector<int> r;
-  for (node v : L) r.push_back(U.id(v));
-  return r;
-}
+using kgl_test::ids;
 
 // The face of U other than f, for graphs of two faces.
 inline face other_face(const upwa_plan_undi_graph& U, face f) {

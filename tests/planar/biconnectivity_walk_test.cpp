@@ -13,6 +13,7 @@
 #include "_zx4_SPQR_tree.h"
 #include "_zx4_split_component.h"
 #include "builders.h"
+#include "certificates.h"
 #include "test_support.h"
 
 namespace {
@@ -20,48 +21,12 @@ namespace {
 using kgl_test::edge_list;
 using kgl_test::make_graph;
 
-// Connected after dropping the node with position skip in node order (-1:
-// none)? A plain search over the edges, by ids of this graph alone.
-bool connected_without(const undi_graph& g, int skip) {
-  std::vector<node> N;
-  for (node v : g.nodes()) N.push_back(v);
-  const int n = static_cast<int>(N.size());
-  if (n - (skip >= 0 ? 1 : 0) <= 1) return true;
-  auto pos = [&](node v) {
-    for (int i = 0; i < n; ++i)
-      if (N[static_cast<std::size_t>(i)] == v) return i;
-    return -1;
-  };
-  std::vector<std::vector<int>> adj(static_cast<std::size_t>(n));
-  for (edge e : g.edges()) {
-    const int a = pos(g.source(e));
-    const int b = pos(g.target(e));
-    adj[static_cast<std::size_t>(a)].push_back(b);
-    adj[static_cast<std::size_t>(b)].push_back(a);
-  }
-  const int start = skip == 0 ? 1 : 0;
-  std::vector<bool> seen(static_cast<std::size_t>(n), false);
-  std::vector<int> todo{start};
-  seen[static_cast<std::size_t>(start)] = true;
-  int reached = 1;
-  while (!todo.empty()) {
-    const int x = todo.back();
-    todo.pop_back();
-    for (int y : adj[static_cast<std::size_t>(x)]) {
-      if (y == skip || seen[static_cast<std::size_t>(y)]) continue;
-      seen[static_cast<std::size_t>(y)] = true;
-      ++reached;
-      todo.push_back(y);
-    }
-  }
-  return reached == n - (skip >= 0 ? 1 : 0);
-}
+using kgl_test::connected_without;
 
 bool biconnected_by_definition(const undi_graph& g) {
-  const int n = g.number_of_nodes();
-  if (!connected_without(g, -1)) return false;
-  for (int i = 0; i < n; ++i)
-    if (!connected_without(g, i)) return false;
+  if (!connected_without(g)) return false;
+  for (node v : g.nodes())
+    if (!connected_without(g, {v})) return false;
   return true;
 }
 

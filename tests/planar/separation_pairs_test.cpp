@@ -32,38 +32,12 @@ using kgl_test::generate_biconnected;
 
 std::pair<int, int> key(int a, int b) { return a < b ? std::make_pair(a, b) : std::make_pair(b, a); }
 
-// Whether the graph without the nodes in gone (ids) is connected.
-bool connected_without(const plan_undi_graph& P, const std::set<int>& gone) {
-  std::map<int, std::vector<int>> adj;
-  int start = -1, count = 0;
-  for (node v : P.nodes()) {
-    if (gone.count(P.id(v)) != 0) continue;
-    ++count;
-    if (start < 0) start = P.id(v);
-    adj[P.id(v)];
-  }
-  for (edge e : P.edges()) {
-    int a = P.id(P.source(e)), b = P.id(P.target(e));
-    if (gone.count(a) != 0 || gone.count(b) != 0) continue;
-    adj[a].push_back(b);
-    adj[b].push_back(a);
-  }
-  if (count == 0) return true;
-  std::set<int> seen{start};
-  std::vector<int> todo{start};
-  while (!todo.empty()) {
-    int v = todo.back();
-    todo.pop_back();
-    for (int w : adj[v])
-      if (seen.insert(w).second) todo.push_back(w);
-  }
-  return static_cast<int>(seen.size()) == count;
-}
+using kgl_test::connected_without;
 
 bool biconnected_brute_force(const plan_undi_graph& P) {
   if (!connected_without(P, {})) return false;
   for (node v : P.nodes())
-    if (!connected_without(P, {P.id(v)})) return false;
+    if (!connected_without(P, {v})) return false;
   return true;
 }
 
@@ -154,8 +128,7 @@ TEST(SeparationPairs, SimpleBiconnectedGraphsAgreeWithBruteForce) {
     std::set<std::pair<int, int>> expected;
     for (node u : P.nodes())
       for (node w : P.nodes())
-        if (P.id(u) < P.id(w) && !connected_without(P, {P.id(u), P.id(w)}))
-          expected.insert({P.id(u), P.id(w)});
+        if (P.id(u) < P.id(w) && !connected_without(P, {u, w})) expected.insert({P.id(u), P.id(w)});
     EXPECT_EQ(found, expected);
   }
 }

@@ -17,6 +17,7 @@
 
 #include "_zx4_SPQR_tree.h"
 #include "builders.h"
+#include "certificates.h"
 
 namespace {
 
@@ -29,32 +30,7 @@ struct piece {
   std::vector<bool> virtual_edge;
 };
 
-// Connected after removing the nodes in gone (ids), counting only the rest.
-bool connected_without(const piece& p, const std::set<int>& nodes, const std::set<int>& gone) {
-  std::map<int, std::vector<int>> adj;
-  for (auto [a, b] : p.edges) {
-    if (gone.count(a) || gone.count(b)) continue;
-    adj[a].push_back(b);
-    adj[b].push_back(a);
-  }
-  int start = -1;
-  std::size_t left = 0;
-  for (int x : nodes)
-    if (!gone.count(x)) {
-      ++left;
-      start = x;
-    }
-  if (left == 0) return true;
-  std::set<int> seen{start};
-  std::vector<int> stack{start};
-  while (!stack.empty()) {
-    const int x = stack.back();
-    stack.pop_back();
-    for (int y : adj[x])
-      if (seen.insert(y).second) stack.push_back(y);
-  }
-  return seen.size() == left;
-}
+using kgl_test::connected_without;
 
 // Whether the piece is what its kind claims; the reason when not.
 std::string check_piece(const piece& p, std::size_t brute_force_limit) {
@@ -67,7 +43,7 @@ std::string check_piece(const piece& p, std::size_t brute_force_limit) {
     ++degree[a];
     ++degree[b];
   }
-  if (!connected_without(p, nodes, {})) return "not connected";
+  if (!connected_without(nodes, p.edges, {})) return "not connected";
   switch (p.kind) {
     case CYCLE:
       if (nodes.size() < 3) return "a polygon of fewer than three nodes";
@@ -88,7 +64,7 @@ std::string check_piece(const piece& p, std::size_t brute_force_limit) {
       if (nodes.size() > brute_force_limit) return "";
       for (auto i = nodes.begin(); i != nodes.end(); ++i)
         for (auto j = std::next(i); j != nodes.end(); ++j)
-          if (!connected_without(p, nodes, {*i, *j}))
+          if (!connected_without(nodes, p.edges, {*i, *j}))
             return "nodes " + std::to_string(*i) + " and " + std::to_string(*j) +
                    " separate a triconnected piece";
       return "";

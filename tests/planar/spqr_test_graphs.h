@@ -12,6 +12,7 @@
 
 #include "_zx4_split_component.h"
 #include "builders.h"
+#include "certificates.h"
 #include "test_support.h"
 
 namespace spqr_test {
@@ -36,28 +37,6 @@ inline undi_graph make_strip(int k) {
   return make_graph(k, e);
 }
 
-// Whether g stays connected after removing a and b (nil: none).
-inline bool connected_without(const undi_graph& g, node a, node b) {
-  std::set<node> seen;
-  std::vector<node> stack;
-  for (node v : g.nodes())
-    if (v != a && v != b) {
-      stack.push_back(v);
-      seen.insert(v);
-      break;
-    }
-  while (!stack.empty()) {
-    node v = stack.back();
-    stack.pop_back();
-    for (edge e : g.adj_edges(v)) {
-      node w = g.opposite(v, e);
-      if (w != a && w != b && seen.insert(w).second) stack.push_back(w);
-    }
-  }
-  int rest = g.number_of_nodes() - (a ? 1 : 0) - (b ? 1 : 0);
-  return static_cast<int>(seen.size()) == rest;
-}
-
 // Triconnected in the sense of the decomposition: simple, at least 4 nodes,
 // no separation pair (brute force).
 inline bool is_triconnected(const undi_graph& g) {
@@ -68,7 +47,7 @@ inline bool is_triconnected(const undi_graph& g) {
   for (node v : g.nodes()) V.push_back(v);
   for (std::size_t i = 0; i < V.size(); ++i)
     for (std::size_t j = i + 1; j < V.size(); ++j)
-      if (!connected_without(g, V[i], V[j])) return false;
+      if (!kgl_test::connected_without(g, {V[i], V[j]})) return false;
   return true;
 }
 

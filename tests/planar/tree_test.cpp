@@ -16,11 +16,7 @@ namespace {
 
 using kgl_test::make_graph;
 
-std::vector<int> ids(const tree& t, const list<node>& L) {
-  std::vector<int> r;
-  for (node v : L) r.push_back(t.id(v));
-  return r;
-}
+using kgl_test::ids;
 
 std::vector<int> son_ids(const tree& t, node v) {
   std::vector<int> r;

@@ -1,5 +1,6 @@
 #include "OspfDrawer.h"
 
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -26,9 +27,88 @@ constexpr int kAngle270 = 3;
   throw std::logic_error(message);
 }
 
-// 1 when the walk round f meets the nodes of c (first visits) in the cyclic
-// order of c, -1 when in the reverse order, 0 otherwise. O(|f|)
-int face_order(const plan_undi_graph& P, face f, const node_array<int>& rank, int k) {
+// ---------------------------------------------------------------- side lists
+
+// The ids of the side nodes by side index, each side in the caller's order.
+struct side_lists {
+  list<int> ids[4];
+
+  // Every side node in the order the frame runs through them: north, west,
+  // south, east, each side in its order. O(side nodes)
+  list<int> in_frame_order() const {
+    list<int> all;
+    for (const list<int>& side : ids) {
+      for (int id : side) all.append(id);
+    }
+    return all;
+  }
+  // The first side (in frame order) that names a node; -1 when none does.
+  int first_side() const {
+    for (int k = 0; k < 4; ++k) {
+      if (!ids[k].empty()) return k;
+    }
+    return -1;
+  }
+  // The sides of the mirror image (left and right swapped): each side
+  // reversed, west and east exchanged. Its frame order is the reverse of
+  // this one's, read from another start. O(side nodes)
+  side_lists mirrored() const {
+    list<int> reversed[4];
+    for (int k = 0; k < 4; ++k) {
+      for (int id : ids[k]) reversed[k].push_front(id);
+    }
+    side_lists m;
+    m.ids[0] = reversed[0];
+    m.ids[1] = reversed[3];
+    m.ids[2] = reversed[2];
+    m.ids[3] = reversed[1];
+    return m;
+  }
+};
+
+side_lists read_side_lists(const SideConstraints* record) {
+  side_lists sides;
+  if (record != nullptr) {
+    for (int k = 0; k < 4; ++k) sides.ids[k] = listFromChain(record->get(kSideCode[k]));
+  }
+  return sides;
+}
+
+// The nodes of P with the given ids, in their order. O(ids)
+list<node> nodes_with_ids(const plan_undi_graph& P, const list<int>& ids) {
+  list<node> nodes;
+  for (int id : ids) {
+    node v = P.find_node(id);
+    if (v == NULL_NODE) fail("OspfDrawer::computeDrawing : a side id names no node");
+    nodes.append(v);
+  }
+  return nodes;
+}
+
+// The place of every side node in the frame order, -1 for the other nodes.
+// A node named twice could not stand twice on one frame cycle. O(n)
+node_array<int> ranks_of(const plan_undi_graph& P, const list<node>& side_nodes) {
+  node_array<int> rank(P.nodes_and_edges(), -1);
+  int index = 0;
+  for (node v : side_nodes) {
+    if (rank[v] >= 0) fail("OspfDrawer::computeDrawing : a side node is named twice");
+    rank[v] = index++;
+  }
+  return rank;
+}
+
+// ---------------------------------------------------------------- visits of a face walk
+
+// A face's walk passes a cut node once for every block (and bridge) that the
+// node joins on that face. Each such passage is a corner of the face: the
+// corner at position i of the walk lies between step i - 1, which arrives at
+// the node, and step i, which leaves it (positions taken cyclically). A frame
+// edge placed at a corner goes in right after the arriving step's edge.
+
+// 1 when the first visits of the walk round f to the side nodes (ranks
+// 0..k-1) come in the order of the ranks, read cyclically; -1 when in the
+// reverse order; 0 otherwise. O(|f| + k)
+int first_visit_order(const plan_undi_graph& P, face f, const node_array<int>& rank, int k) {
   std::vector<int> seen;
   std::vector<bool> met(k, false);
   for (border_step s = P.first_border_step(f); s != nullptr; s = P.succ_border_step(s)) {
@@ -48,21 +128,100 @@ int face_order(const plan_undi_graph& P, face f, const node_array<int>& rank, in
   return forward ? 1 : backward ? -1 : 0;
 }
 
-// The face to frame: the first face of P (in face order) at which every node
-// of c lies and whose walk meets them in the order of c (order 1), else the
-// first that meets them in the reverse order (order -1), else the first at
-// which they all lie (order 0); none when there is none. The same-face constraint makes the planar graph have
-// such a face, but in either sense; a cycle has two faces that hold every
-// node, met in opposite senses. Each side node counts a face once however
-// often it lies on it, so the search costs the degrees of c, the number of
-// faces and the sizes of the faces that hold all of c.
-face first_face_holding(const plan_undi_graph& P, const list<node>& c, int& order) {
+// Corners of f at which a frame through the side nodes in rank order
+// (reversed: in the reverse order) can join them: for each rank, the edge
+// whose step of f arrives at the chosen corner of that node. The walk holds
+// the nodes in order when some corners t_0 < t_1 < ... < t_{k-1} < t_0 + |f|
+// of the walk run twice hold the ranks 0 .. k-1; empty when none do.
+//
+// Of the choices, the one found walking from f's first step: t_1 is the
+// first corner of rank 1 after a corner of rank 0, t_0 the last corner of
+// rank 0 before t_1, and every later t_i the first corner of rank i after
+// t_{i-1}. The first such start whose last corner comes within one lap of
+// t_0 is taken. Each start is tried in O(1): the end of the greedy run from
+// every corner is worked out beforehand, walking the doubled walk
+// backwards. O(|f| + k)
+std::vector<edge> corners_in_order(const plan_undi_graph& P, face f, const node_array<int>& rank, int k,
+                                   bool reversed) {
+  std::vector<border_step> walk;
+  for (border_step s = P.first_border_step(f); s != nullptr; s = P.succ_border_step(s)) walk.push_back(s);
+  const int lap = static_cast<int>(walk.size());
+  if (k <= 0 || lap == 0) return {};
+  std::vector<int> rank_at(walk.size());
+  for (int i = 0; i < lap; ++i) {
+    const int r = rank[P.start_node(walk[i])];
+    rank_at[i] = r < 0 || !reversed ? r : k - 1 - r;
+  }
+  auto arriving_edge = [&](int corner) { return P.owner_edge(walk[(corner + lap - 1) % lap]); };
+  if (k == 1) {
+    for (int i = 0; i < lap; ++i) {
+      if (rank_at[i] == 0) return {arriving_edge(i)};
+    }
+    return {};
+  }
+
+  // run_end[p]: the last corner of the greedy run of ranks r, r + 1, ...,
+  // k - 1 from the corner p of rank r; none when it runs off the doubled walk.
+  constexpr int none = INT_MAX;
+  std::vector<int> run_end(2 * walk.size(), none);
+  std::vector<int> next_of_rank(k, none);
+  for (int p = 2 * lap - 1; p >= 0; --p) {
+    const int r = rank_at[p % lap];
+    if (r < 0) continue;
+    if (r == k - 1) {
+      run_end[p] = p;
+    } else if (next_of_rank[r + 1] != none) {
+      run_end[p] = run_end[next_of_rank[r + 1]];
+    }
+    next_of_rank[r] = p;
+  }
+
+  // Starts at corners of rank 0 within the first lap, grouped by the first
+  // corner of rank 1 after them: a group shares t_0 and t_1.
+  int first = -1, second = -1;
+  int last_zero = -1;
+  bool group_open = false;
+  for (int p = 0; p < 2 * lap && second < 0; ++p) {
+    const int r = rank_at[p % lap];
+    if (r == 0) {
+      last_zero = p;
+      group_open = group_open || p < lap;
+    } else if (r == 1 && group_open) {
+      group_open = false;
+      if (run_end[p] != none && run_end[p] < last_zero + lap) {
+        first = last_zero;
+        second = p;
+      }
+    }
+  }
+  if (second < 0) return {};
+  std::vector<edge> arrivals(k);
+  arrivals[0] = arriving_edge(first % lap);
+  arrivals[1] = arriving_edge(second % lap);
+  int wanted = 2;
+  for (int p = second + 1; wanted < k; ++p) {
+    if (rank_at[p % lap] == wanted) arrivals[wanted++] = arriving_edge(p % lap);
+  }
+  return arrivals;
+}
+
+// ---------------------------------------------------------------- the face to frame
+
+// A face that holds every side node, and the sense in which its walk meets
+// them: 1 in the frame order, -1 in the reverse order.
+struct side_face {
+  face f = NULL_FACE;
+  int order = 0;
+};
+
+// The faces of P at which every side node lies, in face order. Each side
+// node counts a face once however often it lies on it. O(degrees of the side
+// nodes + faces)
+list<face> faces_holding_all(const plan_undi_graph& P, const list<node>& side_nodes) {
   face_map<int> count(P, 0);
   face_map<int> last_counted(P, -1);
-  node_array<int> rank(P.nodes_and_edges(), -1);
   int index = 0;
-  for (node v : c) {
-    rank[v] = index;
+  for (node v : side_nodes) {
     for (edge e : P.adj_edges(v)) {
       for (face f : {P.right_face_moving_along_edge(e, v), P.left_face_moving_along_edge(e, v)}) {
         if (last_counted[f] == index) continue;
@@ -72,26 +231,260 @@ face first_face_holding(const plan_undi_graph& P, const list<node>& c, int& orde
     }
     ++index;
   }
-  face holding = NULL_FACE, reversed = NULL_FACE;
+  list<face> holding;
   for (face f = P.first_face(); f != NULL_FACE; f = P.succ_face(f)) {
-    if (count[f] != c.size()) continue;
-    int o = c.size() < 3 ? 1 : face_order(P, f, rank, c.size());
-    if (o > 0) {
-      order = 1;
-      return f;
-    }
-    if (o < 0 && reversed == NULL_FACE) reversed = f;
-    if (holding == NULL_FACE) holding = f;
+    if (count[f] == side_nodes.size()) holding.append(f);
   }
-  order = reversed != NULL_FACE ? -1 : 0;
-  return reversed != NULL_FACE ? reversed : holding;
+  return holding;
 }
+
+// The face to frame, among the faces at which every side node lies, in face
+// order: the first whose walk meets the side nodes at their first visits in
+// the frame order, else the first that meets them so in the reverse order.
+// With any_visits, else the first that holds them in the frame order by some
+// choice of visits (corners_in_order), else the first that does so in the
+// reverse order. First visits come first so that every area whose side
+// nodes a face meets once each, or at their first visits, keeps the frame
+// it has always had; later visits serve where none does. A cycle has two
+// faces that hold every node, met in opposite senses; a frame in the
+// reverse sense is built on the mirror image. None when no face qualifies
+// and any_visits is off; fatal when it is on. O(degrees of the side nodes +
+// faces + sizes of the faces that hold every side node)
+side_face face_to_frame(const plan_undi_graph& P, const list<node>& side_nodes, bool any_visits) {
+  const int k = side_nodes.size();
+  const node_array<int> rank = ranks_of(P, side_nodes);
+  const list<face> holding = faces_holding_all(P, side_nodes);
+  face reversed = NULL_FACE;
+  for (face f : holding) {
+    const int order = k < 3 ? 1 : first_visit_order(P, f, rank, k);
+    if (order > 0) return {f, 1};
+    if (order < 0 && reversed == NULL_FACE) reversed = f;
+  }
+  if (reversed != NULL_FACE || !any_visits) return {reversed, reversed != NULL_FACE ? -1 : 0};
+  for (face f : holding) {
+    if (!corners_in_order(P, f, rank, k, false).empty()) return {f, 1};
+    if (reversed == NULL_FACE && !corners_in_order(P, f, rank, k, true).empty()) reversed = f;
+  }
+  if (reversed != NULL_FACE) return {reversed, -1};
+  if (holding.empty()) fail("OspfDrawer::computeDrawing : no face holds every side node");
+  fail("OspfDrawer::computeDrawing : no face meets the side nodes in their order");
+}
+
+// The planar graph of the area with a face that holds the side nodes in
+// frame order, the sides as framed (the caller's or their mirror image), and
+// where the frame joins each side node.
+struct side_embedding {
+  std::unique_ptr<plan_undi_graph> planar;
+  side_lists sides;
+  bool mirrored = false;
+  face f = NULL_FACE;  // none without side nodes
+  list<node> side_nodes;
+  std::vector<edge> arrivals;  // per side node, the edge arriving at its corner of f
+};
+
+// The frame runs round the graph counter-clockwise through north, west,
+// south and east, so the face must meet the side nodes in that order. A
+// planar graph's own embedding often has a face that meets them so at their
+// first visits; only otherwise is the graph planarized under a same-face
+// constraint on the side nodes (on a copy, so that the input graph keeps
+// only what the caller gave it). That costs far more (gadgets, and planarity
+// tests edge by edge), and it puts the side nodes round one face in order,
+// by some choice of visits where they are cut nodes: an order that no
+// embedding of the graph allows is met by edges that cross. When the face
+// meets the nodes the other way round, its mirror image would: the frame is
+// built on the mirrored sides, which the face meets in order, and the
+// finished drawing is mirrored back.
+side_embedding embed_with_sides_on_one_face(const undi_graph& input, const side_lists& sides) {
+  side_embedding result;
+  result.sides = sides;
+  const list<int> ids = sides.in_frame_order();
+  result.planar = std::make_unique<plan_undi_graph>(input, 0, true);
+  if (ids.empty()) return result;
+  result.side_nodes = nodes_with_ids(*result.planar, ids);
+  side_face found = face_to_frame(*result.planar, result.side_nodes, false);
+  if (found.f == NULL_FACE && ids.size() >= 2) {
+    undi_graph constrained(input);
+    list<node> on_one_face;
+    for (int id : ids) on_one_face.append(constrained.find_node(id));
+    constrained.new_constraint_same_face_ordered_nodes(on_one_face, AUTO_ID);
+    result.planar = std::make_unique<plan_undi_graph>(constrained, 0, true);
+    result.side_nodes = nodes_with_ids(*result.planar, ids);
+    found = face_to_frame(*result.planar, result.side_nodes, true);
+  }
+  const plan_undi_graph& P = *result.planar;
+  if (found.f == NULL_FACE) fail("OspfDrawer::computeDrawing : no face holds every side node");
+  result.f = found.f;
+  result.mirrored = found.order < 0;
+  if (result.mirrored) {
+    result.sides = sides.mirrored();
+    result.side_nodes = nodes_with_ids(P, result.sides.in_frame_order());
+  }
+  const int k = result.side_nodes.size();
+  result.arrivals = corners_in_order(P, found.f, ranks_of(P, result.side_nodes), k, false);
+  if (static_cast<int>(result.arrivals.size()) != k)
+    fail("OspfDrawer::computeDrawing : no face meets the side nodes in their order");
+  return result;
+}
+
+// ---------------------------------------------------------------- the frame
+
+// Where the drawing's reference border step starts, the edge it walks and
+// its heading; edge_id -1 while unset.
+struct reference_step {
+  int node_id = -1;
+  int edge_id = -1;
+  heading_type heading = NORTH;
+};
+
+// The frame round the area: its outside face and the reference step it sets.
+struct area_frame {
+  face outside = NULL_FACE;
+  reference_step reference;
+};
 
 edge first_edge_entering(const plan_undi_graph& P, node v, face f) {
   list<edge> entering = P.face_edges_entering_node(v, f);
   if (entering.empty()) fail("OspfDrawer::computeDrawing : a side node is not on the external face");
   return entering.front();
 }
+
+// One side node v on side first_side of f: a frame of v and four new corner
+// nodes, joined at v's first corner in f, 180 degrees at v and 270 degrees
+// at each corner, with f's remainder inside. O(|f|)
+area_frame frame_one_side_node(plan_undi_graph& P, node v, face f, int first_side) {
+  area_frame frame;
+  const edge beside = first_edge_entering(P, v, f);
+  const node first_corner = P.new_node(v, beside, AUTO_ID, AUTO_ID);
+  const edge first_edge = P.first_adj_edge(first_corner);
+  P.new_constraint_angle_sweep(v, first_edge, kAngle180, AUTO_ID);
+  frame.reference = {P.id(v), P.id(first_edge),
+                     dime_orth_plan_undi_graph::heading_after_rotation(kSideHeading[first_side], 3)};
+  node corner = first_corner;
+  edge last_edge = first_edge;
+  for (int i = 0; i < 3; ++i) {
+    const node next = P.new_node(corner, last_edge, AUTO_ID, AUTO_ID);
+    const edge to_next = P.first_adj_edge(next);
+    P.new_constraint_angle_sweep(corner, to_next, kAngle270, AUTO_ID);
+    corner = next;
+    last_edge = to_next;
+  }
+  const edge closing = P.new_edge(corner, last_edge, v, beside, AUTO_ID);
+  P.new_constraint_angle_sweep(corner, closing, kAngle270, AUTO_ID);
+  frame.outside = P.right_face_moving_along_edge(first_edge, v);
+  return frame;
+}
+
+// A cycle of new edges across the face of the chosen corners, from each side
+// node to the next, in order, each joining its nodes at their corners
+// (arrivals: the edge arriving at each corner); 180 degrees at every side
+// node and no bends on the frame. Each edge splits the face that is left,
+// so that the rest of the walk, with the corners still to join, lies on the
+// right of the new edge; the last edge closes the cycle at the first node,
+// right before the first edge. Returns the face outside the cycle, which is
+// the cycle alone. O(k |f|): each new edge splits the face that is left.
+face close_frame_cycle(plan_undi_graph& P, const list<node>& side_nodes, const std::vector<edge>& arrivals) {
+  face outside = NULL_FACE;
+  edge first = NULL_EDGE, previous = NULL_EDGE;
+  int index = 0;
+  for (list_item it = side_nodes.first(); it != nullptr; it = side_nodes.succ(it), ++index) {
+    node u = side_nodes.contents(it);
+    node w = side_nodes.contents(side_nodes.cyclic_succ(it));
+    edge e;
+    if (it == side_nodes.first()) {
+      e = P.new_edge(u, arrivals[0], w, arrivals[1], AUTO_ID);
+      first = e;
+    } else if (it == side_nodes.last()) {
+      e = P.new_edge(u, previous, w, P.cyclic_adj_pred(first, w), AUTO_ID);
+    } else {
+      e = P.new_edge(u, previous, w, arrivals[index + 1], AUTO_ID);
+    }
+    P.new_constraint_angle_sweep(u, e, kAngle180, AUTO_ID);
+    P.new_constraint_number_of_bends_on_edge(e, NONE, AUTO_ID);
+    outside = P.right_face_moving_along_edge(e, u);
+    previous = e;
+  }
+  return outside;
+}
+
+// Four corner nodes on the frame cycle, each splitting the frame edge in
+// front of the first node of a side, 270 degrees at each: north, east, south
+// and west in turn from first_side (an empty side is the single frame edge
+// between two corners), and the reference step from the first node of
+// first_side, a quarter clockwise of that side's heading. O(frame)
+area_frame put_corners(plan_undi_graph& P, const side_lists& sides, face outside) {
+  const int first_side = sides.first_side();
+  int side = first_side;
+  node ahead = P.find_node(sides.ids[first_side].front());
+  for (int i = 0; i < 4; ++i) {
+    const node corner = P.new_node(first_edge_entering(P, ahead, outside), AUTO_ID);
+    P.new_constraint_angle_sweep(corner, P.edges_between(ahead, corner).front(), kAngle270, AUTO_ID);
+    side = (side + 3) % 4;
+    ahead = sides.ids[side].empty() ? corner : P.find_node(sides.ids[side].front());
+  }
+  area_frame frame;
+  frame.outside = outside;
+  const int ref_node = sides.ids[first_side].front();
+  frame.reference = {ref_node, P.id(first_edge_entering(P, P.find_node(ref_node), outside)),
+                     dime_orth_plan_undi_graph::heading_after_rotation(kSideHeading[first_side], 1)};
+  return frame;
+}
+
+// The frame round the side nodes of the embedding, if there are any.
+area_frame build_frame(side_embedding& embedding) {
+  plan_undi_graph& P = *embedding.planar;
+  const int count = embedding.side_nodes.size();
+  if (count == 0) return {};
+  if (count == 1)
+    return frame_one_side_node(P, embedding.side_nodes.front(), embedding.f, embedding.sides.first_side());
+  face outside = close_frame_cycle(P, embedding.side_nodes, embedding.arrivals);
+  return put_corners(P, embedding.sides, outside);
+}
+
+// The frame's edges in the outside face's order, each directed from a side
+// node towards the next one in the caller's order (on a mirrored frame
+// against the order it was built in), as the input edges are. O(frame)
+list<int> direct_frame_edges(plan_undi_graph& P, face outside, bool mirrored) {
+  list<int> ids;
+  for (edge e = P.first_adj_edge(outside); e != NULL_EDGE; e = P.adj_succ(e, outside)) {
+    ids.append(P.id(e));
+    P.make_directed(e, mirrored ? P.target(e) : P.source(e));
+  }
+  return ids;
+}
+
+// ---------------------------------------------------------------- drawing
+
+// Without a frame the reference step walks the first input edge from its
+// source in the embedded graph: when planarization cut that edge, the piece
+// that kept its id starts at a crossing, not at the input source.
+reference_step first_edge_reference(const orth_plan_undi_graph& O, const undi_graph& input) {
+  edge e = O.find_edge(input.id(input.first_edge()));
+  if (e == NULL_EDGE) fail("OspfDrawer::computeDrawing : the first edge is not in the embedding");
+  return {O.id(O.source(e)), O.id(e), NORTH};
+}
+
+void set_reference_step(orth_plan_undi_graph& O, const reference_step& reference) {
+  node v = O.find_node(reference.node_id);
+  edge e = O.find_edge(reference.edge_id);
+  if (v == NULL_NODE || e == NULL_EDGE) fail("OspfDrawer::computeDrawing : invalid reference border step");
+  O.set_reference_border_step(v, e);
+}
+
+// Mirrors D left to right about the middle of its centres, so that they keep
+// their range. O(n + m + bends)
+void mirror_left_to_right(draw_undi_graph& D) {
+  double xmin = 0, xmax = 0;
+  bool first = true;
+  for (node v : D.all_nodes()) {
+    double x = D.center(v).xcoord();
+    xmin = first || x < xmin ? x : xmin;
+    xmax = first || x > xmax ? x : xmax;
+    first = false;
+  }
+  D.mirror_x(point((xmin + xmax) / 2, 0));
+}
+
+// ---------------------------------------------------------------- readers' helpers
 
 // The id of the node at the far end of e from v, walking straight on
 // through crossing nodes (a crossing node has four edges; the way on is the
@@ -156,190 +549,28 @@ void OspfDrawer::insertEdge(int id, int fromId, int toId) {
 
 void OspfDrawer::computeDrawing() {
   if (inputGraph.number_of_nodes() == 0) fail("OspfDrawer::computeDrawing : empty graph");
-
-  // 1. Side lists, in the order north, west, south, east.
-  list<int> sideIds[4];
-  for (int k = 0; k < 4; ++k) {
-    if (sideConstraints != nullptr) sideIds[k] = listFromChain(sideConstraints->get(kSideCode[k]));
-  }
-  list<int> L;
-  int C = -1;
-  auto gather = [&] {
-    L.clear();
-    C = -1;
-    for (int k = 0; k < 4; ++k) {
-      for (int id : sideIds[k]) L.append(id);
-      if (C < 0 && !sideIds[k].empty()) C = k;
-    }
-  };
-  gather();
+  const side_lists sides = read_side_lists(sideConstraints.get());
   // A node without edges has no face to frame and no step to refer to.
   if (inputGraph.number_of_edges() == 0) fail("OspfDrawer::computeDrawing : a graph without edges");
 
-  // 2.-3. The planar graph, on whose embedding some face must meet the side
-  // nodes in their order (or in its reverse, see below). A planar graph's own
-  // embedding often has one; only otherwise is the graph planarized under a
-  // same-face constraint on the side nodes, which costs far more (gadgets,
-  // and planarity tests edge by edge). The constraint goes on a copy, so that
-  // the input graph keeps only what the caller gave it and a failed run
-  // leaves it as it was.
-  list<node> c;
-  int order = 0;
-  face sideFace = NULL_FACE;
-  auto side_nodes = [&](const plan_undi_graph& Q) {
-    c.clear();
-    for (int id : L) {
-      node v = Q.find_node(id);
-      if (v == NULL_NODE) fail("OspfDrawer::computeDrawing : a side id names no node");
-      c.append(v);
-    }
-    order = 0;
-    sideFace = c.empty() ? NULL_FACE : first_face_holding(Q, c, order);
-  };
-  auto planar = std::make_unique<plan_undi_graph>(inputGraph, 0, true);
-  side_nodes(*planar);
-  if (L.size() >= 2 && order == 0) {
-    undi_graph G(inputGraph);
-    list<node> sideNodes;
-    for (int id : L) sideNodes.append(G.find_node(id));
-    G.new_constraint_same_face_ordered_nodes(sideNodes, AUTO_ID);
-    planar = std::make_unique<plan_undi_graph>(G, 0, true);
-    side_nodes(*planar);
-  }
-  plan_undi_graph& P = *planar;
-  if (!c.empty() && sideFace == NULL_FACE) fail("OspfDrawer::computeDrawing : no face holds every side node");
-
-  // The frame runs round the graph counter-clockwise through north, west,
-  // south and east, so the face must meet the side nodes in that order. When
-  // the embedding meets them the other way round, its mirror image would:
-  // the frame is built on the mirrored sides (each side reversed, west and
-  // east swapped), which the embedding meets in order, and the finished
-  // drawing is mirrored back.
-  bool mirrored = order < 0;
-  if (mirrored) {
-    list<int> reversed[4];
-    for (int k = 0; k < 4; ++k) {
-      for (int id : sideIds[k]) reversed[k].push_front(id);
-    }
-    sideIds[0] = reversed[0];
-    sideIds[1] = reversed[3];
-    sideIds[2] = reversed[2];
-    sideIds[3] = reversed[1];
-    gather();
-    side_nodes(P);
-  }
-
-  face extFace = NULL_FACE;
-  int refNode = -1, refEdge = -1;
-  heading_type refH = NORTH;
+  side_embedding embedding = embed_with_sides_on_one_face(inputGraph, sides);
+  plan_undi_graph& P = *embedding.planar;
+  const area_frame frame = build_frame(embedding);
   list<int> border;
+  if (frame.outside != NULL_FACE) border = direct_frame_edges(P, frame.outside, embedding.mirrored);
 
-  if (c.size() == 1) {
-    // 6. One side node v: a frame of v and four new corners.
-    extFace = sideFace;
-    node v = c.front();
-    edge e = first_edge_entering(P, v, extFace);
-    node q1 = P.new_node(v, e, AUTO_ID, AUTO_ID);
-    edge e1 = P.first_adj_edge(q1);
-    P.new_constraint_angle_sweep(v, e1, kAngle180, AUTO_ID);
-    refH = dime_orth_plan_undi_graph::heading_after_rotation(kSideHeading[C], 3);
-    refNode = P.id(v);
-    refEdge = P.id(e1);
-    node q = q1;
-    edge eq = e1;
-    for (int i = 0; i < 3; ++i) {
-      node next = P.new_node(q, eq, AUTO_ID, AUTO_ID);
-      edge en = P.first_adj_edge(next);
-      P.new_constraint_angle_sweep(q, en, kAngle270, AUTO_ID);
-      q = next;
-      eq = en;
-    }
-    edge e5 = P.new_edge(q, eq, v, e, AUTO_ID);
-    P.new_constraint_angle_sweep(q, e5, kAngle270, AUTO_ID);
-    extFace = P.right_face_moving_along_edge(e1, v);
-  } else if (c.size() >= 2) {
-    // 7. A frame cycle through the side nodes in order, then four corners.
-    extFace = sideFace;
-    edge first = NULL_EDGE, previous = NULL_EDGE;
-    for (list_item it = c.first(); it != nullptr; it = c.succ(it)) {
-      node u = c.contents(it);
-      node w = c.contents(c.cyclic_succ(it));
-      edge e;
-      if (it == c.first()) {
-        e = P.new_edge(u, w, extFace, AUTO_ID);
-        first = e;
-      } else if (it == c.last()) {
-        e = P.new_edge(u, previous, w, P.cyclic_adj_pred(first, w), AUTO_ID);
-      } else {
-        e = P.new_edge(u, previous, w, first_edge_entering(P, w, extFace), AUTO_ID);
-      }
-      P.new_constraint_angle_sweep(u, e, kAngle180, AUTO_ID);
-      P.new_constraint_number_of_bends_on_edge(e, NONE, AUTO_ID);
-      extFace = P.right_face_moving_along_edge(e, u);
-      previous = e;
-    }
-    int k = C;
-    node v = P.find_node(sideIds[C].front());
-    for (int i = 0; i < 4; ++i) {
-      edge e = first_edge_entering(P, v, extFace);
-      node q = P.new_node(e, AUTO_ID);
-      edge half = P.edges_between(v, q).front();
-      P.new_constraint_angle_sweep(q, half, kAngle270, AUTO_ID);
-      k = (k + 3) % 4;
-      v = sideIds[k].empty() ? q : P.find_node(sideIds[k].front());
-    }
-    refH = dime_orth_plan_undi_graph::heading_after_rotation(kSideHeading[C], 1);
-    refNode = sideIds[C].front();
-    refEdge = P.id(first_edge_entering(P, P.find_node(refNode), extFace));
-  }
+  // The fewest-bends orthogonal representation, with the frame outside.
+  std::unique_ptr<orth_plan_undi_graph> O =
+      frame.outside != NULL_FACE ? std::make_unique<orth_plan_undi_graph>(P, frame.outside, 2, true)
+                                 : std::make_unique<orth_plan_undi_graph>(P, 2, true);
+  const reference_step reference =
+      frame.reference.edge_id >= 0 ? frame.reference : first_edge_reference(*O, inputGraph);
+  set_reference_step(*O, reference);
 
-  // 8. The frame's edges, directed like the input edges: each from a side
-  // node towards the next one in the caller's order (on a mirrored frame
-  // against the order it was built in).
-  if (extFace != NULL_FACE) {
-    for (edge e = P.first_adj_edge(extFace); e != NULL_EDGE; e = P.adj_succ(e, extFace)) {
-      border.append(P.id(e));
-      P.make_directed(e, mirrored ? P.target(e) : P.source(e));
-    }
-  }
-
-  // 9. The fewest-bends orthogonal representation.
-  std::unique_ptr<orth_plan_undi_graph> O = extFace != NULL_FACE
-                                                ? std::make_unique<orth_plan_undi_graph>(P, extFace, 2, true)
-                                                : std::make_unique<orth_plan_undi_graph>(P, 2, true);
-
-  // 10. Without a frame the reference step walks the first input edge from
-  // its source in the embedded graph: when planarization cut that edge, the
-  // piece that kept its id starts at a crossing, not at the input source.
-  if (refEdge < 0) {
-    edge e = O->find_edge(inputGraph.id(inputGraph.first_edge()));
-    if (e == NULL_EDGE) fail("OspfDrawer::computeDrawing : the first edge is not in the embedding");
-    refEdge = O->id(e);
-    refNode = O->id(O->source(e));
-    refH = NORTH;
-  }
-
-  // 11. Reference border step.
-  node rv = O->find_node(refNode);
-  edge re = O->find_edge(refEdge);
-  if (rv == NULL_NODE || re == NULL_EDGE) fail("OspfDrawer::computeDrawing : invalid reference border step");
-  O->set_reference_border_step(rv, re);
-
-  // 12.-14. The drawing with node boxes, at scale 1, with the given sizes.
-  auto D = std::make_unique<draw_undi_graph>(*O, refH, 0, true);
+  // The drawing with node boxes, at scale 1, with the given sizes.
+  auto D = std::make_unique<draw_undi_graph>(*O, reference.heading, 0, true);
   D->set_scale(1.0);
-  if (mirrored) {
-    // About the middle of the centres, so that they keep their range.
-    double xmin = 0, xmax = 0;
-    bool first = true;
-    for (node v : D->all_nodes()) {
-      double x = D->center(v).xcoord();
-      xmin = first || x < xmin ? x : xmin;
-      xmax = first || x > xmax ? x : xmax;
-      first = false;
-    }
-    D->mirror_x(point((xmin + xmax) / 2, 0));
-  }
+  if (embedding.mirrored) mirror_left_to_right(*D);
   for (node v : D->all_nodes()) {
     int id = D->id(v);
     D->set_width(v, static_cast<double>(nodeWidths.get(id)));
@@ -350,9 +581,9 @@ void OspfDrawer::computeDrawing() {
   orthGraph = std::move(O);
   drawGraph = std::move(D);
   borderEdgeIds = std::move(border);
-  refNodeId = refNode;
-  refEdgeId = refEdge;
-  refHeading = refH;
+  refNodeId = reference.node_id;
+  refEdgeId = reference.edge_id;
+  refHeading = reference.heading;
 }
 
 // ---------------------------------------------------------------- readers

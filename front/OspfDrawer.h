@@ -43,14 +43,21 @@ class OspfDrawer {
   // south, east, each side in its order) are kept on one face, closed into a
   // frame cycle with four corners, and the framed graph goes through the
   // fewest-bends orthogonal representation (Tamassia's network flow) and the
-  // dimensioned drawing with node boxes. Every run starts from the input
-  // graph alone: border edge ids, reference step and the same-face
+  // dimensioned drawing with node boxes. A face's walk may pass a side node
+  // several times (a cut node); the frame joins each side node at the
+  // passage that keeps the side nodes in their order round the face. An
+  // order that no planar embedding of the graph allows is drawn with edges
+  // crossing, as a graph that is not planar is. Every run starts from the
+  // input graph alone: border edge ids, reference step and the same-face
   // constraint of an earlier run are not carried over, so the same input
   // gives the same drawing. The result is built aside and replaces the
   // earlier one only when the whole run succeeded; on failure the drawer is
-  // untouched. Fatal "OspfDrawer::computeDrawing : empty graph" and
-  // "OspfDrawer::computeDrawing : a graph without edges".
-  // Cost: planarization, O(n + m) framing, the min-cost flow and compaction.
+  // untouched. Fatal "OspfDrawer::computeDrawing : empty graph",
+  // "OspfDrawer::computeDrawing : a graph without edges",
+  // "OspfDrawer::computeDrawing : a side id names no node" and
+  // "OspfDrawer::computeDrawing : a side node is named twice".
+  // Cost: planarization, O(n + m) to find the face, O(side nodes x face)
+  // framing, the min-cost flow and compaction.
   void computeDrawing();
   bool hasDrawing() const { return drawGraph != nullptr; }
 

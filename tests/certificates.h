@@ -704,3 +704,360 @@ inline int bends_from_records(const orth_plan_undi_graph& O) {
 }
 
 }  // namespace kgl_test
+
+// ---------------------------------------------------------------- framed area drawings
+// (appended block: the certificate of an area drawer's result, in the terms
+// its caller gives and reads back)
+
+namespace kgl_test {
+
+// An area as its caller gives it: nodes by id with their sizes, edges by id
+// from their first node to their second, and the side lists in the order in
+// which the frame runs round the area (north, west, south, east), each in
+// the caller's order.
+struct area_input {
+  struct node_in {
+    int id, width, height;
+  };
+  struct edge_in {
+    int id, from, to;
+  };
+  std::vector<node_in> nodes;
+  std::vector<edge_in> edges;
+  std::vector<int> sides[4];
+};
+
+// What the caller reads back: every node of the drawing (the input nodes
+// and the frame's corners) with its centre and size, every edge with its
+// ends and its line from its first node (anchor, bends, anchor), and the
+// ids of the frame's edges.
+struct area_output {
+  struct node_out {
+    point centre;
+    double width, height;
+  };
+  struct edge_out {
+    int from, to;
+    std::vector<point> line;
+  };
+  std::map<int, node_out> nodes;
+  std::map<int, edge_out> edges;
+  std::vector<int> border;
+};
+
+namespace area_detail {
+
+constexpr double eps = 1e-6;
+
+struct rect {
+  double x0, x1, y0, y1;
+};
+
+inline rect rect_of(const area_output::node_out& v) {
+  return {v.centre.xcoord() - v.width / 2, v.centre.xcoord() + v.width / 2, v.centre.ycoord() - v.height / 2,
+          v.centre.ycoord() + v.height / 2};
+}
+
+// The closed boxes share a point.
+inline bool meet(const rect& a, const rect& b) {
+  return a.x0 <= b.x1 + eps && b.x0 <= a.x1 + eps && a.y0 <= b.y1 + eps && b.y0 <= a.y1 + eps;
+}
+
+inline rect rect_of(const point& p, const point& q) {
+  return {std::min(p.xcoord(), q.xcoord()), std::max(p.xcoord(), q.xcoord()),
+          std::min(p.ycoord(), q.ycoord()), std::max(p.ycoord(), q.ycoord())};
+}
+
+// The common part of two closed boxes that meet.
+inline rect common(const rect& a, const rect& b) {
+  return {std::max(a.x0, b.x0), std::min(a.x1, b.x1), std::max(a.y0, b.y0), std::min(a.y1, b.y1)};
+}
+
+inline bool is_point(const rect& r, const point& p) {
+  return r.x1 - r.x0 <= eps && r.y1 - r.y0 <= eps && std::fabs(r.x0 - p.xcoord()) <= eps &&
+         std::fabs(r.y0 - p.ycoord()) <= eps;
+}
+
+// On the border of the closed box: for a box of width or height 0, on its
+// segment or point.
+inline bool on_border(const rect& b, const point& p) {
+  const double x = p.xcoord(), y = p.ycoord();
+  const bool in_closed = b.x0 - eps <= x && x <= b.x1 + eps && b.y0 - eps <= y && y <= b.y1 + eps;
+  const bool in_open = b.x0 + eps < x && x < b.x1 - eps && b.y0 + eps < y && y < b.y1 - eps;
+  return in_closed && !in_open;
+}
+
+inline std::string edge_name(int id, const area_output::edge_out& e) {
+  std::ostringstream os;
+  os << "edge " << id << " (" << e.from << " -> " << e.to << ")";
+  return os.str();
+}
+
+}  // namespace area_detail
+
+// Every input node is drawn with the size it was given; the drawing's other
+// nodes are the frame's four corners, of size 0, and there are none without
+// side nodes; no two nodes' closed boxes (a point or a segment for a size 0)
+// share a point. Boxes swept by their left side.
+inline testing::AssertionResult area_nodes_hold(const area_input& in, const area_output& out) {
+  using area_detail::eps;
+  std::set<int> given;
+  for (const auto& v : in.nodes) {
+    given.insert(v.id);
+    auto it = out.nodes.find(v.id);
+    if (it == out.nodes.end()) return testing::AssertionFailure() << "node " << v.id << " is not drawn";
+    if (it->second.width != v.width || it->second.height != v.height)
+      return testing::AssertionFailure() << "node " << v.id << " is drawn " << it->second.width << " x "
+                                         << it->second.height << ", given " << v.width << " x " << v.height;
+  }
+  bool sides = false;
+  for (const auto& side : in.sides) sides = sides || !side.empty();
+  int corners = 0;
+  for (const auto& [id, v] : out.nodes) {
+    if (given.count(id)) continue;
+    ++corners;
+    if (v.width != 0 || v.height != 0)
+      return testing::AssertionFailure() << "frame node " << id << " is " << v.width << " x " << v.height;
+  }
+  if (corners != (sides ? 4 : 0))
+    return testing::AssertionFailure() << corners << " nodes besides the input nodes";
+  std::vector<std::pair<area_detail::rect, int>> B;
+  for (const auto& [id, v] : out.nodes) B.push_back({area_detail::rect_of(v), id});
+  std::sort(B.begin(), B.end(), [](const auto& a, const auto& b) { return a.first.x0 < b.first.x0; });
+  for (std::size_t i = 0; i < B.size(); ++i)
+    for (std::size_t j = i + 1; j < B.size() && B[j].first.x0 <= B[i].first.x1 + eps; ++j)
+      if (area_detail::meet(B[i].first, B[j].first))
+        return testing::AssertionFailure()
+               << "the boxes of nodes " << B[i].second << " and " << B[j].second << " meet";
+  return testing::AssertionSuccess();
+}
+
+// Every input edge is drawn from its first node to its second, and every
+// other drawn edge is a frame edge; every line has two points at least, is
+// made of axis-parallel segments, starts on the border of its first node's
+// box and ends on its second's, and touches no box anywhere else: a line
+// meets its own end nodes' boxes only at its two anchor points, and no other
+// box at all. O(nodes x segments)
+inline testing::AssertionResult area_edges_hold(const area_input& in, const area_output& out) {
+  using area_detail::eps;
+  std::set<int> known(out.border.begin(), out.border.end());
+  for (const auto& e : in.edges) {
+    known.insert(e.id);
+    auto it = out.edges.find(e.id);
+    if (it == out.edges.end()) return testing::AssertionFailure() << "edge " << e.id << " is not drawn";
+    if (it->second.from != e.from || it->second.to != e.to)
+      return testing::AssertionFailure()
+             << area_detail::edge_name(e.id, it->second) << " was given from " << e.from << " to " << e.to;
+  }
+  for (const auto& [id, e] : out.edges) {
+    const std::string name = area_detail::edge_name(id, e);
+    if (!known.count(id)) return testing::AssertionFailure() << name << " is neither input nor frame";
+    const std::vector<point>& P = e.line;
+    if (P.size() < 2) return testing::AssertionFailure() << name << " has " << P.size() << " points";
+    for (std::size_t i = 1; i < P.size(); ++i) {
+      const point d = P[i] - P[i - 1];
+      if (std::fabs(d.xcoord()) > eps && std::fabs(d.ycoord()) > eps)
+        return testing::AssertionFailure()
+               << name << ": segment " << P[i - 1] << " - " << P[i] << " is not axis-parallel";
+    }
+    auto from = out.nodes.find(e.from), to = out.nodes.find(e.to);
+    if (from == out.nodes.end() || to == out.nodes.end())
+      return testing::AssertionFailure() << name << " ends at a node that is not drawn";
+    if (!area_detail::on_border(area_detail::rect_of(from->second), P.front()))
+      return testing::AssertionFailure() << name << " starts at " << P.front() << ", off its first node";
+    if (!area_detail::on_border(area_detail::rect_of(to->second), P.back()))
+      return testing::AssertionFailure() << name << " ends at " << P.back() << ", off its second node";
+    for (std::size_t i = 1; i < P.size(); ++i) {
+      const area_detail::rect s = area_detail::rect_of(P[i - 1], P[i]);
+      for (const auto& [vid, v] : out.nodes) {
+        const area_detail::rect b = area_detail::rect_of(v);
+        if (!area_detail::meet(s, b)) continue;
+        const area_detail::rect c = area_detail::common(s, b);
+        const bool at_start = vid == e.from && i == 1 && area_detail::is_point(c, P.front());
+        const bool at_end = vid == e.to && i + 1 == P.size() && area_detail::is_point(c, P.back());
+        if (!at_start && !at_end)
+          return testing::AssertionFailure()
+                 << name << ": segment " << P[i - 1] << " - " << P[i] << " touches the box of node " << vid;
+      }
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+// Lines of different edges meet only where they cross properly (a
+// horizontal and a vertical segment, each through the other's inside) or at
+// an anchor point that both have at a common end node; crossings counts the
+// proper crossings. Segments swept by their left end.
+inline testing::AssertionResult area_lines_meet_properly(const area_output& out, int& crossings) {
+  using area_detail::eps;
+  struct piece {
+    area_detail::rect r;
+    point p, q;
+    int edge;
+  };
+  std::vector<piece> S;
+  for (const auto& [id, e] : out.edges)
+    for (std::size_t i = 1; i < e.line.size(); ++i)
+      S.push_back({area_detail::rect_of(e.line[i - 1], e.line[i]), e.line[i - 1], e.line[i], id});
+  std::sort(S.begin(), S.end(), [](const piece& a, const piece& b) { return a.r.x0 < b.r.x0; });
+  auto common_anchor = [&out](int e, int f, const area_detail::rect& c) {
+    const area_output::edge_out& E = out.edges.at(e);
+    const area_output::edge_out& F = out.edges.at(f);
+    for (int v : {E.from, E.to})
+      for (int w : {F.from, F.to}) {
+        if (v != w) continue;
+        const point a = v == E.from ? E.line.front() : E.line.back();
+        const point b = w == F.from ? F.line.front() : F.line.back();
+        if (area_detail::is_point(c, a) && area_detail::is_point(c, b)) return true;
+      }
+    return false;
+  };
+  // A box side of length 0 (a node 0 wide or 0 high) gives the edges that
+  // leave it on one side a single point: with more of them than a point has
+  // directions, some share their first stretch. They may then meet within
+  // a quarter unit of that common end, and nowhere else.
+  constexpr double shared_start = 0.25;
+  auto leave_one_point_together = [&out](int e, int f, const area_detail::rect& c) {
+    const area_output::edge_out& E = out.edges.at(e);
+    const area_output::edge_out& F = out.edges.at(f);
+    for (int v : {E.from, E.to})
+      for (int w : {F.from, F.to}) {
+        if (v != w) continue;
+        const area_output::node_out& node = out.nodes.at(v);
+        if (node.width > eps && node.height > eps) continue;
+        const point a = v == E.from ? E.line.front() : E.line.back();
+        const point b = w == F.from ? F.line.front() : F.line.back();
+        if (a.distance(b) > eps) continue;
+        auto near = [&a](double x, double y) {
+          return std::fabs(x - a.xcoord()) < shared_start && std::fabs(y - a.ycoord()) < shared_start;
+        };
+        if (near(c.x0, c.y0) && near(c.x1, c.y1)) return true;
+      }
+    return false;
+  };
+  auto strictly_inside = [](double v, double lo, double hi) { return lo + eps < v && v < hi - eps; };
+  crossings = 0;
+  for (std::size_t i = 0; i < S.size(); ++i)
+    for (std::size_t j = i + 1; j < S.size() && S[j].r.x0 <= S[i].r.x1 + eps; ++j) {
+      const piece& a = S[i];
+      const piece& b = S[j];
+      if (a.edge == b.edge || !area_detail::meet(a.r, b.r)) continue;
+      const area_detail::rect c = area_detail::common(a.r, b.r);
+      const bool a_horizontal = a.r.y1 - a.r.y0 <= eps, b_horizontal = b.r.y1 - b.r.y0 <= eps;
+      const bool a_vertical = a.r.x1 - a.r.x0 <= eps, b_vertical = b.r.x1 - b.r.x0 <= eps;
+      const piece* h = a_horizontal && b_vertical ? &a : b_horizontal && a_vertical ? &b : nullptr;
+      const piece* v = h == &a ? &b : &a;
+      if (h != nullptr && !(a_horizontal && a_vertical) && !(b_horizontal && b_vertical) &&
+          strictly_inside(v->r.x0, h->r.x0, h->r.x1) && strictly_inside(h->r.y0, v->r.y0, v->r.y1)) {
+        ++crossings;
+        continue;
+      }
+      if (common_anchor(a.edge, b.edge, c) || leave_one_point_together(a.edge, b.edge, c)) continue;
+      return testing::AssertionFailure() << area_detail::edge_name(a.edge, out.edges.at(a.edge)) << " and "
+                                         << area_detail::edge_name(b.edge, out.edges.at(b.edge))
+                                         << " meet at " << point(c.x0, c.y0) << " - " << point(c.x1, c.y1);
+    }
+  return testing::AssertionSuccess();
+}
+
+// The frame, without side nodes none. With side nodes its edges, directed,
+// make one cycle that runs through the side nodes in the caller's order
+// (north, west, south, east, each side in its order) with one corner after
+// each side, an empty side giving two corners in a row. Every frame line
+// runs straight in its side's direction, counter-clockwise round the area:
+// westwards along the north side, southwards along the west side, eastwards
+// along the south side and northwards along the east side; so each side
+// node has its frame anchors on its own side of the area, and the side nodes
+// of a side come in the caller's order from one corner to the next. The
+// frame lines, joined through the side nodes' boxes, bound a polygon that
+// holds the centre of every other input node inside and every input edge's
+// line inside or on its border.
+inline testing::AssertionResult area_frame_holds(const area_input& in, const area_output& out) {
+  using area_detail::eps;
+  std::vector<int> order;
+  int first_side = -1;
+  for (int k = 0; k < 4; ++k) {
+    order.insert(order.end(), in.sides[k].begin(), in.sides[k].end());
+    if (first_side < 0 && !in.sides[k].empty()) first_side = k;
+  }
+  if (order.empty()) {
+    if (!out.border.empty()) return testing::AssertionFailure() << "a frame without side nodes";
+    return testing::AssertionSuccess();
+  }
+  std::set<int> given;
+  for (const auto& v : in.nodes) given.insert(v.id);
+  std::map<int, int> leaving;  // node -> frame edge leaving it
+  for (int id : out.border) {
+    auto it = out.edges.find(id);
+    if (it == out.edges.end()) return testing::AssertionFailure() << "frame edge " << id << " is not drawn";
+    if (!leaving.emplace(it->second.from, id).second)
+      return testing::AssertionFailure() << "two frame edges leave node " << it->second.from;
+  }
+  // The walk along the frame from the first side node, as expected: side
+  // nodes, and -1 for a corner.
+  std::vector<int> expected;
+  for (int i = 0; i < 4; ++i) {
+    const int k = (first_side + i) % 4;
+    expected.insert(expected.end(), in.sides[k].begin(), in.sides[k].end());
+    expected.push_back(-1);
+  }
+  if (out.border.size() != expected.size())
+    return testing::AssertionFailure()
+           << "the frame has " << out.border.size() << " edges, expected " << expected.size();
+  // Directions by side index: north runs west, west south, south east, east north.
+  const double along_x[4] = {-1, 0, 1, 0}, along_y[4] = {0, -1, 0, 1};
+  std::vector<point> polygon;
+  int v = in.sides[first_side].front();
+  int side = first_side;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const bool corner = !given.count(v);
+    if ((expected[i] < 0) != corner || (!corner && expected[i] != v))
+      return testing::AssertionFailure() << "place " << i << " of the frame walk is node " << v;
+    if (corner) side = (side + 1) % 4;
+    auto it = leaving.find(v);
+    if (it == leaving.end()) return testing::AssertionFailure() << "the frame stops at node " << v;
+    const std::vector<point>& line = out.edges.at(it->second).line;
+    for (std::size_t j = 1; j < line.size(); ++j) {
+      const point d = line[j] - line[j - 1];
+      const double forward = d.xcoord() * along_x[side] + d.ycoord() * along_y[side];
+      const double aside = d.xcoord() * along_y[side] - d.ycoord() * along_x[side];
+      if (!(forward > eps) || std::fabs(aside) > eps)
+        return testing::AssertionFailure() << "frame edge " << it->second << " on side " << side
+                                           << " runs from " << line[j - 1] << " to " << line[j];
+    }
+    polygon.insert(polygon.end(), line.begin(), line.end());
+    v = out.edges.at(it->second).to;
+  }
+  if (v != in.sides[first_side].front()) return testing::AssertionFailure() << "the frame is not closed";
+
+  auto on_border = [&polygon](const point& p) {
+    for (std::size_t i = 0; i < polygon.size(); ++i)
+      if (segment(polygon[i], polygon[(i + 1) % polygon.size()]).distance(p) <= eps) return true;
+    return false;
+  };
+  auto inside = [&polygon](const point& p) {  // by the parity of crossings of a ray towards +x
+    bool in = false;
+    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+      const point a = polygon[i], b = polygon[j];
+      if ((a.ycoord() > p.ycoord()) != (b.ycoord() > p.ycoord()) &&
+          p.xcoord() <
+              a.xcoord() + (b.xcoord() - a.xcoord()) * (p.ycoord() - a.ycoord()) / (b.ycoord() - a.ycoord()))
+        in = !in;
+    }
+    return in;
+  };
+  const std::set<int> on_frame(order.begin(), order.end());
+  for (const auto& n : in.nodes) {
+    if (on_frame.count(n.id)) continue;
+    const point c = out.nodes.at(n.id).centre;
+    if (on_border(c) || !inside(c))
+      return testing::AssertionFailure() << "node " << n.id << " lies outside the frame, at " << c;
+  }
+  for (const auto& e : in.edges)
+    for (const point& p : out.edges.at(e.id).line)
+      if (!on_border(p) && !inside(p))
+        return testing::AssertionFailure() << "edge " << e.id << " leaves the frame at " << p;
+  return testing::AssertionSuccess();
+}
+
+}  // namespace kgl_test

@@ -11,6 +11,12 @@
 // of passes, the mean processor time per pass (a vertical and a horizontal
 // packing), and the total edge length before the first pass and after the
 // last; the ratios between the rows show the growth.
+//
+// The rows 1e3_x16 and 1e3_x64 take the sizes of row 1e3 times 16 and 64,
+// as callers that give sizes in pixels do: the time before the first pass
+// should not grow with them.
+//
+//   expand_bench --benchmark_filter=1e3
 
 #include <benchmark/benchmark.h>
 
@@ -28,9 +34,10 @@ namespace {
 
 struct size_row {
   const char* label;
-  int side;  // the grid's side; the leaves add about a quarter
+  int side;       // the grid's side; the leaves add about a quarter
+  int scale = 1;  // every width and height times this
 };
-const size_row sizes[] = {{"1e2", 9}, {"1e3", 28}, {"1e4", 89}};
+const size_row sizes[] = {{"1e2", 9}, {"1e3", 28}, {"1e3_x16", 28, 16}, {"1e3_x64", 28, 64}, {"1e4", 89}};
 
 struct source {
   std::unique_ptr<dime_orth_plan_undi_graph> D;
@@ -55,8 +62,8 @@ const source& laid_out(const size_row& r) {
   s.H.init(s.D->nodes_and_edges(), 0);
   for (node v : s.D->nodes()) {
     if (!s.D->node_is_real(v)) continue;
-    s.W[v] = size(rng);
-    s.H[v] = size(rng);
+    s.W[v] = size(rng) * r.scale;
+    s.H[v] = size(rng) * r.scale;
   }
   return s;
 }

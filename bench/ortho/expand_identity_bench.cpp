@@ -13,8 +13,14 @@
 //
 // --dump writes the dumps themselves instead of their hashes; --large adds
 // graphs of about 10^4 nodes; --only NAME runs the cases whose name starts
-// with NAME.
+// with NAME; --no-ids dumps the result without the ids of its own elements
+// and without their order: every node by its position, markers, owner and
+// the positions of its neighbours round it, every edge by the positions of
+// its ends (in order when it is directed) and its markers, each list sorted.
+// Two builds that make the same drawing from differently numbered or ordered
+// pieces agree there.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -32,6 +38,7 @@ namespace {
 
 bool full_dump = false;
 bool large = false;
+bool without_ids = false;
 std::string only;
 
 struct fatal_error : std::runtime_error {
@@ -75,6 +82,53 @@ void dump_result(const dime_orth_plan_undi_graph& X, const node_map<node>& owner
   }
 }
 
+std::string position_text(const dime_orth_plan_undi_graph& X, node v) {
+  std::ostringstream os;
+  os.precision(17);
+  const point p = X.position_of_node(v);
+  os << "(" << p.xcoord() << "," << p.ycoord() << ")";
+  return os.str();
+}
+
+void dump_result_without_ids(const dime_orth_plan_undi_graph& X, const node_map<node>& owner,
+                             const dime_orth_plan_undi_graph& D, const std::vector<int>& totals,
+                             std::ostream& os) {
+  os << "totals";
+  for (int t : totals) os << " " << t;
+  os << "\nnodes " << X.number_of_nodes() << " edges " << X.number_of_edges() << "\n";
+  std::vector<std::string> lines;
+  for (node v : X.nodes()) {
+    std::ostringstream line;
+    line << " n" << position_text(X, v) << " m[";
+    for (int k : X.markers(v)) line << k << ",";
+    const node o = owner[v];
+    line << "] o" << (o == NULL_NODE ? -1 : D.id(o)) << " rot:";
+    // The neighbours round v, from the smallest text on.
+    std::vector<std::string> round;
+    for (edge e = X.first_adj_edge(v); e != NULL_EDGE; e = X.adj_succ(e, v))
+      round.push_back(position_text(X, X.opposite(v, e)));
+    if (!round.empty()) {
+      const auto first = std::min_element(round.begin(), round.end());
+      std::rotate(round.begin(), first, round.end());
+    }
+    for (const std::string& r : round) line << " " << r;
+    lines.push_back(line.str());
+  }
+  for (edge e : X.edges()) {
+    std::string a = position_text(X, X.source(e)), b = position_text(X, X.target(e));
+    const bool directed = X.edge_is_directed(e);
+    if (directed && X.start(e) != X.source(e)) std::swap(a, b);
+    if (!directed && b < a) std::swap(a, b);
+    std::ostringstream line;
+    line << " e " << a << (directed ? "->" : "-") << b << " m[";
+    for (int k : X.markers(e)) line << k << ",";
+    line << "]";
+    lines.push_back(line.str());
+  }
+  std::sort(lines.begin(), lines.end());
+  for (const std::string& l : lines) os << l << "\n";
+}
+
 enum class form { full, centred, pins };
 const char* const form_name[] = {"full", "centred", "pins"};
 
@@ -109,7 +163,10 @@ void run_case(const std::string& name, const undi_graph& g, unsigned seed, int m
         D.compute_dime_with_expanded_nodes_and_pins(W, H, X, owner, record);
       else
         D.compute_dime_with_expanded_nodes(W, H, X, owner, f == form::centred, record);
-      dump_result(X, owner, D, totals, os);
+      if (without_ids)
+        dump_result_without_ids(X, owner, D, totals, os);
+      else
+        dump_result(X, owner, D, totals, os);
     } catch (const fatal_error& e) {
       os << "error: " << e.what() << "\n";
     }
@@ -149,6 +206,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--dump") == 0) full_dump = true;
     if (std::strcmp(argv[i], "--large") == 0) large = true;
+    if (std::strcmp(argv[i], "--no-ids") == 0) without_ids = true;
     if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = argv[++i];
   }
   kit::set_error_handler(raise);

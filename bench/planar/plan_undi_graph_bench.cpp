@@ -1,5 +1,5 @@
 // Building embedded graphs of square grids with 10^4, 10^5 and 10^6 nodes,
-// and the edits that keep the faces.
+// and the edits that keep the faces, also across one large face.
 
 #include <benchmark/benchmark.h>
 
@@ -122,5 +122,34 @@ BENCHMARK(BM_SplitAndWeldEveryEdge)
     ->Complexity(benchmark::oN);
 
 }  // namespace
+
+// An edge across the one face of a path (2 (n - 1) steps) between two nodes
+// three apart, then its deletion, at every place along the path: each edit
+// costs the short part it cuts off, so the time per edit stays flat in n.
+// Deleting with del_edge_unpinned merges into the record of the long part;
+// del_edge keeps the face of the step leaving the source, here the long one.
+void BM_ShortCutAcrossALargeFace(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const bool unpinned = state.range(1) != 0;
+  plan_undi_graph P(kgl_test::make_graph(n, kgl_test::path_edges(n)));
+  long long edits = 0;
+  for (auto _ : state) {
+    for (int i = 1; i + 3 < n; i += 7) {
+      const node v = P.find_node(i), w = P.find_node(i + 3);
+      // Beside the path edges arriving at v and at w from below.
+      const edge e = P.new_edge(v, P.find_edge(i - 1), w, P.find_edge(i + 2));
+      if (unpinned)
+        P.del_edge_unpinned(e);
+      else
+        P.del_edge(e);
+      edits += 2;
+    }
+  }
+  state.SetItemsProcessed(edits);
+  state.counters["face_steps"] = 2.0 * (n - 1);
+}
+BENCHMARK(BM_ShortCutAcrossALargeFace)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -16,6 +16,7 @@
 // pick graphs by name.
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <iostream>
 #include <map>
@@ -185,8 +186,21 @@ void dump_tree(plan_undi_graph& G, std::ostream& os) {
   os << "tree nodes " << T.number_of_nodes() << " root " << T.id(T.root()) << "\n";
   std::vector<const split_component*> pieces;
   for (node v : T.nodes()) {
-    os << " t" << T.id(v) << " type " << T.get_type_of_node(v) << " status " << T.get_highest_status(v)
-       << " rot:";
+    os << " t" << T.id(v) << " type " << T.get_type_of_node(v);
+    if (T.has_numbered_statuses(v)) {
+      os << " status " << T.get_highest_status(v);
+    } else {
+      // A bond too wide for its highest status: the orders of a few of its
+      // statuses, the largest int among them.
+      const skeleton& K = *T.get_skeleton_of_node(v);
+      os << " unnumbered statuses";
+      for (int status : {0, 1, 12345, INT_MAX}) {
+        os << " [";
+        for (edge e : T.get_status_P_node_rotation(status, v)) os << " " << K.id(e);
+        os << " ]";
+      }
+    }
+    os << " rot:";
     for (edge e = T.first_adj_edge(v); e != NULL_EDGE; e = T.adj_succ(e, v)) os << " " << T.id(e);
     os << "\n";
     const skeleton* s = T.get_skeleton_of_node(v);
@@ -448,8 +462,8 @@ int main(int argc, char** argv) {
     std::cout << "graphs " << count << std::endl;
     return 0;
   }
-  // The last graph has fewer parallel edges: a bond of more than 12 edges
-  // is beyond the tree's statuses.
+  // The last graph has fewer parallel edges (chosen when a bond of more
+  // than 12 edges still stopped the tree; kept so that the counts compare).
   for (unsigned seed = 1; seed <= 5; ++seed) {
     const int n = seed <= 2 ? 10000 : 100000;
     if (tree_only && seed < 5) continue;

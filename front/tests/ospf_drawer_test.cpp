@@ -15,11 +15,14 @@
 #include "OspfDrawer.h"
 #include "SideConstraints.h"
 #include "_zx4_constraint_kinds.h"
+#include "area_drawing.h"
+#include "builders.h"
 #include "module_registration.h"
 #include "test_support.h"
 
 namespace {
 
+using kgl_test::edge_list;
 using kgl_test::fatal_error;
 using kgl_test::throwing_handler;
 
@@ -479,6 +482,66 @@ TEST(DrawerDrawing, FatalCases) {
         d.saveDrawing("x");
       },
       fatal("No drawing to save, compute it first."));
+}
+
+// Side nodes at cut nodes: the outer face's walk passes node 1 of the star
+// (node 0 of the last star, nodes 2 and 3 of the tree) more than once, and
+// only a later passage keeps the side nodes in the caller's order. Each area draws, with the
+// frame through the side nodes in that order and no crossing.
+TEST(DrawerDrawing, SideNodesAtCutNodes) {
+  const std::vector<std::pair<int, int>> sizes4(4, {2, 2}), sizes5(5, {2, 2});
+  const edge_list star = {{0, 1}, {1, 2}, {1, 3}};
+  const edge_list tree = {{2, 3}, {0, 2}, {3, 4}, {3, 1}};
+  struct {
+    const char* name;
+    kgl_test::area_input area;
+  } cases[] = {
+      {"star", kgl_test::area_of(sizes4, star, {0, 2}, {}, {1}, {3})},
+      {"star mirrored", kgl_test::area_of(sizes4, star, {3, 1}, {}, {2}, {0})},
+      {"star, sides of other sizes",
+       kgl_test::area_of({{1, 3}, {5, 2}, {2, 7}, {4, 4}}, star, {0}, {2}, {1}, {3})},
+      {"tree", kgl_test::area_of(sizes5, tree, {4, 1}, {2}, {}, {0, 3})},
+      {"the hub a side node", kgl_test::area_of(sizes4, kgl_test::star_edges(3), {0}, {1}, {3}, {2})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OspfDrawer d;
+    try {
+      kgl_test::throwing_handler guard;
+      kgl_test::give_and_draw(d, c.area);
+    } catch (const fatal_error& e) {
+      ADD_FAILURE() << "refused: " << e.what();
+      continue;
+    }
+    int crossings = -1;
+    EXPECT_TRUE(kgl_test::area_drawing_holds(c.area, kgl_test::read_back(d), crossings));
+    EXPECT_EQ(crossings, 0);
+  }
+}
+
+// A 4-cycle has two faces, round 0 1 2 3 and round 3 2 1 0; no embedding
+// holds 0 2 1 3 on one face. The area is drawn all the same, with edges
+// crossing, and the frame still takes the caller's order.
+TEST(DrawerDrawing, AnOrderNoEmbeddingAllowsIsDrawnWithCrossings) {
+  const kgl_test::area_input area = kgl_test::area_of(std::vector<std::pair<int, int>>(4, {2, 2}),
+                                                      kgl_test::cycle_edges(4), {0, 2}, {}, {1}, {3});
+  OspfDrawer d;
+  kgl_test::give_and_draw(d, area);
+  int crossings = 0;
+  EXPECT_TRUE(kgl_test::area_drawing_holds(area, kgl_test::read_back(d), crossings));
+  EXPECT_GE(crossings, 1);
+}
+
+TEST(DrawerDrawing, ASideNodeNamedTwiceIsFatal) {
+  EXPECT_DEATH(
+      {
+        OspfDrawer d;
+        cycle(d, 4);
+        d.setSideConstraints(
+            std::make_unique<SideConstraints>(chain_of({0, 2}), chain_of({0}), nullptr, nullptr));
+        d.computeDrawing();
+      },
+      fatal("OspfDrawer::computeDrawing : a side node is named twice"));
 }
 
 TEST(DrawerDrawing, SaveDrawingWritesBothSections) {

@@ -140,6 +140,15 @@ void spread_thick_edges(draw_undi_graph& G, const thick_source& c) {
     }
     const bool horizontal = ax != 0;
     const point Cv = G.center(vo);
+    // The point of vo's box side that the bundle leaves (expanded drawing).
+    const point Pbox(Cv.xcoord() + W / 2 * ax, Cv.ycoord() + H / 2 * ay);
+    // A side of length 0 (a box 0 wide left north or south, 0 high left
+    // east or west) has no room beside the bundle: the members leave from
+    // its one point along the bundle, each a little further out than the
+    // one before, and step over to their own line there.
+    const bool point_side = c.expanded() && (horizontal ? H == 0 : ay != 0 && W == 0);
+    const double step_out = 1.0 / (4 * t);
+    int members_out = 0;
 
     long long passes = 0;
     while (t > 1) {
@@ -154,12 +163,20 @@ void spread_thick_edges(draw_undi_graph& G, const thick_source& c) {
           error_handler(1, "draw_undi_graph::remove_bend_node : no edge consistency");
         const node w = G.opposite(vf, f2);
         list<point> bends;
+        if (point_side) {
+          // Out along the bundle, across to the member's line, on to A.
+          const double out = ++members_out * step_out;
+          const point J(Pbox.xcoord() + out * ax, Pbox.ycoord() + out * ay);
+          bends.append(J);
+          bends.append(horizontal ? point(J.xcoord(), A.ycoord()) : point(A.xcoord(), J.ycoord()));
+        }
         bends.append(A);
         list<point> rest = G.bends(f2, vf);
         bends.conc(rest);
         const edge g = G.new_edge(vo, f, w, f2, bends, AUTO_ID, fwd ? 1 : 0);
-        if (c.expanded()) {
-          const point Pbox(Cv.xcoord() + W / 2 * ax, Cv.ycoord() + H / 2 * ay);
+        if (point_side) {
+          G.set_anchor_point(g, vo, Pbox);
+        } else if (c.expanded()) {
           const point Z = horizontal ? point(Pbox.xcoord(), A.ycoord()) : point(A.xcoord(), Pbox.ycoord());
           G.set_anchor_point(g, vo, Z);
         } else {

@@ -323,9 +323,9 @@ const struct_constraint_on_edge::texts& struct_constraint_number_of_bends_on_edg
 
 void struct_constraint_number_of_bends_on_edge::print_value(std::ostream& os) const {
   os << "\n constraint type   : ";
-  if (value_ == 0)
+  if (value_ == NONE)
     os << "NONE";
-  else if (value_ == 1)
+  else if (value_ == ANY)
     os << "ANY";
   os << std::flush;
 }
@@ -716,7 +716,7 @@ constraint undi_graph::new_constraint_uncrossable_edge(edge e, int id) {
 }
 
 constraint undi_graph::new_constraint_number_of_bends_on_edge(edge e, int b, int id) {
-  if (b == 2)
+  if (b == MINIMAL)
     error_handler(
         1, "undi_graph::new_constraint_number_of_bends_on_edge(e,b,id) : MINIMAL is not a valid value");
   return with_id(*this, new struct_constraint_number_of_bends_on_edge(e, b, this), id);

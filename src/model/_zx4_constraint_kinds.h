@@ -165,8 +165,16 @@ struct struct_constraint_uncrossable_edge : struct_constraint_on_edge {
   const texts& kind_texts() const override;
 };
 
-// The bends allowed on an edge: 0 NONE, 1 ANY (2, MINIMAL, is the default of
-// the representations and is refused at creation).
+// The bends allowed on an edge. MINIMAL is every edge's default in the
+// orthogonal and upward representations; a NUMBER_OF_BENDS_ON_EDGE
+// constraint sets NONE or ANY (MINIMAL is refused at its creation).
+enum bend_constraint_type {
+  NONE = 0,    // no bend
+  ANY = 1,     // bends free of cost
+  MINIMAL = 2  // bends allowed, each at a cost (1 orthogonal, 2 upward)
+};
+
+// The bends allowed on an edge: NONE or ANY.
 struct struct_constraint_number_of_bends_on_edge : struct_constraint_on_edge {
   int get_value() const { return value_; }
   void set_value(int b) { value_ = b; }

@@ -419,7 +419,8 @@ class undi_graph {
   // constraint joins the graph and its elements, then takes the id (AUTO_ID:
   // the next free one). O(1) unless said.
   constraint new_constraint_uncrossable_edge(edge e, int id = AUTO_ID);
-  // b: 0 NONE or 1 ANY; 2 (MINIMAL) is refused.
+  // b: NONE or ANY (bend_constraint_type, _zx4_constraint_kinds.h); MINIMAL
+  // is refused.
   constraint new_constraint_number_of_bends_on_edge(edge e, int b, int id = AUTO_ID);
   // v: the end of e from which the bends are read.
   constraint new_constraint_bend_direction_on_edge(edge e, node v, int id = AUTO_ID);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -90,7 +91,8 @@ int dime_orth_plan_undi_graph::pin_coming_back(node v, heading_type h) const {
 
 void dime_orth_plan_undi_graph::make_room(const node_array<int>& W, const node_array<int>& H,
                                           node_array<point>& new_pos,
-                                          node_array<struct_expansion_offsets>& pie, int form) const {
+                                          node_array<struct_expansion_offsets>& pie,
+                                          expansion_form form) const {
   const kit::graph& G = nodes_and_edges();
   pie.init(G, offsets{});
   new_pos.init(G, point(0, 0));
@@ -103,45 +105,33 @@ void dime_orth_plan_undi_graph::make_room(const node_array<int>& W, const node_a
     return e == NULL_EDGE ? 0 : thickness_of_border_step(border_step_moving_along_edge(e, opposite(a, e)));
   };
 
+  // The offsets of the two sides across one axis of v's box, size long: the
+  // side toward `far` (north for a width, west for a height) keeps the room
+  // for its edge's members toward the axis' end, the side toward `near`
+  // (south, east) toward its start.
+  auto offsets_of_axis = [&](node v, int size, heading_type far, heading_type near, int& at_far,
+                             int& at_near) {
+    const edge ef = find_edge_leaving_node_with_heading(v, far);
+    const edge en = find_edge_leaving_node_with_heading(v, near);
+    const int far_by_thickness = size - room_for_members(size, thickness_from(ef, v), thickness_back(ef, v));
+    const int near_by_thickness = room_for_members(size, thickness_from(en, v), thickness_back(en, v));
+    if (form == expansion_form::centred) {
+      at_far = at_near = size / 2;
+    } else if (form == expansion_form::pins) {
+      const int pf = pin_coming_back(v, far), pn = pin_coming_back(v, near);
+      at_far = ef == NULL_EDGE ? 0 : pf >= 0 ? pf : far_by_thickness;
+      at_near = en == NULL_EDGE ? 0 : pn >= 0 ? size - pn : near_by_thickness;
+    } else {
+      at_far = far_by_thickness;
+      at_near = near_by_thickness;
+    }
+    at_far = clamp_to_side(at_far, size);
+    at_near = clamp_to_side(at_near, size);
+  };
   for (node v : nodes()) {
     offsets& o = pie[v];
-    const int w = W[v], h = H[v];
-    if (w > 0) {
-      const edge en = find_edge_leaving_node_with_heading(v, NORTH);
-      const edge es = find_edge_leaving_node_with_heading(v, SOUTH);
-      const int north_by_thickness = w - room_for_members(w, thickness_from(en, v), thickness_back(en, v));
-      const int south_by_thickness = room_for_members(w, thickness_from(es, v), thickness_back(es, v));
-      if (form == 1) {
-        o.north_edge = o.west_south = w / 2;
-      } else if (form == 2) {
-        const int pn = pin_coming_back(v, NORTH), ps = pin_coming_back(v, SOUTH);
-        o.north_edge = en == NULL_EDGE ? 0 : pn >= 0 ? pn : north_by_thickness;
-        o.west_south = es == NULL_EDGE ? 0 : ps >= 0 ? w - ps : south_by_thickness;
-      } else {
-        o.north_edge = north_by_thickness;
-        o.west_south = south_by_thickness;
-      }
-      o.north_edge = clamp_to_side(o.north_edge, w);
-      o.west_south = clamp_to_side(o.west_south, w);
-    }
-    if (h > 0) {
-      const edge ew = find_edge_leaving_node_with_heading(v, WEST);
-      const edge ee = find_edge_leaving_node_with_heading(v, EAST);
-      const int west_by_thickness = h - room_for_members(h, thickness_from(ew, v), thickness_back(ew, v));
-      const int east_by_thickness = room_for_members(h, thickness_from(ee, v), thickness_back(ee, v));
-      if (form == 1) {
-        o.west_edge = o.east_edge = h / 2;
-      } else if (form == 2) {
-        const int pw = pin_coming_back(v, WEST), pe = pin_coming_back(v, EAST);
-        o.west_edge = ew == NULL_EDGE ? 0 : pw >= 0 ? pw : west_by_thickness;
-        o.east_edge = ee == NULL_EDGE ? 0 : pe >= 0 ? h - pe : east_by_thickness;
-      } else {
-        o.west_edge = west_by_thickness;
-        o.east_edge = east_by_thickness;
-      }
-      o.west_edge = clamp_to_side(o.west_edge, h);
-      o.east_edge = clamp_to_side(o.east_edge, h);
-    }
+    if (W[v] > 0) offsets_of_axis(v, W[v], NORTH, SOUTH, o.north_edge, o.west_south);
+    if (H[v] > 0) offsets_of_axis(v, H[v], WEST, EAST, o.west_edge, o.east_edge);
   }
 
   // Every node moves east by the widths of the expanded nodes strictly west
@@ -205,19 +195,19 @@ void dime_orth_plan_undi_graph::make_room(const node_array<int>& W, const node_a
 void dime_orth_plan_undi_graph::make_room_for_expanded_nodes(
     const node_array<int>& W, const node_array<int>& H, node_array<point>& new_pos,
     node_array<struct_expansion_offsets>& pie) const {
-  make_room(W, H, new_pos, pie, 0);
+  make_room(W, H, new_pos, pie, expansion_form::full);
 }
 
 void dime_orth_plan_undi_graph::make_room_for_expanded_nodes_centred(
     const node_array<int>& W, const node_array<int>& H, node_array<point>& new_pos,
     node_array<struct_expansion_offsets>& pie) const {
-  make_room(W, H, new_pos, pie, 1);
+  make_room(W, H, new_pos, pie, expansion_form::centred);
 }
 
 void dime_orth_plan_undi_graph::make_room_for_expanded_nodes_with_pins(
     const node_array<int>& W, const node_array<int>& H, node_array<point>& new_pos,
     node_array<struct_expansion_offsets>& pie) const {
-  make_room(W, H, new_pos, pie, 2);
+  make_room(W, H, new_pos, pie, expansion_form::pins);
 }
 
 // ---------------------------------------------------------------- boxes
@@ -318,6 +308,215 @@ void dime_orth_plan_undi_graph::new_unit_chain_from_node(node v, int n, heading_
   if (r != NULL_NODE) L.append(r);
 }
 
+// ---------------------------------------------------------------- boxes by pieces
+//
+// The full form of node expansion builds every box side from unit edges and
+// then welds away, in node order, the flat nodes of degree 2 among them. The
+// functions below give the same graph without a node or an edge per unit. A
+// side is cut where an edge will attach, where a member of a thick edge may
+// be spread (within its thickness of its edge's point), at the corners, and
+// one unit below each of these points. Every node of the pieces is a node
+// the unit chain makes, made in the same order and with its edges in the
+// same order round it. The unit nodes left out are all flat and welded away;
+// in each run of flat nodes between two nodes that stay, the last one the
+// welding meets, whose weld makes the edge that stays (its place in the edge
+// order, its direction, where the face lists start), is one below the upper
+// node that stays (or below the nodes the second side of a segment welded
+// away before), and so a node of the pieces. Welding the pieces' flat nodes
+// in node order therefore leaves the graph that unit sides leave, up to ids.
+
+namespace {
+
+// The node of a side at an offset: its start at 0 (or below), its end at
+// its length, an inner point from those made; none past the end.
+struct side_points {
+  node from = NULL_NODE;
+  node to = NULL_NODE;
+  int len = 0;
+  std::vector<int> at;
+  std::vector<node> points;
+
+  node at_offset(int k) const {
+    if (k <= 0) return from;
+    if (k == len) return to;
+    const auto it = std::lower_bound(at.begin(), at.end(), k);
+    return it != at.end() && *it == k ? points[static_cast<std::size_t>(it - at.begin())] : NULL_NODE;
+  }
+};
+
+// What an edge of the node asks of the side it moves to: a point at its
+// offset, and one at every offset within its thickness less one of it, where
+// the spreading of its members may attach them.
+struct side_claim {
+  bool exists;
+  int offset;
+  int thickness;
+};
+
+// The offsets strictly inside a side len long where it is cut: those the
+// claims ask for and its end, each with the offset one below; ascending and
+// each once.
+std::vector<int> cuts_of_side(int len, std::initializer_list<side_claim> claims) {
+  std::vector<int> at;
+  auto want = [&at, len](int k) {
+    if (k >= 1 && k < len) at.push_back(k);
+    if (k - 1 >= 1 && k - 1 < len) at.push_back(k - 1);
+  };
+  want(len);
+  for (const side_claim& c : claims) {
+    if (!c.exists) continue;
+    const int reach = std::max(c.thickness - 1, 0);
+    for (int k = std::max(c.offset - reach, 1); k <= std::min(c.offset + reach, len); ++k) want(k);
+  }
+  std::sort(at.begin(), at.end());
+  at.erase(std::unique(at.begin(), at.end()), at.end());
+  return at;
+}
+
+}  // namespace
+
+void dime_orth_plan_undi_graph::expand_nodes_into_boxes_by_pieces(
+    const dime_orth_plan_undi_graph& source, const node_array<int>& W, const node_array<int>& H,
+    const node_array<point>& new_pos, const node_array<struct_expansion_offsets>& pie, node_map<node>& M) {
+  list<node> box;
+  for (node v : source.nodes()) {
+    const node u = find_node(source.id(v));
+    if (u == NULL_NODE) continue;
+    const point p = new_pos[v];
+    expand_node_into_box_by_pieces(u, W[v], H[v], truncated_coordinate(p.xcoord()),
+                                   truncated_coordinate(p.ycoord()), pie[v], box);
+    for (node b : box) M[b] = v;
+  }
+}
+
+node dime_orth_plan_undi_graph::side_of_pieces(node v, heading_type h, int len, const std::vector<int>& at,
+                                               list<node>& L, std::vector<node>& points) {
+  edge q = find_edge_leaving_node_with_heading(v, h);
+  node end = NULL_NODE;
+  if (q == NULL_EDGE) {
+    end = new_node(v, h, len, AUTO_ID, AUTO_ID);
+    q = first_adj_edge(end);
+  }
+  // Cut at every offset, and at the end when the side is cut from an edge
+  // that goes on beyond it.
+  std::vector<int> cuts = at;
+  if (end == NULL_NODE) cuts.push_back(len);
+  node c = v;
+  int done = 0;
+  for (int k : cuts) {
+    const int kept = id(q);
+    c = new_node(q, c, k - done);
+    done = k;
+    L.append(c);
+    if (k < len) points.push_back(c);
+    q = find_edge_leaving_node_with_heading(c, h);
+    const edge near = first_adj_edge(c) == q ? last_adj_edge(c) : first_adj_edge(c);
+    assign_id(q, kept);
+    // The piece is a plain side of the box: what the cut edge carried stays
+    // with the piece that goes on.
+    set_thickness_of_border_step(border_step_moving_along_edge(near, c), 1);
+    set_thickness_of_border_step(border_step_moving_along_edge(near, opposite(c, near)), 1);
+    unmark_all(near);
+    make_undirected(near);
+    del_constraints_on_edge(near);
+    del_constraints_on_node(c);
+  }
+  if (end == NULL_NODE) return c;
+  L.append(end);
+  return end;
+}
+
+void dime_orth_plan_undi_graph::expand_node_into_box_by_pieces(node u, int W, int H, int x, int y,
+                                                               const struct_expansion_offsets& o,
+                                                               list<node>& L) {
+  L.clear();
+  set_position_of_node(u, point(x, y));
+  L.append(u);
+  const bool wide = W > 0, high = H > 0;
+  if (!wide && !high) return;
+
+  // What each edge of u asks of its side: its point, and room to spread the
+  // members of a thick edge.
+  auto claim = [this, u](heading_type h, int offset) {
+    const edge e = find_edge_leaving_node_with_heading(u, h);
+    if (e == NULL_EDGE) return side_claim{false, offset, 0};
+    const int out = thickness_of_border_step(border_step_moving_along_edge(e, u));
+    const int back = thickness_of_border_step(border_step_moving_along_edge(e, opposite(u, e)));
+    return side_claim{true, offset, std::max(out, back)};
+  };
+  const side_claim cn = claim(NORTH, o.north_edge), cs = claim(SOUTH, o.west_south);
+  const side_claim ce = claim(EAST, o.east_edge), cw = claim(WEST, o.west_edge);
+
+  // The sides in the order the unit chains are made: west (north from u),
+  // south (east from u), north, east. A segment is its one side and takes
+  // the points of both of its edges' sides.
+  side_points west, south, north, east;
+  node north_west = u, south_east = u;
+  if (high) {
+    west.from = u;
+    west.len = H;
+    west.at = wide ? cuts_of_side(H, {cw}) : cuts_of_side(H, {cw, ce});
+    west.to = north_west = side_of_pieces(u, NORTH, H, west.at, L, west.points);
+  }
+  if (wide) {
+    south.from = u;
+    south.len = W;
+    south.at = high ? cuts_of_side(W, {cs}) : cuts_of_side(W, {cs, cn});
+    south.to = south_east = side_of_pieces(u, EAST, W, south.at, L, south.points);
+  }
+  if (wide && high) {
+    north.from = north_west;
+    north.len = W;
+    north.at = cuts_of_side(W, {cn});
+    north.to = side_of_pieces(north_west, EAST, W, north.at, L, north.points);
+    // The east side runs from the south-east corner up to the north-east
+    // one, its nodes made from below as attach_nodes_by_chain makes them.
+    east.from = south_east;
+    east.to = north.to;
+    east.len = H;
+    east.at = cuts_of_side(H, {ce});
+    node c = south_east;
+    int done = 0;
+    for (int k : east.at) {
+      c = new_node(c, NORTH, k - done, AUTO_ID, AUTO_ID);
+      done = k;
+      L.append(c);
+      east.points.push_back(c);
+    }
+    new_straight_edge(c, east.to);
+  }
+  for (node b : L)
+    if (!node_has_marker(b, 46)) mark(b, 46);
+
+  // The remainders of the node's edges, each with the side it moves along
+  // (a segment is the side of both of its edges) and its offset there; all
+  // are found before any is moved.
+  const side_points& north_side = wide && high ? north : south;
+  const side_points& east_side = wide && high ? east : west;
+  struct move {
+    node from;
+    edge e;
+    const side_points* side;
+    int offset;
+  };
+  const move moves[4] = {
+      {north_west, find_edge_leaving_node_with_heading(north_west, NORTH), &north_side, o.north_edge},
+      {u, find_edge_leaving_node_with_heading(u, SOUTH), &south, o.west_south},
+      {south_east, find_edge_leaving_node_with_heading(south_east, EAST), &east_side, o.east_edge},
+      {u, find_edge_leaving_node_with_heading(u, WEST), &west, o.west_edge},
+  };
+  for (const move& m : moves) {
+    if (m.e == NULL_EDGE) continue;
+    // A side a segment lacks has its start alone, at offset 0.
+    const node to = m.side->from != NULL_NODE ? m.side->at_offset(m.offset)
+                    : m.offset <= 0           ? m.from
+                                              : NULL_NODE;
+    if (to == NULL_NODE)
+      error_handler(1, "dime_orth_plan_undi_graph::expand_node_into_box : offset beyond the side of the box");
+    if (to != m.from) move_edge_end_to_node(m.from, m.e, to);
+  }
+}
+
 edge dime_orth_plan_undi_graph::move_edge_end_to_node(node v, edge e, node w) {
   static const char* const no_turn =
       "dime_orth_plan_undi_graph::move_edge_end_to_node : no edge to turn from at the new end";
@@ -378,29 +577,24 @@ edge dime_orth_plan_undi_graph::move_edge_end_to_node(node v, edge e, node w) {
   // The corner that e leaves at v once it is gone.
   const edge ep2 = cyclic_adj_pred(e, v), es2 = cyclic_adj_succ(e, v);
   const bool v_keeps_edges = ep2 != e;
-  border_step sp = NULL_BORDER_STEP, ss = NULL_BORDER_STEP;
-  bool external_was_fp = false, external_was_fs = false;
+  border_step sp = NULL_BORDER_STEP;
   int a = 0;
   if (v_keeps_edges) {
     sp = border_step_moving_along_edge(ep2, opposite(v, ep2));
-    ss = border_step_moving_along_edge(es2, v);
-    external_was_fp = owner_face(sp) == external_face();
-    external_was_fs = owner_face(ss) == external_face();
+    const border_step ss = border_step_moving_along_edge(es2, v);
     a = angle_required_to_change_heading(initial_heading_of_border_step(ss),
                                          initial_heading_of_border_step(opposite_border_step(sp)));
   }
   if (reference == s) set_reference_border_step(sn);
   if (reference == s_back) set_reference_border_step(sn_back);
+  // The external face on either side of e becomes the merged face.
+  const bool external_on_e = owner_face(s) == external_face() || owner_face(s_back) == external_face();
 
-  plan_undi_graph::del_edge(e);
+  // No handle of e's faces is kept across the merge: it costs the smaller face.
+  const face merged = plan_undi_graph::del_edge_unpinned(e);
   assign_id(n, eid);
-  if (v_keeps_edges) {
-    set_angle_of_border_step(sp, a);
-    if (external_was_fp)
-      keep_external_face(owner_face(sp));
-    else if (external_was_fs)
-      keep_external_face(owner_face(ss));
-  }
+  if (external_on_e) keep_external_face(merged);
+  if (v_keeps_edges) set_angle_of_border_step(sp, a);
   return n;
 }
 

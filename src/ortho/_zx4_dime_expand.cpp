@@ -121,7 +121,12 @@ void dime_orth_plan_undi_graph::expand_nodes_and_pack(expansion_form form, const
     make_room_for_expanded_nodes_centred(widths, heights, new_position, offsets);
   for (node u : X.nodes()) X.set_position_of_node(u, new_position[find_node(X.id(u))]);
 
-  X.expand_nodes_into_boxes(*this, widths, heights, new_position, offsets, owner);
+  // The full form welds the flat nodes of the box sides away below: its
+  // sides are made of the pieces that the welding would leave.
+  if (full)
+    X.expand_nodes_into_boxes_by_pieces(*this, widths, heights, new_position, offsets, owner);
+  else
+    X.expand_nodes_into_boxes(*this, widths, heights, new_position, offsets, owner);
 
   if (full)
     X.uncompress_edges(*this, widths, heights, offsets, owner);

@@ -744,19 +744,42 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // The node reached from v by steps unit moves in heading h, each along the
   // bendless edge leaving that way; none when a move finds no such edge. O(steps * deg)
   node node_along_straight_edges(node v, heading_type h, int steps) const;
-  // The making of room; form 0 by thickness, 1 centred, 2 by pins.
+  // The three forms of node expansion: offsets by thickness with spreading
+  // and welding, centred, by pins.
+  enum class expansion_form { full, centred, pins };
+  // The making of room: offsets by thickness (full), in the middle of each
+  // side (centred) or by pins.
   void make_room(const node_array<int>& W, const node_array<int>& H, node_array<point>& new_pos,
-                 node_array<struct_expansion_offsets>& pie, int form) const;
+                 node_array<struct_expansion_offsets>& pie, expansion_form form) const;
   // The pin of the step that comes back to v from past the thick part of its
   // edge leaving in heading h; -1 without edge or pin. O(length of the thick part)
   int pin_coming_back(node v, heading_type h) const;
+  // expand_nodes_into_boxes as the full form of node expansion needs it: each
+  // side of a box is made of pieces, cut only where an edge will attach,
+  // where a member of a thick edge may be spread (within its thickness of its
+  // edge's point), at the corners, and one unit below each of these points;
+  // no node or edge per unit. Welding the flat nodes of degree 2 in node
+  // order then leaves the graph that unit sides would leave, element by
+  // element in the same orders (up to ids): in every run of flat nodes, the
+  // last one the unit sides would weld is a node of the pieces. O(n + m +
+  // the faces of the moved edges), whatever the sizes.
+  void expand_nodes_into_boxes_by_pieces(const dime_orth_plan_undi_graph& source, const node_array<int>& W,
+                                         const node_array<int>& H, const node_array<point>& new_pos,
+                                         const node_array<struct_expansion_offsets>& pie, node_map<node>& M);
+  void expand_node_into_box_by_pieces(node u, int W, int H, int x, int y, const struct_expansion_offsets& o,
+                                      list<node>& L);
+  // A side len long from v in heading h, cut at the offsets `at` (ascending,
+  // strictly between 0 and len) as new_unit_chain_from_node cuts it at every
+  // unit; the nodes made are appended to L (in the order made), the node at
+  // each offset to `points`. Returns the far end. O(|at| + deg v)
+  node side_of_pieces(node v, heading_type h, int len, const std::vector<int>& at, list<node>& L,
+                      std::vector<node>& points);
   // Both forms of uncompress_edges.
   void spread_thick_edges(const dime_orth_plan_undi_graph& source, const node_array<int>& W,
                           const node_array<int>& H, const node_array<struct_expansion_offsets>& pie,
                           node_map<node>& M, bool with_pins);
 
   // (private: node expansion)
-  enum class expansion_form { full, centred, pins };
   // The three entry points: form decides the room, the spreading, the
   // welding, the corners and the packing values.
   void expand_nodes_and_pack(expansion_form form, const node_array<int>& widths,

@@ -194,7 +194,9 @@ face orth_plan_undi_graph::del_edge_unchecked(edge e) {
   if (reference_step_ == r || reference_step_ == s) repair_reference_border_step();
   set_angle_of_border_step(p, ap + as);
   set_angle_of_border_step(q, ar + aq);
-  const face left = plan_undi_graph::del_edge(e);
+  // Nothing here keeps a handle of e's faces across the merge (the external
+  // face is set again from its result), so it may cost the smaller face.
+  const face left = plan_undi_graph::del_edge_unpinned(e);
   if (external_side) external_face_ = left;
   if (reference_step_ != NULL_BORDER_STEP && number_of_edges() == 0) reference_step_ = NULL_BORDER_STEP;
   return left;

@@ -29,19 +29,12 @@
 #include <ostream>
 #include <string>
 
+#include "_zx4_constraint_kinds.h"  // bend_constraint_type
 #include "_zx4_plan_undi_graph.h"
 
 class orth_plan_undi_graph;
 class separation_pair;
 class upwa_plan_undi_graph;
-
-// The bends allowed on an edge. MINIMAL is every edge's default; the
-// constraint NUMBER_OF_BENDS_ON_EDGE sets NONE or ANY.
-enum bend_constraint_type {
-  NONE = 0,    // no bend
-  ANY = 1,     // bends free of cost
-  MINIMAL = 2  // bends allowed, each costs 1
-};
 
 struct struct_orth_border_step_info {
   list<int> bends;      // bend_type codes in walking order

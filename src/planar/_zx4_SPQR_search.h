@@ -2,11 +2,10 @@
 // The records of the search for the cheapest embedding over an SPQR tree
 // (SPQR_tree::find_optimal_embedding and its bounds).
 //
-// The search is the one place of this folder that leans on the orthogonal
-// and upward representations (src/ortho): it costs every candidate
-// embedding by building one. Its members are defined in
-// _zx4_SPQR_search.cpp (the branch and bound) and _zx4_SPQR_bounds.cpp (the
-// lower bounds); only those two files include the ortho headers.
+// The search costs every candidate embedding by building its orthogonal or
+// upward representation, so its members are defined in src/ortho
+// (_zx4_SPQR_search.cpp, the branch and bound; _zx4_SPQR_bounds.cpp, the
+// lower bounds); these records name nothing beyond the model.
 
 #include <climits>
 

@@ -14,16 +14,22 @@ struct_SPQR_node_info::struct_SPQR_node_info(skeleton* s) : node_skeleton(s), ow
 namespace {
 
 // The k-th permutation of 0..n-1 in lexicographic order (0 the identity),
-// as all_permutations lists them. O(n^2).
+// as all_permutations lists them. The digits of k in the factorial base are
+// found from the lowest (radix 1, 2, ... n), so no factorial is formed: any
+// k >= 0 names a permutation of a P node too wide for n! to fit an int, and
+// its leading digits are then 0. O(n^2).
 std::vector<int> permutation_number(int n, int k) {
+  std::vector<int> digit(static_cast<std::size_t>(n), 0);
+  for (int j = n - 1; j >= 0 && k > 0; --j) {
+    const int radix = n - j;
+    digit[static_cast<std::size_t>(j)] = k % radix;
+    k /= radix;
+  }
   std::vector<int> rest;
   for (int i = 0; i < n; ++i) rest.push_back(i);
   std::vector<int> p;
-  for (int left = n; left > 0; --left) {
-    int block = 1;
-    for (int i = 2; i < left; ++i) block *= i;  // (left - 1)!
-    const int pick = k / block;
-    k %= block;
+  for (int j = 0; j < n; ++j) {
+    const int pick = digit[static_cast<std::size_t>(j)];
     p.push_back(rest[static_cast<std::size_t>(pick)]);
     rest.erase(rest.begin() + pick);
   }
@@ -107,7 +113,7 @@ void SPQR_tree::local_init(plan_undi_graph& g, edge ref, bool direction_blocks) 
   std::vector<std::unique_ptr<split_component>> pieces;
   list<split_component*> D;
   {
-    std::unique_ptr<split_component> c(new split_component(g));
+    auto c = std::make_unique<split_component>(g);
     if (c->number_of_constraints() == 0) {
       // g passed the biconnectivity test above, and c is its copy.
       D = c->decompose_biconnected();
@@ -333,13 +339,24 @@ void SPQR_tree::init_node_statuses(node v) {
   P.p_pole1 = p1;
   P.p_pole2 = p2;
   const int n = static_cast<int>(P.p_items.size());
-  // The statuses are numbered in an int, and each is a whole ordering.
-  if (n > SPQR_MAX_P_ITEMS)
+  // Each status is a whole ordering, made when asked for. Past 12 items n!
+  // outgrows an int: every int status still names an ordering, but the
+  // highest one cannot be told (get_highest_status refuses).
+  I->highest_status = n > SPQR_MAX_P_ITEMS ? INT_MAX : factorial(n) - 1;
+}
+
+bool SPQR_tree::has_numbered_statuses(node v) const {
+  const struct_SPQR_node_info* I = info(v);
+  return I->node_type != P_NODE || !I->p || static_cast<int>(I->p->p_items.size()) <= SPQR_MAX_P_ITEMS;
+}
+
+int SPQR_tree::get_highest_status(node v) const {
+  if (!has_numbered_statuses(v))
     error_handler(
         1,
-        "SPQR_tree::init_node_statuses : a P_NODE with more than 12 items to order has more statuses than "
-        "an int can number");
-  I->highest_status = factorial(n) - 1;
+        "SPQR_tree::get_highest_status : a P_NODE with more than 12 items to order has more statuses "
+        "than an int can number");
+  return info(v)->highest_status;
 }
 
 // ---------------------------------------------------------------- re-rooting

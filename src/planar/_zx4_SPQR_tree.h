@@ -24,7 +24,9 @@
 // Node types.
 enum { S_NODE = 0, P_NODE = 1, Q_NODE = 2, R_NODE = 3 };
 
-// The most items a P node can order: 12! statuses still fit an int.
+// The most items of a P node whose statuses an int numbers all: 12! - 1 is
+// the highest that fits. A wider P node still has a status for every int
+// (each a different order of its items), but no highest status.
 inline constexpr int SPQR_MAX_P_ITEMS = 12;
 
 struct struct_SPQR_node_info {
@@ -112,15 +114,21 @@ class SPQR_tree : public tree {
   void set_tree_edge_of_skeleton_edge(edge e, node v, edge te) { own(v)->tree_edge_of[e] = te; }
   edge get_father_skeleton_edge(edge te) const { return father_skeleton_edge_[te]; }
   void set_father_skeleton_edge(edge te, edge e) { father_skeleton_edge_[te] = e; }
-  int get_highest_status(node v) const { return info(v)->highest_status; }
+  // The largest status of v: R 1, P (items)! - 1, S and Q 0. Fatal for a P
+  // node of more than SPQR_MAX_P_ITEMS items, whose highest status an int
+  // cannot hold. O(1).
+  int get_highest_status(node v) const;
+  // Whether an int holds every status of v: false only for a P node of more
+  // than SPQR_MAX_P_ITEMS items. O(1).
+  bool has_numbered_statuses(node v) const;
 
   // R status: true keeps the skeleton's rotation, false mirrors it; fatal
   // unless v is an R node. O(1).
   bool get_status_R_node_rotation(int status, node v) const;
   // The skeleton edges (reference edge aside) of a P status in their order
-  // around the second pole; empty outside 0..highest; fatal unless v is a P
-  // node. O(items^2 + edges) the first time a status is asked for (at most
-  // 12 items), O(copy) after.
+  // around the second pole; empty outside 0..highest (every status from 0 on
+  // of a P node too wide for a highest status); fatal unless v is a P node.
+  // O(items^2 + edges) the first time a status is asked for, O(copy) after.
   list<edge> get_status_P_node_rotation(int status, node v);
 
   int number_of_nodes_of_type(int type) const;  // O(n)
@@ -130,7 +138,8 @@ class SPQR_tree : public tree {
   node find_Q_node_of_edge_id(int id) const;
   // A new son (next free ids) with a record holding s, which the tree owns. O(1).
   node new_son_with_skeleton(node father, skeleton* s);
-  // The statuses of v for the current rooting. O(size of the skeleton).
+  // The statuses of v for the current rooting; the order of each P status
+  // is made only when asked for. O(size of the skeleton).
   void init_node_statuses(node v);
 
   // Re-roots the tree at the Q node rv (fatal for another type): reference
@@ -167,9 +176,13 @@ class SPQR_tree : public tree {
                                                                     int& switches, bool dir);
 
   // ================================================================ the cheapest-embedding search
-  // Defined in _zx4_SPQR_search.cpp and _zx4_SPQR_bounds.cpp, which cost
-  // candidate embeddings with the orthogonal (algorithm 3: layout 2, bends)
-  // and upward (algorithm 16: layout 15) representations.
+  // The search and its bounds cost candidate embeddings with the orthogonal
+  // (algorithm 3: layout 2, bends) and upward (algorithm 16: layout 15)
+  // representations, so they are defined with those, in src/ortho
+  // (_zx4_SPQR_search.cpp: find_optimal_embedding and the upper bounds;
+  // _zx4_SPQR_bounds.cpp: the lower bounds). What only reads and rebuilds
+  // the tree (status orders, assignments, candidates, prints) is in
+  // _zx4_SPQR_assignments.cpp here.
 
   // The embedding of the graph with the least cost over the embeddings this
   // tree represents, by branch and bound over the statuses of its P and R
@@ -211,7 +224,8 @@ class SPQR_tree : public tree {
   void count_search_tree_nodes(const kit::array<node>& order,
                                kit::h_map<int, long long>& subtree_sizes) const;
   static void print_node_type(int type, std::ostream& os);
-  // Every status of an R or P node. O(statuses * items).
+  // Every status of an R or P node (fatal, as get_highest_status, for a P
+  // node too wide to number). O(statuses * items).
   void print_node_status(node v, std::ostream& os);
 
   // pre_lower_bounds(v, w): a bound on the cost of v's skeleton seen from its
@@ -233,18 +247,20 @@ class SPQR_tree : public tree {
                           SPQR_node_pair_table<struct_pertinent_paths>& pertinent_paths, int m, int remaining,
                           SPQR_search_parameters& params, const kit::set<int>& tried_reference_edges,
                           bool use_paths, int alg);
+
+  // The embedding that statuses choose (every P and R node's), rebuilt from
+  // the root's son into P; its external face (on the right of the reference
+  // edge walked from its second pole), nil when a merge fails. O(n + m).
+  face build_candidate(const node_array<int>& statuses, plan_undi_graph& P);
+  // The virtual edge of G (M: G's edges to tree edges) standing for the son
+  // across tree edge te of father v replaced by a copy of path (edges of
+  // the input graph); the new edges, returned, stand for no tree edge.
+  // Nothing is replaced (an empty list) when G has no such edge or path is
+  // empty. O(|path|).
+  list<edge> stand_in_path(undi_graph& G, edge_map<edge>& M, node v, edge te, const list<edge>& path);
   // ================================================================ end of the search
 
  private:
-  // The embedding that statuses choose, built into P; its external face (on
-  // the right of the reference edge walked from its second pole), nil when a
-  // merge fails. O(n + m).
-  face build_candidate(const node_array<int>& statuses, plan_undi_graph& P);
-  // The virtual edge of G standing for the son across tree edge te (of
-  // father v) replaced by a copy of path; the new edges stand for no tree
-  // edge. O(|path|).
-  list<edge> stand_in_path(undi_graph& G, edge_map<edge>& M, node v, edge te, const list<edge>& path);
-
   struct_SPQR_node_info* info(node v) const { return spqr_node_info_[v]; }
   struct_SPQR_node_info* new_record(node v, skeleton* s);
   // The record of a Q node without a skeleton, which every such node shares

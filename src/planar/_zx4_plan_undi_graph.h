@@ -40,7 +40,9 @@ inline constexpr border_step NULL_BORDER_STEP = nullptr;
 // - a face's index counts the faces made in one set of records (0, 1, 2, ...
 //   in creation order) and is never handed out again while those records
 //   live; the face list holds its faces in increasing index order, so
-//   comparing indices is comparing places in the face list;
+//   comparing indices is comparing places in the face list. The index, like
+//   the id, belongs to the face, not to the record: an edit that deletes a
+//   face may hand its record over to a face it makes (see new_edge);
 // - a border step's index is 2 * (index of its edge) + side, where side 0 is
 //   the step that leaves the edge's first end in the platform graph
 //   (kit::graph::source, which is source(e) unless set_source has turned the
@@ -59,9 +61,10 @@ struct struct_border_step {
   int index = -1;
 };
 
-// A face record lives in its graph's face table at its index. Deleting the
-// face empties the record and leaves it there, so that a stale handle still
-// points at a record that says it is gone.
+// A face record lives in its graph's face table. Deleting the face empties
+// the record and leaves it there, so that a stale handle still points at a
+// record that says it is gone, unless an edit handed the record over to a
+// face it made in the same step (new_edge, del_edge_unpinned).
 struct struct_face {
   struct_face(plan_undi_graph_structures* h, int i) : index(i), home(h) {}
   struct_face(const struct_face&) = delete;
@@ -72,7 +75,7 @@ struct struct_face {
   plan_undi_graph* get_owner() const;
 
   int id = -1;
-  int index;                          // see above; fixed for the record's life
+  int index;                          // see above; the face's, not the record's
   list_item pos_in_f_list = nullptr;  // null once the face is deleted
   list<edge> edges;                   // every edge with this face on a side, once
   list<border_step> border_steps;     // the closed walk, in walking order
@@ -398,7 +401,13 @@ class plan_undi_graph : public undi_graph {
   // w, across the face of ev's step arriving at v and ew's step arriving at
   // w (fatal when those differ). The face is replaced by two new ones: the
   // right face of the new edge (smaller id) walks from w around to v, the left
-  // face from v around to w. O(|face|).
+  // face from v around to w, each from the start of its part and the new edge
+  // last. The shorter part (the part from w to v when both are as long) lists
+  // its edges in the order of their first steps, the longer part keeps the
+  // old face's order, turned to start at the edge of its first step; the new
+  // edge comes last in both. The old face's record holds the longer part:
+  // a handle of the old face names that new face afterwards.
+  // O(shorter part).
   edge new_edge(node v, edge ev, node w, edge ew, int id = AUTO_ID);
   // The same across f, beside the ends of border_step_path(v, w, f). O(|f|).
   edge new_edge(node v, node w, face f, int id = AUTO_ID);
@@ -413,9 +422,23 @@ class plan_undi_graph : public undi_graph {
   // every edge cuts a triangle off the face that is left.
   node new_node_in_face(face f);
   // Deletes e and merges its two faces into the one of its step leaving the
-  // source, which is returned; an end left without edges is deleted too.
-  // O(|merged face|) plus the constraints of e.
+  // source, which is returned (same record, id and place in the face list);
+  // an end left without edges is deleted too. The merged walk is that face's
+  // with e's step replaced by the rest of the other face's walk (from the
+  // step after e's round to the one before it), or, when e's step was the
+  // first, that face's other steps followed by the rest. Its edge list is
+  // that face's with e's entry replaced by the other face's edges in their
+  // order, turned to start at the edge of the step after e's (at the end
+  // when e's step was the first); an edge listed in both faces keeps the
+  // entry of the surviving one. O(|face of the step leaving the target|)
+  // plus the constraints of e.
   face del_edge(edge e);
+  // The same merge for callers that hold no handle of e's two faces across
+  // the call: the merged face may live in the record of the other face when
+  // that holds more steps, so that the merge costs the smaller face; a handle
+  // of either face then names the merged face or a deleted one. O(|smaller
+  // face|) plus the constraints of e.
+  face del_edge_unpinned(edge e);
   // Deletes every edge of v (and so v); the face of the last deletion, or
   // NULL_FACE (node kept) when v has no edge. O(sum over its edges).
   face del_node(node v);
@@ -464,6 +487,27 @@ class plan_undi_graph : public undi_graph {
   void drop_border_step(border_step s);
   // Moves step s to the end of g's walk, giving its edge the face g on that side.
   void move_border_step(border_step s, face g, const char* caller);
+  // Gives a the id, index and face-list place of b and b those of a; walks,
+  // edge lists and handles stay with their records. O(1) expected.
+  void swap_face_identities(face a, face b);
+  // Fatal "malformed face" (for caller) unless s is one of its edge's steps.
+  void check_step_of_its_edge(border_step s, const char* caller) const;
+  // Moves the k steps of F's walk from item first on (cyclically) to the
+  // empty face g, with the entries of their edges: g lists them by first
+  // steps; an edge whose other step stays in F keeps its entry in F. O(k).
+  void split_off_steps(face F, list_item first, int k, face g);
+  // Appends the steps of the new edge e: from v to right, from w to left.
+  void add_steps_of_new_edge(edge e, node v, face right, node w, face left);
+  // del_edge; pinned: the face of the step leaving the source keeps its record.
+  face delete_edge(edge e, bool pinned);
+  // The merges of del_edge (see there) for e's steps bs (leaving the source,
+  // face Fs) and bt (face Ft), into Fs's record (O(|Ft|)) or into Ft's,
+  // which then takes Fs's identity and is returned (O(|Fs|)).
+  void merge_into_source_face(edge e, border_step bs, border_step bt);
+  face merge_into_target_record(edge e, border_step bs, border_step bt);
+  // Ft's list made into the block that the merged face takes for it; the
+  // steps of scanned (Fs or Ft) find the edges listed in both. O(|scanned|).
+  void prepare_merged_edge_block(edge e, border_step bt, face Fs, face Ft, face scanned);
   bool has_same_face_constraint() const;
   // Where graphs that cannot keep their rotation are planarized.
   int planarize_for_faces(int option);

@@ -32,7 +32,79 @@ void plan_undi_graph::move_border_step(border_step s, face g, const char* caller
   s->pos_in_border_steps = g->border_steps.append(s);
 }
 
+// ---------------------------------------------------------------- records handed over
+
+namespace {
+
+// Turns L round so that it starts at item it; no cell moves to another list.
+template <class T>
+void rotate_to_front(list<T>& L, list_item it) {
+  if (it == L.first()) return;
+  // Within one list the count of the moved items cancels out: 0 stands for it.
+  L.move_range(L.first(), L.pred(it), 0, L);
+}
+
+}  // namespace
+
+void plan_undi_graph::swap_face_identities(face a, face b) {
+  if (a == b) return;
+  list<face>& L = p_->f_list;
+  std::swap(a->pos_in_f_list, b->pos_in_f_list);
+  if (a->pos_in_f_list != nullptr) L.assign(a->pos_in_f_list, a);
+  if (b->pos_in_f_list != nullptr) L.assign(b->pos_in_f_list, b);
+  std::swap(a->index, b->index);
+  std::swap(a->id, b->id);
+  if (a->id != -1) p_->face_with_id.set(a->id, a);
+  if (b->id != -1) p_->face_with_id.set(b->id, b);
+}
+
 // ---------------------------------------------------------------- new edges across a face
+
+void plan_undi_graph::check_step_of_its_edge(border_step s, const char* caller) const {
+  const struct_plan_edge_info& I = info(s->owner_edge);
+  if (I.right_face_border_step != s && I.left_face_border_step != s)
+    error_handler(1, std::string("plan_undi_graph::") + caller + " : malformed face");
+}
+
+void plan_undi_graph::split_off_steps(face F, list_item first, int k, face g) {
+  // The k steps go over with their cells, in at most two stretches of F's
+  // list (the run may wrap round its end).
+  list<border_step>& walk = F->border_steps;
+  list_item it = first, stretch = first;
+  int n = 0;
+  for (int i = 0; i < k; ++i) {
+    walk[it]->owner_face = g;
+    ++n;
+    list_item next = walk.succ(it);
+    if (i == k - 1 || next == nullptr) {
+      walk.move_range(stretch, it, n, g->border_steps);
+      n = 0;
+      if (next == nullptr) next = walk.first();
+      stretch = next;
+    }
+    it = next;
+  }
+  // g lists its edges in the order of their first steps. An edge whose
+  // other step stays in F keeps its entry there and gets one of its own in g;
+  // an edge with both steps in g takes its one entry along.
+  edge_map<struct_plan_edge_info>& infos = p_->plan_edge_info;
+  for (border_step s : g->border_steps) {
+    struct_plan_edge_info& I = infos[s->owner_edge];
+    const bool right = I.right_face_border_step == s;
+    if (!right && I.left_face_border_step != s)
+      error_handler(1, "plan_undi_graph::new_edge : malformed face");
+    list_item& own = right ? I.pos_in_right_face_edges : I.pos_in_left_face_edges;
+    const face other_face = right ? I.left_face : I.right_face;
+    const border_step other = right ? I.left_face_border_step : I.right_face_border_step;
+    if (other_face == g)
+      own = right ? I.pos_in_left_face_edges : I.pos_in_right_face_edges;
+    else if (other_face == F && other->owner_face == F)
+      own = g->edges.append(s->owner_edge);
+    else
+      F->edges.move_to_back(own, g->edges);
+    (right ? I.right_face : I.left_face) = g;
+  }
+}
 
 edge plan_undi_graph::new_edge(node v, edge ev, node w, edge ew, int id) {
   border_step bv = border_step_moving_along_edge(ev, opposite(v, ev));
@@ -48,61 +120,10 @@ edge plan_undi_graph::new_edge(node v, edge ev, node w, edge ew, int id) {
   if (source(e) != v) error_handler(1, "plan_undi_graph::new_edge : malformed edge");
 
   // A: the part of F's walk from v to w, for f2; B: the part from w back to
-  // v, for f1. Each new face lists its steps from the start of its part and
-  // its edges in the order of their first steps there. Steps and edge entries
-  // move over with their list cells, so F's lists end up empty.
+  // v, for f1. Each new face's walk starts where its part starts.
   face f1 = new_face(AUTO_ID);
   face f2 = new_face(AUTO_ID);
-  list<border_step>& walk = F->border_steps;
-  // The run from `from` to last's item, cyclically, lies in at most two
-  // stretches of the list, each moved over in one go once walked. Each
-  // step's edge takes its entry in g's list along: an edge with both sides
-  // in F stands there once, so the side that leaves first takes that entry,
-  // and when the other side then goes to the sibling face it needs one of
-  // its own.
-  edge_map<struct_plan_edge_info>& infos = p_->plan_edge_info;
-  list<edge>& F_edges = F->edges;
-  auto take = [&](list_item from, border_step last, face g, face sibling) {
-    list<edge>& g_edges = g->edges;
-    list_item stretch = from;
-    int n = 0;
-    for (list_item it = from;;) {
-      border_step s = walk[it];
-      const edge x = s->owner_edge;
-      struct_plan_edge_info& I = infos[x];
-      const bool right = I.right_face_border_step == s;
-      if (!right && I.left_face_border_step != s)
-        error_handler(1, "plan_undi_graph::new_edge : malformed face");
-      list_item& own = right ? I.pos_in_right_face_edges : I.pos_in_left_face_edges;
-      const face other_side = right ? I.left_face : I.right_face;
-      if (other_side == g)
-        own = right ? I.pos_in_left_face_edges : I.pos_in_right_face_edges;
-      else if (other_side == sibling)
-        own = g_edges.append(x);
-      else
-        F_edges.move_to_back(own, g_edges);
-      (right ? I.right_face : I.left_face) = g;
-      s->owner_face = g;
-      ++n;
-      if (s == last) {
-        walk.move_range(stretch, it, n, g->border_steps);
-        return;
-      }
-      list_item next = walk.succ(it);
-      if (next == nullptr) {
-        walk.move_range(stretch, it, n, g->border_steps);
-        n = 0;
-        next = stretch = walk.first();
-      }
-      it = next;
-    }
-  };
-  if (bv != bw) {
-    const list_item after_w = walk.cyclic_succ(bw->pos_in_border_steps);
-    const list_item after_v = walk.cyclic_succ(bv->pos_in_border_steps);
-    take(after_w, bv, f1, f2);
-    take(after_v, bw, f2, f1);
-  } else {
+  if (bv == bw) {
     // A loop on one corner: both parts are the whole walk and f2 keeps it.
     std::vector<border_step> all;
     for (border_step s = bv;;) {
@@ -112,20 +133,62 @@ edge plan_undi_graph::new_edge(node v, edge ev, node w, edge ew, int id) {
     }
     for (border_step s : all) move_border_step(s, f1, "new_edge");
     for (border_step s : all) move_border_step(s, f2, "new_edge");
+    add_steps_of_new_edge(e, v, f1, w, f2);
+    del_face(F);  // frees F's edge entries
+    return e;
   }
 
-  border_step sv = make_border_step(e, v, f1);
-  sv->pos_in_border_steps = f1->border_steps.append(sv);
-  set_side(e, v, f1, sv, f1->edges.append(e));
-
-  border_step sw = make_border_step(e, w, f2);
-  sw->pos_in_border_steps = f2->border_steps.append(sw);
-  set_side(e, w, f2, sw, f2->edges.append(e));
-
-  // Every step of F has moved (a loop on one corner leaves F's edge entries
-  // for del_face to free).
-  del_face(F);
+  list<border_step>& walk = F->border_steps;
+  const list_item after_v = walk.cyclic_succ(bv->pos_in_border_steps);
+  const list_item after_w = walk.cyclic_succ(bw->pos_in_border_steps);
+  // The steps at the corners that the new edge cuts, whichever part they
+  // fall in.
+  for (border_step s : {bv, bw, walk[after_v], walk[after_w]}) check_step_of_its_edge(s, "new_edge");
+  // Only the shorter part is walked, both parts in step until one ends (B
+  // when they are as long): it moves into a new record, while F's record
+  // keeps the longer part in place and becomes the other new face.
+  int k = 1;
+  bool b_shorter = true;
+  for (list_item a = after_v, b = after_w;; ++k) {
+    if (walk[b] == bv) break;
+    if (walk[a] == bw) {
+      b_shorter = false;
+      break;
+    }
+    a = walk.cyclic_succ(a);
+    b = walk.cyclic_succ(b);
+  }
+  face shorter = b_shorter ? f1 : f2, longer = b_shorter ? f2 : f1;
+  const list_item longer_first = b_shorter ? after_v : after_w;
+  split_off_steps(F, b_shorter ? after_w : after_v, k, shorter);
+  // The longer part, left in F's cells, starts its walk where it starts and
+  // its edge list at the edge of that step; the order of the list is F's.
+  rotate_to_front(walk, longer_first);
+  {
+    const border_step s = walk[longer_first];
+    const struct_plan_edge_info& I = info(s->owner_edge);
+    rotate_to_front(F->edges,
+                    I.right_face_border_step == s ? I.pos_in_right_face_edges : I.pos_in_left_face_edges);
+  }
+  // F's record takes over the identity made for the longer part; the record
+  // made for it, now holding F's old identity and nothing else, goes.
+  swap_face_identities(F, longer);
+  del_face(longer);
+  if (b_shorter)
+    add_steps_of_new_edge(e, v, shorter, w, F);
+  else
+    add_steps_of_new_edge(e, v, F, w, shorter);
   return e;
+}
+
+void plan_undi_graph::add_steps_of_new_edge(edge e, node v, face right, node w, face left) {
+  border_step sv = make_border_step(e, v, right);
+  sv->pos_in_border_steps = right->border_steps.append(sv);
+  set_side(e, v, right, sv, right->edges.append(e));
+
+  border_step sw = make_border_step(e, w, left);
+  sw->pos_in_border_steps = left->border_steps.append(sw);
+  set_side(e, w, left, sw, left->edges.append(e));
 }
 
 edge plan_undi_graph::new_edge(node v, node w, face f, int id) {
@@ -212,12 +275,17 @@ node plan_undi_graph::new_node_in_face(face f) {
 
 // ---------------------------------------------------------------- deletions
 
-face plan_undi_graph::del_edge(edge e) {
+face plan_undi_graph::del_edge(edge e) { return delete_edge(e, true); }
+
+face plan_undi_graph::del_edge_unpinned(edge e) { return delete_edge(e, false); }
+
+face plan_undi_graph::delete_edge(edge e, bool pinned) {
   const node s = source(e), t = target(e);
   border_step bs = border_step_moving_along_edge(e, s);
   border_step bt = border_step_moving_along_edge(e, t);
   face Fs = bs->owner_face, Ft = bt->owner_face;
 
+  face kept = Fs;
   if (Fs == Ft) {
     const list_item entry = info(e).pos_in_right_face_edges;
     Fs->border_steps.erase(bt->pos_in_border_steps);
@@ -225,75 +293,158 @@ face plan_undi_graph::del_edge(edge e) {
     Fs->edges.erase(entry);
     drop_border_step(bt);
     drop_border_step(bs);
+  } else if (pinned || Fs->border_steps.size() >= Ft->border_steps.size()) {
+    merge_into_source_face(e, bs, bt);
   } else {
-    // The rest of Ft's walk takes the place of bs in Fs's walk, its cells
-    // moved over in two stretches: the steps after bt, then those before it.
-    list<border_step>& walk = Fs->border_steps;
-    list<border_step>& from = Ft->border_steps;
-    const list_item at = walk.first() == bs->pos_in_border_steps ? nullptr : bs->pos_in_border_steps;
-    auto relabel = [&](list_item first, list_item stop) {
-      int n = 0;
-      for (list_item it = first; it != stop; it = from.succ(it)) {
-        border_step m = from[it];
-        struct_plan_edge_info& I = info(m->owner_edge);
-        if (I.right_face_border_step == m)
-          I.right_face = Fs;
-        else
-          I.left_face = Fs;
-        m->owner_face = Fs;
-        ++n;
-      }
-      return n;
-    };
-    const list_item after_bt = from.succ(bt->pos_in_border_steps);
-    const list_item first_bt = from.first();
-    if (after_bt != nullptr) {
-      const list_item last = from.last();
-      const int n = relabel(after_bt, nullptr);
-      from.move_range(after_bt, last, n, walk, at);
-    }
-    if (first_bt != bt->pos_in_border_steps) {
-      const list_item last = bt->pos_in_border_steps->prev;
-      const int n = relabel(first_bt, bt->pos_in_border_steps);
-      from.move_range(first_bt, last, n, walk, at);
-    }
-    walk.erase(bs->pos_in_border_steps);
-    drop_border_step(bs);
-
-    // Fs lists every edge once, in the order of its first step, in the cells
-    // that Fs and Ft held: the first step of an edge with both sides in Fs
-    // takes one cell for both (the other side's entry is nil until its step
-    // comes), and an edge's second cell, if any, goes.
-    list<edge> old_entries;
-    old_entries.swap(Fs->edges);
-    old_entries.conc(Ft->edges);
-    for (border_step m : walk) {
-      struct_plan_edge_info& I = info(m->owner_edge);
-      const bool right = I.right_face_border_step == m;
-      list_item& mine = right ? I.pos_in_right_face_edges : I.pos_in_left_face_edges;
-      list_item& other = right ? I.pos_in_left_face_edges : I.pos_in_right_face_edges;
-      const face other_face = right ? I.left_face : I.right_face;
-      if (mine == nullptr) {
-        mine = other;
-        continue;
-      }
-      old_entries.move_to_back(mine, Fs->edges);
-      if (other_face == Fs) {
-        if (other != mine) old_entries.erase(other);
-        other = nullptr;
-      }
-    }
-    // bt is the only step Ft still owns; the others are in Fs now.
-    from.erase(bt->pos_in_border_steps);
-    drop_border_step(bt);
-    del_face(Ft);
+    kept = merge_into_target_record(e, bs, bt);
   }
 
   reset_edge_info(e);
   undi_graph::del_edge(e);
   if (degree(s) == 0) undi_graph::del_node(s);
   if (degree(t) == 0) undi_graph::del_node(t);
-  return Fs;
+  return kept;
+}
+
+// The merged face of del_edge: its walk is Fs's with bs replaced by the rest
+// of Ft's walk (from the step after bt round to the step before it), or, when
+// bs was Fs's first step, Fs's other steps followed by that rest. Its edge
+// list is Fs's with e's entry replaced by Ft's block, which lists Ft's other
+// edges in Ft's order, turned to start at the edge of the step after bt (at
+// the end when bs was Fs's first step); an edge that was listed in both faces
+// keeps its entry from Fs.
+
+// Ft's block of edges: Ft's list turned, without e and without the edges
+// that Fs lists too (those take Fs's entry for both sides). The steps to
+// look at are those of the smaller face, in either face.
+void plan_undi_graph::prepare_merged_edge_block(edge e, border_step bt, face Fs, face Ft, face scanned) {
+  const list_item after_bt = Ft->border_steps.cyclic_succ(bt->pos_in_border_steps);
+  {
+    const border_step s = Ft->border_steps[after_bt];
+    rotate_to_front(Ft->edges, pos_in_edges(s->owner_edge, Ft));
+  }
+  Ft->edges.erase(info(e).pos_in_left_face_edges);
+  const face other = scanned == Fs ? Ft : Fs;
+  for (border_step m : scanned->border_steps) {
+    if (m->owner_edge == e) continue;
+    struct_plan_edge_info& I = info(m->owner_edge);
+    const bool right = I.right_face_border_step == m;
+    const border_step o = right ? I.left_face_border_step : I.right_face_border_step;
+    if (o->owner_face != other) continue;
+    // Listed in both faces: Fs's entry serves both sides.
+    list_item& in_ft = (right == (scanned == Ft)) ? I.pos_in_right_face_edges : I.pos_in_left_face_edges;
+    const list_item in_fs = (right == (scanned == Ft)) ? I.pos_in_left_face_edges : I.pos_in_right_face_edges;
+    Ft->edges.erase(in_ft);
+    in_ft = in_fs;
+  }
+}
+
+void plan_undi_graph::merge_into_source_face(edge e, border_step bs, border_step bt) {
+  face Fs = bs->owner_face, Ft = bt->owner_face;
+  list<border_step>& walk = Fs->border_steps;
+  list<border_step>& from = Ft->border_steps;
+  const bool bs_first = walk.first() == bs->pos_in_border_steps;
+  prepare_merged_edge_block(e, bt, Fs, Ft, Ft);
+
+  // The rest of Ft's walk takes the place of bs in Fs's walk, its cells
+  // moved over in two stretches: the steps after bt, then those before it.
+  const list_item at = bs_first ? nullptr : bs->pos_in_border_steps;
+  auto relabel = [&](list_item first, list_item stop) {
+    int n = 0;
+    for (list_item it = first; it != stop; it = from.succ(it)) {
+      border_step m = from[it];
+      struct_plan_edge_info& I = info(m->owner_edge);
+      (I.right_face_border_step == m ? I.right_face : I.left_face) = Fs;
+      m->owner_face = Fs;
+      ++n;
+    }
+    return n;
+  };
+  const list_item after_bt = from.succ(bt->pos_in_border_steps);
+  const list_item first_bt = from.first();
+  if (after_bt != nullptr) {
+    const list_item last = from.last();
+    const int n = relabel(after_bt, nullptr);
+    from.move_range(after_bt, last, n, walk, at);
+  }
+  if (first_bt != bt->pos_in_border_steps) {
+    const list_item last = bt->pos_in_border_steps->prev;
+    const int n = relabel(first_bt, bt->pos_in_border_steps);
+    from.move_range(first_bt, last, n, walk, at);
+  }
+  walk.erase(bs->pos_in_border_steps);
+  drop_border_step(bs);
+
+  const list_item e_entry = info(e).pos_in_right_face_edges;
+  if (bs_first)
+    Fs->edges.conc(Ft->edges);
+  else if (!Ft->edges.empty())
+    Ft->edges.move_range(Ft->edges.first(), Ft->edges.last(), Ft->edges.size(), Fs->edges, e_entry);
+  Fs->edges.erase(e_entry);
+
+  // bt is the only step Ft still owns.
+  from.erase(bt->pos_in_border_steps);
+  drop_border_step(bt);
+  del_face(Ft);
+}
+
+face plan_undi_graph::merge_into_target_record(edge e, border_step bs, border_step bt) {
+  // The same merged face, built in Ft's record: Fs's steps, fewer, move.
+  face Fs = bs->owner_face, Ft = bt->owner_face;
+  list<border_step>& walk = Ft->border_steps;
+  list<border_step>& from = Fs->border_steps;
+  const bool bs_first = from.first() == bs->pos_in_border_steps;
+  prepare_merged_edge_block(e, bt, Fs, Ft, Fs);
+
+  // Ft's walk turned to start after bt, without bt: the rest of Ft.
+  rotate_to_front(walk, walk.cyclic_succ(bt->pos_in_border_steps));
+  walk.erase(bt->pos_in_border_steps);
+  drop_border_step(bt);
+
+  // Fs's steps before bs go in front of the rest, those after bs behind it
+  // (in front of it too when bs comes first).
+  int before = 0, after = 0;
+  bool past_bs = false;
+  for (border_step m : from) {
+    if (m == bs) {
+      past_bs = true;
+      continue;
+    }
+    struct_plan_edge_info& I = info(m->owner_edge);
+    (I.right_face_border_step == m ? I.right_face : I.left_face) = Ft;
+    m->owner_face = Ft;
+    ++(past_bs ? after : before);
+  }
+  const list_item bs_item = bs->pos_in_border_steps;
+  if (after > 0) {
+    const list_item pos = bs_first ? walk.first() : nullptr;
+    from.move_range(bs_item->next, from.last(), after, walk, pos);
+  }
+  if (before > 0) from.move_range(from.first(), bs_item->prev, before, walk, walk.first());
+  from.erase(bs_item);
+  drop_border_step(bs);
+
+  // Edges likewise: Fs's entries before e's in front of Ft's block, those
+  // after it behind (or all in front when bs came first).
+  list<edge>& edges = Ft->edges;
+  list<edge>& fs_edges = Fs->edges;
+  const list_item e_entry = info(e).pos_in_right_face_edges;
+  int edges_before = 0;
+  for (list_item it = fs_edges.first(); it != e_entry; it = fs_edges.succ(it)) ++edges_before;
+  const int edges_after = fs_edges.size() - edges_before - 1;
+  if (edges_after > 0) {
+    const list_item pos = bs_first ? edges.first() : nullptr;
+    fs_edges.move_range(e_entry->next, fs_edges.last(), edges_after, edges, pos);
+  }
+  if (edges_before > 0)
+    fs_edges.move_range(fs_edges.first(), e_entry->prev, edges_before, edges, edges.first());
+  fs_edges.erase(e_entry);
+
+  // Ft's record becomes the merged face with Fs's identity; Fs's record,
+  // empty now and holding Ft's identity, goes.
+  swap_face_identities(Fs, Ft);
+  del_face(Fs);
+  return Ft;
 }
 
 face plan_undi_graph::del_node(node v) {

@@ -2,13 +2,25 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "kit/containers.h"
 
+list<separation_pair*> release_separation_pairs(separation_pair_records& L) {
+  // L owns every record until the whole list of pointers stands.
+  list<separation_pair*> R;
+  for (const std::unique_ptr<separation_pair>& p : L) R.append(p.get());
+  for (std::unique_ptr<separation_pair>& p : L) p.release();
+  L.clear();
+  return R;
+}
+
 void delete_separation_pairs(list<separation_pair*>& L) {
-  while (!L.empty()) delete L.pop();
+  while (!L.empty()) {
+    const std::unique_ptr<separation_pair> gone(L.pop());
+  }
 }
 
 namespace {
@@ -28,9 +40,8 @@ std::uint64_t unordered_key(node a, node b) {
 
 }  // namespace
 
-list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
-  list<separation_pair*> result;
-  separation_pair_guard guard(result);
+separation_pair_records find_separation_pair_records(const plan_undi_graph& g) {
+  separation_pair_records result;
 
   // The faces at each node as adj_faces lists them (face-list order, which
   // is index order, each once), found once per node into one array: place
@@ -141,8 +152,7 @@ list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
           if (joined) continue;
           separation_pair*& rec = found[unordered_key(u, w)];
           if (rec == nullptr) {
-            rec = new separation_pair(u, w);
-            result.append(rec);
+            rec = result[result.append(std::make_unique<separation_pair>(u, w))].get();
             rec->append_shared_face(A);
             rec->append_shared_face(B);
           } else {
@@ -153,8 +163,12 @@ list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
       }
     }
   }
-  guard.release();
   return result;
+}
+
+list<separation_pair*> find_separation_pairs(const plan_undi_graph& g) {
+  separation_pair_records R = find_separation_pair_records(g);
+  return release_separation_pairs(R);
 }
 
 separation_pair* find_separation_pair(const plan_undi_graph& g, int id1, int id2,

@@ -75,7 +75,16 @@ class separation_pair : public kit::detail::pooled_object {
   bool retested_ = false;
 };
 
-// Deletes every record of L and empties it.
+// A list that owns its records: each goes with its item.
+using separation_pair_records = list<std::unique_ptr<separation_pair>>;
+
+// The records of L handed over to a list of plain pointers, whose holder
+// now owns them (the form in which find_separation_pairs gives them); L is
+// left empty. O(|L|).
+list<separation_pair*> release_separation_pairs(separation_pair_records& L);
+
+// Deletes every record of a list of plain pointers that owns them, and
+// empties it.
 void delete_separation_pairs(list<separation_pair*>& L);
 
 // The faces beside the steps of g's edges, read from g's edge records: for x
@@ -118,13 +127,15 @@ class separation_pair_guard {
   list<separation_pair*>* L_;
 };
 
-// The separation pairs of g, as new records that the caller owns. For every
-// face A in face-list order and every face B in face-list order with a
+// The separation pairs of g, as new records in a list that owns them. For
+// every face A in face-list order and every face B in face-list order with a
 // larger id, every two nodes u before w on A's walk that lie on B and are not
 // joined by an edge with A and B on its sides make a pair (u, w), listed at
 // its first finding; the faces it is found on are appended once each. Only
 // face pairs that share a node are looked at: O(sum of squared degrees +
 // the node pairs of every two faces that share nodes).
+separation_pair_records find_separation_pair_records(const plan_undi_graph& g);
+// The same records as plain pointers that the caller owns.
 list<separation_pair*> find_separation_pairs(const plan_undi_graph& g);
 
 // The first pair of L whose nodes are g's nodes with ids id1 and id2, in

@@ -43,8 +43,8 @@ split_component& split_component::operator=(const split_component& sc) {
   type_ = sc.type_;
   // The flags are those of the owner's nodes; the map is copied whole.
   sc_->present = sc.sc_->present;
-  list<separation_pair*> pairs = pairs_by_id(sc, sc.sc_->separation_pairs);
-  set_separation_pairs(pairs);
+  separation_pair_records pairs = pairs_by_id(sc, sc.sc_->separation_pairs);
+  sc_->install_pairs(pairs);
   for (node v : nodes()) sc_->twin_node[v] = sc.get_twin_node(sc.find_node(id(v)));
   for (edge e : edges()) sc_->split_edge_info[e] = sc.sc_->split_edge_info[sc.find_edge(id(e))];
   return *this;
@@ -60,8 +60,8 @@ void split_component::local_init(const plan_undi_graph& g) {
   sc_->present.clear();
   // This component is a copy of g with the same ids, faces and walks, so its
   // pairs are g's, on its own nodes and faces.
-  list<separation_pair*> pairs = find_separation_pairs();
-  set_separation_pairs(pairs);
+  separation_pair_records pairs = find_separation_pair_records(*this);
+  sc_->install_pairs(pairs);
   type_ = classify();
   // A copy lists its nodes and edges in g's order, so the counterparts are
   // met in step; the ids settle it, and a search by id where they differ.
@@ -83,22 +83,20 @@ void split_component::local_init(const plan_undi_graph& g) {
   }
 }
 
-list<separation_pair*> split_component::pairs_by_id(const plan_undi_graph& from,
-                                                    const list<separation_pair*>& L) const {
-  list<separation_pair*> result;
-  separation_pair_guard guard(result);
-  for (const separation_pair* p : L) {
-    auto* q = new separation_pair(find_node(from.id(p->v1())), find_node(from.id(p->v2())));
-    result.append(q);
-    for (face f : p->faces()) q->append_shared_face(find_face(from.id(f)));
+separation_pair_records split_component::pairs_by_id(const plan_undi_graph& from,
+                                                     const separation_pair_records& L) const {
+  separation_pair_records result;
+  for (const std::unique_ptr<separation_pair>& p : L) {
+    separation_pair& q = *result[result.append(
+        std::make_unique<separation_pair>(find_node(from.id(p->v1())), find_node(from.id(p->v2()))))];
+    for (face f : p->faces()) q.append_shared_face(find_face(from.id(f)));
   }
-  guard.release();
   return result;
 }
 
 // ---------------------------------------------------------------- fields
 
-void split_component_structures::install_pairs(list<separation_pair*>& L) {
+void split_component_structures::install_pairs(separation_pair_records& L) {
   separation_pairs.clear();
   separation_pairs.conc(L);
   pair_index.clear();
@@ -106,7 +104,7 @@ void split_component_structures::install_pairs(list<separation_pair*>& L) {
   pairs_at.clear();
   long long rank = 0;
   for (auto it = separation_pairs.begin(); it != separation_pairs.end(); ++it)
-    index_pair(*it, it.item(), rank++);
+    index_pair(it->get(), it.item(), rank++);
 }
 
 void split_component_structures::index_pair(separation_pair* p, list_item it, long long rank) {
@@ -128,14 +126,24 @@ void split_component_structures::unindex_pair(separation_pair* p) {
   if (p->v2() != p->v1()) drop(p->v2());
 }
 
+list<separation_pair*> split_component::get_separation_pairs() const {
+  list<separation_pair*> L;
+  for (const std::unique_ptr<separation_pair>& p : sc_->separation_pairs) L.append(p.get());
+  return L;
+}
+
 void split_component::set_separation_pairs(const list<separation_pair*>& L) {
-  // L may hold records of the current list: those are kept, not deleted.
-  list<separation_pair*> incoming = L;
-  kit::h_map<const separation_pair*, bool> kept(false);
-  kept.reserve(static_cast<std::size_t>(incoming.size()));
-  for (const separation_pair* p : incoming) kept[p] = true;
-  for (separation_pair* p : sc_->separation_pairs)
-    if (!kept.defined(p)) delete p;
+  // L may hold records of the current list: those move over from it; the
+  // others in it come from the caller. The former records left go with the
+  // former list.
+  separation_pair_records incoming;
+  for (separation_pair* p : L) {
+    const split_component_structures::pair_place& place = sc_->pair_index.get(p);
+    if (place.item != nullptr)
+      incoming.append(std::move(sc_->separation_pairs[place.item]));
+    else
+      incoming.append(std::unique_ptr<separation_pair>(p));
+  }
   sc_->install_pairs(incoming);
 }
 
@@ -410,6 +418,7 @@ void sort_small(T* from, T* to, Less less) {
     std::sort(from, to, less);
     return;
   }
+  if (to - from < 2) return;  // also an empty range given as two null pointers
   for (T* p = from + 1; p < to; ++p) {
     T x = *p;
     T* q = p;
@@ -612,61 +621,89 @@ split_component::split_scratch& split_component::scratch() {
   return marks;
 }
 
-void split_component::collect_split_class(split_class& S, edge first) const {
-  // E is explored from w and, in alternation, the rest from the edges
-  // before first around u, taken one by one going back, so that the side
-  // found whole first costs about twice the smaller side. E's edges around u
-  // are one block and every other class and joining edge lies outside it,
-  // so the walk back meets the part of E's block before first (if any), then
-  // the rest, then E's block again. Each seed's region is explored to its
-  // end before the next seed is taken; a region that meets E is E's, and
-  // joins it: before anything of the rest was found it was the part of the
-  // block before first, after that the block's other end, where the rest
-  // ends.
-  const kit::graph& G = nodes_and_edges();
-  const node u = S.u;
-  const node v = S.v;
-  split_scratch& X = scratch();
-  X.epoch += 4;
-  const unsigned e_mark = X.epoch + 1;
-  const unsigned r_mark = X.epoch + 2;
-  S.node_mark = &X.node_mark;
-  S.edge_mark = &X.edge_mark;
-  S.e_mark = e_mark;
-  S.r_mark = r_mark;
-  // The marks cover every index of the graph from here on (nothing is added
-  // while the walk runs), so that the walk reads them without a bound test.
-  auto cover = [](std::vector<unsigned>& marks, std::size_t bound) {
-    if (marks.size() < bound) marks.resize(std::max(bound, 2 * marks.size()), 0);
-  };
-  cover(X.node_mark, static_cast<std::size_t>(G.node_index_bound()));
-  cover(X.edge_mark, static_cast<std::size_t>(G.edge_index_bound()));
-  unsigned* const node_marks = X.node_mark.data();
-  unsigned* const edge_marks = X.edge_mark.data();
-  auto nmark = [node_marks](node x) -> unsigned& { return node_marks[kit::graph::index(x)]; };
-  auto emark = [edge_marks](edge e) -> unsigned& { return edge_marks[kit::graph::index(e)]; };
-  // The sides grow in the scratch, whose room stays from split to split.
+// The two explorations of collect_split_class, taken in alternation: E from
+// w, the other end of first; the rest (the other classes and the edges that
+// join u and v) from the edges before first around u, taken one by one
+// going back. E's edges around u are one block and every other class and
+// joining edge lies outside it, so the walk back meets the part of E's block
+// before first (if any), then the rest, then E's block again. Each seed's
+// region is explored to its end before the next seed is taken; a region
+// that meets E is E's, and joins it: before anything of the rest was found
+// it was the part of the block before first, after that the block's other
+// end, where the rest ends.
+struct split_component::class_walk {
+  // A side as it grows in the scratch, whose room stays from split to split.
   struct side {
     std::vector<edge>& edges;
     std::vector<node>& inner;
     std::size_t next = 0;  // the next inner node to expand
   };
-  for (int k = 0; k < 2; ++k) {
-    X.side_edges[k].clear();
-    X.side_inner[k].clear();
+
+  // The marks of a fresh epoch, covering every index of the graph (nothing
+  // is added while the walk runs, so it reads them without a bound test);
+  // E holds w.
+  class_walk(const split_component& c, split_class& S, edge first)
+      : c_(c), u_(S.u), v_(S.v), first_(first), X_(scratch()) {
+    const kit::graph& G = c.nodes_and_edges();
+    X_.epoch += 4;
+    e_mark_ = X_.epoch + 1;
+    r_mark_ = X_.epoch + 2;
+    S.node_mark = &X_.node_mark;
+    S.edge_mark = &X_.edge_mark;
+    S.e_mark = e_mark_;
+    S.r_mark = r_mark_;
+    auto cover = [](std::vector<unsigned>& marks, std::size_t bound) {
+      if (marks.size() < bound) marks.resize(std::max(bound, 2 * marks.size()), 0);
+    };
+    cover(X_.node_mark, static_cast<std::size_t>(G.node_index_bound()));
+    cover(X_.edge_mark, static_cast<std::size_t>(G.edge_index_bound()));
+    node_marks_ = X_.node_mark.data();
+    edge_marks_ = X_.edge_mark.data();
+    for (int k = 0; k < 2; ++k) {
+      X_.side_edges[k].clear();
+      X_.side_inner[k].clear();
+    }
+    const node w = c.opposite(u_, first);
+    nmark(w) = e_mark_;
+    E_.inner.push_back(w);
+    cursor_ = rotation_cyclic_pred(first, u_);
   }
-  side E_side{X.side_edges[0], X.side_inner[0]};
-  side R_side{X.side_edges[1], X.side_inner[1]};
-  // The region being explored: its edges and nodes are R_side's from these
-  // positions on.
-  std::size_t region_edges = 0, region_nodes = 0;
-  bool region_open = false;
-  const node w = opposite(u, first);
-  nmark(w) = e_mark;
-  E_side.inner.push_back(w);
+
+  // One step of E, then one of the rest, until one side is known whole;
+  // whether that is E.
+  bool explore() {
+    while (true) {
+      if (E_.next == E_.inner.size()) return true;
+      if (!expand(E_, e_mark_, r_mark_)) {
+        // E met the open region (a region closed earlier is never met).
+        region_to_E();
+        continue;
+      }
+      if (!rest_step()) return false;
+    }
+  }
+  // The side not known whole explored to its end too (with one side whole
+  // the other never meets it); whether E is known whole afterwards.
+  bool finish_other_side(bool E_known) {
+    if (E_known) {
+      while (rest_step() && !(cursor_done_ && !region_open_)) {
+      }
+      return rest_open_;
+    }
+    while (E_.next < E_.inner.size()) expand(E_, e_mark_, r_mark_);
+    return true;
+  }
+
+  const side& E_side() const { return E_; }
+  const side& R_side() const { return R_; }
+
+ private:
+  unsigned& nmark(node x) const { return node_marks_[kit::graph::index(x)]; }
+  unsigned& emark(edge e) const { return edge_marks_[kit::graph::index(e)]; }
+
   // Expands one node of a side; false when it meets the other side, the
   // node then being left to expand again.
-  auto expand = [&](side& Y, unsigned mine, unsigned theirs) {
+  bool expand(side& Y, unsigned mine, unsigned theirs) {
     const node x = Y.inner[Y.next++];
     // Every entry of the kit's ring: the same edges as the rotation, without
     // its bookkeeping; a loop's second entry finds its edge marked.
@@ -680,8 +717,8 @@ void split_component::collect_split_class(split_class& S, edge first) const {
       }
       me = mine;
       Y.edges.push_back(e);
-      const node y = opposite(x, e);
-      if (y == u || y == v) continue;
+      const node y = c_.opposite(x, e);
+      if (y == u_ || y == v_) continue;
       unsigned& my = nmark(y);
       if (my == theirs) {
         --Y.next;
@@ -693,110 +730,109 @@ void split_component::collect_split_class(split_class& S, edge first) const {
       }
     }
     return true;
-  };
-  bool rest_seen = false;  // a class or joining edge of the rest was found
-  bool rest_open = true;   // the walk back has not reached E's block after the rest
+  }
+
   // The open region met E: it is E's; its nodes are expanded again as E's
   // (their other edges are E's or the region's).
-  auto region_to_E = [&]() {
-    for (std::size_t i = region_edges; i < R_side.edges.size(); ++i) {
-      emark(R_side.edges[i]) = e_mark;
-      E_side.edges.push_back(R_side.edges[i]);
+  void region_to_E() {
+    for (std::size_t i = region_edges_; i < R_.edges.size(); ++i) {
+      emark(R_.edges[i]) = e_mark_;
+      E_.edges.push_back(R_.edges[i]);
     }
-    for (std::size_t i = region_nodes; i < R_side.inner.size(); ++i) {
-      nmark(R_side.inner[i]) = e_mark;
-      E_side.inner.push_back(R_side.inner[i]);
+    for (std::size_t i = region_nodes_; i < R_.inner.size(); ++i) {
+      nmark(R_.inner[i]) = e_mark_;
+      E_.inner.push_back(R_.inner[i]);
     }
-    R_side.edges.resize(region_edges);
-    R_side.inner.resize(region_nodes);
-    R_side.next = region_nodes;
-    region_open = false;
-    if (rest_seen) rest_open = false;
-  };
-  edge cursor = rotation_cyclic_pred(first, u);
-  bool cursor_done = false;
-  // One step of the rest's exploration; false once the rest is known whole.
-  auto rest_step = [&]() {
-    if (region_open) {
-      if (R_side.next < R_side.inner.size()) {
-        if (!expand(R_side, r_mark, e_mark)) region_to_E();
+    R_.edges.resize(region_edges_);
+    R_.inner.resize(region_nodes_);
+    R_.next = region_nodes_;
+    region_open_ = false;
+    if (rest_seen_) rest_open_ = false;
+  }
+
+  // One step of the rest's exploration: a node of the open region, or the
+  // next seed around u; false once the rest is known whole.
+  bool rest_step() {
+    if (region_open_) {
+      if (R_.next < R_.inner.size()) {
+        if (!expand(R_, r_mark_, e_mark_)) region_to_E();
         return true;
       }
-      region_open = false;
-      rest_seen = true;
+      region_open_ = false;
+      rest_seen_ = true;
     }
-    if (!rest_open) return false;
-    if (cursor_done) return true;
-    if (cursor == first) {
+    if (!rest_open_) return false;
+    if (cursor_done_) return true;
+    if (cursor_ == first_) {
       // Around u and back at first: every region of the rest is closed, and
       // E's block after the rest is first alone.
-      cursor_done = true;
-      if (!rest_seen) return true;  // nothing but E around u
-      rest_open = false;
+      cursor_done_ = true;
+      if (!rest_seen_) return true;  // nothing but E around u
+      rest_open_ = false;
       return false;
     }
-    const edge c = cursor;
-    cursor = rotation_cyclic_pred(cursor, u);
-    const node y = opposite(u, c);
-    if (y == v) {
-      unsigned& me = emark(c);
-      me = r_mark;
-      R_side.edges.push_back(c);
-      rest_seen = true;
+    const edge c = cursor_;
+    cursor_ = rotation_cyclic_pred(cursor_, u_);
+    const node y = c_.opposite(u_, c);
+    if (y == v_) {
+      emark(c) = r_mark_;
+      R_.edges.push_back(c);
+      rest_seen_ = true;
       return true;
     }
     const unsigned my = nmark(y);
-    if (my == e_mark) {
-      if (rest_seen) rest_open = false;
+    if (my == e_mark_) {
+      if (rest_seen_) rest_open_ = false;
       return true;
     }
-    if (my == r_mark) return true;  // a region closed before
-    if (!rest_seen && same_class_by_face(u, v, c)) {
+    if (my == r_mark_) return true;  // a region closed before
+    if (!rest_seen_ && c_.same_class_by_face(u_, v_, c)) {
       // Still the part of E's block before first: no region to explore.
-      nmark(y) = e_mark;
-      E_side.inner.push_back(y);
+      nmark(y) = e_mark_;
+      E_.inner.push_back(y);
       return true;
     }
-    nmark(y) = r_mark;
-    region_edges = R_side.edges.size();
-    region_nodes = R_side.inner.size();
-    R_side.inner.push_back(y);
-    region_open = true;
+    nmark(y) = r_mark_;
+    region_edges_ = R_.edges.size();
+    region_nodes_ = R_.inner.size();
+    R_.inner.push_back(y);
+    region_open_ = true;
     return true;
-  };
-  while (true) {
-    if (E_side.next == E_side.inner.size()) {
-      S.E_known = true;
-      break;
-    }
-    if (!expand(E_side, e_mark, r_mark)) {
-      // E met the open region (a region closed earlier is never met).
-      region_to_E();
-      continue;
-    }
-    if (!rest_step()) {
-      S.E_known = false;
-      break;
-    }
   }
+
+  const split_component& c_;
+  const node u_, v_;
+  const edge first_;
+  split_scratch& X_;
+  side E_{X_.side_edges[0], X_.side_inner[0]};
+  side R_{X_.side_edges[1], X_.side_inner[1]};
+  unsigned e_mark_ = 0, r_mark_ = 0;
+  unsigned* node_marks_ = nullptr;
+  unsigned* edge_marks_ = nullptr;
+  // The region being explored: its edges and nodes are R_'s from these
+  // positions on.
+  std::size_t region_edges_ = 0, region_nodes_ = 0;
+  bool region_open_ = false;
+  bool rest_seen_ = false;  // a class or joining edge of the rest was found
+  bool rest_open_ = true;   // the walk back has not reached E's block after the rest
+  edge cursor_ = NULL_EDGE;
+  bool cursor_done_ = false;
+};
+
+void split_component::collect_split_class(split_class& S, edge first) const {
+  // The two sides are explored in alternation (class_walk), so that the
+  // side found whole first costs about twice the smaller side.
+  class_walk W(*this, S, first);
+  S.E_known = W.explore();
   // The side built anew must be known whole. When the side found first is
   // the larger one, the other, whose exploration got about as far, is
-  // finished too: with one side whole the other never meets it.
+  // finished too.
   const int m = number_of_edges();
-  const int known_edges = static_cast<int>((S.E_known ? E_side : R_side).edges.size());
+  const int known_edges = static_cast<int>((S.E_known ? W.E_side() : W.R_side()).edges.size());
   const int size_E = S.E_known ? known_edges : m - known_edges;
   const bool keep_E_here = size_E > m - size_E;
-  if (keep_E_here == S.E_known) {
-    if (S.E_known) {
-      while (rest_step() && !(cursor_done && !region_open)) {
-      }
-      if (!rest_open) S.E_known = false;
-    } else {
-      while (E_side.next < E_side.inner.size()) expand(E_side, e_mark, r_mark);
-      S.E_known = true;
-    }
-  }
-  const side& known = S.E_known ? E_side : R_side;
+  if (keep_E_here == S.E_known) S.E_known = W.finish_other_side(S.E_known);
+  const class_walk::side& known = S.E_known ? W.E_side() : W.R_side();
   S.E.assign(known.edges.begin(), known.edges.end());
   S.E_inner.assign(known.inner.begin(), known.inner.end());
   S.size_E = S.E_known ? static_cast<int>(S.E.size()) : number_of_edges() - static_cast<int>(S.E.size());
@@ -1019,9 +1055,9 @@ void split_component::sort_old_pairs(const split_class& S, const split_sides& D,
   }
 }
 
-split_component* split_component::build_side(const split_sides& D, node u, node v, int id,
-                                             edge& virtual_edge) const {
-  std::unique_ptr<split_component> owner(new split_component(empty_graph_tag{}));
+std::unique_ptr<split_component> split_component::build_side(const split_sides& D, node u, node v, int id,
+                                                             edge& virtual_edge) const {
+  std::unique_ptr<split_component> owner = make(empty_graph_tag{});
   split_component& P = *owner;
   P.owner_ = owner_;
   // The copies and places go by the kit's indices in the scratch of every
@@ -1088,7 +1124,7 @@ split_component* split_component::build_side(const split_sides& D, node u, node 
   if (!(loops ? P.build_faces() : build_faces_without_loops(P, X.step_mark, stamp)))
     error_handler(1, "split_component::split_on_separation_pair (sp): a side of the split is not embedded");
   for (constraint k : all_constraints()) P.copy_constraint(k);
-  return owner.release();
+  return owner;
 }
 
 edge split_component::cut_down_here(const split_class& S, const virtual_place& W, const split_sides& D,
@@ -1207,11 +1243,9 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
         take_shared(*op.rec, a, b);
       } else {
         KS.unindex_pair(op.rec);
-        const std::unique_ptr<separation_pair> old_rec(op.rec);
         KS.separation_pairs.erase(op.item);
       }
     } else if (to_K == NONE) {
-      const std::unique_ptr<separation_pair> old_rec(op.rec);
       KS.separation_pairs.erase(op.item);
     }
     if (to_B == TEST) {
@@ -1221,8 +1255,8 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
       if (test(around_B, a, b)) {
         auto tested = std::make_unique<separation_pair>();
         take_shared(*tested, a, b);
-        const list_item it = BS.separation_pairs.append(tested.get());
-        BS.index_pair(tested.release(), it, op.rank);
+        separation_pair* const p = tested.get();
+        BS.index_pair(p, BS.separation_pairs.append(std::move(tested)), op.rank);
       }
     }
   }
@@ -1275,7 +1309,7 @@ bool split_component::split(separation_pair* sp, split_component*& part, int id,
     if ((D.keep_E_here ? op.to_E : op.to_R) == NONE) sc_->unindex_pair(op.rec);
 
   edge fresh_virtual = NULL_EDGE;
-  std::unique_ptr<split_component> other(build_side(D, S.u, S.v, id, fresh_virtual));
+  std::unique_ptr<split_component> other = build_side(D, S.u, S.v, id, fresh_virtual);
   face_renaming names{S.u, S.v, W.f_after, W.f_before, NULL_FACE, NULL_FACE};
   const edge here_virtual = cut_down_here(S, W, D, F, id, names.now_after, names.now_before);
   E_here = D.keep_E_here && may_keep_E;
@@ -1291,17 +1325,18 @@ bool split_component::split(separation_pair* sp, split_component*& part, int id,
 // ---------------------------------------------------------------- merging
 
 bool split_component::merge_with_twin(split_component*& twin, edge e) {
-  if (!take_twin_path(twin, e)) return false;
-  list<separation_pair*> pairs = find_separation_pairs();
-  set_separation_pairs(pairs);
+  if (twin == nullptr || !take_twin_path(*twin, e)) return false;
+  // The caller handed the twin over with its pointer: it goes now.
+  const std::unique_ptr<split_component> absorbed(std::exchange(twin, nullptr));
+  separation_pair_records pairs = find_separation_pair_records(*this);
+  sc_->install_pairs(pairs);
   return true;
 }
 
-bool split_component::take_twin_path(split_component*& twin, edge e) {
-  if (twin == nullptr || type_ != POLYGON || twin->type_ != POLYGON) return false;
-  if (get_edge_kind(e) != VIRTUAL || get_twin_owner(e) != twin) return false;
+bool split_component::take_twin_path(split_component& T, edge e) {
+  if (type_ != POLYGON || T.type_ != POLYGON) return false;
+  if (get_edge_kind(e) != VIRTUAL || get_twin_owner(e) != &T) return false;
 
-  split_component& T = *twin;
   const node s = source(e);
   const edge e2 = get_twin_edge(e);
   const node s2 = T.get_twin_node(T.source(e2)) == get_twin_node(s) ? T.source(e2) : T.target(e2);
@@ -1358,8 +1393,6 @@ bool split_component::take_twin_path(split_component*& twin, edge e) {
     point_twin_here(copy);
     c = T.cyclic_adj_succ(c, x);
   }
-  delete twin;
-  twin = nullptr;
   return true;
 }
 
@@ -1422,7 +1455,7 @@ void split_component::split_until_complete(decomposition& D) {
       case NOT_COMPLETE: {
         split_component* n = nullptr;
         bool E_here = false;
-        if (!c->split(c->sc_->separation_pairs.front(), n, id, true, E_here))
+        if (!c->split(c->sc_->separation_pairs.front().get(), n, id, true, E_here))
           error_handler(1, "split_component::decompose : a separation pair could not be split");
         D.keep(std::unique_ptr<split_component>(n));
         if (E_here) {
@@ -1490,16 +1523,13 @@ void split_component::merge_adjacent_polygons(decomposition& D) {
       if (d == this) {
         // This component is never deleted: it takes the other's path instead.
         const edge te = c->get_twin_edge(e);
-        std::unique_ptr<split_component> c_owner = D.take(c);
-        split_component* absorbed = c;
-        merged = d->take_twin_path(absorbed, te) || merged;
-        if (absorbed == nullptr) c_owner.release();
+        // c goes when its owner here does.
+        const std::unique_ptr<split_component> c_owner = D.take(c);
+        merged = d->take_twin_path(*c, te) || merged;
         c = d;
       } else {
-        std::unique_ptr<split_component> d_owner = D.take(d);
-        split_component* absorbed = d;
-        merged = c->take_twin_path(absorbed, e) || merged;
-        if (absorbed == nullptr) d_owner.release();
+        const std::unique_ptr<split_component> d_owner = D.take(d);
+        merged = c->take_twin_path(*d, e) || merged;
       }
       D.polygon_item[c] = D.polygons.push(c);
       e = c->first_edge();
@@ -1507,8 +1537,8 @@ void split_component::merge_adjacent_polygons(decomposition& D) {
     D.polygons.pop();
     D.polygon_item.undefine(c);
     if (merged) {
-      list<separation_pair*> pairs = c->find_separation_pairs();
-      c->set_separation_pairs(pairs);
+      separation_pair_records pairs = find_separation_pair_records(*c);
+      c->sc_->install_pairs(pairs);
     }
     D.R.append(c);
   }
@@ -1550,7 +1580,7 @@ list<split_component*> split_component::decompose_with_constraints() {
     // records this component is about to give up are all a copy would
     // hold: a new object takes them over instead, which spares copying the
     // whole graph, and this component is left empty as below.
-    std::unique_ptr<split_component> c0(new split_component(no_structures_tag{}));
+    std::unique_ptr<split_component> c0 = make(no_structures_tag{});
     c0->share_structures_of(*this);
     forget_structures();
     list<split_component*> R = c0->decompose_biconnected();
@@ -1559,7 +1589,7 @@ list<split_component*> split_component::decompose_with_constraints() {
     clear();
     return R;
   }
-  std::unique_ptr<split_component> c0(new split_component(*this));
+  auto c0 = std::make_unique<split_component>(*this);
   c0->del_all_constraints();
   list<split_component*> R = c0->decompose();
   // The copy is always among the pieces (decompose never deletes the
@@ -1599,8 +1629,8 @@ void split_component::print(int mode, bool details, std::ostream& os) const {
     os << "\nEDGE " << id(e) << " TYPE = " << (get_edge_kind(e) == VIRTUAL ? "VIRTUAL" : "REAL");
   os << std::flush;
   os << "\n SEPARATION PAIRS:\n";
-  for (const separation_pair* p : sc_->separation_pairs) {
-    ::print(*this, p, os);
+  for (const std::unique_ptr<separation_pair>& p : sc_->separation_pairs) {
+    ::print(*this, p.get(), os);
     os << "\n";
   }
   os << std::flush;
@@ -1644,6 +1674,7 @@ void skeleton::steal_from(split_component& sc, edge e) {
 std::unique_ptr<skeleton> skeleton::sharing(split_component& sc, edge e) {
   // The skeleton holds no records of its own before it takes sc's, and sc
   // needs none of its own when it only goes.
+  // The constructor without structures is the skeleton's own.
   std::unique_ptr<skeleton> s(new skeleton(no_structures_tag{}));
   s->share_structures_of(sc);
   s->reference_edge_ = e;

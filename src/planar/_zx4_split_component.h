@@ -10,6 +10,7 @@
 // neighbouring component, stands for this component's side.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -37,88 +38,73 @@ struct struct_split_component_edge_info {
 };
 
 // The separation pairs at one node, in the order they came (a pair taken
-// out leaves its place to the last one): up to four in place, the rest on
-// the heap. Most nodes hold one to four pairs, so the index of a
-// component's pairs needs no allocation per node.
+// out leaves its place to the last one). Most nodes hold one to four pairs:
+// those stay in place, so the index of a component's pairs needs no
+// allocation per node; a node that gets a fifth moves them all to a vector
+// of the kit's pooled blocks, which holds them from then on.
 class node_pair_list {
  public:
   node_pair_list() = default;
-  node_pair_list(const node_pair_list& o) { copy_from(o); }
-  node_pair_list(node_pair_list&& o) noexcept { take_from(o); }
-  node_pair_list& operator=(const node_pair_list& o) {
-    if (this != &o) {
-      node_pair_list copy(o);
-      release();
-      take_from(copy);
-    }
-    return *this;
+  node_pair_list(const node_pair_list&) = default;
+  node_pair_list& operator=(const node_pair_list&) = default;
+  // A list moved from is left empty.
+  node_pair_list(node_pair_list&& o) noexcept
+      : local_(o.local_), local_size_(o.local_size_), more_(std::move(o.more_)) {
+    o.clear();
   }
   node_pair_list& operator=(node_pair_list&& o) noexcept {
     if (this != &o) {
-      release();
-      take_from(o);
+      local_ = o.local_;
+      local_size_ = o.local_size_;
+      more_ = std::move(o.more_);
+      o.clear();
     }
     return *this;
   }
-  ~node_pair_list() { release(); }
+  ~node_pair_list() = default;
 
   separation_pair** begin() { return data(); }
-  separation_pair** end() { return data() + size_; }
+  separation_pair** end() { return data() + size(); }
   separation_pair* const* begin() const { return data(); }
-  separation_pair* const* end() const { return data() + size_; }
-  std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  separation_pair*& back() { return data()[size_ - 1]; }
+  separation_pair* const* end() const { return data() + size(); }
+  std::size_t size() const { return spilled() ? more_.size() : local_size_; }
+  bool empty() const { return size() == 0; }
+  separation_pair*& back() { return data()[size() - 1]; }
   void push_back(separation_pair* p) {
-    if (size_ == capacity_) grow();
-    data()[size_++] = p;
+    if (spilled()) {
+      more_.push_back(p);
+    } else if (local_size_ < in_place) {
+      local_[local_size_++] = p;
+    } else {
+      more_.reserve(2 * in_place);
+      more_.assign(local_.begin(), local_.end());
+      more_.push_back(p);
+      local_size_ = 0;
+    }
   }
-  void pop_back() { --size_; }
+  void pop_back() {
+    if (spilled())
+      more_.pop_back();
+    else
+      --local_size_;
+  }
+  // Empty and in place, without room elsewhere.
+  void clear() {
+    local_size_ = 0;
+    decltype(more_)().swap(more_);
+  }
 
  private:
   static constexpr std::uint32_t in_place = 4;
-  bool on_heap() const { return capacity_ > in_place; }
-  separation_pair** data() { return on_heap() ? heap_ : local_; }
-  separation_pair* const* data() const { return on_heap() ? heap_ : local_; }
-  void grow() {
-    const std::uint32_t n = 2 * capacity_;
-    auto* more = new separation_pair*[n];
-    std::copy(begin(), end(), more);
-    release();
-    heap_ = more;
-    capacity_ = n;
-  }
-  void release() {
-    if (on_heap()) delete[] heap_;
-    capacity_ = in_place;
-  }
-  void copy_from(const node_pair_list& o) {
-    if (o.size_ > in_place) {
-      heap_ = new separation_pair*[o.size_];
-      capacity_ = o.size_;
-    }
-    std::copy(o.begin(), o.end(), data());
-    size_ = o.size_;
-  }
-  // This list is empty and in place; o is left so.
-  void take_from(node_pair_list& o) {
-    if (o.on_heap()) {
-      heap_ = o.heap_;
-      capacity_ = o.capacity_;
-      o.capacity_ = in_place;
-    } else {
-      std::copy(o.begin(), o.end(), local_);
-    }
-    size_ = o.size_;
-    o.size_ = 0;
-  }
+  // A vector that ever held entries keeps its room; a copy of an empty one
+  // holds none and is in place again, empty.
+  bool spilled() const { return more_.capacity() != 0; }
+  separation_pair** data() { return spilled() ? more_.data() : local_.data(); }
+  separation_pair* const* data() const { return spilled() ? more_.data() : local_.data(); }
 
-  std::uint32_t size_ = 0;
-  std::uint32_t capacity_ = in_place;
-  union {
-    separation_pair* local_[in_place];
-    separation_pair** heap_;
-  };
+  std::array<separation_pair*, in_place> local_{};
+  std::uint32_t local_size_ = 0;  // in place
+  std::vector<separation_pair*, kit::detail::pool_allocator<separation_pair*>> more_;
 };
 
 // The records a component owns; shared while two components share them, and
@@ -128,15 +114,15 @@ struct split_component_structures : record_holders<split_component> {
   split_component_structures() = default;
   split_component_structures(const split_component_structures&) = delete;
   split_component_structures& operator=(const split_component_structures&) = delete;
-  ~split_component_structures() { delete_separation_pairs(separation_pairs); }
+  ~split_component_structures() = default;
 
   // The owner's nodes that have a counterpart here. A set rather than a map
   // over the owner's nodes: a small piece of a large graph would otherwise
   // hold an entry per owner node below its highest one. Open addressing:
   // no allocation per entry, and a split only asks and changes entries.
   kit::h_map<node, bool> present{false};
-  list<separation_pair*> separation_pairs;  // owned records
-  node_map<node> twin_node;                 // component node -> owner node
+  separation_pair_records separation_pairs;
+  node_map<node> twin_node;  // component node -> owner node
   edge_map<struct_split_component_edge_info> split_edge_info;
 
   // An index of the pair list, kept with every change of it, so that a
@@ -149,9 +135,9 @@ struct split_component_structures : record_holders<split_component> {
   };
   kit::h_map<const separation_pair*, pair_place> pair_index{pair_place{nullptr, -1}};
   node_map<node_pair_list> pairs_at;
-  // The list becomes L's records (the caller hands them over); the index
-  // follows.
-  void install_pairs(list<separation_pair*>& L);
+  // The list becomes L's records (the former ones go, L is left empty); the
+  // index follows.
+  void install_pairs(separation_pair_records& L);
   void index_pair(separation_pair* p, list_item it, long long rank);
   void unindex_pair(separation_pair* p);
 };
@@ -255,8 +241,8 @@ class split_component : public plan_undi_graph, public kit::detail::pooled_objec
     else
       sc_->present.undefine(owner_node);
   }
-  // A copy of the list; the records stay with the component.
-  list<separation_pair*> get_separation_pairs() const { return sc_->separation_pairs; }
+  // The records in their order; they stay with the component. O(pairs).
+  list<separation_pair*> get_separation_pairs() const;
   // The component takes over the records of L; its former records that L
   // does not hold are deleted. O(|old| + |L|).
   void set_separation_pairs(const list<separation_pair*>& L);
@@ -353,6 +339,7 @@ class split_component : public plan_undi_graph, public kit::detail::pooled_objec
   // The phases of a split, in the order they run; the types are defined
   // where the phases are.
   struct split_class;    // the side cut off, its blocks around the poles
+  struct class_walk;     // the two explorations that find it
   struct virtual_place;  // where the virtual edge goes in this component
   struct split_sides;    // which side is built anew and which cut down here
   struct face_portions;  // the border steps whose faces change here
@@ -369,7 +356,8 @@ class split_component : public plan_undi_graph, public kit::detail::pooled_objec
                       std::vector<old_pair>& old_pairs) const;
   // A new component of the side D builds anew with a virtual edge of the
   // given id where the other side was; its faces are built, its pairs empty.
-  split_component* build_side(const split_sides& D, node u, node v, int id, edge& virtual_edge) const;
+  std::unique_ptr<split_component> build_side(const split_sides& D, node u, node v, int id,
+                                              edge& virtual_edge) const;
   // now_after and now_before receive the faces that take the places of
   // W.f_after and W.f_before.
   edge cut_down_here(const split_class& S, const virtual_place& W, const split_sides& D,
@@ -400,7 +388,8 @@ class split_component : public plan_undi_graph, public kit::detail::pooled_objec
   void merge_adjacent_polygons(decomposition& D);
   // merge_with_twin without the pair search: the pairs stay as they were
   // until the caller searches them. O(|this| + |twin|).
-  bool take_twin_path(split_component*& twin, edge e);
+  // The twin T is left for the caller to delete.
+  bool take_twin_path(split_component& T, edge e);
 
   // Whether no other graph holds any of this component's structures (nor
   // keeps a handle on them): then they may go over to another object
@@ -410,7 +399,13 @@ class split_component : public plan_undi_graph, public kit::detail::pooled_objec
   int id_of(node v) const { return undi_graph::id(v); }
   int id_of(edge e) const { return undi_graph::id(e); }
   // New records on this component's nodes and faces with the ids of L's.
-  list<separation_pair*> pairs_by_id(const plan_undi_graph& from, const list<separation_pair*>& L) const;
+  separation_pair_records pairs_by_id(const plan_undi_graph& from, const separation_pair_records& L) const;
+  // A component made by a constructor that only members reach, owned from
+  // the start.
+  template <class... A>
+  static std::unique_ptr<split_component> make(A&&... a) {
+    return std::unique_ptr<split_component>(new split_component(std::forward<A>(a)...));
+  }
 
   // Marks for the walks of a split, by the kit's node and edge indices, one
   // set per thread for every component: a component cut down in place keeps

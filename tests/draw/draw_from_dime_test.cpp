@@ -8,9 +8,11 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "builders.h"
+#include "certificates.h"
 #include "draw_checks.h"
 
 using namespace draw_test;
@@ -457,6 +459,125 @@ TEST(DrawFromDimeTest, RefinementShortensTheDrawingAndLeavesTheSourceAlone) {
       EXPECT_EQ(D.position_of_node(v), before.position_of_node(before.find_node(D.id(v))));
     EXPECT_TRUE(orthogonal_with_every_edge(refined, g)) << seed;
     EXPECT_LE(refined.total_edge_length(), plain.total_edge_length() + 1e-9) << seed;
+  }
+}
+
+// ---------------------------------------------------------------- nodes of size zero
+
+// g drawn as the area drawer draws it: the fewest-bends layout, the first
+// edge's step from its source heading north, nodes expanded to the sizes of
+// their constraints, then scale 1 and the sizes themselves as node sizes.
+draw_undi_graph drawn_with_sizes(const undi_graph& g, const std::map<int, std::pair<int, int>>& sizes) {
+  undi_graph G = g;
+  for (node v : G.nodes()) {
+    const auto it = sizes.find(G.id(v));
+    const std::pair<int, int> wh = it == sizes.end() ? std::make_pair(1, 1) : it->second;
+    G.new_constraint_node_width(v, wh.first);
+    G.new_constraint_node_height(v, wh.second);
+  }
+  const plan_undi_graph P(G, 0, true);
+  orth_plan_undi_graph O(P, 2, true);
+  const edge e = O.find_edge(G.id(G.first_edge()));
+  O.set_reference_border_step(O.source(e), e);
+  draw_undi_graph D(O, NORTH, 0, true);
+  D.set_scale(1.0);
+  for (node v : D.all_nodes()) {
+    const auto it = sizes.find(D.id(v));
+    const std::pair<int, int> wh = it == sizes.end() ? std::make_pair(1, 1) : it->second;
+    D.set_width(v, wh.first);
+    D.set_height(v, wh.second);
+  }
+  return D;
+}
+
+// Two drawn lines share points only at an end node of both where both are
+// anchored: that point, or a first stretch that both run along from it,
+// shorter than a quarter unit (a point has four headings, and a node of
+// size zero with more edges sends some of them out together). Segment by
+// segment, for axis-parallel lines.
+testing::AssertionResult lines_meet_only_at_common_ends(const draw_undi_graph& D, double eps = 1e-6) {
+  struct piece {
+    double x0, y0, x1, y1;  // x0 <= x1, y0 <= y1
+    bool horizontal;
+  };
+  auto pieces_of = [&](edge e) {
+    std::vector<piece> r;
+    const std::vector<point> P = kgl_test::drawn_line(D, e);
+    for (std::size_t i = 1; i < P.size(); ++i) {
+      const point a = P[i - 1], b = P[i];
+      if (a.distance(b) <= eps) continue;
+      r.push_back({std::min(a.xcoord(), b.xcoord()), std::min(a.ycoord(), b.ycoord()),
+                   std::max(a.xcoord(), b.xcoord()), std::max(a.ycoord(), b.ycoord()),
+                   std::fabs(a.ycoord() - b.ycoord()) <= eps});
+    }
+    return r;
+  };
+  std::vector<edge> E;
+  for (edge e : D.edges()) E.push_back(e);
+  for (std::size_t i = 0; i < E.size(); ++i)
+    for (std::size_t j = i + 1; j < E.size(); ++j) {
+      const edge a = E[i], b = E[j];
+      std::vector<point> common;
+      for (node v : {D.source(a), D.target(a)})
+        if (v == D.source(b) || v == D.target(b))
+          if (D.anchor_point(a, v).distance(D.anchor_point(b, v)) <= eps)
+            common.push_back(D.anchor_point(a, v));
+      // The stretches both run along, each from a common anchor.
+      std::vector<piece> shared;
+      std::vector<std::pair<point, point>> touching;
+      for (const piece& p : pieces_of(a))
+        for (const piece& q : pieces_of(b)) {
+          const double x0 = std::max(p.x0, q.x0), x1 = std::min(p.x1, q.x1);
+          const double y0 = std::max(p.y0, q.y0), y1 = std::min(p.y1, q.y1);
+          if (x0 > x1 + eps || y0 > y1 + eps) continue;
+          if (x1 - x0 > eps || y1 - y0 > eps) {
+            bool allowed = x1 - x0 < 0.25 && y1 - y0 < 0.25;
+            bool from_common = false;
+            for (const point& c : common)
+              from_common =
+                  from_common || c.distance(point(x0, y0)) <= eps || c.distance(point(x1, y1)) <= eps;
+            if (!allowed || !from_common)
+              return testing::AssertionFailure()
+                     << kgl_test::drawing_detail::where(D, a) << " and "
+                     << kgl_test::drawing_detail::where(D, b) << " run along each other from (" << x0 << ","
+                     << y0 << ") to (" << x1 << "," << y1 << ")";
+            shared.push_back({x0, y0, x1, y1, p.horizontal});
+          } else {
+            touching.push_back({point(x0, y0), point(x1, y1)});
+          }
+        }
+      for (const auto& [t, unused] : touching) {
+        bool ok = false;
+        for (const point& c : common) ok = ok || c.distance(t) <= eps;
+        for (const piece& s : shared)
+          ok = ok || (t.xcoord() >= s.x0 - eps && t.xcoord() <= s.x1 + eps && t.ycoord() >= s.y0 - eps &&
+                      t.ycoord() <= s.y1 + eps);
+        if (!ok)
+          return testing::AssertionFailure() << kgl_test::drawing_detail::where(D, a) << " and "
+                                             << kgl_test::drawing_detail::where(D, b) << " meet at " << t;
+      }
+    }
+  return testing::AssertionSuccess();
+}
+
+TEST(DrawFromDimeTest, EdgesOfANodeOfSizeZeroEndOnIt) {
+  // A star whose centre is a point or a segment: with more edges than the
+  // centre has sides, thick edges leave it, and the edges they carry must
+  // still start on the centre and meet the others only there.
+  struct row {
+    int leaves;
+    int w, h;  // of the centre
+  };
+  const row rows[] = {{5, 0, 0}, {6, 0, 0}, {7, 0, 0},  {8, 0, 0},
+                      {8, 0, 3}, {8, 3, 0}, {12, 0, 2}, {6, 1, 1}};
+  for (const row& r : rows) {
+    const undi_graph g = kgl_test::make_graph(r.leaves + 1, kgl_test::star_edges(r.leaves));
+    const draw_undi_graph D = drawn_with_sizes(g, {{0, {r.w, r.h}}});
+    SCOPED_TRACE(testing::Message() << r.leaves << " leaves, centre " << r.w << " x " << r.h);
+    EXPECT_TRUE(orthogonal_with_every_edge(D, g));
+    EXPECT_TRUE(kgl_test::edges_are_orthogonal_and_attached(D));
+    EXPECT_TRUE(kgl_test::no_segment_enters_a_box(D));
+    EXPECT_TRUE(lines_meet_only_at_common_ends(D));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -415,6 +416,152 @@ TEST(ExpandCases, SmallAndSegmentBoxesInBothForms) {
         EXPECT_TRUE(packed_while_shorter(r)) << w << " x " << h << (f == form::full ? " full" : " centred");
       }
     }
+}
+
+// ---------------------------------------------------------------- sides made of pieces
+
+// The full form up to its first packing pass, made with the unit operations
+// the way node expansion is described: boxes of unit chains, thick edges
+// spread, second sides of segments, every flat node of degree 2 of a box
+// welded away in node order, and the edges at corners moved off.
+void expand_by_units(const dime_orth_plan_undi_graph& D, const node_array<int>& W, const node_array<int>& H,
+                     dime_orth_plan_undi_graph& X, node_map<node>& M) {
+  node_array<point> at;
+  node_array<dime_orth_plan_undi_graph::struct_expansion_offsets> pie;
+  D.make_room_for_expanded_nodes(W, H, at, pie);
+  X = D;
+  M.init(X.nodes_and_edges(), NULL_NODE);
+  for (node u : X.nodes()) X.set_position_of_node(u, at[D.find_node(X.id(u))]);
+  X.expand_nodes_into_boxes(D, W, H, at, pie, M);
+  X.uncompress_edges(D, W, H, pie, M);
+  std::vector<int> ids;
+  for (node u : X.nodes()) ids.push_back(X.id(u));
+  for (int i : ids) {
+    const node u = X.find_node(i);
+    if (u == NULL_NODE || M[u] == NULL_NODE || D.id(M[u]) != i) continue;
+    const int w = W[M[u]], h = H[M[u]];
+    if ((w > 0) == (h > 0)) continue;
+    list<edge> joins;
+    const node v = M[u];
+    for (node x : X.add_opposite_side_to_degenerate_box(u, w > 0 ? EAST : NORTH, w > 0 ? w : h, joins))
+      M[x] = v;
+  }
+  for (node u : X.all_nodes()) {
+    const node v = M[u];
+    if (v != NULL_NODE && X.id(u) != D.id(v) && X.degree(u) == 2 && X.node_is_flat(u))
+      X.weld_edges_at_node(u);
+  }
+  edge_map<bool> box_edge(X.nodes_and_edges(), false);
+  for (node c : X.corners_of_expanded_nodes(D, M, W, H)) {
+    list<edge> leaving;
+    for (edge e : X.adj_edges(c))
+      if (M[X.opposite(c, e)] != M[c]) leaving.append(e);
+    for (edge e : leaving) X.move_edge_off_box_corner(e, c, M, box_edge);
+  }
+}
+
+// Everything of X but its own ids, in X's orders: nodes with position,
+// markers, owner and the positions round them from the first edge on; edges
+// with the positions of their ends, markers, direction, thicknesses and
+// headings; faces with the start and heading of each step from the first.
+std::string shape(const dime_orth_plan_undi_graph& X, const node_map<node>& M,
+                  const dime_orth_plan_undi_graph& D) {
+  std::ostringstream os;
+  for (node v : X.nodes()) {
+    os << "n" << X.position_of_node(v) << " o" << (M[v] == NULL_NODE ? -1 : D.id(M[v])) << " m";
+    for (int k : X.markers(v)) os << k << ",";
+    os << " :";
+    for (edge e = X.first_adj_edge(v); e != NULL_EDGE; e = X.adj_succ(e, v))
+      os << " " << X.position_of_node(X.opposite(v, e));
+    os << "\n";
+  }
+  for (edge e : X.edges()) {
+    const node a = X.source(e), b = X.target(e);
+    const border_step sa = X.border_step_moving_along_edge(e, a), sb = X.border_step_moving_along_edge(e, b);
+    os << "e" << X.position_of_node(a) << X.position_of_node(b) << " d" << X.edge_is_directed(e) << " t"
+       << X.thickness_of_border_step(sa) << "," << X.thickness_of_border_step(sb) << " h"
+       << X.initial_heading_of_border_step(sa) << " m";
+    for (int k : X.markers(e)) os << k << ",";
+    os << "\n";
+  }
+  for (face f : X.all_faces()) {
+    os << "f";
+    for (border_step s : X.border_steps(f))
+      os << " " << X.position_of_node(X.start_node(s)) << X.initial_heading_of_border_step(s);
+    os << "\n";
+  }
+  return os.str();
+}
+
+struct pieces_case {
+  const char* name;
+  dime_orth_plan_undi_graph (*make)();
+  unsigned seed;
+  int min_size, max_size, scale;
+};
+
+class ExpandByPieces : public testing::TestWithParam<pieces_case> {};
+
+TEST_P(ExpandByPieces, TheFullFormIsWhatUnitSidesLeaveOnceWelded) {
+  // The box sides are built from the pieces that welding leaves; before the
+  // packing, the result must be the graph the unit chains give, element by
+  // element in the same orders, up to ids.
+  const pieces_case c = GetParam();
+  const dime_orth_plan_undi_graph D = c.make();
+  node_array<int> W, H;
+  random_sizes(D, c.seed, c.min_size, c.max_size, W, H);
+  for (node v : D.nodes()) {
+    W[v] *= c.scale;
+    H[v] *= c.scale;
+  }
+  dime_orth_plan_undi_graph U;
+  node_map<node> MU;
+  expand_by_units(D, W, H, U, MU);
+  const std::string by_units = shape(U, MU, D);
+
+  expanded r;
+  std::string by_pieces;
+  r.owner.init(r.X.nodes_and_edges(), NULL_NODE);
+  D.compute_dime_with_expanded_nodes(W, H, r.X, r.owner, false, [&](int pass, int) {
+    if (pass == 0) by_pieces = shape(r.X, r.owner, D);
+  });
+  EXPECT_EQ(by_pieces, by_units);
+  EXPECT_TRUE(is_expanded(D, W, H, r.X, r.owner));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, ExpandByPieces,
+    testing::Values(
+        pieces_case{"grid", [] { return grid_dime(4, 5); }, 3, 0, 3, 1},
+        pieces_case{"grid_x7", [] { return grid_dime(4, 5); }, 3, 0, 3, 7},
+        pieces_case{"planar", [] { return laid_out_dime(kgl_test::random_planar(6, 6, 15)); }, 5, 0, 4, 1},
+        pieces_case{"planar_x5", [] { return laid_out_dime(kgl_test::random_planar(6, 6, 15)); }, 5, 0, 4, 5},
+        pieces_case{"segments", [] { return laid_out_dime(kgl_test::random_planar(5, 5, 12)); }, 8, 0, 1, 3},
+        pieces_case{"star", [] { return laid_out_dime(kgl_test::make_graph(13, kgl_test::star_edges(12))); },
+                    2, 1, 6, 1},
+        pieces_case{"degree4", [] { return laid_out_dime(kgl_test::random_planar_degree4(6, 6, 4)); }, 6, 0,
+                    3, 2}),
+    [](const testing::TestParamInfo<pieces_case>& i) { return std::string(i.param.name); });
+
+TEST(ExpandByPieces, SizesInThousandsMakeNoNodePerUnit) {
+  // Sizes as callers give them in pixels: the result's graph never holds a
+  // node per unit of a side, not even for a while (the node indices handed
+  // out count every node made), and the drawing is still sound.
+  const dime_orth_plan_undi_graph D = laid_out_dime(kgl_test::random_planar(4, 4, 12));
+  node_array<int> W, H;
+  random_sizes(D, 31, 0, 3, W, H);
+  for (node v : D.nodes()) {
+    W[v] *= 40000;
+    H[v] *= 40000;
+  }
+  expanded r;
+  int made_before_packing = 0;
+  r.owner.init(r.X.nodes_and_edges(), NULL_NODE);
+  D.compute_dime_with_expanded_nodes(W, H, r.X, r.owner, false, [&](int pass, int) {
+    if (pass == 0) made_before_packing = r.X.nodes_and_edges().node_index_bound();
+  });
+  EXPECT_LT(made_before_packing, 20 * (D.number_of_nodes() + D.number_of_edges()));
+  EXPECT_TRUE(is_expanded(D, W, H, r.X, r.owner));
 }
 
 }  // namespace

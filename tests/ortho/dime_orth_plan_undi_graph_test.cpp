@@ -366,7 +366,8 @@ TEST(DimeRecords, CopiesKeepEveryHeadingStepByStepAndEveryPosition) {
   dime_orth_plan_undi_graph A(orth_of(unit_square()), 19);
   A = D;
   expect_same_dimensions(D, A);
-  A = A;
+  const dime_orth_plan_undi_graph& same = A;  // self-assignment, through a reference
+  A = same;
   expect_same_dimensions(D, A);
 }
 

@@ -142,6 +142,15 @@ TEST(OrthSlowLayout, NoFeasibleEmbeddingLeavesTheGraphAsItWas) {
   EXPECT_EQ(O.reference_border_step(), ref);
 }
 
+// The slow layout of a graph whose tree has a P node of more than twelve
+// items stops in the search, which names the cause.
+TEST(OrthSlowLayoutDeathTest, PNodeTooWideForTheSearch) {
+  const undi_graph K = make_graph(16, complete_bipartite_edges(2, 14));
+  EXPECT_DEATH(orth_plan_undi_graph(K, 3, false),
+               fatal("SPQR_tree::find_optimal_embedding : a P_NODE with more than 12 items to order has more "
+                     "statuses than an int can number"));
+}
+
 // Algorithm 16 chooses among all embeddings of an st-planar digraph whose
 // source and sink need not share the given external face; algorithm 15 lays
 // out the given embedding only.

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plan_undi_graph_checks.h"
@@ -593,13 +595,112 @@ T nth(const list<T>& L, int k) {
   return T();
 }
 
-// The edges of f in the order of their first steps on its walk.
-std::vector<int> first_steps_order(const plan_undi_graph& P, face f) {
-  std::vector<int> ids;
-  std::set<edge> seen;
-  for (border_step s : P.border_steps(f))
-    if (seen.insert(P.owner_edge(s)).second) ids.push_back(P.id(P.owner_edge(s)));
-  return ids;
+// A face as the edits see it, by ids: its walk, steps as (edge id, start
+// node id), and its edge list.
+struct face_picture {
+  int id = -1;
+  std::vector<std::pair<int, int>> walk;
+  std::vector<int> edges;
+};
+
+face_picture picture(const plan_undi_graph& P, face f) {
+  face_picture p;
+  p.id = P.id(f);
+  for (border_step s : P.border_steps(f)) p.walk.push_back({P.id(P.owner_edge(s)), P.id(P.start_node(s))});
+  p.edges = edge_ids(P, P.adj_edges(f, NULL_NODE));
+  return p;
+}
+
+std::size_t index_of(const face_picture& p, std::pair<int, int> step) {
+  for (std::size_t i = 0; i < p.walk.size(); ++i)
+    if (p.walk[i] == step) return i;
+  ADD_FAILURE() << "step not on face " << p.id;
+  return 0;
+}
+
+// The steps of p from i on, cyclically, n of them.
+std::vector<std::pair<int, int>> run(const face_picture& p, std::size_t i, std::size_t n) {
+  std::vector<std::pair<int, int>> r;
+  for (std::size_t k = 0; k < n; ++k) r.push_back(p.walk[(i + k) % p.walk.size()]);
+  return r;
+}
+
+std::vector<int> by_first_steps(const std::vector<std::pair<int, int>>& walk) {
+  std::vector<int> r;
+  for (const auto& s : walk)
+    if (std::find(r.begin(), r.end(), s.first) == r.end()) r.push_back(s.first);
+  return r;
+}
+
+bool has(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+
+// L turned to start at x.
+std::vector<int> turned_to(std::vector<int> L, int x) {
+  auto it = std::find(L.begin(), L.end(), x);
+  EXPECT_NE(it, L.end()) << "edge " << x << " not listed";
+  if (it != L.end()) std::rotate(L.begin(), it, L.end());
+  return L;
+}
+
+// What new_edge makes of F (pictured before) for the new edge e from v to w
+// beside ev and ew: the faces right (f1) and left (f2) of e. The shorter part
+// (the one from w round to v when both are as long) lists its edges by first
+// steps; the longer keeps F's order, turned to its first step's edge.
+std::pair<face_picture, face_picture> split_model(const face_picture& F, std::pair<int, int> arrive_v,
+                                                  std::pair<int, int> arrive_w, int e, int v, int w) {
+  const std::size_t n = F.walk.size(), bv = index_of(F, arrive_v), bw = index_of(F, arrive_w);
+  const std::size_t len_a = (bw + n - bv) % n, len_b = n - len_a;  // A: after bv .. bw; B: after bw .. bv
+  const auto A = run(F, bv + 1, len_a), B = run(F, bw + 1, len_b);
+  auto list_of = [&](const std::vector<std::pair<int, int>>& part, bool shorter) {
+    if (shorter) return by_first_steps(part);
+    const std::vector<int> on = by_first_steps(part);
+    std::vector<int> kept;
+    for (int x : F.edges)
+      if (has(on, x)) kept.push_back(x);
+    return turned_to(kept, part.front().first);
+  };
+  face_picture f1, f2;
+  f1.walk = B;
+  f1.walk.push_back({e, v});
+  f1.edges = list_of(B, len_b <= len_a);
+  f1.edges.push_back(e);
+  f2.walk = A;
+  f2.walk.push_back({e, w});
+  f2.edges = list_of(A, len_b > len_a);
+  f2.edges.push_back(e);
+  return {f1, f2};
+}
+
+// What del_edge makes of the faces Fs and Ft (pictured before) of e, whose
+// steps are bs (in Fs, leaving the source) and bt.
+face_picture merge_model(const face_picture& Fs, const face_picture& Ft, std::pair<int, int> bs,
+                         std::pair<int, int> bt, int e) {
+  const std::size_t is = index_of(Fs, bs), it = index_of(Ft, bt), nt = Ft.walk.size();
+  const auto rest = run(Ft, it + 1, nt - 1);
+  face_picture m;
+  m.id = Fs.id;
+  for (std::size_t i = 0; i < is; ++i) m.walk.push_back(Fs.walk[i]);
+  if (is != 0) m.walk.insert(m.walk.end(), rest.begin(), rest.end());
+  for (std::size_t i = is + 1; i < Fs.walk.size(); ++i) m.walk.push_back(Fs.walk[i]);
+  if (is == 0) m.walk.insert(m.walk.end(), rest.begin(), rest.end());
+  std::vector<int> block;
+  for (int x : turned_to(Ft.edges, Ft.walk[(it + 1) % nt].first))
+    if (x != e && !has(Fs.edges, x)) block.push_back(x);
+  for (int x : Fs.edges) {
+    if (x != e) {
+      m.edges.push_back(x);
+    } else if (is != 0) {
+      m.edges.insert(m.edges.end(), block.begin(), block.end());
+    }
+  }
+  if (is == 0) m.edges.insert(m.edges.end(), block.begin(), block.end());
+  return m;
+}
+
+void expect_face(const plan_undi_graph& P, face f, const face_picture& want) {
+  const face_picture got = picture(P, f);
+  EXPECT_EQ(got.walk, want.walk) << "walk of face " << got.id;
+  EXPECT_EQ(got.edges, want.edges) << "edge list of face " << got.id;
 }
 
 std::map<int, std::vector<int>> edge_lists_by_id(const plan_undi_graph& P) {
@@ -615,58 +716,88 @@ struct walk_order_case {
 };
 
 // Faces with pendant trees (edges met twice on one walk), bridges and long
-// walks: a face made by splitting or merging lists its edges by their first
-// steps on its walk, whatever order the old faces listed them in, and no
-// other face's list changes.
+// walks: the faces made by splitting and merging (pinned or not) walk and
+// list their edges exactly as documented, whatever order the old faces
+// listed them in, and no other face's list changes.
 class PlanEditWalkOrder : public testing::TestWithParam<walk_order_case> {};
 
-TEST_P(PlanEditWalkOrder, SplitAndMergedFacesListTheirEdgesByFirstSteps) {
+TEST_P(PlanEditWalkOrder, SplitAndMergedFacesWalkAndListTheirEdgesAsDocumented) {
   const walk_order_case& c = GetParam();
   plan_undi_graph P(c.make());
   std::mt19937 rng(c.seed);
   auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-  int splits = 0, merges = 0, twice_met = 0;
+  int splits = 0, merges = 0, unpinned = 0, twice_met = 0, longer_b = 0, longer_a = 0;
   for (int i = 0; i < 300; ++i) {
     const auto lists = edge_lists_by_id(P);
     std::set<int> touched;
     std::vector<face> made;
-    if (pick(3) != 0) {
+    SCOPED_TRACE(std::string(c.name) + " edit " + std::to_string(i));
+    const int kind = pick(4);
+    if (kind >= 2) {
       const list<face> F = P.all_faces();
       face f = nth(F, pick(F.size()));
       const list<border_step> S = P.border_steps(f);
       border_step a = nth(S, pick(S.size()));
       border_step b = nth(S, pick(S.size()));
       if (P.stop_node(a) == P.stop_node(b)) continue;
+      const face_picture before = picture(P, f);
       touched.insert(P.id(f));
-      const node v = P.stop_node(a);
-      const edge e = P.new_edge(v, P.owner_edge(a), P.stop_node(b), P.owner_edge(b));
-      made = {P.right_face_moving_along_edge(e, v), P.left_face_moving_along_edge(e, v)};
+      const node v = P.stop_node(a), w = P.stop_node(b);
+      const std::pair<int, int> arrive_v{P.id(P.owner_edge(a)), P.id(P.start_node(a))};
+      const std::pair<int, int> arrive_w{P.id(P.owner_edge(b)), P.id(P.start_node(b))};
+      const int next = P.get_max_face_id() + 1;
+      const edge e = P.new_edge(v, P.owner_edge(a), w, P.owner_edge(b));
+      const auto [f1, f2] = split_model(before, arrive_v, arrive_w, P.id(e), P.id(v), P.id(w));
+      const face r = P.right_face_moving_along_edge(e, v), l = P.left_face_moving_along_edge(e, v);
+      EXPECT_EQ(P.id(r), next);
+      EXPECT_EQ(P.id(l), next + 1);
+      expect_face(P, r, f1);
+      expect_face(P, l, f2);
+      // The old face's record holds the longer part now.
+      EXPECT_EQ(f, f1.walk.size() > f2.walk.size() ? r : l);
+      ++(f1.walk.size() > f2.walk.size() ? longer_b : longer_a);
+      made = {r, l};
       ++splits;
     } else {
       const list<edge> E = P.all_edges();
       const edge e = nth(E, pick(E.size()));
-      face a = P.right_face_moving_along_edge(e, P.source(e)),
-           b = P.left_face_moving_along_edge(e, P.source(e));
+      const node s = P.source(e), t = P.target(e);
+      face a = P.right_face_moving_along_edge(e, s), b = P.left_face_moving_along_edge(e, s);
       if (a == b || P.number_of_edges() < 4) continue;
+      const face_picture fa = picture(P, a), fb = picture(P, b);
+      const std::vector<int> ids_before = face_ids(P);
+      const std::pair<int, int> bs{P.id(e), P.id(s)}, bt{P.id(e), P.id(t)};
+      const face_picture want = merge_model(fa, fb, bs, bt, P.id(e));
       touched.insert({P.id(a), P.id(b)});
-      made = {P.del_edge(e)};
-      ++merges;
+      const bool pinned = kind == 0;
+      const face kept = pinned ? P.del_edge(e) : P.del_edge_unpinned(e);
+      EXPECT_EQ(P.id(kept), fa.id);
+      EXPECT_EQ(P.find_face(fa.id), kept);
+      EXPECT_EQ(P.find_face(fb.id), NULL_FACE);
+      std::vector<int> ids_after = ids_before;
+      ids_after.erase(std::find(ids_after.begin(), ids_after.end(), fb.id));
+      EXPECT_EQ(face_ids(P), ids_after);
+      // Pinned, the source's face keeps its record; otherwise the larger one does.
+      EXPECT_EQ(kept, pinned || fa.walk.size() >= fb.walk.size() ? a : b);
+      expect_face(P, kept, want);
+      made = {kept};
+      ++(pinned ? merges : unpinned);
     }
-    SCOPED_TRACE(std::string(c.name) + " edit " + std::to_string(i));
-    for (face f : made) {
-      EXPECT_EQ(edge_ids(P, P.adj_edges(f, NULL_NODE)), first_steps_order(P, f)) << "face " << P.id(f);
-      if (static_cast<int>(first_steps_order(P, f).size()) < P.degree(f, true)) ++twice_met;
-    }
+    for (face f : made)
+      if (static_cast<int>(by_first_steps(picture(P, f).walk).size()) < P.degree(f, true)) ++twice_met;
     for (face f : P.all_faces()) {
       const auto it = lists.find(P.id(f));
       if (it == lists.end() || touched.count(P.id(f)) != 0) continue;
       EXPECT_EQ(edge_ids(P, P.adj_edges(f, NULL_NODE)), it->second) << "face " << P.id(f) << " changed";
     }
+    expect_embedded(P);
     if (::testing::Test::HasFailure()) return;
   }
-  expect_embedded(P);
   EXPECT_GE(splits, 50);
-  EXPECT_GE(merges, 20);
+  EXPECT_GE(merges, 10);
+  EXPECT_GE(unpinned, 10);
+  EXPECT_GE(longer_a, 5);  // both parts were the longer one at times
+  EXPECT_GE(longer_b, 5);
   EXPECT_GE(twice_met, 10);  // the faces made did meet edges twice
 }
 
@@ -690,5 +821,152 @@ INSTANTIATE_TEST_SUITE_P(Faces, PlanEditWalkOrder,
                                          walk_order_case{"grid_with_leaves", grid_with_leaves, 5},
                                          walk_order_case{"thinned_grid", thinned_grid, 7},
                                          walk_order_case{"thinned_grid", thinned_grid, 8}));
+
+// ---------------------------------------------------------------- large faces
+
+// A random tree (node i joins a random earlier node): one face meeting every
+// edge twice and many nodes several times.
+undi_graph random_tree(int n, unsigned seed) {
+  std::mt19937 rng(seed);
+  kgl_test::edge_list l;
+  for (int i = 1; i < n; ++i) l.push_back({std::uniform_int_distribution<int>(0, i - 1)(rng), i});
+  return make_graph(n, l);
+}
+
+// A star: the hub is met once per leaf by the one face.
+TEST(PlanEditLargeFaces, SplitAndMergeAtANodeMetSeveralTimes) {
+  plan_undi_graph P(make_graph(6, kgl_test::star_edges(5)));
+  face F = P.first_face();
+  ASSERT_EQ(walk(P, F), "0>1>0>2>0>3>0>4>0>5");
+  const node hub = P.find_node(0), four = P.find_node(4);
+  // From the hub at the corner after the leaf 2, to the leaf 4: the part
+  // from the hub to 4 (3 steps) is shorter than the part back (7 steps).
+  const edge e = P.new_edge(hub, P.find_edge(1), four, P.find_edge(3), 9);
+  expect_embedded(P);
+  const face f1 = P.right_face_moving_along_edge(e, hub), f2 = P.left_face_moving_along_edge(e, hub);
+  EXPECT_EQ(face_ids(P), (std::vector<int>{1, 2}));
+  EXPECT_EQ(walk(P, f1), "4>0>5>0>1>0>2>0");
+  EXPECT_EQ(walk(P, f2), "0>3>0>4");
+  // f2 walked: edges by first steps; f1 keeps the old order from the edge
+  // of its first step (edge 3, from 4 to the hub).
+  EXPECT_EQ(edge_ids(P, P.adj_edges(f2, NULL_NODE)), (std::vector<int>{2, 3, 9}));
+  EXPECT_EQ(edge_ids(P, P.adj_edges(f1, NULL_NODE)), (std::vector<int>{3, 4, 0, 1, 9}));
+  // The old handle holds the longer part; the edge to 4 lies on both faces.
+  EXPECT_EQ(F, f1);
+  EXPECT_EQ(P.adj_face(f1, P.find_edge(3)), f2);
+
+  // Merging back through the hub's corner: the source's face (f1, as the
+  // hub is the source) keeps its id; the walk takes the rest of f2 where
+  // the step along e stood.
+  const face kept = P.del_edge_unpinned(e);
+  expect_embedded(P);
+  EXPECT_EQ(P.id(kept), 1);
+  EXPECT_EQ(kept, F);  // the larger record stayed
+  EXPECT_EQ(face_ids(P), (std::vector<int>{1}));
+  EXPECT_EQ(walk(P, kept), "4>0>5>0>1>0>2>0>3>0");
+  EXPECT_EQ(edge_ids(P, P.adj_edges(kept, NULL_NODE)), (std::vector<int>{3, 4, 0, 1, 2}));
+
+  // Again, now merging into the face of the target's step, which is larger:
+  // its record carries the merged face, with the id of the source's face.
+  const edge g = P.new_edge(four, P.find_edge(3), hub, P.find_edge(1), 10);
+  const face small = P.right_face_moving_along_edge(g, four), large = P.left_face_moving_along_edge(g, four);
+  ASSERT_LT(P.degree(small, true), P.degree(large, true));
+  const int small_id = P.id(small), large_id = P.id(large);
+  face_map<int> tag(P, 0);
+  tag[large] = 7;
+  const face merged = P.del_edge_unpinned(g);
+  expect_embedded(P);
+  EXPECT_EQ(merged, large);
+  EXPECT_EQ(P.id(merged), small_id);
+  EXPECT_EQ(P.find_face(large_id), NULL_FACE);
+  EXPECT_EQ(tag[merged], 0);  // the merged face has the small face's index too
+  EXPECT_EQ(P.number_of_faces(), 1);
+  EXPECT_EQ(P.degree(merged, true), 10);
+}
+
+// Long walks: a tree's one face and a cycle's two faces, edited many times
+// with edges across them, merges (pinned and not), splits and hanging nodes;
+// the faces agree with a rebuild from the rotation and with Euler's formula
+// after every edit.
+TEST(PlanEditLargeFaces, LongEditSequencesOnLongWalks) {
+  for (int round = 0; round < 2; ++round) {
+    plan_undi_graph P(round == 0 ? random_tree(120, 31) : kgl_test::make_cycle(120));
+    std::mt19937 rng(100 + round);
+    auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    int longest = 0, edits = 0;
+    for (int i = 0; i < 300; ++i) {
+      SCOPED_TRACE("round " + std::to_string(round) + " edit " + std::to_string(i));
+      const int kind = pick(6);
+      if (kind <= 2) {
+        // Across the longest face, between nearby corners (a short and a
+        // long part) or far ones.
+        face f = P.first_face();
+        for (face g : P.all_faces())
+          if (P.degree(g, true) > P.degree(f, true)) f = g;
+        longest = std::max(longest, P.degree(f, true));
+        const list<border_step> S = P.border_steps(f);
+        const int i0 = pick(S.size());
+        const int i1 = kind == 0 ? pick(S.size()) : (i0 + 1 + pick(6)) % S.size();
+        border_step a = nth(S, i0), b = nth(S, i1);
+        if (P.stop_node(a) == P.stop_node(b)) continue;
+        P.new_edge(P.stop_node(a), P.owner_edge(a), P.stop_node(b), P.owner_edge(b));
+      } else if (kind <= 4) {
+        const edge e = nth(P.all_edges(), pick(P.number_of_edges()));
+        const node s = P.source(e), t = P.target(e);
+        if (P.right_face_moving_along_edge(e, s) == P.left_face_moving_along_edge(e, s) && P.degree(s) > 1 &&
+            P.degree(t) > 1)
+          continue;
+        if (P.number_of_edges() < 4) continue;
+        if (kind == 3)
+          P.del_edge(e);
+        else
+          P.del_edge_unpinned(e);
+      } else if (pick(2) == 0) {
+        P.new_node(nth(P.all_edges(), pick(P.number_of_edges())));
+      } else {
+        const node v = nth(P.all_nodes(), pick(P.number_of_nodes()));
+        P.new_node(v, nth(P.adj_edges(v), pick(P.degree(v))));
+      }
+      ++edits;
+      ASSERT_TRUE(P.internal_consistency_check());
+      EXPECT_EQ(P.number_of_faces(), P.number_of_edges() - P.number_of_nodes() + 2);  // Euler
+      if (i % 10 == 0) expect_embedded(P);
+      if (i % 50 == 0) {
+        plan_undi_graph R(static_cast<const undi_graph&>(P), 2, true);
+        EXPECT_EQ(successor_table(R), successor_table(P));
+      }
+      if (::testing::Test::HasFailure()) return;
+    }
+    EXPECT_GE(edits, 180);
+    EXPECT_GE(longest, 120);
+    plan_undi_graph C(P);
+    EXPECT_EQ(successor_table(C), successor_table(P));
+    EXPECT_EQ(face_ids(C), face_ids(P));
+  }
+}
+
+// Splitting a long face at two neighbouring corners walks only the short
+// part: the old record keeps the long one, which must still start where its
+// part starts and list the new edge last.
+TEST(PlanEditLargeFaces, ShortCutsOffACycle) {
+  plan_undi_graph P(kgl_test::make_cycle(40));
+  // Face 0 walks 0>1>...>39; from 5 to 8 the short part is 3 steps.
+  face F = P.find_face(0);
+  ASSERT_EQ(P.start_node(P.first_border_step(F)), P.find_node(0));
+  const edge into5 = P.find_edge(4), into8 = P.find_edge(7);
+  const node n5 = P.find_node(5), n8 = P.find_node(8);
+  ASSERT_EQ(P.right_face_moving_along_edge(into5, P.find_node(4)), F);
+  const edge e = P.new_edge(n5, into5, n8, into8);
+  expect_embedded(P);
+  const face right = P.right_face_moving_along_edge(e, n5), left = P.left_face_moving_along_edge(e, n5);
+  EXPECT_EQ(walk(P, left), "5>6>7>8");
+  EXPECT_EQ(P.degree(right, true), 38);
+  EXPECT_EQ(P.start_node(P.first_border_step(right)), n8);
+  EXPECT_EQ(P.owner_edge(P.last_border_step(right)), e);
+  EXPECT_EQ(P.first_adj_edge(right), P.find_edge(8));
+  EXPECT_EQ(P.last_adj_edge(right), e);
+  EXPECT_EQ(right, F);
+  EXPECT_EQ(edge_ids(P, P.adj_edges(left, NULL_NODE)), (std::vector<int>{5, 6, 7, 40}));
+}
 
 }  // namespace

@@ -262,7 +262,8 @@ TEST(PlanCopy, CopyOfEditedGraphKeepsFaceIdsOrderAndWalks) {
   plan_undi_graph D;
   D = C;
   EXPECT_EQ(successor_table(D), successor_table(C));
-  D = D;
+  const plan_undi_graph& same = D;  // self-assignment, through a reference
+  D = same;
   expect_embedded(D);
 }
 

@@ -255,6 +255,11 @@ TEST(SPQRCertificate, SmallFixedGraphs) {
       {"doubled triangle", kgl_test::make_graph(3, {{0, 1}, {0, 1}, {1, 2}, {1, 2}, {2, 0}, {2, 0}})},
       {"theta", kgl_test::make_graph(5, {{0, 2}, {2, 1}, {0, 3}, {3, 1}, {0, 4}, {4, 1}})},
       {"grid", kgl_test::make_grid(4, 5)},
+      // Bonds wider than an int numbers the orders of.
+      {"K(2,13)", kgl_test::make_graph(15, kgl_test::complete_bipartite_edges(2, 13))},
+      {"K(2,14)", kgl_test::make_graph(16, kgl_test::complete_bipartite_edges(2, 14))},
+      {"K(2,40)", kgl_test::make_graph(42, kgl_test::complete_bipartite_edges(2, 40))},
+      {"bond of 41 edges", kgl_test::make_graph(2, kgl_test::edge_list(41, {0, 1}))},
   };
   for (const fixture& c : cases) {
     plan_undi_graph G(c.g);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -390,6 +392,74 @@ TEST(SPQRTree, PStatusesAreThePermutationsInLexicographicOrder) {
   }
 }
 
+// P nodes of more than 12 items: n! statuses outgrow an int. The tree still
+// builds, every status from 0 to INT_MAX names an order (the lexicographic
+// one, made on demand), and only the highest status cannot be told.
+TEST(SPQRTree, WidePNodesBuildAndNumberTheirStatusesOnDemand) {
+  struct wide_case {
+    const char* name;
+    undi_graph g;
+    int items;
+  };
+  const std::vector<wide_case> cases = {
+      {"K(2,13)", theta(13), 12},
+      {"K(2,14)", theta(14), 13},
+      {"K(2,40)", theta(40), 39},
+      {"bond of 14 edges", make_graph(2, std::vector<std::pair<int, int>>(14, {0, 1})), 13},
+      {"bond of 41 edges", make_graph(2, std::vector<std::pair<int, int>>(41, {0, 1})), 40},
+  };
+  for (const wide_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plan_undi_graph G(c.g);
+    SPQR_tree T(G);
+    expect_tree_invariants(T, G);
+    expect_same_graph(G, rebuild0(T));
+    const node p = p_node_of(T);
+    ASSERT_NE(p, NULL_NODE);
+    EXPECT_EQ(T.has_numbered_statuses(p), c.items <= 12);
+    if (c.items <= 12) {
+      EXPECT_EQ(T.get_highest_status(p), factorial(c.items) - 1);
+    }
+    // The orders of the first statuses follow std::next_permutation.
+    const std::vector<edge> walk = T.get_status_P_node_rotation(0, p).to_vector();
+    ASSERT_EQ(static_cast<int>(walk.size()), c.items);
+    std::vector<int> perm(walk.size());
+    for (std::size_t i = 0; i < perm.size(); ++i) perm[i] = static_cast<int>(i);
+    for (int k = 0; k < 150; ++k) {
+      std::vector<edge> want;
+      for (int j : perm) want.push_back(walk[static_cast<std::size_t>(j)]);
+      ASSERT_EQ(T.get_status_P_node_rotation(k, p).to_vector(), want) << "status " << k;
+      std::next_permutation(perm.begin(), perm.end());
+    }
+    // The first 11! orders of twelve items keep the first in front: status
+    // 11! swaps the first two of the last twelve.
+    std::vector<edge> want(walk);
+    std::swap(want[walk.size() - 12], want[walk.size() - 11]);
+    EXPECT_EQ(T.get_status_P_node_rotation(39916800, p).to_vector(), want);
+    // The last status (the largest int for a wide node) is an order of all
+    // the items, and a rebuild with it is the input graph in another
+    // embedding; past the last of a numbered node there is none.
+    const int top = c.items <= 12 ? factorial(c.items) - 1 : INT_MAX;
+    if (top < INT_MAX) {
+      EXPECT_TRUE(T.get_status_P_node_rotation(top + 1, p).empty());
+    }
+    std::vector<edge> last = T.get_status_P_node_rotation(top, p).to_vector();
+    std::vector<edge> sorted_last(last), sorted_walk(walk);
+    std::sort(sorted_last.begin(), sorted_last.end());
+    std::sort(sorted_walk.begin(), sorted_walk.end());
+    EXPECT_EQ(sorted_last, sorted_walk);
+    EXPECT_NE(last, walk);
+    EXPECT_TRUE(T.get_status_P_node_rotation(-1, p).empty());
+    node_array<int> st(T.nodes_and_edges(), 0);
+    st[p] = top;
+    expect_same_graph(G, rebuild(T, st), false);
+    // Re-rooting recomputes the statuses of the wide node too.
+    const node q = T.find_Q_node_of_edge_id(G.id(G.last_edge()));
+    T.make_root(q);
+    expect_tree_invariants(T, G);
+  }
+}
+
 TEST(SPQRTree, DirectionBlocksPermuteBlocks) {
   // Four parallel edges 0-1, the first is the root's; the three others:
   // all leaving the first pole (0), then two leaving 0 and one leaving 1,
@@ -648,15 +718,25 @@ TEST(SPQRTreeDeathTest, RefusedInputs) {
       },
       fatal("find_minimum_switces_path_into_pertinent_graph_of_node (w,id_v1,id_v2,dir): invalid id_v1 or "
             "id_v2"));
-  // Thirteen edges to order besides the reference edge: more statuses than an int numbers.
+  // Thirteen edges to order besides the reference edge: the tree builds,
+  // but no int holds its highest status.
   EXPECT_DEATH(
       {
         plan_undi_graph B(make_graph(2, std::vector<std::pair<int, int>>(14, std::pair<int, int>(0, 1))));
         SPQR_tree T(B);
+        T.get_highest_status(T.first_son(T.root()));
       },
-      fatal("SPQR_tree::init_node_statuses : a P_NODE with more than 12 items to order has more statuses "
-            "than an "
-            "int can number"));
+      fatal("SPQR_tree::get_highest_status : a P_NODE with more than 12 items to order has more statuses "
+            "than an int can number"));
+  EXPECT_DEATH(
+      {
+        plan_undi_graph B(make_graph(2, std::vector<std::pair<int, int>>(14, std::pair<int, int>(0, 1))));
+        SPQR_tree T(B);
+        std::ostringstream os;
+        T.print_node_status(T.first_son(T.root()), os);
+      },
+      fatal("SPQR_tree::get_highest_status : a P_NODE with more than 12 items to order has more statuses "
+            "than an int can number"));
 }
 
 }  // namespace

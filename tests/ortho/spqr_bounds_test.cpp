@@ -12,7 +12,7 @@
 #include "_zx4_SPQR_tree.h"
 #include "_zx4_orth_plan_undi_graph.h"
 #include "_zx4_upwa_plan_undi_graph.h"
-#include "spqr_test_graphs.h"
+#include "planar/spqr_test_graphs.h"
 
 namespace {
 

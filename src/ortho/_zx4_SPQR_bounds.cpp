@@ -1,6 +1,7 @@
 // Lower bounds of the cheapest-embedding search: pre-bounds per skeleton and
 // neighbour, L bounds per subtree under the current rooting, and the bound
-// of a partial assignment.
+// of a partial assignment. They cost skeletons and partial graphs with the
+// orthogonal and upward representations, as the search costs candidates.
 //
 // Every virtual skeleton edge carries a free-bends constraint while the
 // search runs, and merges copy it, so a virtual edge that stays in a graph
@@ -10,23 +11,13 @@
 #include <climits>
 #include <iostream>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
+#include "_zx4_SPQR_costs.h"
 #include "_zx4_SPQR_tree.h"
-#include "_zx4_orth_plan_undi_graph.h"
-#include "_zx4_upwa_plan_undi_graph.h"
 
 namespace {
-
-int orthogonal_cost(const plan_undi_graph& P, face ext) {
-  orth_plan_undi_graph O(P, ext, 2, false);
-  return O.cost_of_last_algorithm();
-}
-
-int upward_cost(const plan_undi_graph& P, face ext) {
-  upwa_plan_undi_graph U(P, ext, 15, false);
-  return U.get_cost();
-}
 
 // Nodes of degree 5 or more need bends on edges at them that the flow of a
 // partial graph may not see; the cost c of O is raised by the excess degree
@@ -74,18 +65,6 @@ bool is_permutation_of(const std::vector<int>& q, int a, int b, int c) {
 
 }  // namespace
 
-list<edge> SPQR_tree::stand_in_path(undi_graph& G, edge_map<edge>& M, node v, edge te,
-                                    const list<edge>& path) {
-  const edge x = get_father_skeleton_edge(te);
-  const skeleton& K = *get_skeleton_of_node(v);
-  const edge e = x == NULL_EDGE ? NULL_EDGE : G.find_edge(K.id(x));
-  if (e == NULL_EDGE || M[e] != te || path.empty()) return list<edge>();
-  M[e] = NULL_EDGE;
-  list<edge> fresh = G.replace_edge_with_path_of_graph(e, path, *input_);
-  for (edge y : fresh) M[y] = NULL_EDGE;
-  return fresh;
-}
-
 // ---------------------------------------------------------------- pre-bounds
 
 void SPQR_tree::compute_pre_lower_bound(SPQR_node_pair_table<int>& pre, int alg) {
@@ -117,7 +96,7 @@ void SPQR_tree::compute_pre_lower_bound(SPQR_node_pair_table<int>& pre, int alg)
         const face ext = C.right_face_moving_along_edge(rc, C.source(rc));
         C.del_constraints_type_on_edge(NUMBER_OF_BENDS_ON_EDGE, rc);
         C.new_constraint_number_of_bends_on_edge(rc, ANY);
-        entry = orthogonal_cost(C, ext);
+        entry = SPQR_orthogonal_cost(C, ext);
       }
     }
   }
@@ -125,9 +104,213 @@ void SPQR_tree::compute_pre_lower_bound(SPQR_node_pair_table<int>& pre, int alg)
 
 // ---------------------------------------------------------------- L bounds
 
+namespace {
+
+// The pole-to-pole paths through the pertinent graph of v seen from its
+// father: the shortest one (algorithm 3) or those with fewest switches in
+// either direction, the one with fewer selected (algorithm 16).
+void find_pertinent_paths(SPQR_tree& T, node v, struct_pertinent_paths& P, int alg) {
+  const skeleton& sk = *T.get_skeleton_of_node(v);
+  const int id1 = sk.id(sk.first_pole());
+  const int id2 = sk.id(sk.second_pole());
+  P.switch_path_0.clear();
+  P.switch_path_1.clear();
+  P.shortest_path.clear();
+  P.switches_0 = P.switches_1 = INT_MAX;
+  P.selected_path = 2;
+  if (alg == 3) {
+    P.shortest_path = T.find_shortest_path_into_pertinent_graph_of_node(v, id1, id2);
+  } else if (alg == 16) {
+    P.switch_path_0 =
+        T.find_minimum_switces_path_into_pertinent_graph_of_node(v, id1, id2, P.switches_0, false);
+    P.switch_path_1 =
+        T.find_minimum_switces_path_into_pertinent_graph_of_node(v, id1, id2, P.switches_1, true);
+    P.selected_path = P.switches_0 > P.switches_1 ? 1 : 0;
+  }
+}
+
+// The own term of a node's L bound (its skeleton's, its sons' bounds aside),
+// one function per node type and algorithm. The sons' bounds and paths are
+// in the tables already: the nodes are taken in post-order.
+class own_terms {
+ public:
+  own_terms(SPQR_tree& T, SPQR_node_pair_table<int>& L, SPQR_node_pair_table<int>& pre,
+            SPQR_node_pair_table<struct_pertinent_paths>& paths, bool refine_R_bounds, int alg)
+      : T_(T), L_(L), pre_(pre), paths_(paths), refine_R_bounds_(refine_R_bounds), alg_(alg) {}
+
+  // The term of v under its father f: Z sons of v have the bound 0, of which
+  // zero_sons are not Q nodes (in son order). 0 for an S node and for an
+  // algorithm other than 3 and 16.
+  int of(node v, node f, int Z, const std::vector<node>& zero_sons) const {
+    const int type = T_.get_type_of_node(v);
+    if (type == P_NODE && alg_ == 3) return P_bends(v, f, Z, zero_sons);
+    if (type == P_NODE && alg_ == 16) return P_switches(v, f, zero_sons);
+    if (type == R_NODE && alg_ == 3)
+      return refine_R_bounds_ && !zero_sons.empty() ? R_refined_bends(v, f, zero_sons) : pre_(v, f);
+    if (type == R_NODE && alg_ == 16) return R_upward_cost(v);
+    return 0;
+  }
+
+ private:
+  // The bends that the parallel edges of a P node need, from the number of
+  // its zero sons and their shortest paths (algorithm 3).
+  int P_bends(node v, node f, int Z, const std::vector<node>& zero_sons) const;
+  // Whether the poles of v (ids id1 and id2) are joined in the cycle of its
+  // S father f by a path of fewer than 3 real edges.
+  bool short_real_path_in_father(node f, int id1, int id2) const;
+  // The switches that the edges of a P node leaving either pole need
+  // (algorithm 16).
+  int P_switches(node v, node f, const std::vector<node>& zero_sons) const;
+  // The bends of an R skeleton whose zero sons stand as their shortest
+  // paths, raised for nodes of high degree beyond the father (algorithm 3).
+  int R_refined_bends(node v, node f, const std::vector<node>& zero_sons) const;
+  // The upward cost of an R skeleton whose sons stand as their selected
+  // paths, the cost of those whose bound is not 0 left to their bounds
+  // (algorithm 16).
+  int R_upward_cost(node v) const;
+
+  SPQR_tree& T_;
+  SPQR_node_pair_table<int>& L_;
+  SPQR_node_pair_table<int>& pre_;
+  SPQR_node_pair_table<struct_pertinent_paths>& paths_;
+  const bool refine_R_bounds_;
+  const int alg_;
+};
+
+int own_terms::P_bends(node v, node f, int Z, const std::vector<node>& zero_sons) const {
+  const int V = static_cast<int>(zero_sons.size());
+  std::vector<int> q;  // the lengths of the zero sons' shortest paths
+  for (node s : zero_sons) q.push_back(paths_(s, v).shortest_path.size());
+  if (Z <= 1) return pre_(v, f);
+  if (Z == 2) {
+    if (V == 0) return 2;
+    if (V == 1) return q[0] == 2 ? 1 : 0;
+    return 0;
+  }
+  if (Z == 3) {
+    if (V == 0) return 4;
+    if (V == 1) return q[0] == 2 ? 3 : 2;
+    if (V == 2) return (q[0] == 2 && q[1] == 2) ? 2 : ((q[0] == 2) != (q[1] == 2) ? 1 : 0);
+    return (q == std::vector<int>{2, 2, 2}) ? 2 : (is_permutation_of(q, 2, 2, 3) ? 1 : 0);
+  }
+  int y = Z - V;
+  for (int qi : q)
+    if (qi < 3) ++y;
+  const int ft = T_.get_type_of_node(f);
+  if (ft == Q_NODE) ++y;
+  if (ft == S_NODE) {
+    const skeleton& sk = *T_.get_skeleton_of_node(v);
+    if (short_real_path_in_father(f, sk.id(sk.first_pole()), sk.id(sk.second_pole()))) ++y;
+  }
+  return 2 * y - 4;
+}
+
+bool own_terms::short_real_path_in_father(node f, int id1, int id2) const {
+  const skeleton& fk = *T_.get_skeleton_of_node(f);
+  undi_graph c(fk);
+  std::vector<edge> virtuals;
+  for (edge e : c.edges())
+    if (fk.get_edge_kind(fk.find_edge(c.id(e))) == VIRTUAL) virtuals.push_back(e);
+  for (edge e : virtuals) c.del_edge(e);
+  const node a = c.find_node(id1);
+  const node b = c.find_node(id2);
+  list<node> pn;
+  list<edge> pe;
+  return a != NULL_NODE && b != NULL_NODE && c.find_shortest_path(a, b, pn, pe) < 3;
+}
+
+int own_terms::P_switches(node v, node f, const std::vector<node>& zero_sons) const {
+  const skeleton& sk = *T_.get_skeleton_of_node(v);
+  const int id1 = sk.id(sk.first_pole());
+  int c1 = 0, c2 = 0;
+  for (node s : zero_sons) {
+    const skeleton& ssk = *T_.get_skeleton_of_node(s);
+    bool swapped;
+    if (ssk.id(ssk.first_pole()) == id1)
+      swapped = false;
+    else if (ssk.id(ssk.second_pole()) == id1)
+      swapped = true;
+    else
+      error_handler(1, "compute_pre_lower_bound_type_L : not correspondence of poles");
+    const struct_pertinent_paths& sp = paths_(s, v);
+    if (sp.switches_0 == 0) ++(swapped ? c2 : c1);
+    if (sp.switches_1 == 0) ++(swapped ? c1 : c2);
+  }
+  if (zero_sons.empty()) return pre_(v, f);
+  for (edge e : sk.edges()) {
+    if (sk.get_edge_kind(e) != REAL || !sk.edge_is_directed(e)) continue;
+    if (sk.start(e) == sk.first_pole()) ++c1;
+    if (sk.start(e) == sk.second_pole()) ++c2;
+  }
+  return 2 * std::min(c1, c2);
+}
+
+int own_terms::R_refined_bends(node v, node f, const std::vector<node>& zero_sons) const {
+  const skeleton& sk = *T_.get_skeleton_of_node(v);
+  undi_graph d;
+  edge_map<edge> M(d.nodes_and_edges(), NULL_EDGE);
+  edge dref = NULL_EDGE;
+  node dpole2 = NULL_NODE;
+  T_.merge_undi_graph_with_skeleton_of_node(d, v, 0, dref, dpole2, M);
+  for (node s : zero_sons) T_.stand_in_path(d, M, v, T_.father_edge(s), paths_(s, v).shortest_path);
+  d.del_constraints_type(SAME_FACE_NODES);
+  d.del_constraints_type(SAME_FACE_ORDERED_NODES);
+  plan_undi_graph D(d, 0, true);
+  const edge r = D.find_edge(sk.id(sk.reference_edge()));
+  D.del_constraints_type_on_edge(NUMBER_OF_BENDS_ON_EDGE, r);
+  D.new_constraint_number_of_bends_on_edge(r, ANY);
+  const face ext = D.right_face_moving_along_edge(r, D.source(r));
+  orth_plan_undi_graph O(D, ext, 2, false);
+  // Nodes of high degree whose other edges lie beyond the father.
+  const plan_undi_graph& owner = *sk.get_owner();
+  const skeleton* fk = T_.get_type_of_node(f) == Q_NODE ? nullptr : T_.get_skeleton_of_node(f);
+  std::vector<std::pair<int, int>> marked;
+  for (node u : sk.nodes()) {
+    const node ou = owner.find_node(sk.id(u));
+    const int deg = ou == NULL_NODE ? 0 : owner.degree(ou);
+    if (deg >= 5 && (fk == nullptr || fk->find_node(sk.id(u)) == NULL_NODE))
+      marked.push_back({sk.id(u), deg});
+  }
+  return high_degree_correction(O.cost_of_last_algorithm(), O, marked, [&](edge e, int& add) {
+    const edge y = sk.find_edge(O.id(e));
+    if (y == NULL_EDGE || sk.get_edge_kind(y) != VIRTUAL) return false;
+    add = y == sk.reference_edge() ? 0 : L_(T_.opposite(v, T_.get_tree_edge_of_skeleton_edge(y, v)), v);
+    return true;
+  });
+}
+
+int own_terms::R_upward_cost(node v) const {
+  undi_graph c;
+  edge_map<edge> M(c.nodes_and_edges(), NULL_EDGE);
+  edge cref = NULL_EDGE;
+  node cpole2 = NULL_NODE;
+  T_.merge_undi_graph_with_skeleton_of_node(c, v, 0, cref, cpole2, M);
+  for (node s = T_.first_son(v); s != NULL_NODE; s = T_.son_succ(s, v)) {
+    if (T_.get_type_of_node(s) == Q_NODE) continue;
+    const struct_pertinent_paths& sp = paths_(s, v);
+    if (sp.selected_path != 0 && sp.selected_path != 1)
+      error_handler(1, "compute_pre_lower_bound_type_L : no path selected");
+    const list<edge> fresh = T_.stand_in_path(c, M, v, T_.father_edge(s),
+                                              sp.selected_path == 0 ? sp.switch_path_0 : sp.switch_path_1);
+    if (L_(s, v) == 0) continue;
+    // Their cost is in L already.
+    for (edge e : fresh) {
+      c.del_constraints_on_edge(e);
+      c.new_constraint_number_of_bends_on_edge(e, ANY);
+    }
+  }
+  plan_undi_graph U;
+  U.plan_with_fixed_ext_face_of_undi_graph(c, cref, cpole2);
+  const face ext = U.del_edge(U.find_edge(c.id(cref)));
+  return SPQR_upward_cost(U, ext);
+}
+
+}  // namespace
+
 void SPQR_tree::compute_pre_lower_bound_type_L(SPQR_node_pair_table<int>& L, SPQR_node_pair_table<int>& pre,
                                                SPQR_node_pair_table<struct_pertinent_paths>& paths,
                                                bool refine_R_bounds, int alg) {
+  const own_terms term(*this, L, pre, paths, refine_R_bounds, alg);
   node_array<int> levels(nodes_and_edges(), 0);
   list<node> visit;
   post_order_visit(levels, visit, root(), 0);
@@ -139,32 +322,13 @@ void SPQR_tree::compute_pre_lower_bound_type_L(SPQR_node_pair_table<int>& L, SPQ
       L(v, f) = 0;
       continue;
     }
-    const skeleton& sk = *get_skeleton_of_node(v);
-    const int id1 = sk.id(sk.first_pole());
-    const int id2 = sk.id(sk.second_pole());
-
-    // 1. The pole-to-pole paths through the pertinent graph.
-    struct_pertinent_paths& P = paths(v, f);
-    P.switch_path_0.clear();
-    P.switch_path_1.clear();
-    P.shortest_path.clear();
-    P.switches_0 = P.switches_1 = INT_MAX;
-    P.selected_path = 2;
-    if (alg == 3) {
-      P.shortest_path = find_shortest_path_into_pertinent_graph_of_node(v, id1, id2);
-    } else if (alg == 16) {
-      P.switch_path_0 =
-          find_minimum_switces_path_into_pertinent_graph_of_node(v, id1, id2, P.switches_0, false);
-      P.switch_path_1 =
-          find_minimum_switces_path_into_pertinent_graph_of_node(v, id1, id2, P.switches_1, true);
-      P.selected_path = P.switches_0 > P.switches_1 ? 1 : 0;
-    }
-
-    // 2. L(v, f): the sons' bounds and the node's own term x.
+    find_pertinent_paths(*this, v, paths(v, f), alg);
+    // L(v, f): the sons' bounds and the node's own term. The sons of an S
+    // node only add up; those of a P or R node with the bound 0 are the
+    // zero sons of its term.
     int sum = 0;
-    int x = 0;
-    std::vector<node> zero_sons;  // non-Q sons with L = 0, in son order
     int Z = 0;
+    std::vector<node> zero_sons;  // non-Q sons with L = 0, in son order
     for (node s = first_son(v); s != NULL_NODE; s = son_succ(s, v)) {
       const int b = L(s, v);
       if (type == S_NODE || b != 0) {
@@ -174,127 +338,7 @@ void SPQR_tree::compute_pre_lower_bound_type_L(SPQR_node_pair_table<int>& L, SPQ
       ++Z;
       if (get_type_of_node(s) != Q_NODE) zero_sons.push_back(s);
     }
-    if (type == P_NODE && alg == 3) {
-      const int V = static_cast<int>(zero_sons.size());
-      std::vector<int> q;
-      for (node s : zero_sons) q.push_back(paths(s, v).shortest_path.size());
-      if (Z <= 1) {
-        x = pre(v, f);
-      } else if (Z == 2) {
-        if (V == 0) x = 2;
-        if (V == 1) x = q[0] == 2 ? 1 : 0;
-      } else if (Z == 3) {
-        if (V == 0) x = 4;
-        if (V == 1) x = q[0] == 2 ? 3 : 2;
-        if (V == 2) x = (q[0] == 2 && q[1] == 2) ? 2 : ((q[0] == 2) != (q[1] == 2) ? 1 : 0);
-        if (V == 3) x = (q == std::vector<int>{2, 2, 2}) ? 2 : (is_permutation_of(q, 2, 2, 3) ? 1 : 0);
-      } else {
-        int y = Z - V;
-        for (int qi : q)
-          if (qi < 3) ++y;
-        const int ft = get_type_of_node(f);
-        if (ft == Q_NODE) ++y;
-        if (ft == S_NODE) {
-          // The poles joined by a short path of real edges in the father's cycle.
-          const skeleton& fk = *get_skeleton_of_node(f);
-          undi_graph c(fk);
-          std::vector<edge> virtuals;
-          for (edge e : c.edges())
-            if (fk.get_edge_kind(fk.find_edge(c.id(e))) == VIRTUAL) virtuals.push_back(e);
-          for (edge e : virtuals) c.del_edge(e);
-          const node a = c.find_node(id1);
-          const node b = c.find_node(id2);
-          list<node> pn;
-          list<edge> pe;
-          if (a != NULL_NODE && b != NULL_NODE && c.find_shortest_path(a, b, pn, pe) < 3) ++y;
-        }
-        x = 2 * y - 4;
-      }
-    } else if (type == P_NODE && alg == 16) {
-      int c1 = 0, c2 = 0;
-      for (node s : zero_sons) {
-        const skeleton& ssk = *get_skeleton_of_node(s);
-        bool swapped;
-        if (ssk.id(ssk.first_pole()) == id1)
-          swapped = false;
-        else if (ssk.id(ssk.second_pole()) == id1)
-          swapped = true;
-        else
-          error_handler(1, "compute_pre_lower_bound_type_L : not correspondence of poles");
-        const struct_pertinent_paths& sp = paths(s, v);
-        if (sp.switches_0 == 0) ++(swapped ? c2 : c1);
-        if (sp.switches_1 == 0) ++(swapped ? c1 : c2);
-      }
-      if (zero_sons.empty()) {
-        x = pre(v, f);
-      } else {
-        for (edge e : sk.edges()) {
-          if (sk.get_edge_kind(e) != REAL || !sk.edge_is_directed(e)) continue;
-          if (sk.start(e) == sk.first_pole()) ++c1;
-          if (sk.start(e) == sk.second_pole()) ++c2;
-        }
-        x = 2 * std::min(c1, c2);
-      }
-    } else if (type == R_NODE && alg == 3) {
-      x = pre(v, f);
-      if (refine_R_bounds && !zero_sons.empty()) {
-        undi_graph d;
-        edge_map<edge> M(d.nodes_and_edges(), NULL_EDGE);
-        edge dref = NULL_EDGE;
-        node dpole2 = NULL_NODE;
-        merge_undi_graph_with_skeleton_of_node(d, v, 0, dref, dpole2, M);
-        for (node s : zero_sons) stand_in_path(d, M, v, father_edge(s), paths(s, v).shortest_path);
-        d.del_constraints_type(SAME_FACE_NODES);
-        d.del_constraints_type(SAME_FACE_ORDERED_NODES);
-        plan_undi_graph D(d, 0, true);
-        const edge r = D.find_edge(sk.id(sk.reference_edge()));
-        D.del_constraints_type_on_edge(NUMBER_OF_BENDS_ON_EDGE, r);
-        D.new_constraint_number_of_bends_on_edge(r, ANY);
-        const face ext = D.right_face_moving_along_edge(r, D.source(r));
-        orth_plan_undi_graph O(D, ext, 2, false);
-        // Nodes of high degree whose other edges lie beyond the father.
-        const plan_undi_graph& owner = *sk.get_owner();
-        const skeleton* fk = get_type_of_node(f) == Q_NODE ? nullptr : get_skeleton_of_node(f);
-        std::vector<std::pair<int, int>> marked;
-        for (node u : sk.nodes()) {
-          const node ou = owner.find_node(sk.id(u));
-          const int deg = ou == NULL_NODE ? 0 : owner.degree(ou);
-          if (deg >= 5 && (fk == nullptr || fk->find_node(sk.id(u)) == NULL_NODE))
-            marked.push_back({sk.id(u), deg});
-        }
-        x = high_degree_correction(O.cost_of_last_algorithm(), O, marked, [&](edge e, int& add) {
-          const edge y = sk.find_edge(O.id(e));
-          if (y == NULL_EDGE || sk.get_edge_kind(y) != VIRTUAL) return false;
-          add = y == sk.reference_edge() ? 0 : L(opposite(v, get_tree_edge_of_skeleton_edge(y, v)), v);
-          return true;
-        });
-      }
-    } else if (type == R_NODE && alg == 16) {
-      undi_graph c;
-      edge_map<edge> M(c.nodes_and_edges(), NULL_EDGE);
-      edge cref = NULL_EDGE;
-      node cpole2 = NULL_NODE;
-      merge_undi_graph_with_skeleton_of_node(c, v, 0, cref, cpole2, M);
-      for (node s = first_son(v); s != NULL_NODE; s = son_succ(s, v)) {
-        if (get_type_of_node(s) == Q_NODE) continue;
-        const struct_pertinent_paths& sp = paths(s, v);
-        if (sp.selected_path != 0 && sp.selected_path != 1)
-          error_handler(1, "compute_pre_lower_bound_type_L : no path selected");
-        const list<edge> fresh = stand_in_path(c, M, v, father_edge(s),
-                                               sp.selected_path == 0 ? sp.switch_path_0 : sp.switch_path_1);
-        if (L(s, v) == 0) continue;
-        // Their cost is in L already.
-        for (edge e : fresh) {
-          c.del_constraints_on_edge(e);
-          c.new_constraint_number_of_bends_on_edge(e, ANY);
-        }
-      }
-      plan_undi_graph U;
-      U.plan_with_fixed_ext_face_of_undi_graph(c, cref, cpole2);
-      const face ext = U.del_edge(U.find_edge(c.id(cref)));
-      x = upward_cost(U, ext);
-    }
-    L(v, f) = SPQR_saturating_sum(sum, x);
+    L(v, f) = SPQR_saturating_sum(sum, term.of(v, f, Z, zero_sons));
   }
 }
 
@@ -410,7 +454,7 @@ int SPQR_tree::compute_lower_bound(const kit::array<node>& order, const list<int
       R.del_constraints_on_edge(e);
       R.new_constraint_number_of_bends_on_edge(e, ANY);
     }
-    c = upward_cost(R, ext);
+    c = SPQR_upward_cost(R, ext);
   } else {
     error_handler(1, "SPQR_tree::compute_lower_bound (..,alg) : invalid algorithm");
     return 0;

@@ -13,7 +13,7 @@
 #include "_zx4_random.h"
 #include "_zx4_upwa_plan_undi_graph.h"
 #include "certificates.h"
-#include "spqr_test_graphs.h"
+#include "planar/spqr_test_graphs.h"
 
 namespace {
 
@@ -515,6 +515,21 @@ TEST(SpqrSearchDeathTest, UnknownReferenceEdge) {
   params.reference_edge_id = 999;
   EXPECT_DEATH(T.find_optimal_embedding(result, ext, params, 3, nullptr),
                fatal("SPQR_tree::find_optimal_embedding : no edge with the reference edge id"));
+}
+
+// A P node of thirteen items builds, but the search cannot number its
+// children: it says so before it changes anything.
+TEST(SpqrSearchDeathTest, PNodesTooWideToNumber) {
+  for (int paths : {14, 40}) {
+    plan_undi_graph P(theta(paths));
+    SPQR_tree T(P);
+    plan_undi_graph result;
+    face ext;
+    EXPECT_DEATH(
+        T.find_optimal_embedding(result, ext, SPQR_default_search_parameters, 3, nullptr),
+        fatal("SPQR_tree::find_optimal_embedding : a P_NODE with more than 12 items to order has more "
+              "statuses than an int can number"));
+  }
 }
 
 // A handler that throws leaves the tree without the temporary constraints.

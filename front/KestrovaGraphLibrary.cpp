@@ -6,8 +6,16 @@
 // order, IllegalArgumentException for bad ids, sizes and sides,
 // RuntimeException with the toolkit's message for any other failure). A Java
 // exception raised by a callback stops the export and goes on to the caller
-// as it is. One mutex serialises the exports, since they share one drawer and
-// one id counter; standard output is flushed at the end of every export, so
+// as it is.
+//
+// The handler is the calling thread's own (kit::set_thread_error_handler), so
+// other threads of the process keep theirs. One mutex serialises the exports'
+// work on the drawer and the id counter, which they share; it is never held
+// while Java runs (method lookups, which may initialise a class, and
+// callbacks): an export gathers what it hands over first and calls Java
+// afterwards, and setSideConstraints reads the side lists before it takes the
+// drawer. So a callback may call the library again, from its own thread or
+// from another. Standard output is flushed at the end of every export, so
 // that the caller's output and the library's appear in call order.
 
 #include <jni.h>
@@ -15,6 +23,7 @@
 #include <climits>
 #include <cstdio>
 #include <exception>
+#include <initializer_list>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -22,6 +31,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "OspfDrawer.h"
 #include "SideConstraints.h"
@@ -36,6 +46,9 @@ std::mutex g_mutex;
 OspfDrawer* g_drawer = nullptr;
 // The next id for a node or an edge: both kinds draw from this one sequence.
 int g_next_id = 0;
+// Counts initGraph and deleteGraph calls, so that a call that lets go of the
+// lock half way sees whether the drawer it started with is still the one.
+unsigned long long g_generation = 0;
 
 constexpr int kMaxSize = 100000;
 
@@ -64,22 +77,30 @@ void throwing_error_handler(int /*code*/, const char* message) {
   throw toolkit_failure(message != nullptr ? message : "");
 }
 
-// Held for the whole body of an export.
+// Held for the whole body of an export: this thread's error handler throws.
+// Exports called from a callback nest, each putting back what it found.
 class export_scope {
  public:
-  export_scope() : lock_(g_mutex), previous_(kit::set_error_handler(&throwing_error_handler)) {}
+  export_scope() : previous_(kit::set_thread_error_handler(&throwing_error_handler)) {}
   export_scope(const export_scope&) = delete;
   export_scope& operator=(const export_scope&) = delete;
   ~export_scope() {
-    kit::set_error_handler(previous_);
+    kit::set_thread_error_handler(previous_);
     std::cout.flush();
     std::fflush(stdout);
   }
 
  private:
-  std::lock_guard<std::mutex> lock_;
   kit::error_handler_func previous_;
 };
+
+// Runs work with the drawer and the id counter to itself. No Java call may be
+// made inside.
+template <class Work>
+auto locked(Work&& work) -> decltype(work()) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return work();
+}
 
 void throw_java(JNIEnv* env, const char* java_class, const std::string& message) {
   if (env->ExceptionCheck()) return;
@@ -115,6 +136,7 @@ void run_export(JNIEnv* env, Body&& body) {
 
 std::string str(long long n) { return std::to_string(n); }
 
+// Under the lock.
 OspfDrawer& the_drawer(const char* method) {
   if (g_drawer == nullptr) refuse(kIllegalState, std::string(method) + ": no graph, call initGraph first");
   return *g_drawer;
@@ -137,17 +159,20 @@ void check_object(const char* method, jobject target, const char* what) {
   if (target == nullptr) refuse(kIllegalArgument, std::string(method) + ": the " + what + " object is null");
 }
 
+// Under the lock.
 int next_id(const char* method) {
   if (g_next_id == INT_MAX) refuse(kIllegalState, std::string(method) + ": no ids left in this graph");
   return g_next_id;
 }
+
+// ---------------------------------------------------------------- callbacks
 
 // A callback after a call into Java: stop when it threw.
 void check_callback(JNIEnv* env) {
   if (env->ExceptionCheck()) throw java_exception_pending{};
 }
 
-// A local class reference, released when the export leaves.
+// A local class reference, released when the lookup leaves.
 class local_class {
  public:
   local_class(JNIEnv* env, jobject object) : env_(env), class_(env->GetObjectClass(object)) {
@@ -163,10 +188,10 @@ class local_class {
   jclass class_;
 };
 
-// The callback, or null when the class has no such method; the lookup's
+// The method, or null when the class has no such method; the lookup's
 // NoSuchMethodError is cleared then, and any other error of the lookup is
 // left to Java.
-jmethodID find_callback(JNIEnv* env, const local_class& c, const char* name, const char* signature) {
+jmethodID find_method(JNIEnv* env, const local_class& c, const char* name, const char* signature) {
   jmethodID m = env->GetMethodID(c.get(), name, signature);
   if (m != nullptr) return m;
   jthrowable error = env->ExceptionOccurred();
@@ -185,6 +210,52 @@ jmethodID find_callback(JNIEnv* env, const local_class& c, const char* name, con
   return nullptr;
 }
 
+struct callback_name {
+  const char* name;
+  const char* signature;
+};
+
+// The object's callbacks, looked up in the given order; the first missing
+// one stops the lookup, and then the message is printed (with no line end)
+// and the result is empty. No lock may be held.
+std::vector<jmethodID> find_callbacks(JNIEnv* env, jobject object, std::initializer_list<callback_name> names,
+                                      const char* missing_message) {
+  std::vector<jmethodID> found;
+  {
+    local_class c(env, object);
+    for (const callback_name& n : names) {
+      jmethodID m = find_method(env, c, n.name, n.signature);
+      if (m == nullptr) {
+        found.clear();
+        break;
+      }
+      found.push_back(m);
+    }
+  }
+  if (found.empty()) std::printf("%s", missing_message);
+  return found;
+}
+
+// The one callback of a reader's target, or null (the message printed).
+jmethodID find_callback(JNIEnv* env, jobject target, const char* name, const char* signature) {
+  const std::string missing = std::string("Non ho trovato il metodo ") + name;
+  std::vector<jmethodID> m = find_callbacks(env, target, {{name, signature}}, missing.c_str());
+  return m.empty() ? nullptr : m.front();
+}
+
+template <class... Args>
+void call_void(JNIEnv* env, jobject target, jmethodID m, Args... args) {
+  env->CallVoidMethod(target, m, args...);
+  check_callback(env);
+}
+
+template <class... Args>
+jint call_int(JNIEnv* env, jobject target, jmethodID m, Args... args) {
+  jint r = env->CallIntMethod(target, m, args...);
+  check_callback(env);
+  return r;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the input half
@@ -194,8 +265,12 @@ extern "C" {
 JNIEXPORT void JNICALL Java_kestrova_wyn_KestrovaGraphLibrary_initGraph(JNIEnv* env, jobject) {
   run_export(env, [] {
     auto fresh = std::make_unique<OspfDrawer>();
-    delete std::exchange(g_drawer, fresh.release());
-    g_next_id = 0;
+    std::unique_ptr<OspfDrawer> old;
+    locked([&] {
+      old.reset(std::exchange(g_drawer, fresh.release()));
+      g_next_id = 0;
+      ++g_generation;
+    });
   });
 }
 
@@ -203,14 +278,16 @@ JNIEXPORT jint JNICALL Java_kestrova_wyn_KestrovaGraphLibrary_insertNode(JNIEnv*
                                                                          jint height) {
   jint result = -1;  // what Java never sees: a refused call raises first
   run_export(env, [&] {
-    OspfDrawer& d = the_drawer("insertNode");
-    check_size("insertNode", "width", width);
-    check_size("insertNode", "height", height);
-    int id = next_id("insertNode");
-    d.insertNode(id, static_cast<int>(width), static_cast<int>(height));
-    g_next_id = id + 1;
-    std::printf("inserito nodo %d\n", id);
-    result = id;
+    locked([&] {
+      OspfDrawer& d = the_drawer("insertNode");
+      check_size("insertNode", "width", width);
+      check_size("insertNode", "height", height);
+      int id = next_id("insertNode");
+      d.insertNode(id, static_cast<int>(width), static_cast<int>(height));
+      g_next_id = id + 1;
+      std::printf("inserito nodo %d\n", id);
+      result = id;
+    });
   });
   return result;
 }
@@ -219,16 +296,18 @@ JNIEXPORT jint JNICALL Java_kestrova_wyn_KestrovaGraphLibrary_insertEdge(JNIEnv*
                                                                          jint toId, jint /*unused*/) {
   jint result = -1;
   run_export(env, [&] {
-    OspfDrawer& d = the_drawer("insertEdge");
-    check_node_id(d, "insertEdge", fromId);
-    check_node_id(d, "insertEdge", toId);
-    if (fromId == toId)
-      refuse(kIllegalArgument, "insertEdge: a loop at node " + str(fromId) + " cannot be drawn");
-    int id = next_id("insertEdge");
-    d.insertEdge(id, static_cast<int>(fromId), static_cast<int>(toId));
-    g_next_id = id + 1;
-    std::printf("inserito arco %d\n", id);
-    result = id;
+    locked([&] {
+      OspfDrawer& d = the_drawer("insertEdge");
+      check_node_id(d, "insertEdge", fromId);
+      check_node_id(d, "insertEdge", toId);
+      if (fromId == toId)
+        refuse(kIllegalArgument, "insertEdge: a loop at node " + str(fromId) + " cannot be drawn");
+      int id = next_id("insertEdge");
+      d.insertEdge(id, static_cast<int>(fromId), static_cast<int>(toId));
+      g_next_id = id + 1;
+      std::printf("inserito arco %d\n", id);
+      result = id;
+    });
   });
   return result;
 }
@@ -237,43 +316,56 @@ JNIEXPORT void JNICALL Java_kestrova_wyn_KestrovaGraphLibrary_setSideConstraints
                                                                                  jobject sides) {
   run_export(env, [&] {
     const char* method = "setSideConstraints";
-    OspfDrawer& d = the_drawer(method);
+    const unsigned long long generation = locked([&] {
+      the_drawer(method);
+      return g_generation;
+    });
     check_object(method, sides, "sides");
-    local_class c(env, sides);
-    jmethodID getSize = find_callback(env, c, "getSize", "(I)I");
-    jmethodID getValueAt = getSize != nullptr ? find_callback(env, c, "getValueAt", "(II)I") : nullptr;
-    if (getSize == nullptr || getValueAt == nullptr) {
-      std::printf("Non ho trovato il metodo getSize o getValueAt");
-      return;
-    }
+    std::vector<jmethodID> m = find_callbacks(env, sides, {{"getSize", "(I)I"}, {"getValueAt", "(II)I"}},
+                                              "Non ho trovato il metodo getSize o getValueAt");
+    if (m.empty()) return;
+    const jmethodID getSize = m[0];
+    const jmethodID getValueAt = m[1];
+    // The drawer, as long as it is the one the call started with.
+    auto same_drawer = [&]() -> OspfDrawer& {
+      if (g_generation != generation)
+        refuse(kIllegalState,
+               "setSideConstraints: initGraph or deleteGraph was called while the sides were read");
+      return *g_drawer;
+    };
 
     // Every side node is a distinct node of the graph, so sizes that add up
     // to more than the graph's nodes are refused before any value is read.
+    // Nodes are never taken out of a drawer, so the bound holds while the
+    // values are read.
     int sizes[4];
     long long total = 0;
     for (int side = 1; side <= 4; ++side) {
-      jint n = env->CallIntMethod(sides, getSize, jint{side});
-      check_callback(env);
+      jint n = call_int(env, sides, getSize, jint{side});
       if (n < 0) refuse(kIllegalArgument, "setSideConstraints: side " + str(side) + " has size " + str(n));
       sizes[side - 1] = static_cast<int>(n);
       total += n;
     }
-    if (total > d.graph().number_of_nodes()) {
-      refuse(kIllegalArgument, "setSideConstraints: the sides name " + str(total) + " nodes, the graph has " +
-                                   str(d.graph().number_of_nodes()));
-    }
+    locked([&] {
+      const int nodes = same_drawer().graph().number_of_nodes();
+      if (total > nodes) {
+        refuse(kIllegalArgument,
+               "setSideConstraints: the sides name " + str(total) + " nodes, the graph has " + str(nodes));
+      }
+    });
 
     kit::h_map<int, bool> named(false);
     IdChain chains[4];
     for (int side = 1; side <= 4; ++side) {
       IdChainBuilder chain;
       for (int i = 0; i < sizes[side - 1]; ++i) {
-        jint id = env->CallIntMethod(sides, getValueAt, jint{side}, jint{i});
-        check_callback(env);
+        jint id = call_int(env, sides, getValueAt, jint{side}, jint{i});
         std::string where = "setSideConstraints: side " + str(side) + ", index " + str(i) + ": ";
-        if (d.graph().find_node(static_cast<int>(id)) == NULL_NODE) {
-          refuse(kIllegalArgument, where + str(id) + " is not the id of a node");
-        }
+        locked([&] {
+          if (same_drawer().graph().find_node(static_cast<int>(id)) == NULL_NODE) {
+            refuse(kIllegalArgument, where + str(id) + " is not the id of a node");
+          }
+        });
         bool& seen = named[static_cast<int>(id)];
         if (seen) refuse(kIllegalArgument, where + "node " + str(id) + " is named twice");
         seen = true;
@@ -284,22 +376,31 @@ JNIEXPORT void JNICALL Java_kestrova_wyn_KestrovaGraphLibrary_setSideConstraints
     auto record = std::make_unique<SideConstraints>(std::move(chains[0]), std::move(chains[1]),
                                                     std::move(chains[2]), std::move(chains[3]));
 
-    std::printf("\nMY DEBUG SET CONSTRAINTS");
-    std::printf("\nprima lista");
-    record->print(1);
-    std::printf("\nSeconda lista\n");
-    record->print(2);
-    std::printf("\nTerza lista\n");
-    record->print(3);
-    std::printf("\nQuarta lista\n");
-    record->print(4);
-    std::printf("C++  : Setto i vincoli per i nodi ora");
-    d.setSideConstraints(std::move(record));
+    locked([&] {
+      OspfDrawer& d = same_drawer();
+      std::printf("\nMY DEBUG SET CONSTRAINTS");
+      std::printf("\nprima lista");
+      record->print(1);
+      std::printf("\nSeconda lista\n");
+      record->print(2);
+      std::printf("\nTerza lista\n");
+      record->print(3);
+      std::printf("\nQuarta lista\n");
+      record->print(4);
+      std::printf("C++  : Setto i vincoli per i nodi ora");
+      d.setSideConstraints(std::move(record));
+    });
   });
 }
 
 JNIEXPORT void JNICALL Java_kestrova_wyn_KestrovaGraphLibrary_deleteGraph(JNIEnv* env, jobject) {
-  run_export(env, [] { delete std::exchange(g_drawer, nullptr); });
+  run_export(env, [] {
+    std::unique_ptr<OspfDrawer> old;
+    locked([&] {
+      old.reset(std::exchange(g_drawer, nullptr));
+      ++g_generation;
+    });
+  });
 }
 
 }  // extern "C"
@@ -308,7 +409,7 @@ JNIEXPORT void JNICALL Java_kestrova_wyn_KestrovaGraphLibrary_deleteGraph(JNIEnv
 
 namespace {
 
-// The drawer after a computeDrawing.
+// The drawer after a computeDrawing. Under the lock.
 OspfDrawer& the_drawing(const char* method) {
   OspfDrawer& d = the_drawer(method);
   if (!d.hasDrawing()) refuse(kIllegalState, std::string(method) + ": no drawing, call computeDrawing first");
@@ -333,74 +434,66 @@ extern "C" {
 
 JNIEXPORT void JNICALL Java_kestrova_wyn_KestrovaGraphLibrary_computeDrawing(JNIEnv* env, jobject) {
   run_export(env, [] {
-    const char* method = "computeDrawing";
-    OspfDrawer& d = the_drawer(method);
-    const undi_graph& g = d.graph();
-    if (g.number_of_nodes() == 0) refuse(kIllegalState, "computeDrawing: the graph is empty");
-    if (!g.is_connected()) refuse(kIllegalState, "computeDrawing: the graph is not connected");
-    if (g.number_of_edges() == 0) refuse(kIllegalState, "computeDrawing: the graph has no edges");
-    d.computeDrawing();
+    locked([] {
+      const char* method = "computeDrawing";
+      OspfDrawer& d = the_drawer(method);
+      const undi_graph& g = d.graph();
+      if (g.number_of_nodes() == 0) refuse(kIllegalState, "computeDrawing: the graph is empty");
+      if (!g.is_connected()) refuse(kIllegalState, "computeDrawing: the graph is not connected");
+      if (g.number_of_edges() == 0) refuse(kIllegalState, "computeDrawing: the graph has no edges");
+      d.computeDrawing();
+    });
   });
 }
 
 JNIEXPORT void JNICALL Java_kestrova_wyn_KestrovaGraphLibrary_getNodeCoordinate(JNIEnv* env, jobject,
                                                                                 jint nodeId, jobject target) {
   run_export(env, [&] {
-    const char* method = "getNodeCoordinate";
-    OspfDrawer& d = the_drawing(method);
-    check_drawn_node(d, method, nodeId);
-    check_object(method, target, "target");
-    std::pair<double, double> xy = d.getNodeCoordinate(static_cast<int>(nodeId));
-    local_class c(env, target);
-    jmethodID setXY = find_callback(env, c, "setXY", "(DD)V");
-    if (setXY == nullptr) {
-      std::printf("Non ho trovato il metodo setXY");
-      return;
-    }
-    env->CallVoidMethod(target, setXY, jdouble{xy.first}, jdouble{xy.second});
-    check_callback(env);
+    const std::pair<double, double> xy = locked([&] {
+      const char* method = "getNodeCoordinate";
+      OspfDrawer& d = the_drawing(method);
+      check_drawn_node(d, method, nodeId);
+      check_object(method, target, "target");
+      return d.getNodeCoordinate(static_cast<int>(nodeId));
+    });
+    jmethodID setXY = find_callback(env, target, "setXY", "(DD)V");
+    if (setXY == nullptr) return;
+    call_void(env, target, setXY, jdouble{xy.first}, jdouble{xy.second});
   });
 }
 
 JNIEXPORT void JNICALL Java_kestrova_wyn_KestrovaGraphLibrary_getEdgeCoordinate(JNIEnv* env, jobject,
                                                                                 jint edgeId, jobject target) {
   run_export(env, [&] {
-    const char* method = "getEdgeCoordinate";
-    OspfDrawer& d = the_drawing(method);
-    check_drawn_edge(d, method, edgeId);
-    check_object(method, target, "target");
-    CoordChain chain = d.getEdgeCoordinate(static_cast<int>(edgeId));
-    local_class c(env, target);
-    jmethodID insertNewCoord = find_callback(env, c, "insertNewCoord", "(DD)V");
-    if (insertNewCoord == nullptr) {
-      std::printf("Non ho trovato il metodo insertNewCoord");
-      return;
-    }
-    for (const CoordNode* p = chain.get(); p != nullptr; p = p->next) {
-      env->CallVoidMethod(target, insertNewCoord, jdouble{p->x}, jdouble{p->y});
-      check_callback(env);
-    }
+    const CoordChain chain = locked([&] {
+      const char* method = "getEdgeCoordinate";
+      OspfDrawer& d = the_drawing(method);
+      check_drawn_edge(d, method, edgeId);
+      check_object(method, target, "target");
+      return d.getEdgeCoordinate(static_cast<int>(edgeId));
+    });
+    jmethodID insertNewCoord = find_callback(env, target, "insertNewCoord", "(DD)V");
+    if (insertNewCoord == nullptr) return;
+    for (const CoordNode* p = chain.get(); p != nullptr; p = p->next)
+      call_void(env, target, insertNewCoord, jdouble{p->x}, jdouble{p->y});
   });
 }
 
 JNIEXPORT void JNICALL Java_kestrova_wyn_KestrovaGraphLibrary_getBorderEdgesId(JNIEnv* env, jobject,
                                                                                jobject target) {
   run_export(env, [&] {
-    const char* method = "getBorderEdgesId";
-    OspfDrawer& d = the_drawing(method);
-    check_object(method, target, "target");
-    local_class c(env, target);
-    jmethodID addInt = find_callback(env, c, "addInt", "(I)V");
-    if (addInt == nullptr) {
-      std::printf("Non ho trovato il metodo addInt");
-      return;
-    }
-    list<int> ids = d.getBorderEdgesId();
+    const list<int> ids = locked([&] {
+      const char* method = "getBorderEdgesId";
+      OspfDrawer& d = the_drawing(method);
+      check_object(method, target, "target");
+      return d.getBorderEdgesId();
+    });
+    jmethodID addInt = find_callback(env, target, "addInt", "(I)V");
+    if (addInt == nullptr) return;
     std::cout << "border frame edges id's: ";
     for (int id : ids) {
       std::cout << " " << id;
-      env->CallVoidMethod(target, addInt, jint{id});
-      check_callback(env);
+      call_void(env, target, addInt, jint{id});
     }
     std::cout << std::endl;
   });
@@ -410,22 +503,18 @@ JNIEXPORT void JNICALL Java_kestrova_wyn_KestrovaGraphLibrary_getSideAdiacentNod
                                                                                         jint nodeId,
                                                                                         jobject target) {
   run_export(env, [&] {
-    const char* method = "getSideAdiacentNodeToArea";
-    OspfDrawer& d = the_drawing(method);
-    check_drawn_node(d, method, nodeId);
-    check_object(method, target, "target");
-    std::unique_ptr<SideConstraints> record = d.getSideAdiacentNodeToArea(static_cast<int>(nodeId));
-    local_class c(env, target);
-    jmethodID insertValue = find_callback(env, c, "insertValue", "(II)V");
-    if (insertValue == nullptr) {
-      std::printf("Non ho trovato il metodo insertValue");
-      return;
-    }
+    const std::unique_ptr<SideConstraints> record = locked([&] {
+      const char* method = "getSideAdiacentNodeToArea";
+      OspfDrawer& d = the_drawing(method);
+      check_drawn_node(d, method, nodeId);
+      check_object(method, target, "target");
+      return d.getSideAdiacentNodeToArea(static_cast<int>(nodeId));
+    });
+    jmethodID insertValue = find_callback(env, target, "insertValue", "(II)V");
+    if (insertValue == nullptr) return;
     for (int side = 1; side <= 4; ++side) {
-      for (const IdChainNode* n = record->get(side); n != nullptr; n = n->next) {
-        env->CallVoidMethod(target, insertValue, jint{n->value}, jint{side});
-        check_callback(env);
-      }
+      for (const IdChainNode* n = record->get(side); n != nullptr; n = n->next)
+        call_void(env, target, insertValue, jint{n->value}, jint{side});
     }
   });
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <locale>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -744,6 +745,8 @@ bool OspfDrawer::saveGraphAndParameters(const std::string& graphName, const std:
 
   std::ofstream out(paramName, std::ios::out | std::ios::trunc);
   if (!out.is_open()) return false;
+  // Ids in plain digits, whatever the global locale would group them into.
+  out.imbue(std::locale::classic());
   if (!sideConstraints) {
     out << "no side constraints\n";
   } else {

@@ -1,8 +1,11 @@
 #pragma once
 // Helpers shared by the test suites.
 
+#include <locale>
 #include <stdexcept>
+#include <streambuf>
 #include <string>
+#include <utility>
 
 #include "kit/error.h"
 
@@ -90,6 +93,44 @@ class throwing_handler {
  private:
   static void raise(int, const char* message) { throw fatal_error(message); }
   kit::error_handler_func previous_;
+};
+
+// A locale whose numbers group their digits by threes with ',' ("1,234").
+inline std::locale digit_grouping_locale() {
+  struct grouping : std::numpunct<char> {
+    char do_thousands_sep() const override { return ','; }
+    std::string do_grouping() const override { return "\3"; }
+  };
+  return std::locale(std::locale::classic(), new grouping);
+}
+
+// Makes a locale the global one for the lifetime of the guard.
+class global_locale {
+ public:
+  explicit global_locale(const std::locale& l) : previous_(std::locale::global(l)) {}
+  ~global_locale() { std::locale::global(previous_); }
+  global_locale(const global_locale&) = delete;
+  global_locale& operator=(const global_locale&) = delete;
+
+ private:
+  std::locale previous_;
+};
+
+// A stream buffer that gives its text and then fails as a device does: the
+// read after the text throws std::runtime_error with the given message.
+class failing_buffer : public std::streambuf {
+ public:
+  failing_buffer(std::string text, std::string failure)
+      : text_(std::move(text)), failure_(std::move(failure)) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+ protected:
+  int_type underflow() override { throw std::runtime_error(failure_); }
+
+ private:
+  std::string text_;
+  std::string failure_;
 };
 
 }  // namespace kgl_test

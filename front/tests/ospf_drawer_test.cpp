@@ -225,6 +225,22 @@ TEST_F(SaveGraphAndParameters, GraphFileReadsBackAsTheInputGraph) {
   }
 }
 
+// Ids are written as plain digits whatever the global locale, so both files
+// read back.
+TEST_F(SaveGraphAndParameters, TheGlobalLocaleDoesNotReachTheFiles) {
+  d.insertNode(1234, 1, 1);
+  d.insertNode(56789, 1, 1);
+  d.insertEdge(1000000, 1234, 56789);
+  d.setSideConstraints(
+      std::make_unique<SideConstraints>(chain_of({1234, 3}), nullptr, nullptr, chain_of({56789})));
+  kgl_test::global_locale grouping(kgl_test::digit_grouping_locale());
+  EXPECT_EQ(saved_parameters(), "north: 1234 3\nwest:  56789\nsouth: \neast:  \n");
+  undi_graph back;
+  ASSERT_TRUE(back.read(graph_path));
+  EXPECT_NE(back.find_edge(1000000), NULL_EDGE);
+  EXPECT_NE(back.find_node(56789), NULL_NODE);
+}
+
 TEST_F(SaveGraphAndParameters, UnwritableFilesGiveFalse) {
   std::string nowhere = testing::TempDir() + "no_such_dir_ospf/x.txt";
   EXPECT_FALSE(d.saveGraphAndParameters(nowhere, param_path));

@@ -2,11 +2,14 @@
 
 #include "_zx4_draw_file.h"
 
+#include "_zx4_section_text.h"
+
 #include <charconv>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <iterator>
 #include <locale>
 #include <ostream>
 #include <sstream>
@@ -45,10 +48,6 @@ bool escape_at(const std::string& s, std::size_t i, std::size_t& length, std::st
   length = j + 1 - i;
   text.assign(1, static_cast<char>(static_cast<unsigned char>(value)));
   return true;
-}
-
-bool is_white_space(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 bool is_control(unsigned char c) { return c < 0x20 || c == 0x7f; }
@@ -148,29 +147,31 @@ const char* const kReader = "draw_undi_graph::read_section_from_fstream : ";
 
 [[noreturn]] void reader_error(const std::string& reason) { error_handler(1, kReader + reason); }
 
-// A word as a message shows it: at most 32 characters.
-std::string shown(const std::string& w) { return w.size() <= 32 ? w : w.substr(0, 32) + "..."; }
+const char* const kClosingTags[] = {"</NODE>", "</NODELIST>", "</EDGE>", "</EDGELIST>", "</DRAWSECTION>"};
+const section_text::section_syntax kSyntax{kReader, kClosingTags, std::size(kClosingTags), 32};
 
-// The section's words and fields, read straight from the stream's buffer so
-// that the stream stays right after the last one read. Words run between
-// white space; numbers and ids are whole words; a point is read as the kit's
-// point input reads it, which also takes "1,2", "(1 2)" and "1 2".
+// A word as a message shows it: at most 32 characters.
+std::string shown(const std::string& w) { return section_text::shown(kSyntax, w); }
+
+// The section's words and fields. Words run between white space; numbers and
+// ids are whole words; a point is read as the kit's point input reads it,
+// which also takes "1,2", "(1 2)" and "1 2". The stream stays right after the
+// last one read.
 class section_scanner {
  public:
-  explicit section_scanner(std::istream& is) : is_(is) {}
+  explicit section_scanner(std::istream& is) : in_(is, kReader) {}
 
   // The next word into w; false at the end of the stream.
   bool next(std::string& w) {
     w.clear();
-    std::streambuf* sb = buffer();
-    if (sb == nullptr) return false;
-    traits::int_type c = skip_space(sb);
-    while (!is_end(c) && !is_white_space(c)) {
+    if (!in_.start()) return false;
+    int_type c = in_.skip_space();
+    while (!in_.is_end(c) && !section_text::is_white_space(c)) {
       w.push_back(traits::to_char_type(c));
-      c = sb->snextc();
+      c = in_.advance();
     }
-    if (is_end(c)) is_.setstate(std::ios::eofbit);
-    if (w.empty()) is_.setstate(std::ios::failbit);
+    if (in_.is_end(c)) in_.set_state(std::ios::eofbit);
+    if (w.empty()) in_.set_state(std::ios::failbit);
     return !w.empty();
   }
 
@@ -191,6 +192,15 @@ class section_scanner {
     return value;
   }
 
+  // An int in lowest..highest; fatal "<what> is not <allowed>: <word>" for any
+  // other.
+  int next_code(const std::string& what, int lowest, int highest, const char* allowed) {
+    const int value = next_int(what);
+    if (value < lowest || value > highest)
+      reader_error(what + " is not " + allowed + ": " + std::to_string(value));
+    return value;
+  }
+
   double next_double(const std::string& what) {
     std::string w = next();
     double value = 0;
@@ -199,42 +209,29 @@ class section_scanner {
   }
 
   point next_point(const std::string& what) {
-    std::streambuf* sb = buffer();
-    if (sb == nullptr) reader_error("section ends too early");
-    traits::int_type c = skip_space(sb);
-    if (is_end(c)) reader_error("section ends too early");
-    if (c == '(') sb->sbumpc();
+    if (!in_.start()) reader_error("section ends too early");
+    int_type c = in_.skip_space();
+    if (in_.is_end(c)) reader_error("section ends too early");
+    if (c == '(') in_.take();
     double x = 0, y = 0;
-    coordinate(sb, x, what);
-    c = skip_space(sb);
-    if (c == ',') sb->sbumpc();
-    coordinate(sb, y, what);
-    if (sb->sgetc() == ')') sb->sbumpc();
-    if (is_end(sb->sgetc())) is_.setstate(std::ios::eofbit);
+    coordinate(x, what);
+    c = in_.skip_space();
+    if (c == ',') in_.take();
+    coordinate(y, what);
+    if (in_.peek() == ')') in_.take();
+    if (in_.is_end(in_.peek())) in_.set_state(std::ios::eofbit);
     return point(x, y);
   }
 
   // Skips white space; true when nothing else is left.
   bool only_white_space_left() {
-    std::streambuf* sb = buffer();
-    if (sb == nullptr) return is_.eof();
-    return is_end(skip_space(sb));
+    if (!in_.start()) return in_.at_eof();
+    return in_.is_end(in_.skip_space());
   }
 
  private:
-  using traits = std::char_traits<char>;
-  static bool is_end(traits::int_type c) { return traits::eq_int_type(c, traits::eof()); }
-
-  std::streambuf* buffer() {
-    std::istream::sentry ok(is_, true);
-    return ok ? is_.rdbuf() : nullptr;
-  }
-
-  static traits::int_type skip_space(std::streambuf* sb) {
-    traits::int_type c = sb->sgetc();
-    while (!is_end(c) && is_white_space(c)) c = sb->snextc();
-    return c;
-  }
+  using traits = section_text::section_input::traits;
+  using int_type = section_text::section_input::int_type;
 
   // A whole word as a double in the stream's written forms, infinities and
   // not-a-number included.
@@ -248,42 +245,27 @@ class section_scanner {
 
   // One coordinate of a point: white space, then the characters up to white
   // space, ',' or ')'; fatal when they are no number.
-  static void coordinate(std::streambuf* sb, double& value, const std::string& what) {
-    traits::int_type c = skip_space(sb);
-    if (is_end(c)) reader_error("section ends too early");
+  void coordinate(double& value, const std::string& what) {
+    int_type c = in_.skip_space();
+    if (in_.is_end(c)) reader_error("section ends too early");
     std::string t;
-    while (!is_end(c) && !is_white_space(c) && c != ',' && c != ')') {
+    while (!in_.is_end(c) && !section_text::is_white_space(c) && c != ',' && c != ')') {
       t.push_back(traits::to_char_type(c));
-      c = sb->snextc();
+      c = in_.advance();
     }
     if (t.empty() || !parse_double(t, value)) reader_error(what + " is not a point");
   }
 
-  std::istream& is_;
+  section_text::section_input in_;
 };
 
-// A tag: '<', an optional '/', a name of letters, digits and '_', then '>'.
-bool is_tag(const std::string& w) {
-  std::size_t name = w.size() > 1 && w[1] == '/' ? 2 : 1;
-  if (w.size() < name + 2 || w.front() != '<' || w.back() != '>') return false;
-  for (std::size_t i = name; i + 1 < w.size(); ++i) {
-    char c = w[i];
-    bool word_char = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    if (!word_char) return false;
-  }
-  return true;
+void check_closing_word(const std::string& w, const char* own, const std::string& what) {
+  section_text::check_closing_word(kSyntax, w, own, what);
 }
 
-// Closing words are not compared, but an opening tag, a word that starts
-// like a tag and is none, or the closing tag of an enclosing level shows a
-// missing or surplus field: taking it as the closing word would read the rest
-// of the section out of step.
-void check_closing_word(const std::string& w, const char* own, const std::string& what) {
-  static const char* const closing_tags[] = {"</NODE>", "</NODELIST>", "</EDGE>", "</EDGELIST>",
-                                             "</DRAWSECTION>"};
-  bool misplaced = w[0] == '<' && (!is_tag(w) || w[1] != '/');
-  for (const char* tag : closing_tags) misplaced = misplaced || (w == tag && w != own);
-  if (misplaced) reader_error("found " + shown(w) + " where " + what + " should end");
+// A colour of the palette.
+color next_color(section_scanner& words, const std::string& what) {
+  return words.next_code(what, palette::white, palette::ivory, "a palette colour (0 to 16)");
 }
 
 struct node_item {
@@ -329,13 +311,13 @@ void read_drawing_section(draw_undi_graph& d, std::istream& is) {
     if (r.v == NULL_NODE) reader_error("no node with id " + std::to_string(id));
     const std::string item = "node " + std::to_string(id);
     r.center = words.next_point(item + " : the centre");
-    r.shape = words.next_int(item + " : the shape");
+    r.shape = words.next_code(item + " : the shape", SHAPE_ELLIPSE, SHAPE_TRIANGLE, "0, 1 or 2");
     r.width = words.next_double(item + " : the width");
     r.height = words.next_double(item + " : the height");
     r.depth = words.next_double(item + " : the depth");
-    r.body_color = words.next_int(item + " : the body colour");
-    r.border_color = words.next_int(item + " : the border colour");
-    r.label_color = words.next_int(item + " : the label colour");
+    r.body_color = next_color(words, item + " : the body colour");
+    r.border_color = next_color(words, item + " : the border colour");
+    r.label_color = next_color(words, item + " : the label colour");
     r.label = unescape_drawing_label(words.next());
     r.label_position = words.next_point(item + " : the label position");
     nodes_read.push_back(std::move(r));
@@ -357,11 +339,11 @@ void read_drawing_section(draw_undi_graph& d, std::istream& is) {
     if (r.from == NULL_NODE) reader_error(item + " : no node with id " + std::to_string(from));
     if (!d.node_belongs_to_edge(r.from, r.e))
       reader_error(item + " : node " + std::to_string(from) + " is no end of the edge");
-    r.body_color = words.next_int(item + " : the body colour");
-    r.label_color = words.next_int(item + " : the label colour");
+    r.body_color = next_color(words, item + " : the body colour");
+    r.label_color = next_color(words, item + " : the label colour");
     r.label = unescape_drawing_label(words.next());
     r.label_position = words.next_point(item + " : the label position");
-    r.thickness = words.next_int(item + " : the thickness");
+    r.thickness = words.next_code(item + " : the thickness", 0, 2, "0, 1 or 2");
     r.anchor_from = words.next_point(item + " : the first anchor");
     r.anchor_other = words.next_point(item + " : the second anchor");
     t = words.next();

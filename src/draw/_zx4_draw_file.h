@@ -12,11 +12,14 @@
 //
 // The reader is strict where the format leaves no choice and never trusts a
 // number from the text to size anything: an id that names no node or edge of
-// the graph, a field that is not what its place asks for, an opening tag or
-// an enclosing closing tag where an item should end, or the end of the text
-// inside the section is a fatal error naming what was wrong. The section is
-// read whole before the drawing changes, so a fatal error that the installed
-// handler turns into an exception leaves the drawing as it was.
+// the graph, a field that is not what its place asks for (a shape other than
+// 0, 1 or 2, a colour off the palette 0 to 16, a thickness other than 0, 1
+// or 2 among them), an opening tag or an enclosing closing tag where an item
+// should end, the end of the text inside the section, or a read error of the
+// stream is a fatal error naming what was wrong. The section is read whole
+// before the drawing changes, so a fatal error that the installed handler
+// turns into an exception leaves the drawing as it was. Numbers are written
+// and read in the classic locale, whatever the global one is.
 
 #include <iosfwd>
 #include <string>

@@ -67,36 +67,41 @@ draw_undi_graph::~draw_undi_graph() { local_del(); }
 
 // ---------------------------------------------------------------- assignments
 
+// Each drawing is made aside by the matching constructor and replaces this
+// one only once it is done: a layout that fails (a fatal error that the
+// handler turns into an exception) leaves this drawing as it was.
+
 draw_undi_graph& draw_undi_graph::operator=(const undi_graph& g) {
   if (&g == static_cast<const undi_graph*>(this)) return *this;
-  undi_graph::operator=(g);
-  local_renew();
-  local_init(g, true);
+  draw_undi_graph fresh(g, true);
+  take_over(fresh);
   return *this;
 }
 
 draw_undi_graph& draw_undi_graph::operator=(const plan_undi_graph& p) {
   if (&p == static_cast<const undi_graph*>(this)) return *this;
-  undi_graph::operator=(p);
-  local_renew();
-  local_init(p, 0, NULL_FACE, true, nullptr, 0);
+  draw_undi_graph fresh(p, 0, NULL_FACE, true, nullptr, 0);
+  take_over(fresh);
   return *this;
 }
 
 draw_undi_graph& draw_undi_graph::operator=(const tree& t) {
   if (&t == static_cast<const undi_graph*>(this)) return *this;
-  undi_graph::operator=(t);
-  local_renew();
-  local_init(t, 0, true);
+  draw_undi_graph fresh(t, 0, true);
+  take_over(fresh);
   return *this;
 }
 
 draw_undi_graph& draw_undi_graph::operator=(const draw_undi_graph& d) {
   if (&d == this) return *this;
-  undi_graph::operator=(d);
-  local_renew();
-  local_init(d, true);
+  draw_undi_graph fresh(d, true);
+  take_over(fresh);
   return *this;
+}
+
+void draw_undi_graph::take_over(draw_undi_graph& fresh) {
+  share_structures_of(fresh);
+  fresh.forget_structures();
 }
 
 // ---------------------------------------------------------------- filling the records

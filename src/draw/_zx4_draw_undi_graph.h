@@ -189,7 +189,9 @@ class draw_undi_graph : public undi_graph {
   ~draw_undi_graph();
 
   // Each assignment first resets parameters and defaults to their initial
-  // values. Assigning a graph to itself changes nothing.
+  // values. Assigning a graph to itself changes nothing. The drawing is made
+  // aside and replaces this one once it is done, so a failed layout leaves
+  // this drawing as it was.
   draw_undi_graph& operator=(const undi_graph& g);       // as the constructor, cross true
   draw_undi_graph& operator=(const plan_undi_graph& p);  // algorithm 0, first face, cross true
   draw_undi_graph& operator=(const tree& t);             // algorithm 0, cross true
@@ -226,6 +228,8 @@ class draw_undi_graph : public undi_graph {
     undi_graph::forget_structures();
     r_.forget();
   }
+  // This graph takes over fresh's structures, fresh is left empty. O(1)
+  void take_over(draw_undi_graph& fresh);
   std::shared_ptr<draw_undi_graph_structures> get_internal_structures() const { return r_.get(); }
   void set_internal_structures(std::shared_ptr<draw_undi_graph_structures> s) { r_.set(std::move(s)); }
 

@@ -617,15 +617,19 @@ class undi_graph {
   // ---------------------------------------------------------------- graph section format and diagnostics
   // The "<UNDISECTION>" text form: every node with its id and, in rotation
   // order, every edge at it with its id and direction mark ("->" start, "<-"
-  // stop, "--" undirected). Markers and constraints are not written.
+  // stop, "--" undirected). Markers and constraints are not written. Ids are
+  // plain decimal digits, whatever the global or the stream's locale.
   // false when the file cannot be opened or the stream fails while writing.
   bool write(const std::string& file_name) const;
-  // false (graph unchanged) when the file cannot be opened. O(section size).
+  // false (graph unchanged) when the file cannot be opened or is a folder.
+  // O(section size).
   bool read(const std::string& file_name);
   // false when the stream fails. O(n + m).
   bool append_section_to_fstream(std::ostream& os) const;
   // Replaces the whole graph by the section at the stream's position; ids are
-  // matched through hashed maps. O(section size + backward walks to the
+  // matched through hashed maps. Every failure, a read error of the stream
+  // included, is a fatal error that leaves the graph as it was; the stream
+  // raises no exception of its own. O(section size + backward walks to the
   // nearest already created edge in each node's list).
   void read_section_from_fstream(std::istream& is);
   // Mode 0 adjacency by node, 1 edge list, 4 rotations with directions and the

@@ -2,14 +2,19 @@
 // check of its adjacency records.
 
 #include <cstddef>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <istream>
+#include <iterator>
 #include <locale>
+#include <sstream>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
+#include "_zx4_section_text.h"
 #include "_zx4_undi_graph.h"
 
 // ---------------------------------------------------------------- consistency check
@@ -124,21 +129,27 @@ void undi_graph::print(int mode, std::ostream& os) const {
 // ---------------------------------------------------------------- writing
 
 bool undi_graph::append_section_to_fstream(std::ostream& os) const {
-  os << "\n<UNDISECTION>";
-  os << "\n\t<NODELIST>";
+  // Built apart in the classic locale, whatever the caller's stream or the
+  // global locale would make of the ids, and written in one piece.
+  std::ostringstream s;
+  s.imbue(std::locale::classic());
+  s << "\n<UNDISECTION>";
+  s << "\n\t<NODELIST>";
   for (node v : nodes()) {
-    os << "\n\t\t<NODE>";
-    os << "\n\t\t\t" << id(v);
+    s << "\n\t\t<NODE>";
+    s << "\n\t\t\t" << id(v);
     for (edge e : node_rec(v).adj_edges) {
-      node s = start(e);
+      node start_node = start(e);
       // A loop has one place in the rotation and is written once.
-      const char* mark = s == nullptr ? "--" : (s == v ? "->" : "<-");
-      os << "\n\t\t\t<EDGE> " << id(e) << " " << mark;
+      const char* mark = start_node == nullptr ? "--" : (start_node == v ? "->" : "<-");
+      s << "\n\t\t\t<EDGE> " << id(e) << " " << mark;
     }
-    os << "\n\t\t</NODE>";
+    s << "\n\t\t</NODE>";
   }
-  os << "\n\t</NODELIST>";
-  os << "\n</UNDISECTION>";
+  s << "\n\t</NODELIST>";
+  s << "\n</UNDISECTION>";
+  const std::string text = s.str();
+  os.write(text.data(), static_cast<std::streamsize>(text.size()));
   return !os.fail();
 }
 
@@ -158,32 +169,33 @@ const char* const kReader = "undi_graph::read_section_from_fstream : ";
 
 [[noreturn]] void reader_error(const std::string& reason) { error_handler(1, kReader + reason); }
 
-// The words of a section, read straight from the stream's buffer. White space
-// is skipped, then a word runs up to the next white space, as the stream's
-// string input gives it, except that a word also ends after a '>' and before
-// a '<': tags written without white space between them, or glued to an id or
-// a mark, still come apart. The stream stays right after the last word read,
-// so that whatever follows the section is left unread.
+const char* const kClosingTags[] = {"</NODE>", "</NODELIST>", "</UNDISECTION>"};
+const section_text::section_syntax kSyntax{kReader, kClosingTags, std::size(kClosingTags), std::string::npos};
+
+// The words of a section. White space is skipped, then a word runs up to the
+// next white space, as the stream's string input gives it, except that a word
+// also ends after a '>' and before a '<': tags written without white space
+// between them, or glued to an id or a mark, still come apart. The stream
+// stays right after the last word read, so that whatever follows the section
+// is left unread.
 class section_words {
  public:
-  explicit section_words(std::istream& is) : is_(is), ct_(std::use_facet<std::ctype<char>>(is.getloc())) {}
+  explicit section_words(std::istream& is) : in_(is, kReader) {}
 
   // The next word into w; false at the end of the stream.
   bool next(std::string& w) {
     w.clear();
-    std::istream::sentry ok(is_, true);
-    if (!ok) return false;
-    std::streambuf* sb = is_.rdbuf();
-    traits::int_type c = skip_space(sb);
-    while (!is_end(c) && !is_space(c)) {
+    if (!in_.start()) return false;
+    int_type c = in_.skip_space();
+    while (!in_.is_end(c) && !section_text::is_white_space(c)) {
       char ch = traits::to_char_type(c);
       if (ch == '<' && !w.empty()) break;
       w.push_back(ch);
-      c = sb->snextc();
+      c = in_.advance();
       if (ch == '>') break;
     }
-    if (is_end(c)) is_.setstate(std::ios::eofbit);
-    if (w.empty()) is_.setstate(std::ios::failbit);
+    if (in_.is_end(c)) in_.set_state(std::ios::eofbit);
+    if (w.empty()) in_.set_state(std::ios::failbit);
     return !w.empty();
   }
 
@@ -196,47 +208,18 @@ class section_words {
 
   // Skips white space; true when nothing else is left.
   bool only_white_space_left() {
-    std::istream::sentry ok(is_, true);
-    if (!ok) return is_.eof();
-    return is_end(skip_space(is_.rdbuf()));
+    if (!in_.start()) return in_.at_eof();
+    return in_.is_end(in_.skip_space());
   }
 
  private:
-  using traits = std::char_traits<char>;
-  static bool is_end(traits::int_type c) { return traits::eq_int_type(c, traits::eof()); }
-  bool is_space(traits::int_type c) const { return ct_.is(std::ctype_base::space, traits::to_char_type(c)); }
-  traits::int_type skip_space(std::streambuf* sb) const {
-    traits::int_type c = sb->sgetc();
-    while (!is_end(c) && is_space(c)) c = sb->snextc();
-    return c;
-  }
-
-  std::istream& is_;
-  const std::ctype<char>& ct_;
+  using traits = section_text::section_input::traits;
+  using int_type = section_text::section_input::int_type;
+  section_text::section_input in_;
 };
 
-// A tag: '<', an optional '/', a name of letters, digits and '_', then '>'.
-bool is_tag(const std::string& w) {
-  std::size_t name = w.size() > 1 && w[1] == '/' ? 2 : 1;
-  if (w.size() < name + 2 || w.front() != '<' || w.back() != '>') return false;
-  for (std::size_t i = name; i + 1 < w.size(); ++i) {
-    char c = w[i];
-    bool word_char = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    if (!word_char) return false;
-  }
-  return true;
-}
-
-// A closing word may be any word that does not start like a tag, or a closing
-// tag other than those of the enclosing levels. An opening tag or an enclosing
-// level's closing tag shows that the closing word is missing, and a word that
-// starts like a tag but is none shows a cut: taking either as the closing
-// word would end the section early and leave the rest of it unread.
 void check_closing_word(const std::string& w, const char* own, const std::string& what) {
-  static const char* const closing_tags[] = {"</NODE>", "</NODELIST>", "</UNDISECTION>"};
-  bool misplaced = w[0] == '<' && (!is_tag(w) || w[1] != '/');
-  for (const char* tag : closing_tags) misplaced = misplaced || (w == tag && w != own);
-  if (misplaced) reader_error("found " + w + " where " + what + " should end");
+  section_text::check_closing_word(kSyntax, w, own, what);
 }
 
 // A whole token as a decimal int (optional sign, digits, nothing else, in
@@ -277,6 +260,10 @@ struct read_node {
 }  // namespace
 
 bool undi_graph::read(const std::string& file_name) {
+  // A folder opens as a stream whose first read fails; it is a file that
+  // cannot be opened.
+  std::error_code ec;
+  if (std::filesystem::is_directory(file_name, ec)) return false;
   std::ifstream in(file_name);
   if (!in.is_open()) return false;
   // The section is the whole file: text after it would be lost unseen.
@@ -326,7 +313,7 @@ void undi_graph::read_section_from_fstream(std::istream& is) {
       if (edge_id == AUTO_ID) reader_error("edge id -1 is reserved");
       std::string mark = words.next();
       // Any word but a tag is a mark; a tag here means the mark is missing.
-      if (is_tag(mark))
+      if (section_text::is_tag(mark))
         reader_error("found " + mark + " where the direction mark of edge " + std::to_string(edge_id) +
                      " should be");
 

@@ -123,27 +123,43 @@ dime_orth_plan_undi_graph::~dime_orth_plan_undi_graph() { local_del(); }
 
 dime_orth_plan_undi_graph& dime_orth_plan_undi_graph::operator=(const undi_graph& ug) {
   if (&ug == static_cast<const undi_graph*>(this)) return *this;
-  orth_plan_undi_graph::operator=(ug);
-  local_renew();
-  local_init(21);
+  dime_orth_plan_undi_graph fresh{aside_tag{}};
+  give_flags_to(fresh);
+  fresh.assign_and_lay_out(ug);
+  fresh.local_new();
+  fresh.local_init(21);
+  take_over(fresh);
   return *this;
 }
 
 dime_orth_plan_undi_graph& dime_orth_plan_undi_graph::operator=(const plan_undi_graph& pug) {
   if (&pug == static_cast<const plan_undi_graph*>(this)) return *this;
-  orth_plan_undi_graph::operator=(pug);
-  local_renew();
-  local_init(21);
+  dime_orth_plan_undi_graph fresh{aside_tag{}};
+  give_flags_to(fresh);
+  fresh.assign_and_lay_out(pug);
+  fresh.local_new();
+  fresh.local_init(21);
+  take_over(fresh);
   return *this;
 }
 
 dime_orth_plan_undi_graph& dime_orth_plan_undi_graph::operator=(const orth_plan_undi_graph& O) {
   if (&O == static_cast<const orth_plan_undi_graph*>(this)) return *this;
-  orth_plan_undi_graph::copy_from(O);
-  local_renew();
-  local_init(21);
-  restore_directions_of(O);
+  dime_orth_plan_undi_graph fresh{aside_tag{}};
+  int faces_split = 0;
+  fresh.build_from_orth(O, 21, NO_HEADING, faces_split);
+  take_over(fresh);
   return *this;
+}
+
+void dime_orth_plan_undi_graph::take_over(dime_orth_plan_undi_graph& fresh) {
+  share_structures_of(fresh);
+  fresh.forget_structures();
+}
+
+void dime_orth_plan_undi_graph::give_flags_to(dime_orth_plan_undi_graph& fresh) const {
+  if (layout_is_frozen()) fresh.freeze_layout();
+  if (diagnostic_output_is_enabled()) fresh.enable_diagnostic_output();
 }
 
 dime_orth_plan_undi_graph& dime_orth_plan_undi_graph::operator=(const dime_orth_plan_undi_graph& D) {
@@ -164,6 +180,9 @@ void dime_orth_plan_undi_graph::local_init(int algorithm) {
 }
 
 void dime_orth_plan_undi_graph::local_init(int algorithm, heading_type h, int& faces_split) {
+  if (algorithm < 19 || algorithm > 30)
+    error_handler(1,
+                  "dime_orth_plan_undi_graph::init_headings_and_bend_positions : invalid algorithm selected");
   positions_frozen_ = false;
   bind_node_records();
   // The constraints' pins go to the steps before the maps see any deletion;
@@ -359,25 +378,35 @@ void dime_orth_plan_undi_graph::copy_positions_from(const dime_orth_plan_undi_gr
 
 void dime_orth_plan_undi_graph::steal_from(undi_graph& ug) {
   if (&ug == static_cast<undi_graph*>(this)) return;
-  orth_plan_undi_graph::steal_from(ug, 2, true);
-  local_renew();
-  local_init(21);
+  // Through the orthogonal steal, which leaves ug as it was when the layout
+  // fails; should the dimensioning fail after it, ug has given its structures
+  // away, and this graph is still what it was.
+  dime_orth_plan_undi_graph fresh{aside_tag{}};
+  give_flags_to(fresh);
+  fresh.orth_plan_undi_graph::steal_from(ug, 2, true);
+  fresh.local_new();
+  fresh.local_init(21);
+  take_over(fresh);
 }
 
 void dime_orth_plan_undi_graph::steal_from(plan_undi_graph& pug) {
   if (&pug == static_cast<plan_undi_graph*>(this)) return;
-  orth_plan_undi_graph::steal_from(pug, 2, true);
-  local_renew();
-  local_init(21);
+  dime_orth_plan_undi_graph fresh{aside_tag{}};
+  give_flags_to(fresh);
+  fresh.orth_plan_undi_graph::steal_from(pug, 2, true);
+  fresh.local_new();
+  fresh.local_init(21);
+  take_over(fresh);
 }
 
 void dime_orth_plan_undi_graph::steal_from(dime_orth_plan_undi_graph& D) {
   if (&D == this) return;
-  clear();
-  orth_plan_undi_graph::share_structures_of(D);
+  dime_orth_plan_undi_graph fresh{aside_tag{}};
+  fresh.orth_plan_undi_graph::share_structures_of(D);
+  fresh.local_new();
+  fresh.local_init(21);
   D.orth_plan_undi_graph::forget_structures();
-  local_renew();
-  local_init(21);
+  take_over(fresh);
 }
 
 void dime_orth_plan_undi_graph::share_structures_of(dime_orth_plan_undi_graph& D) {

@@ -104,7 +104,10 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // copy_from. O(n + m) expected.
   dime_orth_plan_undi_graph(const dime_orth_plan_undi_graph& D);
   ~dime_orth_plan_undi_graph();
-  // The orthogonal assignment (bend-minimal layout), then algorithm 21.
+  // The orthogonal assignment (bend-minimal layout), then algorithm 21. The
+  // assignments from another representation are computed aside and replace
+  // this one only once they are done, so a fatal error that the handler turns
+  // into an exception leaves this one as it was.
   dime_orth_plan_undi_graph& operator=(const undi_graph& ug);
   dime_orth_plan_undi_graph& operator=(const plan_undi_graph& pug);
   // O's shape (orthogonal copy_from), algorithm 21, then every edge turned to
@@ -129,7 +132,7 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   void local_init(int algorithm, heading_type h, int& faces_split);
   // initial heading := h; 19 to 22: positions by chains of rectangular faces;
   // 23 to 30: positions with regular faces (faces_split := the faces split);
-  // any other number is fatal.
+  // any other number is fatal (before anything changes in local_init).
   void init_headings_and_bend_positions(int algorithm, heading_type h, int& faces_split);
   // Headings of every border step from the reference step (the first step of
   // the first face when it is none or not a step of the graph), which gets
@@ -167,11 +170,15 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   void local_set(bool frozen, heading_type initial, std::shared_ptr<structures> records);
 
   // The orthogonal steal_from (bend-minimal layout, fatal when infeasible),
-  // then algorithm 21. Cost of the embedding and the layout.
+  // then algorithm 21. Computed aside: when either fails, this graph stays as
+  // it was, and so does the graph stolen from when the layout fails. Cost of
+  // the embedding and the layout.
   void steal_from(undi_graph& ug);
   void steal_from(plan_undi_graph& pug);
   // D's shape moves here (D is left empty) and is dimensioned anew with
-  // algorithm 21; D's headings and positions are not taken over.
+  // algorithm 21; D's headings and positions are not taken over. Computed
+  // aside on D's structures: when it fails, this graph stays as it was, and D
+  // keeps its structures as far as the failed dimensioning left them.
   void steal_from(dime_orth_plan_undi_graph& D);
   // Both graphs see the same structures and records, the dimensioned ones
   // included, until one of them forgets them. O(m).
@@ -619,6 +626,14 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   void print(face f, std::ostream& os) const;
 
  private:
+  // A graph without nodes and without records, for a representation computed
+  // aside: share_structures_of or destruction must follow. O(1)
+  explicit dime_orth_plan_undi_graph(aside_tag t) : orth_plan_undi_graph(t) {}
+  // This graph takes over fresh's structures, fresh is left empty. O(m)
+  void take_over(dime_orth_plan_undi_graph& fresh);
+  // fresh, made with aside_tag, takes this graph's orthogonal flags (frozen
+  // layout, diagnostic output). O(1)
+  void give_flags_to(dime_orth_plan_undi_graph& fresh) const;
   // (private: positions with regular faces)
   // Whether some face has a border step: a graph without one has nothing to
   // head or to place. O(1)

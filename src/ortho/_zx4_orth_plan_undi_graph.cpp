@@ -4,6 +4,8 @@
 #include "_zx4_orth_plan_undi_graph.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <utility>
 
 // ---------------------------------------------------------------- records
@@ -39,7 +41,60 @@ void orth_plan_undi_graph::local_renew() {
   diagnostic_output_ = diagnostic;
 }
 
+// What a layout rewrites: the step records, the bend constraints and the own
+// fields. Kept when the guard is made and put back when it is dropped
+// without dismiss(), that is, when the layout failed. The optimal and quick
+// layouts change nothing else; the slow layout rebuilds the faces only once
+// it has found an embedding, after which nothing fails but a broken
+// invariant.
+class orth_plan_undi_graph::kept_layout {
+ public:
+  explicit kept_layout(orth_plan_undi_graph& O)
+      : O_(O),
+        step_info_(O.r_->step_info),
+        faces_(O.r_->faces),
+        faces_address_(O.r_->faces_address),
+        external_face_(O.external_face_),
+        layout_algorithm_(O.layout_algorithm_),
+        bend_constraint_(O.bend_constraint_),
+        reference_step_(O.reference_step_),
+        cost_(O.cost_of_last_algorithm_) {}
+  kept_layout(const kept_layout&) = delete;
+  kept_layout& operator=(const kept_layout&) = delete;
+  ~kept_layout() {
+    if (dismissed_) return;
+    // Assignments of kept values only: nothing here can fail.
+    O_.r_->step_info = std::move(step_info_);
+    O_.r_->faces = std::move(faces_);
+    O_.r_->faces_address = faces_address_;
+    O_.external_face_ = external_face_;
+    O_.layout_algorithm_ = layout_algorithm_;
+    O_.bend_constraint_ = std::move(bend_constraint_);
+    O_.reference_step_ = reference_step_;
+    O_.cost_of_last_algorithm_ = cost_;
+  }
+  void dismiss() { dismissed_ = true; }
+
+ private:
+  orth_plan_undi_graph& O_;
+  border_step_map<struct_orth_border_step_info> step_info_;
+  std::weak_ptr<plan_undi_graph_structures> faces_;
+  const plan_undi_graph_structures* faces_address_;
+  face external_face_;
+  int layout_algorithm_;
+  edge_map<int> bend_constraint_;
+  border_step reference_step_;
+  int cost_;
+  bool dismissed_ = false;
+};
+
 void orth_plan_undi_graph::local_init(face ext, int algorithm, bool err) {
+  kept_layout kept(*this);
+  lay_out_fresh(ext, algorithm, err);
+  kept.dismiss();
+}
+
+void orth_plan_undi_graph::lay_out_fresh(face ext, int algorithm, bool err) {
   const face first = first_face();
   if (first != NULL_FACE) {
     external_face_ = ext != NULL_FACE ? ext : first;
@@ -54,12 +109,22 @@ void orth_plan_undi_graph::local_init(face ext, int algorithm, bool err) {
   }
 }
 
+void orth_plan_undi_graph::lay_out_again(face ext, int algorithm) {
+  // A frozen layout runs nothing, so there is nothing to keep.
+  std::optional<kept_layout> kept;
+  if (!layout_frozen_) kept.emplace(*this);
+  external_face_ = ext;
+  layout_algorithm_ = algorithm;
+  apply_layout_algorithm(true);
+  if (kept) kept->dismiss();
+}
+
 // ---------------------------------------------------------------- life cycle
 
 orth_plan_undi_graph::orth_plan_undi_graph() {
   plan_undi_graph::new_edge(first_node(), last_node(), first_face(), AUTO_ID);
   local_new();
-  local_init(first_face(), 2, true);
+  lay_out_fresh(first_face(), 2, true);
 }
 
 // The base's default graph is replaced at once by the assignment, which
@@ -67,19 +132,19 @@ orth_plan_undi_graph::orth_plan_undi_graph() {
 orth_plan_undi_graph::orth_plan_undi_graph(const undi_graph& ug, int algorithm, bool err) {
   plan_undi_graph::operator=(ug);
   local_new();
-  local_init(first_face(), algorithm, err);
+  lay_out_fresh(first_face(), algorithm, err);
 }
 
 orth_plan_undi_graph::orth_plan_undi_graph(const plan_undi_graph& pug, int algorithm, bool err)
     : plan_undi_graph(pug) {
   local_new();
-  local_init(first_face(), algorithm, err);
+  lay_out_fresh(first_face(), algorithm, err);
 }
 
 orth_plan_undi_graph::orth_plan_undi_graph(const plan_undi_graph& pug, face ext, int algorithm, bool err)
     : plan_undi_graph(pug) {
   local_new();
-  local_init(corresponding_face(ext, pug), algorithm, err);
+  lay_out_fresh(corresponding_face(ext, pug), algorithm, err);
 }
 
 orth_plan_undi_graph::orth_plan_undi_graph(const orth_plan_undi_graph& O) : plan_undi_graph() {
@@ -91,18 +156,36 @@ orth_plan_undi_graph::~orth_plan_undi_graph() { local_del(); }
 
 orth_plan_undi_graph& orth_plan_undi_graph::operator=(const undi_graph& ug) {
   if (&ug == static_cast<const undi_graph*>(this)) return *this;
-  plan_undi_graph::operator=(ug);
-  local_renew();
-  local_init(first_face(), 2, true);
+  orth_plan_undi_graph fresh{aside_tag{}};
+  fresh.layout_frozen_ = layout_frozen_;
+  fresh.diagnostic_output_ = diagnostic_output_;
+  fresh.assign_and_lay_out(ug);
+  share_structures_of(fresh);
+  fresh.forget_structures();
   return *this;
 }
 
 orth_plan_undi_graph& orth_plan_undi_graph::operator=(const plan_undi_graph& pug) {
   if (&pug == static_cast<const plan_undi_graph*>(this)) return *this;
-  plan_undi_graph::operator=(pug);
-  local_renew();
-  local_init(first_face(), 2, true);
+  orth_plan_undi_graph fresh{aside_tag{}};
+  fresh.layout_frozen_ = layout_frozen_;
+  fresh.diagnostic_output_ = diagnostic_output_;
+  fresh.assign_and_lay_out(pug);
+  share_structures_of(fresh);
+  fresh.forget_structures();
   return *this;
+}
+
+void orth_plan_undi_graph::assign_and_lay_out(const undi_graph& g) {
+  plan_undi_graph::operator=(g);
+  local_renew();
+  lay_out_fresh(first_face(), 2, true);
+}
+
+void orth_plan_undi_graph::assign_and_lay_out(const plan_undi_graph& g) {
+  plan_undi_graph::operator=(g);
+  local_renew();
+  lay_out_fresh(first_face(), 2, true);
 }
 
 orth_plan_undi_graph& orth_plan_undi_graph::operator=(const orth_plan_undi_graph& O) {
@@ -181,12 +264,18 @@ void orth_plan_undi_graph::reserve(int nodes, int edges) {
 
 void orth_plan_undi_graph::steal_from(plan_undi_graph& P, face ext, int algorithm, bool err) {
   if (&P == static_cast<plan_undi_graph*>(this)) return;
-  clear();
-  plan_undi_graph::share_structures_of(P);
-  local_renew();
+  // Laid out aside on P's structures, which P keeps until the layout is done.
+  orth_plan_undi_graph fresh{aside_tag{}};
+  fresh.plan_undi_graph::share_structures_of(P);
+  fresh.layout_frozen_ = layout_frozen_;
+  fresh.diagnostic_output_ = diagnostic_output_;
+  fresh.local_renew();
   // The faces are P's own now.
-  local_init(ext != NULL_FACE ? corresponding_face(ext, P) : first_face(), algorithm, err);
+  fresh.lay_out_fresh(ext != NULL_FACE ? fresh.corresponding_face(ext, P) : fresh.first_face(), algorithm,
+                      err);
   P.plan_undi_graph::forget_structures();
+  share_structures_of(fresh);
+  fresh.forget_structures();
 }
 
 void orth_plan_undi_graph::steal_from(plan_undi_graph& P, int algorithm, bool err) {
@@ -223,14 +312,12 @@ void orth_plan_undi_graph::forget_structures() {
 
 void orth_plan_undi_graph::set_external_face(face f) {
   if (f == external_face_) return;
-  external_face_ = f != NULL_FACE ? f : first_face();
-  apply_layout_algorithm(true);
+  lay_out_again(f != NULL_FACE ? f : first_face(), layout_algorithm_);
 }
 
 void orth_plan_undi_graph::set_layout_algorithm(int algorithm) {
   if (algorithm == layout_algorithm_) return;
-  layout_algorithm_ = algorithm;
-  apply_layout_algorithm(true);
+  lay_out_again(external_face_, algorithm);
 }
 
 border_step orth_plan_undi_graph::set_reference_border_step(node v, edge e) {

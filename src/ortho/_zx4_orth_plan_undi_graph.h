@@ -78,7 +78,9 @@ class orth_plan_undi_graph : public plan_undi_graph {
   orth_plan_undi_graph(const orth_plan_undi_graph& O);
   ~orth_plan_undi_graph();
   // The graph assigned, then laid out with algorithm 2 on its first face,
-  // fatal when infeasible.
+  // fatal when infeasible; the flags are kept. The representation is built
+  // aside and replaces this one only once it is laid out, so a fatal error
+  // that the handler turns into an exception leaves this one as it was.
   orth_plan_undi_graph& operator=(const undi_graph& ug);
   orth_plan_undi_graph& operator=(const plan_undi_graph& pug);
   // copy_from. O(n + m).
@@ -94,16 +96,22 @@ class orth_plan_undi_graph : public plan_undi_graph {
   void local_renew();
   // With faces: ext (first face when none) becomes the external face, the
   // algorithm is stored and the layout runs; the reference step becomes the
-  // first step of the first face (none without faces). Cost of the layout.
+  // first step of the first face (none without faces). A layout that fails
+  // (the error flag set, or a constraint refused) leaves the records, the
+  // bend constraints and the own fields as they were. Cost of the layout,
+  // plus O(m + bends) to keep the records aside.
   void local_init(face ext, int algorithm, bool err);
 
   // Takes over P's structures (P is left empty) and lays them out with the
   // algorithm on this graph's face of ext's id (P's first face when ext is
-  // none). Cost of the layout.
+  // none); the flags are kept. Laid out aside: when the layout fails, this
+  // graph and P stay as they were. Cost of the layout.
   void steal_from(plan_undi_graph& P, face ext, int algorithm, bool err);
   void steal_from(plan_undi_graph& P, int algorithm, bool err);
   // The base graph's structures go through a temporary plan_undi_graph that
-  // embeds them (option 0, fatal when that fails). Cost of the embedding plus the layout.
+  // embeds them (option 0, fatal when that fails); U has given them away
+  // even when the layout fails, while this graph stays as it was. Cost of the
+  // embedding plus the layout.
   void steal_from(undi_graph& U, int algorithm, bool err);
   // Both graphs see the same structures and records (nothing copied) until
   // one of them forgets them; this graph takes O's external face, algorithm,
@@ -125,7 +133,8 @@ class orth_plan_undi_graph : public plan_undi_graph {
 
   // ---------------------------------------------------------------- own fields (O(1) unless said)
   // Both lay out again (fatal when infeasible) unless the value is the
-  // present one. Cost of the layout.
+  // present one; a layout that fails leaves everything as it was. Cost of the
+  // layout, plus O(m + bends) to keep the records aside.
   void set_external_face(face f);  // none: the first face
   void set_layout_algorithm(int algorithm);
   void set_reference_border_step(border_step s) { reference_step_ = s; }
@@ -417,6 +426,19 @@ class orth_plan_undi_graph : public plan_undi_graph {
   // For the edits of a derived layer that split and merge faces at the
   // embedded level and know which new face lies outside: stores f, runs no layout.
   void keep_external_face(face f) { external_face_ = f; }
+  // A graph without nodes and without records of this layer, for a
+  // representation built aside: assign_and_lay_out, share_structures_of or
+  // destruction must follow. O(1)
+  struct aside_tag {};
+  explicit orth_plan_undi_graph(aside_tag) : plan_undi_graph(empty_graph_tag{}) {}
+  // What the assignments from g do, on a graph made with aside_tag: the
+  // base := g, fresh records (the flags kept), laid out with algorithm 2 on
+  // the first face, errors fatal. Cost of the layout.
+  void assign_and_lay_out(const undi_graph& g);
+  void assign_and_lay_out(const plan_undi_graph& g);
+  // local_init for a graph whose records hold nothing to keep: nothing is
+  // put back when the layout fails. Cost of the layout.
+  void lay_out_fresh(face ext, int algorithm, bool err);
   // copy_from(O); with reuse, the structures and records that this graph
   // alone holds are emptied and filled again, keeping their room, instead of
   // being replaced (plan_undi_graph::copy_reusing_structures). O(n + m) expected.
@@ -532,6 +554,12 @@ class orth_plan_undi_graph : public plan_undi_graph {
   void compress_edges_on_node_sides(node v);
 
  private:
+  // What a layout rewrites, kept while it runs and put back unless dismissed.
+  class kept_layout;
+  // External face and algorithm := ext and algorithm, then the layout
+  // (fatal when infeasible), with what it rewrites put back when it fails.
+  // Cost of the layout, plus O(m + bends) unless the layout is frozen.
+  void lay_out_again(face ext, int algorithm);
   // The record of s; the default record when the map does not fit the
   // present faces (a step of a rebuilt embedding that was never written).
   const struct_orth_border_step_info& record(border_step s) const {

@@ -16,25 +16,25 @@ upwa_plan_undi_graph::upwa_plan_undi_graph() {
   plan_undi_graph::new_edge(a, b, first_face(), AUTO_ID);
   for (edge x : all_edges()) make_directed(x, a);
   local_new();
-  local_init(first_face(), UPWA_FIXED_EMBEDDING, true);
+  lay_out_fresh(first_face(), UPWA_FIXED_EMBEDDING, true);
 }
 
 upwa_plan_undi_graph::upwa_plan_undi_graph(const undi_graph& g, int algorithm, bool err) {
   plan_undi_graph::operator=(g);
   local_new();
-  local_init(first_face(), algorithm, err);
+  lay_out_fresh(first_face(), algorithm, err);
 }
 
 upwa_plan_undi_graph::upwa_plan_undi_graph(const plan_undi_graph& p, int algorithm, bool err)
     : plan_undi_graph(p) {
   local_new();
-  local_init(first_face(), algorithm, err);
+  lay_out_fresh(first_face(), algorithm, err);
 }
 
 upwa_plan_undi_graph::upwa_plan_undi_graph(const plan_undi_graph& p, face f, int algorithm, bool err)
     : plan_undi_graph(p) {
   local_new();
-  local_init(corresponding_face(f, p), algorithm, err);
+  lay_out_fresh(corresponding_face(f, p), algorithm, err);
 }
 
 upwa_plan_undi_graph::upwa_plan_undi_graph(const plan_undi_graph& p, const node_array<edge>& big)
@@ -96,18 +96,21 @@ upwa_plan_undi_graph::upwa_plan_undi_graph(const upwa_plan_undi_graph& u) : plan
 upwa_plan_undi_graph::~upwa_plan_undi_graph() { local_del(); }
 
 upwa_plan_undi_graph& upwa_plan_undi_graph::operator=(const undi_graph& g) {
-  plan_undi_graph::operator=(g);
-  local_renew();
-  local_init(first_face(), UPWA_FIXED_EMBEDDING, true);
+  upwa_plan_undi_graph fresh(g, UPWA_FIXED_EMBEDDING, true);
+  take_over(fresh);
   return *this;
 }
 
 upwa_plan_undi_graph& upwa_plan_undi_graph::operator=(const plan_undi_graph& p) {
   if (static_cast<const plan_undi_graph*>(this) == &p) return *this;
-  plan_undi_graph::operator=(p);
-  local_renew();
-  local_init(first_face(), UPWA_FIXED_EMBEDDING, true);
+  upwa_plan_undi_graph fresh(p, UPWA_FIXED_EMBEDDING, true);
+  take_over(fresh);
   return *this;
+}
+
+void upwa_plan_undi_graph::take_over(upwa_plan_undi_graph& fresh) {
+  share_structures_of(fresh);
+  fresh.forget_structures();
 }
 
 upwa_plan_undi_graph& upwa_plan_undi_graph::operator=(const upwa_plan_undi_graph& u) {
@@ -127,6 +130,31 @@ void upwa_plan_undi_graph::local_new() {
 }
 
 void upwa_plan_undi_graph::local_init(face f, int algorithm, bool err) {
+  // What the layout rewrites, put back when it fails. A failing layout
+  // changes nothing of the graph itself: both layouts add their bend nodes
+  // and change the embedding only once a representation was found.
+  struct kept_records {
+    upwa_plan_undi_graph& U;
+    face ext_face;
+    int algorithm;
+    edge_map<int> bend_value;
+    node_map<struct_upwa_node_info> node_info;
+    int cost;
+    bool dismissed = false;
+    ~kept_records() {
+      if (dismissed) return;
+      U.r_->ext_face = ext_face;
+      U.r_->algorithm = algorithm;
+      U.r_->bend_value = std::move(bend_value);
+      U.r_->node_info = std::move(node_info);
+      U.r_->cost = cost;
+    }
+  } kept{*this, r_->ext_face, r_->algorithm, r_->bend_value, r_->node_info, r_->cost};
+  lay_out_fresh(f, algorithm, err);
+  kept.dismissed = true;
+}
+
+void upwa_plan_undi_graph::lay_out_fresh(face f, int algorithm, bool err) {
   for (edge e : edges())
     if (!edge_is_directed(e)) error_handler(1, "upwa_plan_undi_graph::local_init : graph is not directed");
   r_->ext_face = f;
@@ -166,11 +194,13 @@ void upwa_plan_undi_graph::copy_from(const upwa_plan_undi_graph& u) {
 void upwa_plan_undi_graph::steal_from(plan_undi_graph& p, face f, int algorithm, bool err) {
   if (&p == static_cast<plan_undi_graph*>(this)) return;
   const int f_id = f == NULL_FACE ? -1 : p.id(f);
-  clear();
-  plan_undi_graph::share_structures_of(p);
-  local_renew();
-  local_init(f_id < 0 ? first_face() : find_face(f_id), algorithm, err);
+  // Computed aside on p's structures, which p keeps until it is done.
+  upwa_plan_undi_graph fresh{aside_tag{}};
+  fresh.plan_undi_graph::share_structures_of(p);
+  fresh.local_renew();
+  fresh.lay_out_fresh(f_id < 0 ? fresh.first_face() : fresh.find_face(f_id), algorithm, err);
   p.forget_structures();
+  take_over(fresh);
 }
 
 void upwa_plan_undi_graph::steal_from(plan_undi_graph& p, int algorithm, bool err) {

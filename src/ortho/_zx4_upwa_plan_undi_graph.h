@@ -80,6 +80,9 @@ class upwa_plan_undi_graph : public plan_undi_graph {
   upwa_plan_undi_graph(plan_undi_graph&& p, const node_array<edge>& big);
   upwa_plan_undi_graph(const upwa_plan_undi_graph& u);
   ~upwa_plan_undi_graph();
+  // Computed aside: the representation replaces this one only once it is
+  // computed, so a fatal error that the handler turns into an exception
+  // leaves this one as it was.
   upwa_plan_undi_graph& operator=(const undi_graph& g);
   upwa_plan_undi_graph& operator=(const plan_undi_graph& p);
   upwa_plan_undi_graph& operator=(const upwa_plan_undi_graph& u);
@@ -92,14 +95,17 @@ class upwa_plan_undi_graph : public plan_undi_graph {
   // Fatal when an edge is undirected; then f becomes the external face, every
   // node takes its first entering and leaving edge (rotation order) as
   // unordered candidates, and the algorithm runs (apply_layout_algorithm).
-  // O(n + m) plus the layout.
+  // A layout that fails leaves the candidates, bend values, external face,
+  // algorithm and cost as they were. O(n + m) plus the layout.
   void local_init(face f, int algorithm, bool err);
   // Same ids, candidates (translated by ids), flags, bend values, external
   // face, algorithm and cost. O(n + m) expected.
   void copy_from(const upwa_plan_undi_graph& u);
 
   // Take over p's structures (p keeps empty ones) and compute with f as
-  // external face (the first face for none). O(1) plus local_init.
+  // external face (the first face for none). Computed aside: when the layout
+  // fails, this graph and p stay as they were (a plain graph g has given its
+  // structures to the embedding by then). O(1) plus local_init.
   void steal_from(plan_undi_graph& p, face f, int algorithm, bool err);
   void steal_from(plan_undi_graph& p, int algorithm, bool err);
   void steal_from(undi_graph& g, int algorithm, bool err);
@@ -280,6 +286,15 @@ class upwa_plan_undi_graph : public plan_undi_graph {
   void print_cand_lists(node v, bool flag, std::ostream& os);
 
  private:
+  // A graph without nodes and without upward records, for a representation
+  // computed aside: share_structures_of or destruction must follow. O(1)
+  struct aside_tag {};
+  explicit upwa_plan_undi_graph(aside_tag) : plan_undi_graph(empty_graph_tag{}) {}
+  // local_init for a graph whose records hold nothing to keep. O(n + m) plus
+  // the layout.
+  void lay_out_fresh(face f, int algorithm, bool err);
+  // The graph takes over fresh's structures, fresh is left empty. O(1)
+  void take_over(upwa_plan_undi_graph& fresh);
   struct_upwa_node_info& rec(node v) { return r_->node_info[v]; }
   // The first edge of v's rotation that enters (leaves) v; none when there
   // is none. Read from the rotation, so an edge directed late counts at its

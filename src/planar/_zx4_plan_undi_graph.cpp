@@ -106,9 +106,16 @@ void plan_undi_graph::copy_reusing_structures(const plan_undi_graph& p) {
 
 plan_undi_graph& plan_undi_graph::operator=(const undi_graph& g) {
   if (!g.is_connected()) error_handler(1, "plan_undi_graph::operator=(undi_graph) : not connected");
-  undi_graph::operator=(g);
-  local_renew();
-  local_init(0, true);
+  if (&g == static_cast<const undi_graph*>(this)) {
+    local_renew();
+    local_init(0, true);
+    return *this;
+  }
+  // Embedded aside and taken over once the faces are built: a planarization
+  // that fails leaves this graph as it was.
+  plan_undi_graph fresh(g, 0, true);
+  plan_undi_graph::share_structures_of(fresh);
+  fresh.plan_undi_graph::forget_structures();
   return *this;
 }
 

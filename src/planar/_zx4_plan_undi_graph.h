@@ -204,7 +204,9 @@ class plan_undi_graph : public undi_graph {
   explicit plan_undi_graph(const undi_graph& g, int option = 0, bool err = true);
   plan_undi_graph(const plan_undi_graph& p);
   ~plan_undi_graph();
-  // Fatal when g is not connected; then as the constructor with option 0.
+  // Fatal when g is not connected; then as the constructor with option 0,
+  // embedded aside, so that a failed planarization leaves this graph as it
+  // was.
   plan_undi_graph& operator=(const undi_graph& g);
   // Same ids, face ids, face order and walks; a face lists its edges in the
   // order of their first steps on its walk. O(n + m) expected.

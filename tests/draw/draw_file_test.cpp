@@ -563,6 +563,23 @@ std::vector<bad_section> bad_sections() {
        kReader + "edge 5 : node 3 is no end of the edge"},
       {"thickness not an int", kNodes + kEdges + "<EDGE> 5 1 1 1 x (0,0) thick",
        kReader + "edge 5 : the thickness is not an int: thick"},
+      {"unknown shape", kNodes + "<NODE> 1 (0,0) 99 2 2 0 5 1 1 a (0,0) </NODE> " + kEdges + kEnd,
+       kReader + "node 1 : the shape is not 0, 1 or 2: 99"},
+      {"negative shape", kNodes + "<NODE> 1 (0,0) -1", kReader + "node 1 : the shape is not 0, 1 or 2: -1"},
+      {"body colour off the palette", kNodes + "<NODE> 1 (0,0) 1 2 2 0 17",
+       kReader + "node 1 : the body colour is not a palette colour (0 to 16): 17"},
+      {"border colour off the palette", kNodes + "<NODE> 1 (0,0) 1 2 2 0 5 -1",
+       kReader + "node 1 : the border colour is not a palette colour (0 to 16): -1"},
+      {"label colour off the palette", kNodes + "<NODE> 1 (0,0) 1 2 2 0 5 1 2147483647",
+       kReader + "node 1 : the label colour is not a palette colour (0 to 16): 2147483647"},
+      {"edge colour off the palette", kNodes + kEdges + "<EDGE> 5 1 99",
+       kReader + "edge 5 : the body colour is not a palette colour (0 to 16): 99"},
+      {"edge label colour off the palette", kNodes + kEdges + "<EDGE> 5 1 1 -2147483648",
+       kReader + "edge 5 : the label colour is not a palette colour (0 to 16): -2147483648"},
+      {"thickness out of range", kNodes + kEdges + "<EDGE> 5 1 1 1 x (0,0) 3 (0,0) (0,0) </EDGE> " + kEnd,
+       kReader + "edge 5 : the thickness is not 0, 1 or 2: 3"},
+      {"negative thickness", kNodes + kEdges + "<EDGE> 5 1 1 1 x (0,0) -1",
+       kReader + "edge 5 : the thickness is not 0, 1 or 2: -1"},
       {"second anchor missing", kNodes + kEdges + "<EDGE> 5 1 1 1 x (0,0) 0 (0,0) </EDGE>",
        kReader + "edge 5 : the second anchor is not a point"},
       {"bend not a point", kNodes + kEdges + "<EDGE> 5 1 1 1 x (0,0) 0 (0,0) (0,0) <BEND> here",
@@ -662,6 +679,111 @@ TEST(DrawFile, MalformedFilesLeaveTheDrawingAsItWas) {
   draw_undi_graph R;
   EXPECT_TRUE(R.read(path));
   EXPECT_EQ(R.number_of_edges(), 2);
+  std::remove(path.c_str());
+}
+
+// Every code at the ends of its range reads back: shapes 0 to 2, palette
+// colours 0 to 16, thicknesses 0 to 2.
+TEST(DrawSectionRead, CodesAtTheEndsOfTheirRangesAreRead) {
+  for (int end : {0, 1}) {
+    SCOPED_TRACE(end);
+    draw_undi_graph D;
+    bad_section_graph(D);
+    node a = D.find_node(1);
+    edge e = D.find_edge(5);
+    D.set_shape(a, end == 0 ? SHAPE_ELLIPSE : SHAPE_TRIANGLE);
+    const color c = end == 0 ? palette::white : palette::ivory;
+    D.set_body_color(a, c);
+    D.set_border_color(a, c);
+    D.set_label_color(a, c);
+    D.set_body_color(e, c);
+    D.set_label_color(e, c);
+    D.set_thickness(e, end == 0 ? 0 : 2);
+    draw_undi_graph R;
+    bad_section_graph(R);
+    read_section(R, section_of(D));
+    expect_same_records(D, R, 0);
+  }
+}
+
+// A read that fails in the file or in the stream's buffer ends in the error
+// handler (a folder in false), the drawing stays as it was, and a caller's
+// stream that asks for exceptions raises none of its own.
+TEST(DrawFile, ReadErrorsGoThroughTheErrorHandler) {
+  throwing_handler guard;
+  draw_undi_graph D;
+  two_node_fixture(D);
+  const std::string file = graph_section_of(D) + kTwoNodeSection;
+  draw_undi_graph R;
+  bad_section_graph(R);
+  R.set_scale_value(4);
+  const draw_undi_graph before(R);
+
+  if (std::ifstream("/proc/self/mem").is_open()) {
+    try {
+      R.read("/proc/self/mem");
+      ADD_FAILURE() << "no fatal error";
+    } catch (const fatal_error& e) {
+      EXPECT_EQ(
+          std::string(e.what()).rfind("undi_graph::read_section_from_fstream : the text cannot be read (", 0),
+          0u)
+          << e.what();
+    }
+    expect_same_drawing(before, R);
+  }
+
+  // The buffer fails in the graph section, in the drawing section, at its end.
+  const std::size_t drawing = graph_section_of(D).size();
+  for (std::size_t cut : {std::size_t{10}, drawing + 40, file.size()}) {
+    SCOPED_TRACE(cut);
+    kgl_test::failing_buffer buffer(file.substr(0, cut), "disk on fire");
+    std::istream is(&buffer);
+    try {
+      read_drawing_stream(R, is);
+      ADD_FAILURE() << "no fatal error";
+    } catch (const fatal_error& e) {
+      const std::string reader = cut < drawing ? "undi_graph" : "draw_undi_graph";
+      EXPECT_EQ(std::string(e.what()),
+                reader + "::read_section_from_fstream : the text cannot be read (disk on fire)");
+    }
+    EXPECT_TRUE(is.bad());
+    expect_same_drawing(before, R);
+  }
+
+  const std::ios::iostate all = std::ios::badbit | std::ios::failbit | std::ios::eofbit;
+  for (std::ios::iostate mask : {std::ios::failbit, all}) {
+    SCOPED_TRACE(mask);
+    std::istringstream good(file);
+    good.exceptions(mask);
+    draw_undi_graph G;
+    EXPECT_NO_THROW(read_drawing_stream(G, good));
+    expect_same_records(D, G, 0);
+    EXPECT_EQ(good.exceptions(), mask & ~good.rdstate());
+
+    std::istringstream cut(file.substr(0, file.size() - 15));
+    cut.exceptions(mask);
+    try {
+      read_drawing_stream(R, cut);
+      ADD_FAILURE() << "no fatal error";
+    } catch (const fatal_error& e) {
+      EXPECT_EQ(std::string(e.what()), kReader + "section ends too early");
+    }
+    expect_same_drawing(before, R);
+  }
+}
+
+// A drawing file written and read while the global locale groups digits.
+TEST(DrawFile, TheGlobalLocaleDoesNotReachTheFile) {
+  draw_undi_graph D;
+  two_node_fixture(D);
+  D.set_center(D.find_node(1), point(123456, -98765.5));
+  kgl_test::global_locale grouping(kgl_test::digit_grouping_locale());
+  const std::string path = temp_path("locale.draw");
+  ASSERT_TRUE(D.write(path));
+  EXPECT_EQ(file_text(path).find("123,456"), std::string::npos);
+  draw_undi_graph R;
+  ASSERT_TRUE(R.read(path));
+  expect_same_records(D, R, 0);
   std::remove(path.c_str());
 }
 

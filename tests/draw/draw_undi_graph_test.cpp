@@ -7,10 +7,12 @@
 #include <cmath>
 
 #include <algorithm>
+#include <string>
 
 #include "_zx4_plan_undi_graph.h"
 #include "_zx4_tree.h"
 #include "draw_checks.h"
+#include "test_support.h"
 
 using namespace draw_test;
 
@@ -285,6 +287,26 @@ TEST(DrawModelTest, TreesAreDrawnByConstructionAndAssignment) {
     EXPECT_EQ(X->center(X->find_node(1)), point(10, 20));
     EXPECT_EQ(X->center(X->find_node(2)), point(10, 10));
   }
+}
+
+// Under a throwing handler, an assignment whose drawing fails leaves the
+// drawing as it was, with the very same elements.
+TEST(DrawModel, AFailedAssignmentLeavesTheDrawingAsItWas) {
+  kgl_test::throwing_handler guard;
+  rich_drawing r;
+  const draw_undi_graph before(r.D, false);
+  undi_graph g;
+  g.new_node();
+  g.new_node();
+  try {
+    r.D = g;
+    ADD_FAILURE() << "no fatal error";
+  } catch (const kgl_test::fatal_error& e) {
+    EXPECT_EQ(std::string(e.what()), "plan_undi_graph::local_init : graph is not connected");
+  }
+  expect_same_drawing(before, r.D);
+  EXPECT_EQ(r.D.find_node(7), r.x);
+  EXPECT_EQ(r.D.get_internal_structures()->parameters_2.scale, 3.0);
 }
 
 TEST(DrawModelDeathTest, ADrawingOfADisconnectedGraphStopsAtTheEmbedding) {

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -839,6 +841,57 @@ TEST(KitError, ThrowingHandlerReachesTheCaller) {
     EXPECT_EQ(pq.del_min(), a);
   }
   EXPECT_EQ(kit::set_error_handler(nullptr), &kit::default_error_handler);
+}
+
+// A thread's own handler serves that thread alone: while one thread has one,
+// a fatal error on another thread still reaches the process-wide handler, and
+// the thread falls back to it once its own is taken away.
+TEST(KitError, AThreadsOwnHandlerServesThatThreadAlone) {
+  struct own_error {
+    std::string message;
+  };
+  throwing_handler process_wide;
+  EXPECT_EQ(kit::set_thread_error_handler(nullptr), nullptr);
+  std::mutex m;
+  std::condition_variable cv;
+  int step = 0;
+  auto wait_for = [&](int s) {
+    std::unique_lock<std::mutex> lock(m);
+    cv.wait(lock, [&] { return step >= s; });
+  };
+  auto advance = [&](int s) {
+    {
+      std::lock_guard<std::mutex> lock(m);
+      step = s;
+    }
+    cv.notify_all();
+  };
+  std::string on_other_thread;
+  std::thread other([&] {
+    kit::error_handler_func own = [](int, const char* msg) { throw own_error{msg}; };
+    EXPECT_EQ(kit::set_thread_error_handler(own), nullptr);
+    advance(1);
+    wait_for(2);
+    try {
+      kit::error_handler(1, "a::b : on the other thread");
+    } catch (const own_error& e) {
+      on_other_thread = e.message;
+    } catch (const std::runtime_error& e) {
+      on_other_thread = std::string("process-wide ") + e.what();
+    }
+    EXPECT_EQ(kit::set_thread_error_handler(nullptr), own);
+    EXPECT_THROW(kit::error_handler(1, "a::b : without its own"), std::runtime_error);
+  });
+  wait_for(1);
+  try {
+    kit::error_handler(1, "a::b : on this thread");
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "1:a::b : on this thread");
+  }
+  advance(2);
+  other.join();
+  EXPECT_EQ(on_other_thread, "a::b : on the other thread");
 }
 
 }  // namespace

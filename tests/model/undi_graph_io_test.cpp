@@ -982,6 +982,95 @@ TEST(UndiSectionFile, FileReadToItsEndOrNotAtAll) {
   std::remove(path.c_str());
 }
 
+// Whatever the global locale or the stream's own, ids are written as plain
+// decimal digits: a locale that groups digits would write "1,234", which the
+// reader refuses as an id.
+TEST(UndiSectionFile, LocalesDoNotReachTheText) {
+  undi_graph g;
+  node a = g.new_node(1234);
+  node b = g.new_node(56789);
+  g.make_directed(g.new_edge(a, b, 1000000), b);
+  const std::string expected =
+      "\n<UNDISECTION>\n\t<NODELIST>\n\t\t<NODE>\n\t\t\t1234\n\t\t\t<EDGE> 1000000 <-\n\t\t</NODE>"
+      "\n\t\t<NODE>\n\t\t\t56789\n\t\t\t<EDGE> 1000000 ->\n\t\t</NODE>\n\t</NODELIST>\n</UNDISECTION>";
+  kgl_test::global_locale grouping(kgl_test::digit_grouping_locale());
+  std::ostringstream os;
+  os.imbue(kgl_test::digit_grouping_locale());
+  EXPECT_TRUE(g.append_section_to_fstream(os));
+  EXPECT_EQ(os.str(), expected);
+
+  const std::string path = ::testing::TempDir() + "undi_graph_io_test_locale.txt";
+  ASSERT_TRUE(g.write(path));
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), expected);
+  undi_graph h;
+  ASSERT_TRUE(h.read(path));
+  expect_read_back_equal(g, h);
+  std::remove(path.c_str());
+}
+
+// A read that fails in the file or in the stream's buffer ends in the error
+// handler (a folder in false), the graph stays as it was, and a caller's
+// stream that asks for exceptions raises none of its own.
+TEST(UndiSectionFile, ReadErrorsGoThroughTheErrorHandler) {
+  throwing_handler guard;
+  undi_graph g;
+  graph_worth_keeping(g);
+  const std::string before = full_state(g);
+  const std::string cannot_read = kReader + "the text cannot be read (";
+
+  EXPECT_FALSE(g.read(::testing::TempDir()));
+  EXPECT_EQ(full_state(g), before);
+  if (std::ifstream("/proc/self/mem").is_open()) {
+    try {
+      g.read("/proc/self/mem");
+      ADD_FAILURE() << "no fatal error";
+    } catch (const fatal_error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(cannot_read, 0), 0u) << e.what();
+    }
+    EXPECT_EQ(full_state(g), before);
+  }
+
+  undi_graph source;
+  random_graph(source, 5, 6, 9);
+  const std::string text = section_of(source);
+  for (std::size_t cut : {std::size_t{0}, std::size_t{30}, text.size() / 2, text.size()}) {
+    SCOPED_TRACE(cut);
+    kgl_test::failing_buffer buffer(text.substr(0, cut), "disk on fire");
+    std::istream is(&buffer);
+    try {
+      g.read_section_from_fstream(is);
+      ADD_FAILURE() << "no fatal error";
+    } catch (const fatal_error& e) {
+      EXPECT_EQ(std::string(e.what()), cannot_read + "disk on fire)");
+    }
+    EXPECT_TRUE(is.bad());
+    EXPECT_EQ(full_state(g), before);
+  }
+
+  const std::ios::iostate all = std::ios::badbit | std::ios::failbit | std::ios::eofbit;
+  for (std::ios::iostate mask : {std::ios::failbit, all}) {
+    SCOPED_TRACE(mask);
+    std::istringstream good(text);
+    good.exceptions(mask);
+    undi_graph h;
+    EXPECT_NO_THROW(h.read_section_from_fstream(good));
+    expect_read_back_equal(source, h);
+    // The mask comes back but for the state bits the reading left set.
+    EXPECT_EQ(good.exceptions(), mask & ~good.rdstate());
+
+    std::istringstream cut(text.substr(0, text.size() - 15));
+    cut.exceptions(mask);
+    try {
+      g.read_section_from_fstream(cut);
+      ADD_FAILURE() << "no fatal error";
+    } catch (const fatal_error& e) {
+      EXPECT_EQ(std::string(e.what()), kReader + "section ends too early");
+    }
+    EXPECT_EQ(full_state(g), before);
+  }
+}
+
 TEST(UndiSectionFileDeathTest, TextAfterTheSectionEndsInItsMessage) {
   std::string path = ::testing::TempDir() + "undi_graph_io_test_trailing.txt";
   {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -422,6 +423,63 @@ TEST(DimeRecords, AssignmentsAndClearRenewTheRecords) {
   for (edge e : O.edges()) EXPECT_EQ(D.id(D.source(D.find_edge(O.id(e)))), O.id(O.source(e)));
   D.clear();
   EXPECT_EQ(D.number_of_nodes(), 0);
+}
+
+// Under a throwing handler, an assignment, a steal or a local_init that fails
+// leaves the representation as it was: the same elements, positions,
+// headings, records and constraints.
+TEST(DimeRecords, AFailedAssignmentLeavesTheRepresentationAsItWas) {
+  kgl_test::throwing_handler guard;
+  auto rigid_triangle = [] {
+    undi_graph T = kgl_test::make_cycle(3);
+    for (edge e : T.all_edges()) T.new_constraint_number_of_bends_on_edge(e, NONE);
+    return T;
+  };
+  const std::string no_flow = "orth_plan_undi_graph::apply_layout_algorithm : no flow feasibility";
+  undi_graph U = rigid_triangle();
+  plan_undi_graph P(rigid_triangle());
+  struct failing_step {
+    const char* what;
+    std::function<void(dime_orth_plan_undi_graph&)> fail;
+    std::string message;
+  };
+  const failing_step steps[] = {
+      {"assigning a graph", [&](dime_orth_plan_undi_graph& D) { D = rigid_triangle(); }, no_flow},
+      {"assigning an embedded graph",
+       [&](dime_orth_plan_undi_graph& D) { D = plan_undi_graph(rigid_triangle()); }, no_flow},
+      {"stealing a graph", [&](dime_orth_plan_undi_graph& D) { D.steal_from(U); }, no_flow},
+      {"stealing an embedded graph", [&](dime_orth_plan_undi_graph& D) { D.steal_from(P); }, no_flow},
+      {"local_init with an unknown algorithm", [](dime_orth_plan_undi_graph& D) { D.local_init(18); },
+       "dime_orth_plan_undi_graph::init_headings_and_bend_positions : invalid algorithm selected"},
+  };
+  auto handles = [](const dime_orth_plan_undi_graph& D) {
+    std::vector<node> r;
+    for (node v : D.nodes()) r.push_back(v);
+    return r;
+  };
+  for (const failing_step& step : steps) {
+    SCOPED_TRACE(step.what);
+    dime_orth_plan_undi_graph D(kgl_test::make_cycle(4), 19);
+    const node v = D.first_node();
+    const edge e = D.first_adj_edge(v);
+    D.new_constraint_edge_attachment_wrt_previous_corner(v, e, 2);
+    const dime_orth_plan_undi_graph before(D);
+    const std::vector<node> nodes_before = handles(D);
+    try {
+      step.fail(D);
+      ADD_FAILURE() << "no fatal error";
+    } catch (const kgl_test::fatal_error& x) {
+      EXPECT_EQ(std::string(x.what()), step.message);
+    }
+    EXPECT_EQ(handles(D), nodes_before);
+    EXPECT_EQ(positions(D), positions(before));
+    expect_same_headings(before, D);
+    EXPECT_EQ(D.number_of_constraints(), 1);
+    EXPECT_EQ(D.pin_number_of_border_step(D.border_step_moving_along_edge(e, D.opposite(v, e))), -1);
+    EXPECT_TRUE(is_dimensioned(D));
+  }
+  EXPECT_EQ(P.number_of_nodes(), 3);
+  EXPECT_EQ(P.number_of_constraints(), 3);
 }
 
 TEST(DimeRecords, ARebuildOfTheFacesForgetsTheHeadings) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "_zx4_orth_plan_undi_graph.h"
@@ -578,4 +580,67 @@ TEST(OrthMoves, ClearEmptiesTheGraphAndItsRecords) {
   EXPECT_TRUE(O.layout_is_frozen());
   EXPECT_TRUE(O.diagnostic_output_is_enabled());
   EXPECT_EQ(O.number_of_bends(), 0);
+}
+
+// Under a throwing handler, an assignment, a local_init, a steal or a change
+// of the external face or the algorithm whose layout fails leaves the
+// representation as it was (records, fields, the very same elements) and
+// still orthogonal; an embedded graph stolen from keeps its structures (a plain
+// graph gives them to the embedding before the layout runs).
+TEST(OrthConstruction, AFailedLayoutLeavesTheRepresentationAsItWas) {
+  throwing_handler guard;
+  const std::string no_flow = "orth_plan_undi_graph::apply_layout_algorithm : no flow feasibility";
+  // Every angle at node 0 of the square at 270 degrees: no flow exists.
+  auto overfull_node = [](orth_plan_undi_graph& O) {
+    const node v = O.find_node(0);
+    for (edge e : O.adj_edges(v)) O.new_constraint_angle_sweep(v, e, 3);
+  };
+  struct failing_step {
+    const char* what;
+    std::function<void(orth_plan_undi_graph&)> prepare;  // before the state is taken
+    std::function<void(orth_plan_undi_graph&)> fail;
+  };
+  plan_undi_graph P(rigid_triangle());
+  undi_graph U = rigid_triangle();
+  const failing_step steps[] = {
+      {"assigning a graph", nullptr, [](orth_plan_undi_graph& O) { O = rigid_triangle(); }},
+      {"assigning an embedded graph", nullptr,
+       [](orth_plan_undi_graph& O) { O = plan_undi_graph(rigid_triangle()); }},
+      {"local_init", overfull_node, [](orth_plan_undi_graph& O) { O.local_init(O.last_face(), 2, true); }},
+      {"a new external face", overfull_node,
+       [](orth_plan_undi_graph& O) { O.set_external_face(O.last_face()); }},
+      {"a new algorithm",
+       [&](orth_plan_undi_graph& O) {
+         overfull_node(O);
+         O.freeze_layout();
+         O.set_layout_algorithm(0);
+         O.unfreeze_layout();  // algorithm 0 lays nothing out
+       },
+       [](orth_plan_undi_graph& O) { O.set_layout_algorithm(2); }},
+      {"stealing an embedded graph", nullptr,
+       [&](orth_plan_undi_graph& O) { O.steal_from(P, P.last_face(), 2, true); }},
+      {"stealing a graph", nullptr, [&](orth_plan_undi_graph& O) { O.steal_from(U, 2, true); }},
+  };
+  for (const failing_step& step : steps) {
+    SCOPED_TRACE(step.what);
+    orth_plan_undi_graph O(make_cycle(4), 2, true);
+    O.set_reference_border_step(O.find_node(1), O.find_edge(1));
+    if (step.prepare) step.prepare(O);
+    const orth_plan_undi_graph before(O);
+    const std::vector<border_step> steps_before = all_steps(O);
+    const face external = O.external_face();
+    try {
+      step.fail(O);
+      ADD_FAILURE() << "no fatal error";
+    } catch (const fatal_error& e) {
+      EXPECT_EQ(std::string(e.what()), no_flow);
+    }
+    expect_same_representation(before, O);
+    EXPECT_EQ(all_steps(O), steps_before);
+    EXPECT_EQ(O.external_face(), external);
+    EXPECT_TRUE(O.is_orthogonal());
+  }
+  EXPECT_EQ(P.number_of_nodes(), 3);
+  EXPECT_EQ(P.number_of_constraints(), 3);
+  expect_embedded(P);
 }

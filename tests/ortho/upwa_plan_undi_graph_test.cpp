@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -392,6 +394,88 @@ TEST(UpwaConstructionDeathTest, TwoBendValuesOnOneEdgeCollide) {
   EXPECT_DEATH(
       upwa_plan_undi_graph U(g),
       fatal("upwa_plan_undi_graph::update_constraint_internal_structures : constraint collision on edge"));
+}
+
+namespace {
+
+// Everything of U as it is stored, handles included, read without ordering
+// any candidate.
+std::string stored_state(const upwa_plan_undi_graph& U) {
+  std::ostringstream os;
+  const auto r = U.get_internal_structures();
+  auto edge_id = [&U](edge e) { return e == NULL_EDGE ? -1 : U.id(e); };
+  os << "ext " << (r->ext_face == NULL_FACE ? -1 : U.id(r->ext_face)) << " algorithm " << r->algorithm
+     << " cost " << r->cost << "\n";
+  for (node v : U.nodes()) {
+    const struct_upwa_node_info& I = r->node_info.get(v);
+    os << static_cast<const void*>(v) << " " << U.id(v) << " in " << edge_id(I.first_in_cand) << " "
+       << I.in_ordered << " out " << edge_id(I.first_out_cand) << " " << I.out_ordered << " rotation";
+    for (edge e : U.adj_edges(v)) os << " " << static_cast<const void*>(e) << " " << U.id(e);
+    os << "\n";
+  }
+  for (edge e : U.edges())
+    os << U.id(e) << " from " << U.id(U.start(e)) << " bends " << r->bend_value.get(e) << "\n";
+  for (face f : U.all_faces()) os << "face " << U.id(f) << " " << static_cast<const void*>(f) << "\n";
+  os << U.number_of_constraints();
+  return os.str();
+}
+
+}  // namespace
+
+// Under a throwing handler, an assignment, a local_init or a steal whose
+// layout fails leaves the representation as it was, and an embedded graph
+// stolen from keeps its structures (a plain graph gives them to the embedding
+// before the layout runs).
+TEST(UpwaConstruction, AFailedLayoutLeavesTheRepresentationAsItWas) {
+  kgl_test::throwing_handler guard;
+  const std::string no_flow = "upwa_plan_undi_graph::apply_layout_algorithm : no flow feasibility";
+  // A directed cycle needs a bend pair, which no edge may take.
+  auto rigid_cycle = [] {
+    undi_graph g = make_digraph(3, {{0, 1}, {1, 2}, {2, 0}});
+    for (edge e : g.all_edges()) g.new_constraint_number_of_bends_on_edge(e, 0);
+    return g;
+  };
+  plan_undi_graph P(rigid_cycle());
+  undi_graph G = rigid_cycle();
+  struct failing_step {
+    const char* what;
+    std::function<void(upwa_plan_undi_graph&)> prepare;  // before the state is taken
+    std::function<void(upwa_plan_undi_graph&)> fail;
+    std::string message;
+  };
+  const failing_step steps[] = {
+      {"assigning a graph", nullptr, [&](upwa_plan_undi_graph& U) { U = rigid_cycle(); }, no_flow},
+      {"assigning an embedded graph", nullptr,
+       [&](upwa_plan_undi_graph& U) { U = plan_undi_graph(rigid_cycle()); }, no_flow},
+      {"local_init",
+       [](upwa_plan_undi_graph& U) {
+         const edge e = U.find_edge(1);
+         U.new_constraint_number_of_bends_on_edge(e, 0);
+         U.new_constraint_number_of_bends_on_edge(e, 1);
+       },
+       [](upwa_plan_undi_graph& U) { U.local_init(face_without(U, U.find_node(0)), 15, true); },
+       "upwa_plan_undi_graph::update_constraint_internal_structures : constraint collision on edge"},
+      {"stealing an embedded graph", nullptr,
+       [&](upwa_plan_undi_graph& U) { U.steal_from(P, P.last_face(), 15, true); }, no_flow},
+      {"stealing a graph", nullptr, [&](upwa_plan_undi_graph& U) { U.steal_from(G, 15, true); }, no_flow},
+  };
+  for (const failing_step& step : steps) {
+    SCOPED_TRACE(step.what);
+    upwa_plan_undi_graph U(diamond());
+    U.first_in_cand_edge(node_with_id(U, 3));  // one node's runs ordered
+    if (step.prepare) step.prepare(U);
+    const std::string before = stored_state(U);
+    try {
+      step.fail(U);
+      ADD_FAILURE() << "no fatal error";
+    } catch (const kgl_test::fatal_error& e) {
+      EXPECT_EQ(std::string(e.what()), step.message);
+    }
+    EXPECT_EQ(stored_state(U), before);
+    expect_upward(U);
+  }
+  EXPECT_EQ(P.number_of_nodes(), 3);
+  EXPECT_EQ(P.number_of_constraints(), 3);
 }
 
 TEST(UpwaEdits, DeletingAnEdgeOfTheExternalFaceKeepsTheMergedFaceOutside) {

@@ -17,6 +17,7 @@
 #include "_zx4_constraint_kinds.h"
 #include "_zx4_planarize.h"
 #include "plan_undi_graph_checks.h"
+#include "test_support.h"
 
 using namespace plan_test;
 
@@ -367,6 +368,36 @@ TEST(Planarize, WalledOffEndsFailAndLeaveTheGraph) {
   EXPECT_EQ(P.get_planarization_result(), INT_MAX);
   EXPECT_EQ(P.number_of_crossings(), INT_MAX);
   EXPECT_DEATH(plan_undi_graph(g, 0, true), fatal("plan_undi_graph::local_init : embedding not found"));
+}
+
+// Under a throwing handler, an assignment whose planarization fails leaves
+// the embedded graph as it was: the same elements, rotations and faces.
+TEST(Planarize, AFailedAssignmentLeavesTheEmbeddedGraphAsItWas) {
+  kgl_test::throwing_handler guard;
+  undi_graph g = make_graph(5, complete_edges(5));
+  for (edge e : g.all_edges())
+    if (g.id(e) != 0) g.new_constraint_uncrossable_edge(e);
+  plan_undi_graph P(make_graph(4, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}}));
+  std::vector<node> nodes_before;
+  for (node v : P.nodes()) nodes_before.push_back(v);
+  std::vector<std::string> faces_before;
+  for (face f : P.all_faces()) faces_before.push_back(walk(P, f));
+  const auto rot = rotations(P);
+  try {
+    P = g;
+    ADD_FAILURE() << "no fatal error";
+  } catch (const kgl_test::fatal_error& e) {
+    EXPECT_STREQ(e.what(), "plan_undi_graph::local_init : embedding not found");
+  }
+  std::vector<node> nodes_after;
+  for (node v : P.nodes()) nodes_after.push_back(v);
+  std::vector<std::string> faces_after;
+  for (face f : P.all_faces()) faces_after.push_back(walk(P, f));
+  EXPECT_EQ(nodes_after, nodes_before);
+  EXPECT_EQ(rotations(P), rot);
+  EXPECT_EQ(faces_after, faces_before);
+  EXPECT_EQ(P.number_of_constraints(), 0);
+  expect_planar_embedding(P);
 }
 
 TEST(Planarize, NonPlanarUncrossableEdgesFail) {

@@ -80,23 +80,7 @@ node dime_orth_plan_undi_graph::new_node(edge e, node v, int dist, int new_id) {
   const node w = opposite(v, e);
   const heading_type h = initial_heading_of_border_step(border_step_moving_along_edge(e, v));
   const point pv = position_of_node(v), pw = position_of_node(w);
-  int room = 0;
-  switch (h) {
-    case NORTH:
-      room = truncated_coordinate(pw.ycoord()) - truncated_coordinate(pv.ycoord());
-      break;
-    case EAST:
-      room = truncated_coordinate(pw.xcoord()) - truncated_coordinate(pv.xcoord());
-      break;
-    case SOUTH:
-      room = truncated_coordinate(pv.ycoord()) - truncated_coordinate(pw.ycoord());
-      break;
-    case WEST:
-      room = truncated_coordinate(pv.xcoord()) - truncated_coordinate(pw.xcoord());
-      break;
-    default:
-      break;
-  }
+  const int room = units_along(h, pv, pw);
   if (dist > room)
     error_handler(1, "dime_orth_plan_undi_graph::new_node (v,e,dist) : no free space for adding node");
 

@@ -53,6 +53,23 @@ inline constexpr heading_type NO_HEADING = 4;
 // Coordinates and lengths are compared as integers, cut toward zero.
 inline int truncated_coordinate(double x) { return static_cast<int>(x); }
 
+// How many units q lies beyond p on the way h (negative when behind it), on
+// truncated coordinates; 0 without a heading.
+inline int units_along(heading_type h, point p, point q) {
+  switch (h) {
+    case NORTH:
+      return truncated_coordinate(q.ycoord()) - truncated_coordinate(p.ycoord());
+    case EAST:
+      return truncated_coordinate(q.xcoord()) - truncated_coordinate(p.xcoord());
+    case SOUTH:
+      return truncated_coordinate(p.ycoord()) - truncated_coordinate(q.ycoord());
+    case WEST:
+      return truncated_coordinate(p.xcoord()) - truncated_coordinate(q.xcoord());
+    default:
+      return 0;
+  }
+}
+
 // 0 horizontal, 1 vertical, 2 undefined.
 using slope_type = int;
 inline constexpr slope_type HORIZONTAL = 0;

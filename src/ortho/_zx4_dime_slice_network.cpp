@@ -546,21 +546,7 @@ int slice_network::split(int t, int e_half, int dist) {
   const heading_type h = heading_[eh];
   const point pt = position_[static_cast<std::size_t>(t)];
   const point pw = position_[static_cast<std::size_t>(he_node_[eh ^ 1])];
-  int room = 0;
-  switch (h) {
-    case NORTH:
-      room = truncated_coordinate(pw.ycoord()) - truncated_coordinate(pt.ycoord());
-      break;
-    case EAST:
-      room = truncated_coordinate(pw.xcoord()) - truncated_coordinate(pt.xcoord());
-      break;
-    case SOUTH:
-      room = truncated_coordinate(pt.ycoord()) - truncated_coordinate(pw.ycoord());
-      break;
-    default:
-      room = truncated_coordinate(pt.xcoord()) - truncated_coordinate(pw.xcoord());
-      break;
-  }
+  const int room = units_along(h, pt, pw);
   if (dist < 0 || dist > room) return -1;
   const int e = e_half / 2;
   const int s = he_node_[2 * static_cast<std::size_t>(e)];

@@ -16,6 +16,7 @@ cd "$(dirname "$0")/.."
 
 build=${1:-build-windows}
 jobs=${JOBS:-2}
+# KGL_DLL_CMAKE_ARGS adds CMake options (CI checks the DLL built at -O1).
 
 javac=$(readlink -f "$(command -v javac)")
 jdk_include=$(dirname "$(dirname "$javac")")/include
@@ -35,6 +36,7 @@ if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=cc
 # compile time of this second full build of the toolkit. Should a batch not
 # compile (two files of one batch declaring the same file-local name), the
 # build says so and compiles file by file instead.
+# shellcheck disable=SC2086
 configure() {
   cmake -S . -B "$build" "${generator[@]}" "${launcher[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-i686.cmake" \
@@ -44,7 +46,7 @@ configure() {
     -DJAVA_INCLUDE_PATH="$jdk_include" -DJAVA_INCLUDE_PATH2="$PWD/front/win32" \
     -DJAVA_AWT_INCLUDE_PATH="$jdk_include" \
     -DJAVA_AWT_LIBRARY=not-linked-by-the-windows-build -DJAVA_JVM_LIBRARY=not-linked-by-the-windows-build \
-    >"$build/configure.log"
+    ${KGL_DLL_CMAKE_ARGS:-} >"$build/configure.log"
 }
 configure ON
 if ! cmake --build "$build" -j"$jobs" --target kestrovagraph >"$build/unity.log" 2>&1; then

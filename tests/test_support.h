@@ -1,7 +1,9 @@
 #pragma once
 // Helpers shared by the test suites.
 
+#include <condition_variable>
 #include <locale>
+#include <mutex>
 #include <stdexcept>
 #include <streambuf>
 #include <string>
@@ -131,6 +133,34 @@ class failing_buffer : public std::streambuf {
  private:
   std::string text_;
   std::string failure_;
+};
+
+}  // namespace kgl_test
+
+// ---------------------------------------------------------------- threads in step
+
+namespace kgl_test {
+
+// Two threads take turns through numbered steps: advance(s) announces step s,
+// wait_for(s) blocks until step s or a later one has been announced.
+class step_gate {
+ public:
+  void wait_for(int s) {
+    std::unique_lock<std::mutex> lock(m_);
+    cv_.wait(lock, [&] { return step_ >= s; });
+  }
+  void advance(int s) {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      step_ = s;
+    }
+    cv_.notify_all();
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  int step_ = 0;
 };
 
 }  // namespace kgl_test

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,20 +20,7 @@ using namespace fake_jni;
 // stopped in a callback on another thread, has its own in place.
 TEST(JniHandler, AnExportsHandlerStaysOnItsThread) {
   kgl_test::throwing_handler process_wide;
-  std::mutex m;
-  std::condition_variable cv;
-  int step = 0;
-  auto wait_for = [&](int s) {
-    std::unique_lock<std::mutex> lock(m);
-    cv.wait(lock, [&] { return step >= s; });
-  };
-  auto advance = [&](int s) {
-    {
-      std::lock_guard<std::mutex> lock(m);
-      step = s;
-    }
-    cv.notify_all();
-  };
+  kgl_test::step_gate gate;
 
   testing::internal::CaptureStdout();
   std::vector<std::string> violations;
@@ -49,8 +34,8 @@ TEST(JniHandler, AnExportsHandlerStaysOnItsThread) {
     Java_kestrova_wyn_KestrovaGraphLibrary_computeDrawing(&env, nullptr);
     fake_class& c = env.class_named("Waiting");
     c.methods[{"setXY", "(DD)V"}].body = [&](fake_env&, fake_object&, va_list) -> jint {
-      advance(1);
-      wait_for(2);
+      gate.advance(1);
+      gate.wait_for(2);
       return 0;
     };
     Java_kestrova_wyn_KestrovaGraphLibrary_getNodeCoordinate(&env, nullptr, 0,
@@ -60,7 +45,7 @@ TEST(JniHandler, AnExportsHandlerStaysOnItsThread) {
     violations = env.violations;
   });
 
-  wait_for(1);
+  gate.wait_for(1);
   std::string caught;
   try {
     undi_graph g;
@@ -70,7 +55,7 @@ TEST(JniHandler, AnExportsHandlerStaysOnItsThread) {
   } catch (const std::exception& e) {
     caught = std::string("another handler: ") + e.what();
   }
-  advance(2);
+  gate.advance(2);
   drawing.join();
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(caught, "undi_graph::assign_id(node) : illegal id.");

@@ -11,26 +11,6 @@
 
 #include "_zx4_dime_orth_plan_undi_graph.h"
 
-namespace {
-
-// p moved by dist in heading h; no heading gives the origin.
-point moved(const point& p, heading_type h, int dist) {
-  switch (h) {
-    case NORTH:
-      return point(p.xcoord(), p.ycoord() + dist);
-    case EAST:
-      return point(p.xcoord() + dist, p.ycoord());
-    case SOUTH:
-      return point(p.xcoord(), p.ycoord() - dist);
-    case WEST:
-      return point(p.xcoord() - dist, p.ycoord());
-    default:
-      return point(0, 0);
-  }
-}
-
-}  // namespace
-
 edge dime_orth_plan_undi_graph::clockwise_reference_edge(node v, heading_type h, int& quarters) const {
   for (quarters = 1; quarters <= 3; ++quarters) {
     const edge e = find_edge_leaving_node_with_heading(v, heading_after_rotation(h, quarters));
@@ -90,7 +70,7 @@ node dime_orth_plan_undi_graph::new_node(edge e, node v, int dist, int new_id) {
   const edge ew = from_source ? last_adj_edge(x) : first_adj_edge(x);
   set_heading_of_border_step_and_opposite(border_step_moving_along_edge(ev, v), h);
   set_heading_of_border_step_and_opposite(border_step_moving_along_edge(ew, x), h);
-  set_position_of_node(x, moved(pv, h, dist));
+  set_position_of_node(x, moved_along(h, pv, dist));
   return x;
 }
 
@@ -109,7 +89,7 @@ node dime_orth_plan_undi_graph::new_node(node v, heading_type dir, int dist, int
   const int alpha = angle_required_to_change_heading(dir, he);
   const node x = orth_plan_undi_graph::new_node(v, e, alpha, node_id, edge_id);
   set_heading_of_border_step_and_opposite(border_step_moving_along_edge(first_adj_edge(x), v), dir);
-  set_position_of_node(x, moved(position_of_node(v), dir, dist));
+  set_position_of_node(x, moved_along(dir, position_of_node(v), dist));
   return x;
 }
 

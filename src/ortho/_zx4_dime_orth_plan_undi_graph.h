@@ -70,6 +70,22 @@ inline int units_along(heading_type h, point p, point q) {
   }
 }
 
+// p moved by dist units on the way h; without a heading, the origin.
+inline point moved_along(heading_type h, const point& p, int dist) {
+  switch (h) {
+    case NORTH:
+      return point(p.xcoord(), p.ycoord() + dist);
+    case EAST:
+      return point(p.xcoord() + dist, p.ycoord());
+    case SOUTH:
+      return point(p.xcoord(), p.ycoord() - dist);
+    case WEST:
+      return point(p.xcoord() - dist, p.ycoord());
+    default:
+      return point(0, 0);
+  }
+}
+
 // 0 horizontal, 1 vertical, 2 undefined.
 using slope_type = int;
 inline constexpr slope_type HORIZONTAL = 0;

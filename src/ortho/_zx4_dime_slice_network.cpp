@@ -15,20 +15,6 @@ heading_type opposite(heading_type h) { return dime_orth_plan_undi_graph::opposi
 
 unsigned char bit(heading_type h) { return static_cast<unsigned char>(1u << h); }
 
-// p moved by dist in heading h (the graph's edits place new nodes so).
-point moved(const point& p, heading_type h, int dist) {
-  switch (h) {
-    case NORTH:
-      return point(p.xcoord(), p.ycoord() + dist);
-    case EAST:
-      return point(p.xcoord() + dist, p.ycoord());
-    case SOUTH:
-      return point(p.xcoord(), p.ycoord() - dist);
-    default:
-      return point(p.xcoord() - dist, p.ycoord());
-  }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- the graph's shape
@@ -489,7 +475,7 @@ int slice_network::new_node_at(int v, heading_type d, int dist) {
   const int after = clockwise_reference(v, d);
   if (after < 0) return -1;
   const int u = static_cast<int>(position_.size());
-  position_.push_back(moved(position_[static_cast<std::size_t>(v)], d, dist));
+  position_.push_back(moved_along(d, position_[static_cast<std::size_t>(v)], dist));
   first_.push_back(-1);
   last_.push_back(-1);
   degree_.push_back(0);
@@ -554,7 +540,7 @@ int slice_network::split(int t, int e_half, int dist) {
   // The piece at s follows the edge that comes before e round s.
   const int before = cyclic_pred(2 * e);
   const int u = static_cast<int>(position_.size());
-  position_.push_back(moved(pt, h, dist));
+  position_.push_back(moved_along(h, pt, dist));
   first_.push_back(-1);
   last_.push_back(-1);
   degree_.push_back(0);

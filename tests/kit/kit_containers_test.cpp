@@ -5,13 +5,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -852,26 +850,13 @@ TEST(KitError, AThreadsOwnHandlerServesThatThreadAlone) {
   };
   throwing_handler process_wide;
   EXPECT_EQ(kit::set_thread_error_handler(nullptr), nullptr);
-  std::mutex m;
-  std::condition_variable cv;
-  int step = 0;
-  auto wait_for = [&](int s) {
-    std::unique_lock<std::mutex> lock(m);
-    cv.wait(lock, [&] { return step >= s; });
-  };
-  auto advance = [&](int s) {
-    {
-      std::lock_guard<std::mutex> lock(m);
-      step = s;
-    }
-    cv.notify_all();
-  };
+  kgl_test::step_gate gate;
   std::string on_other_thread;
   std::thread other([&] {
     kit::error_handler_func own = [](int, const char* msg) { throw own_error{msg}; };
     EXPECT_EQ(kit::set_thread_error_handler(own), nullptr);
-    advance(1);
-    wait_for(2);
+    gate.advance(1);
+    gate.wait_for(2);
     try {
       kit::error_handler(1, "a::b : on the other thread");
     } catch (const own_error& e) {
@@ -882,14 +867,14 @@ TEST(KitError, AThreadsOwnHandlerServesThatThreadAlone) {
     EXPECT_EQ(kit::set_thread_error_handler(nullptr), own);
     EXPECT_THROW(kit::error_handler(1, "a::b : without its own"), std::runtime_error);
   });
-  wait_for(1);
+  gate.wait_for(1);
   try {
     kit::error_handler(1, "a::b : on this thread");
     ADD_FAILURE() << "no exception";
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "1:a::b : on this thread");
   }
-  advance(2);
+  gate.advance(2);
   other.join();
   EXPECT_EQ(on_other_thread, "a::b : on the other thread");
 }

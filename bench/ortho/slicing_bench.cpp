@@ -64,20 +64,27 @@ void slice(benchmark::State& state, const size_row& r, int slope) {
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Every edge at least 1 long at a cost of 1 per unit.
+struct unit_values {
+  kit::h_map<int, int> min_length, max_length{INT_MAX}, cost;
+  explicit unit_values(const dime_orth_plan_undi_graph& D) {
+    for (edge e : D.edges()) {
+      min_length[D.id(e)] = 1;
+      cost[D.id(e)] = 1;
+    }
+  }
+};
+
 void pack(benchmark::State& state, const size_row& r, int dir) {
   const dime_orth_plan_undi_graph& base = laid_out_family(r);
-  kit::h_map<int, int> min_length, max_length(INT_MAX), cost;
-  for (edge e : base.edges()) {
-    min_length[base.id(e)] = 1;
-    cost[base.id(e)] = 1;
-  }
+  const unit_values v(base);
   int before = 0, after = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto D = std::make_unique<dime_orth_plan_undi_graph>(base);
     before = total_length(*D);
     state.ResumeTiming();
-    const bool packed = D->one_dimensional_packing(min_length, max_length, cost, dir, 1);
+    const bool packed = D->one_dimensional_packing(v.min_length, v.max_length, v.cost, dir, 1);
     benchmark::DoNotOptimize(packed);
     state.PauseTiming();
     after = total_length(*D);
@@ -91,17 +98,6 @@ void pack(benchmark::State& state, const size_row& r, int dir) {
       benchmark::Counter(static_cast<double>(base.number_of_nodes()),
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-
-// Every edge at least 1 long at a cost of 1 per unit.
-struct unit_values {
-  kit::h_map<int, int> min_length, max_length{INT_MAX}, cost;
-  explicit unit_values(const dime_orth_plan_undi_graph& D) {
-    for (edge e : D.edges()) {
-      min_length[D.id(e)] = 1;
-      cost[D.id(e)] = 1;
-    }
-  }
-};
 
 void network_by_copy(benchmark::State& state, const size_row& r, int slope) {
   const dime_orth_plan_undi_graph& D = laid_out_family(r);
@@ -126,23 +122,41 @@ void network_by_copy(benchmark::State& state, const size_row& r, int slope) {
   state.counters["arcs"] = static_cast<double>(arcs);
 }
 
+// A copy of D without markers, its chains ranked for the slope, and the
+// network of its slicing built from arrays, with the positions a pass starts
+// from.
+struct array_slicing {
+  slice_memo memo;
+  std::unique_ptr<dime_orth_plan_undi_graph> G;
+  slice_network network;
+  std::vector<point> positions;
+
+  array_slicing(const dime_orth_plan_undi_graph& D, const unit_values& v, int slope)
+      : G(ranked_copy(D, slope, memo)), network(*G, slope, v.min_length, v.max_length, v.cost, 1) {
+    for (node u : G->nodes()) positions.push_back(G->position_of_node(u));
+  }
+
+  static std::unique_ptr<dime_orth_plan_undi_graph> ranked_copy(const dime_orth_plan_undi_graph& D, int slope,
+                                                                slice_memo& memo) {
+    auto G = std::make_unique<dime_orth_plan_undi_graph>(D);
+    for (node u : G->nodes()) G->unmark_all(u);
+    for (edge e : G->edges()) G->unmark_all(e);
+    dime_rect_utils::rank_chains_of_framed(G, slope, memo);
+    return G;
+  }
+};
+
 void network_by_arrays(benchmark::State& state, const size_row& r, int slope) {
   const dime_orth_plan_undi_graph& D = laid_out_family(r);
   const unit_values v(D);
-  auto G = std::make_unique<dime_orth_plan_undi_graph>(D);
-  for (node u : G->nodes()) G->unmark_all(u);
-  for (edge e : G->edges()) G->unmark_all(e);
-  slice_memo memo;
-  dime_rect_utils::rank_chains_of_framed(G, slope, memo);
-  slice_network N(*G, slope, v.min_length, v.max_length, v.cost, 1);
-  std::vector<point> positions;
-  for (node u : G->nodes()) positions.push_back(G->position_of_node(u));
+  array_slicing A(D, v, slope);
   std::size_t arcs = 0;
   for (auto _ : state) {
     dime_rect_utils::face_flow_arrays net;
     std::vector<int> places;
     int source = -1, sink = -1, height = 0;
-    if (N.build(positions, memo, net, places, source, sink, height) != slice_network::outcome::network)
+    if (A.network.build(A.positions, A.memo, net, places, source, sink, height) !=
+        slice_network::outcome::network)
       state.SkipWithError("left to the graph");
     arcs = net.arcs.size();
   }
@@ -153,18 +167,12 @@ void network_by_arrays(benchmark::State& state, const size_row& r, int slope) {
 void network_flow(benchmark::State& state, const size_row& r, int slope) {
   const dime_orth_plan_undi_graph& D = laid_out_family(r);
   const unit_values v(D);
-  auto G = std::make_unique<dime_orth_plan_undi_graph>(D);
-  for (node u : G->nodes()) G->unmark_all(u);
-  for (edge e : G->edges()) G->unmark_all(e);
-  slice_memo memo;
-  dime_rect_utils::rank_chains_of_framed(G, slope, memo);
-  slice_network N(*G, slope, v.min_length, v.max_length, v.cost, 1);
-  std::vector<point> positions;
-  for (node u : G->nodes()) positions.push_back(G->position_of_node(u));
+  array_slicing A(D, v, slope);
   dime_rect_utils::face_flow_arrays net;
   std::vector<int> places;
   int source = -1, sink = -1, height = 0;
-  if (N.build(positions, memo, net, places, source, sink, height) != slice_network::outcome::network) {
+  if (A.network.build(A.positions, A.memo, net, places, source, sink, height) !=
+      slice_network::outcome::network) {
     state.SkipWithError("left to the graph");
     return;
   }

@@ -154,25 +154,23 @@ orth_plan_undi_graph::orth_plan_undi_graph(const orth_plan_undi_graph& O) : plan
 
 orth_plan_undi_graph::~orth_plan_undi_graph() { local_del(); }
 
-orth_plan_undi_graph& orth_plan_undi_graph::operator=(const undi_graph& ug) {
-  if (&ug == static_cast<const undi_graph*>(this)) return *this;
+template <class G>
+void orth_plan_undi_graph::assign_aside(const G& g) {
   orth_plan_undi_graph fresh{aside_tag{}};
   fresh.layout_frozen_ = layout_frozen_;
   fresh.diagnostic_output_ = diagnostic_output_;
-  fresh.assign_and_lay_out(ug);
+  fresh.assign_and_lay_out(g);
   share_structures_of(fresh);
   fresh.forget_structures();
+}
+
+orth_plan_undi_graph& orth_plan_undi_graph::operator=(const undi_graph& ug) {
+  if (&ug != static_cast<const undi_graph*>(this)) assign_aside(ug);
   return *this;
 }
 
 orth_plan_undi_graph& orth_plan_undi_graph::operator=(const plan_undi_graph& pug) {
-  if (&pug == static_cast<const plan_undi_graph*>(this)) return *this;
-  orth_plan_undi_graph fresh{aside_tag{}};
-  fresh.layout_frozen_ = layout_frozen_;
-  fresh.diagnostic_output_ = diagnostic_output_;
-  fresh.assign_and_lay_out(pug);
-  share_structures_of(fresh);
-  fresh.forget_structures();
+  if (&pug != static_cast<const plan_undi_graph*>(this)) assign_aside(pug);
   return *this;
 }
 

@@ -436,6 +436,11 @@ class orth_plan_undi_graph : public plan_undi_graph {
   // the first face, errors fatal. Cost of the layout.
   void assign_and_lay_out(const undi_graph& g);
   void assign_and_lay_out(const plan_undi_graph& g);
+  // The assignment from g: assign_and_lay_out on a graph made aside, whose
+  // records then replace this graph's; a failed layout leaves this graph as
+  // it was. Cost of the layout.
+  template <class G>
+  void assign_aside(const G& g);
   // local_init for a graph whose records hold nothing to keep: nothing is
   // put back when the layout fails. Cost of the layout.
   void lay_out_fresh(face ext, int algorithm, bool err);

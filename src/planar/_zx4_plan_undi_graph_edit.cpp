@@ -36,6 +36,13 @@ void plan_undi_graph::move_border_step(border_step s, face g, const char* caller
 
 namespace {
 
+// The step m, and its side of its edge's record, now belong to face f (the
+// step's cell stays where it is).
+void hand_step_to_face(struct_plan_edge_info& I, border_step m, face f) {
+  (I.right_face_border_step == m ? I.right_face : I.left_face) = f;
+  m->owner_face = f;
+}
+
 // Turns L round so that it starts at item it; no cell moves to another list.
 template <class T>
 void rotate_to_front(list<T>& L, list_item it) {
@@ -353,9 +360,7 @@ void plan_undi_graph::merge_into_source_face(edge e, border_step bs, border_step
     int n = 0;
     for (list_item it = first; it != stop; it = from.succ(it)) {
       border_step m = from[it];
-      struct_plan_edge_info& I = info(m->owner_edge);
-      (I.right_face_border_step == m ? I.right_face : I.left_face) = Fs;
-      m->owner_face = Fs;
+      hand_step_to_face(info(m->owner_edge), m, Fs);
       ++n;
     }
     return n;
@@ -410,9 +415,7 @@ face plan_undi_graph::merge_into_target_record(edge e, border_step bs, border_st
       past_bs = true;
       continue;
     }
-    struct_plan_edge_info& I = info(m->owner_edge);
-    (I.right_face_border_step == m ? I.right_face : I.left_face) = Ft;
-    m->owner_face = Ft;
+    hand_step_to_face(info(m->owner_edge), m, Ft);
     ++(past_bs ? after : before);
   }
   const list_item bs_item = bs->pos_in_border_steps;

@@ -2,8 +2,13 @@
 // Helpers shared by the test suites.
 
 #include <condition_variable>
+#include <fstream>
+#include <iostream>
+#include <iterator>
 #include <locale>
+#include <map>
 #include <mutex>
+#include <sstream>
 #include <stdexcept>
 #include <streambuf>
 #include <string>
@@ -53,6 +58,20 @@ std::vector<int> ids(const Graph& G, const kit::list<T>& L) {
 template <class Graph>
 std::vector<int> ids(const Graph&, const kit::list<int>& L) {
   return std::vector<int>(L.begin(), L.end());
+}
+
+// The ids of the edges around v in G, in adjacency order.
+template <class Graph, class Node>
+std::vector<int> rotation_ids(const Graph& G, Node v) {
+  return ids(G, G.adj_edges(v));
+}
+
+// The rotation of every node of G as edge ids, keyed by node id.
+template <class Graph>
+std::map<int, std::vector<int>> rotation_map(const Graph& G) {
+  std::map<int, std::vector<int>> r;
+  for (auto v : G.nodes()) r[G.id(v)] = rotation_ids(G, v);
+  return r;
 }
 
 }  // namespace kgl_test
@@ -134,6 +153,22 @@ class failing_buffer : public std::streambuf {
   std::string text_;
   std::string failure_;
 };
+
+// Standard output goes into text for the lifetime of the guard.
+struct capture_stdout {
+  std::ostringstream text;
+  std::streambuf* old = std::cout.rdbuf(text.rdbuf());
+  ~capture_stdout() { std::cout.rdbuf(old); }
+  capture_stdout() = default;
+  capture_stdout(const capture_stdout&) = delete;
+  capture_stdout& operator=(const capture_stdout&) = delete;
+};
+
+// The whole content of a file, byte for byte ("" when it cannot be read).
+inline std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 }  // namespace kgl_test
 

@@ -24,6 +24,7 @@ namespace {
 
 using kgl_test::edge_list;
 using kgl_test::fatal_error;
+using kgl_test::file_text;
 using kgl_test::throwing_handler;
 
 std::vector<int> values(const IdChainNode* chain) {
@@ -33,11 +34,6 @@ std::vector<int> values(const IdChainNode* chain) {
 }
 
 IdChain chain_of(std::initializer_list<int> ids) { return chainFromList(list<int>(ids)); }
-
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // ---------------------------------------------------------------- chains
 

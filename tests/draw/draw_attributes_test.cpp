@@ -12,11 +12,7 @@ using namespace draw_test;
 
 namespace {
 
-list<point> L(std::vector<point> v) {
-  list<point> r;
-  for (const point& p : v) r.append(p);
-  return r;
-}
+using kgl_test::as_list;
 
 // ---------------------------------------------------------------- nodes and edges
 
@@ -54,7 +50,7 @@ TEST(DrawAttributes, EveryEdgeFieldReadsWhatWasWritten) {
   draw_undi_graph D;
   node v = add_node(D, 0, 0), w = add_node(D, 10, 0);
   edge e = add_edge(D, v, w);
-  D.set_bends(e, L({point(2, 1), point(8, 1)}));
+  D.set_bends(e, as_list({point(2, 1), point(8, 1)}));
   D.set_anchor_source(e, point(0.5, 0));
   D.set_anchor_target(e, point(-0.5, 0));
   D.set_body_color(e, palette::violet);
@@ -116,7 +112,7 @@ TEST(DrawAttributes, OnALoopTheAnchorIsTheSourcesAndTheBendsRunBackwards) {
   EXPECT_EQ(D.anchor_target(e), point(0, 1));
 
   const point p(3, 0), q(3, 3), r(0, 3);
-  D.set_bends(e, v, L({p, q, r}));  // v is the source: kept in order
+  D.set_bends(e, v, as_list({p, q, r}));  // v is the source: kept in order
   EXPECT_EQ(to_vector(D.bends(e)), (std::vector<point>{p, q, r}));
   EXPECT_EQ(to_vector(D.bends(e, v)), (std::vector<point>{r, q, p}));  // v is the target too
 }
@@ -139,19 +135,19 @@ TEST(DrawAttributes, BendsSeenFromEitherEnd) {
   node s = add_node(D, 0, 0), t = add_node(D, 10, 0);
   edge e = add_edge(D, s, t);
   const point b1(1, 1), b2(2, 2), b3(3, 3);
-  D.set_bends(e, L({b1, b2, b3}));
+  D.set_bends(e, as_list({b1, b2, b3}));
   EXPECT_EQ(to_vector(D.bends(e, s)), (std::vector<point>{b1, b2, b3}));
   EXPECT_EQ(to_vector(D.bends(e, t)), (std::vector<point>{b3, b2, b1}));
   // Reading does not turn the stored order.
   EXPECT_EQ(to_vector(D.bends(e)), (std::vector<point>{b1, b2, b3}));
 
   const point p(5, 5), q(6, 6);
-  D.set_bends(e, t, L({p, q}));
+  D.set_bends(e, t, as_list({p, q}));
   EXPECT_EQ(to_vector(D.bends(e)), (std::vector<point>{q, p}));
-  D.set_bends(e, s, L({p, q}));
+  D.set_bends(e, s, as_list({p, q}));
   EXPECT_EQ(to_vector(D.bends(e)), (std::vector<point>{p, q}));
   // Writing from one end and reading from it gives the list back.
-  D.set_bends(e, t, L({b1, b2, b3}));
+  D.set_bends(e, t, as_list({b1, b2, b3}));
   EXPECT_EQ(to_vector(D.bends(e, t)), (std::vector<point>{b1, b2, b3}));
   D.set_bends(e, t, list<point>());
   EXPECT_EQ(D.number_of_bends(e), 0);

@@ -24,12 +24,13 @@ inline edge add_edge(draw_undi_graph& D, node v, node w, std::vector<point> bend
 
 inline std::vector<point> to_vector(const list<point>& L) { return std::vector<point>(L.begin(), L.end()); }
 
-// The ids of the edges around v, in adjacency order.
-inline std::vector<int> rotation_ids(const draw_undi_graph& D, node v) {
-  std::vector<int> r;
-  for (edge e : D.adj_edges(v)) r.push_back(D.id(e));
-  return r;
+inline void expect_near(const point& p, const point& q, double tol) {
+  EXPECT_NEAR(p.xcoord(), q.xcoord(), tol) << p << " vs " << q;
+  EXPECT_NEAR(p.ycoord(), q.ycoord(), tol) << p << " vs " << q;
 }
+
+// The ids of the edges around v, in adjacency order.
+using kgl_test::rotation_ids;
 
 // The rotation read cyclically from its smallest id, so that two rotations
 // compare as cyclic orders.

@@ -20,14 +20,9 @@ using namespace draw_test;
 
 namespace {
 
-std::string temp_path(const std::string& name) { return ::testing::TempDir() + "kgl_draw_export_" + name; }
+using kgl_test::file_text;
 
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream os;
-  os << in.rdbuf();
-  return os.str();
-}
+std::string export_path(const std::string& name) { return ::testing::TempDir() + "kgl_draw_export_" + name; }
 
 bool exists(const std::string& path) { return std::ifstream(path).good(); }
 
@@ -37,7 +32,7 @@ bool have_tool(const std::string& name) {
 
 // Runs a command; its exit status, with standard error into err.
 int run(const std::string& command, std::string& err) {
-  const std::string err_path = temp_path("stderr.txt");
+  const std::string err_path = export_path("stderr.txt");
   int status = std::system((command + " 2>" + err_path).c_str());
   err = file_text(err_path);
   std::remove(err_path.c_str());
@@ -337,7 +332,7 @@ TEST(PlainExport, FixtureExactText) {
   draw_undi_graph D;
   listing_fixture(D);
   EXPECT_EQ(plain_of(D), kPlainListing);
-  const std::string path = temp_path("fixture.txt");
+  const std::string path = export_path("fixture.txt");
   ASSERT_TRUE(D.export_to_plain_file(path));
   EXPECT_EQ(file_text(path), kPlainListing);
   std::remove(path.c_str());
@@ -347,7 +342,7 @@ TEST(XmlExport, FixtureExactText) {
   draw_undi_graph D;
   listing_fixture(D);
   EXPECT_EQ(xml_of(D), kXmlDocument);
-  const std::string path = temp_path("fixture.xml");
+  const std::string path = export_path("fixture.xml");
   ASSERT_TRUE(D.export_to_xml(path));
   EXPECT_EQ(file_text(path), kXmlDocument);
   std::remove(path.c_str());
@@ -399,7 +394,7 @@ TEST(Exports, EmptyDrawing) {
 TEST(Exports, NamedFilesThatCannotBeWrittenGiveFalse) {
   draw_undi_graph D;
   fig_fixture(D);
-  const std::string path = temp_path("no/such/folder/x");
+  const std::string path = export_path("no/such/folder/x");
   EXPECT_FALSE(D.export_to_plain_file(path));
   EXPECT_FALSE(D.export_to_fig(path, false, 0.4f, 1.0f));
   EXPECT_FALSE(D.export_to_xml(path));
@@ -409,7 +404,7 @@ TEST(Exports, NamedFilesThatCannotBeWrittenGiveFalse) {
     EXPECT_FALSE(D.export_to_fig("/dev/full"));
     EXPECT_FALSE(D.export_to_xml("/dev/full"));
   }
-  const std::string fig = temp_path("named.fig");
+  const std::string fig = export_path("named.fig");
   EXPECT_TRUE(D.export_to_fig(fig, true, 0.4f, 1.0f));
   EXPECT_EQ(file_text(fig), fig_of(D, true));
   std::remove(fig.c_str());
@@ -433,7 +428,7 @@ TEST(ExportsDeathTest, EdgeAtANodeOfNoShape) {
 
 // A random drawing: random shapes and sizes, edges with and without bends,
 // directions, labels.
-void random_drawing(draw_undi_graph& D, unsigned seed, int n, int m) {
+void random_styled_drawing(draw_undi_graph& D, unsigned seed, int n, int m) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> coord(0, 200), size(1, 12);
   std::vector<node> V;
@@ -475,7 +470,7 @@ std::vector<std::pair<std::string, std::string>> fig_files() {
   hostile_labels(H);
   add("hostile", H, false);
   draw_undi_graph R;
-  random_drawing(R, 3, 30, 50);
+  random_styled_drawing(R, 3, 30, 50);
   add("random", R, false);
   add("random_spline", R, true);
   draw_undi_graph E;
@@ -494,8 +489,8 @@ TEST(ExportTools, Fig2devTurnsEveryFigFileIntoSvg) {
   if (!have_tool("fig2dev")) GTEST_SKIP() << "fig2dev is not installed";
   for (const auto& [name, text] : fig_files()) {
     SCOPED_TRACE(name);
-    const std::string fig = temp_path(name + ".fig");
-    const std::string svg = temp_path(name + ".svg");
+    const std::string fig = export_path(name + ".fig");
+    const std::string svg = export_path(name + ".svg");
     {
       std::ofstream out(fig, std::ios::binary);
       out << text;
@@ -553,11 +548,11 @@ TEST(ExportTools, XmllintValidatesEveryXmlFile) {
   N.new_node(point(1, 1));
   files.emplace_back("one_node", xml_of(N));
   draw_undi_graph R;
-  random_drawing(R, 5, 40, 80);
+  random_styled_drawing(R, 5, 40, 80);
   files.emplace_back("random", xml_of(R));
   for (const auto& [name, text] : files) {
     SCOPED_TRACE(name);
-    const std::string path = temp_path(name + ".xml");
+    const std::string path = export_path(name + ".xml");
     {
       std::ofstream out(path, std::ios::binary);
       out << text;

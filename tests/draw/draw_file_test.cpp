@@ -23,16 +23,10 @@ using namespace draw_test;
 namespace {
 
 using kgl_test::fatal_error;
+using kgl_test::file_text;
 using kgl_test::throwing_handler;
 
-std::string temp_path(const std::string& name) { return ::testing::TempDir() + "kgl_draw_file_" + name; }
-
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream os;
-  os << in.rdbuf();
-  return os.str();
-}
+std::string draw_file_path(const std::string& name) { return ::testing::TempDir() + "kgl_draw_file_" + name; }
 
 void put_file(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
@@ -214,7 +208,7 @@ TEST(DrawSectionWrite, FailingStreamIsReported) {
 TEST(DrawFile, FileIsGraphSectionThenDrawingSection) {
   draw_undi_graph D;
   two_node_fixture(D);
-  const std::string path = temp_path("fixture.draw");
+  const std::string path = draw_file_path("fixture.draw");
   ASSERT_TRUE(D.write(path));
   EXPECT_EQ(file_text(path), graph_section_of(D) + kTwoNodeSection);
 
@@ -229,7 +223,7 @@ TEST(DrawFile, ScaleIsNotStored) {
   two_node_fixture(D);
   D.set_scale_value(1.0);
   D.fig_node_labels_off();
-  const std::string path = temp_path("scale.draw");
+  const std::string path = draw_file_path("scale.draw");
   ASSERT_TRUE(D.write(path));
   draw_undi_graph R;
   ASSERT_TRUE(R.read(path));
@@ -242,12 +236,12 @@ TEST(DrawFile, ScaleIsNotStored) {
 TEST(DrawFile, UnopenableFilesGiveFalseAndChangeNothing) {
   draw_undi_graph D;
   two_node_fixture(D);
-  EXPECT_FALSE(D.write(temp_path("no/such/folder/x.draw")));
+  EXPECT_FALSE(D.write(draw_file_path("no/such/folder/x.draw")));
   draw_undi_graph R;
   two_node_fixture(R);
   R.set_scale_value(2.5);
   const draw_undi_graph before(R);
-  EXPECT_FALSE(R.read(temp_path("no_such_file.draw")));
+  EXPECT_FALSE(R.read(draw_file_path("no_such_file.draw")));
   EXPECT_FALSE(R.read(::testing::TempDir()));
   expect_same_drawing(before, R);
 }
@@ -396,7 +390,7 @@ TEST(DrawLabels, RandomLabelsComeBackThroughTheFile) {
     if (prev != NULL_NODE) D.set_label(add_edge(D, prev, v), s + "!");
     prev = v;
   }
-  const std::string path = temp_path("labels.draw");
+  const std::string path = draw_file_path("labels.draw");
   ASSERT_TRUE(D.write(path));
   draw_undi_graph R;
   ASSERT_TRUE(R.read(path));
@@ -419,7 +413,7 @@ TEST(DrawLabels, RandomLabelsComeBackThroughTheFile) {
 
 // Nodes with ids that leave gaps, loops, parallel edges, every direction,
 // every shape, random doubles over many magnitudes, bends.
-void random_drawing(draw_undi_graph& D, unsigned seed, int n, int m) {
+void random_record_drawing(draw_undi_graph& D, unsigned seed, int n, int m) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<double> unit(-1, 1);
   std::uniform_int_distribution<int> exponent(-8, 8);
@@ -467,8 +461,8 @@ TEST(DrawFileRoundTrip, RandomDrawingsKeepEveryRecord) {
   for (size sz : {size{1, 0}, size{2, 1}, size{5, 12}, size{40, 90}, size{200, 500}}) {
     SCOPED_TRACE(sz.n);
     draw_undi_graph D;
-    random_drawing(D, seed++, sz.n, sz.m);
-    const std::string path = temp_path("random.draw");
+    random_record_drawing(D, seed++, sz.n, sz.m);
+    const std::string path = draw_file_path("random.draw");
     ASSERT_TRUE(D.write(path));
     draw_undi_graph R;
     ASSERT_TRUE(R.read(path));
@@ -658,7 +652,7 @@ TEST(DrawFile, MalformedFilesLeaveTheDrawingAsItWas) {
        kReader + "no node with id 9"},
   };
   throwing_handler guard;
-  const std::string path = temp_path("bad.draw");
+  const std::string path = draw_file_path("bad.draw");
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
     put_file(path, r.text);
@@ -778,7 +772,7 @@ TEST(DrawFile, TheGlobalLocaleDoesNotReachTheFile) {
   two_node_fixture(D);
   D.set_center(D.find_node(1), point(123456, -98765.5));
   kgl_test::global_locale grouping(kgl_test::digit_grouping_locale());
-  const std::string path = temp_path("locale.draw");
+  const std::string path = draw_file_path("locale.draw");
   ASSERT_TRUE(D.write(path));
   EXPECT_EQ(file_text(path).find("123,456"), std::string::npos);
   draw_undi_graph R;

@@ -9,29 +9,21 @@
 
 #include "_zx4_draw_undi_graph.h"
 #include "certificates.h"
+#include "draw_checks.h"
 #include "test_support.h"
 
 namespace {
 
-std::vector<point> vec(const list<point>& L) { return L.to_vector(); }
+using draw_test::add_edge;
+using draw_test::expect_near;
+using draw_test::to_vector;
 
-node add_node(draw_undi_graph& D, point c, double w = 5, double h = 5, int shape = SHAPE_RECTANGLE) {
+node sized_node(draw_undi_graph& D, point c, double w = 5, double h = 5, int shape = SHAPE_RECTANGLE) {
   node v = D.new_node(c);
   D.set_width(v, w);
   D.set_height(v, h);
   D.set_shape(v, shape);
   return v;
-}
-
-edge add_edge(draw_undi_graph& D, node v, node w, std::vector<point> bends = {}) {
-  list<point> B;
-  for (const point& p : bends) B.append(p);
-  return D.new_edge(v, w, B);
-}
-
-void expect_near(const point& p, const point& q, double tol = 1e-12) {
-  EXPECT_NEAR(p.xcoord(), q.xcoord(), tol) << p << " vs " << q;
-  EXPECT_NEAR(p.ycoord(), q.ycoord(), tol) << p << " vs " << q;
 }
 
 // ---------------------------------------------------------------- outlines
@@ -64,19 +56,19 @@ TEST(DrawOutline, WhereAnEdgeLeavesItsNodeByShape) {
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
     draw_undi_graph D;
-    node v = add_node(D, point(0, 0), r.w, r.h, r.shape);
-    node w = add_node(D, r.towards, 0.5, 0.5);
+    node v = sized_node(D, point(0, 0), r.w, r.h, r.shape);
+    node w = sized_node(D, r.towards, 0.5, 0.5);
     edge out = add_edge(D, v, w);
     edge in = add_edge(D, w, v);  // seen from the target end
-    expect_near(D.intersection_edge_node(out, v), r.expected);
-    expect_near(D.intersection_edge_node(in, v), r.expected);
+    expect_near(D.intersection_edge_node(out, v), r.expected, 1e-12);
+    expect_near(D.intersection_edge_node(in, v), r.expected, 1e-12);
   }
 }
 
 TEST(DrawOutline, FollowsAnchorsAndBends) {
   draw_undi_graph D;
-  node v = add_node(D, point(0, 0), 4, 2);
-  node w = add_node(D, point(20, 20), 2, 2);
+  node v = sized_node(D, point(0, 0), 4, 2);
+  node w = sized_node(D, point(20, 20), 2, 2);
   // The first bend decides the direction, not the far centre.
   edge e = add_edge(D, v, w, {point(0, 20), point(20, 0)});
   EXPECT_EQ(D.intersection_edge_node(e, v), point(0, 1));
@@ -98,8 +90,8 @@ TEST(DrawOutline, NodesWithoutExtentAreTheirCentre) {
   for (int shape : {SHAPE_ELLIPSE, SHAPE_RECTANGLE, SHAPE_TRIANGLE}) {
     for (auto wh : {std::make_pair(0.0, 3.0), std::make_pair(3.0, 0.0), std::make_pair(0.0, 0.0)}) {
       draw_undi_graph D;
-      node v = add_node(D, point(1, 2), wh.first, wh.second, shape);
-      node w = add_node(D, point(9, 9));
+      node v = sized_node(D, point(1, 2), wh.first, wh.second, shape);
+      node w = sized_node(D, point(9, 9));
       edge e = add_edge(D, v, w);
       EXPECT_EQ(D.intersection_edge_node(e, v), point(1, 2));
       EXPECT_TRUE(D.node_contains_point(v, point(1, 2)));
@@ -112,8 +104,8 @@ TEST(DrawOutline, MissedTrapezoidGivesTheOrigin) {
   // The far centre lies outside the triangle but inside the trapezoid that
   // stands for its outline, so the segment never leaves the outline.
   draw_undi_graph D;
-  node v = add_node(D, point(10, 10), 4, 4, SHAPE_TRIANGLE);
-  node w = add_node(D, point(10.2, 11.9), 0.1, 0.1);
+  node v = sized_node(D, point(10, 10), 4, 4, SHAPE_TRIANGLE);
+  node w = sized_node(D, point(10.2, 11.9), 0.1, 0.1);
   edge e = add_edge(D, v, w);
   ASSERT_FALSE(D.node_contains_point(v, point(10.2, 11.9)));
   EXPECT_EQ(D.intersection_edge_node(e, v), point(0, 0));
@@ -121,8 +113,8 @@ TEST(DrawOutline, MissedTrapezoidGivesTheOrigin) {
 
 TEST(DrawOutlineDeathTest, UnknownShapeIsFatal) {
   draw_undi_graph D;
-  node v = add_node(D, point(0, 0), 4, 2, 3);
-  node w = add_node(D, point(10, 0));
+  node v = sized_node(D, point(0, 0), 4, 2, 3);
+  node w = sized_node(D, point(10, 0));
   edge e = add_edge(D, v, w);
   EXPECT_FALSE(D.node_contains_point(v, point(0, 0)));
   EXPECT_DEATH(D.intersection_edge_node(e, v),
@@ -149,15 +141,15 @@ TEST(DrawHits, NodeContainsPointByShape) {
   };
   for (const row& r : rows) {
     draw_undi_graph D;
-    node v = add_node(D, point(10, 10), 4, 2, r.shape);
+    node v = sized_node(D, point(10, 10), 4, 2, r.shape);
     EXPECT_EQ(D.node_contains_point(v, r.p), r.inside) << "shape " << r.shape << " " << r.p;
   }
 }
 
 TEST(DrawHits, NodeAtPointTakesTheFirstInNodeOrder) {
   draw_undi_graph D;
-  node a = add_node(D, point(0, 0), 4, 4);
-  node b = add_node(D, point(1, 0), 4, 4, SHAPE_ELLIPSE);
+  node a = sized_node(D, point(0, 0), 4, 4);
+  node b = sized_node(D, point(1, 0), 4, 4, SHAPE_ELLIPSE);
   EXPECT_EQ(D.node_at_point(point(1, 0)), a);
   EXPECT_EQ(D.node_at_point(point(2.5, 0)), b);
   EXPECT_EQ(D.node_at_point(point(5, 5)), NULL_NODE);
@@ -165,9 +157,9 @@ TEST(DrawHits, NodeAtPointTakesTheFirstInNodeOrder) {
 
 TEST(DrawHits, EdgesAndBendsWithinTheirTolerances) {
   draw_undi_graph D;
-  node a = add_node(D, point(0, 0));
-  node b = add_node(D, point(10, 0));
-  node c = add_node(D, point(0, 10));
+  node a = sized_node(D, point(0, 0));
+  node b = sized_node(D, point(10, 0));
+  node c = sized_node(D, point(0, 10));
   edge e = add_edge(D, a, b);
   edge f = add_edge(D, a, c, {point(5, 10)});
   EXPECT_TRUE(D.edge_contains_point(e, point(4, 0.0099)));
@@ -202,40 +194,40 @@ TEST(DrawHits, EdgesAndBendsWithinTheirTolerances) {
 
 TEST(DrawCrossings, IntersectionsOfTwoEdges) {
   draw_undi_graph D;
-  node a = add_node(D, point(0, 0));
-  node b = add_node(D, point(4, 4));
-  node c = add_node(D, point(0, 4));
-  node d = add_node(D, point(4, 0));
+  node a = sized_node(D, point(0, 0));
+  node b = sized_node(D, point(4, 4));
+  node c = sized_node(D, point(0, 4));
+  node d = sized_node(D, point(4, 0));
   edge ab = add_edge(D, a, b);
   edge cd = add_edge(D, c, d);
-  EXPECT_EQ(vec(D.intersections(ab, cd)), std::vector<point>({point(2, 2)}));
-  EXPECT_EQ(vec(D.intersections(cd, ab)), std::vector<point>({point(2, 2)}));
+  EXPECT_EQ(to_vector(D.intersections(ab, cd)), std::vector<point>({point(2, 2)}));
+  EXPECT_EQ(to_vector(D.intersections(cd, ab)), std::vector<point>({point(2, 2)}));
   // Sharing an end node only: the common centre is no crossing.
   edge ac = add_edge(D, a, c);
   EXPECT_TRUE(D.intersections(ab, ac).empty());
   // A zigzag meets a straight edge twice, listed along the zigzag; a crossing
   // at a bend is met by both segments there, and both stay.
-  node p = add_node(D, point(-1, 1));
-  node q = add_node(D, point(5, 1));
+  node p = sized_node(D, point(-1, 1));
+  node q = sized_node(D, point(5, 1));
   edge zig = add_edge(D, p, q, {point(1, 3), point(3, -1)});
-  node s = add_node(D, point(-1, 2));
-  node t = add_node(D, point(5, 2));
+  node s = sized_node(D, point(-1, 2));
+  node t = sized_node(D, point(5, 2));
   edge flat = add_edge(D, s, t);
-  std::vector<point> I = vec(D.intersections(zig, flat));
+  std::vector<point> I = to_vector(D.intersections(zig, flat));
   ASSERT_EQ(I.size(), 2u);
-  expect_near(I[0], point(0, 2));
-  expect_near(I[1], point(1.5, 2));
-  edge through_bend = add_edge(D, add_node(D, point(-1, 3)), add_node(D, point(5, 3)));
-  EXPECT_EQ(vec(D.intersections(zig, through_bend)), std::vector<point>({point(1, 3), point(1, 3)}));
+  expect_near(I[0], point(0, 2), 1e-12);
+  expect_near(I[1], point(1.5, 2), 1e-12);
+  edge through_bend = add_edge(D, sized_node(D, point(-1, 3)), sized_node(D, point(5, 3)));
+  EXPECT_EQ(to_vector(D.intersections(zig, through_bend)), std::vector<point>({point(1, 3), point(1, 3)}));
 }
 
 TEST(DrawCrossings, PointsCloserThanATenThousandthMerge) {
   draw_undi_graph D;
-  add_edge(D, add_node(D, point(0, -5)), add_node(D, point(0, 5)));
-  add_edge(D, add_node(D, point(-5, 0)), add_node(D, point(5, 0)));
-  add_edge(D, add_node(D, point(-5, 5e-5)), add_node(D, point(5, 5e-5)));
-  add_edge(D, add_node(D, point(-5, 3)), add_node(D, point(5, 3)));
-  EXPECT_EQ(vec(D.crossings()), std::vector<point>({point(0, 0), point(0, 3)}));
+  add_edge(D, sized_node(D, point(0, -5)), sized_node(D, point(0, 5)));
+  add_edge(D, sized_node(D, point(-5, 0)), sized_node(D, point(5, 0)));
+  add_edge(D, sized_node(D, point(-5, 5e-5)), sized_node(D, point(5, 5e-5)));
+  add_edge(D, sized_node(D, point(-5, 3)), sized_node(D, point(5, 3)));
+  EXPECT_EQ(to_vector(D.crossings()), std::vector<point>({point(0, 0), point(0, 3)}));
 }
 
 // The crossings by their definition: every pair of edges in edge order, each
@@ -266,7 +258,7 @@ TEST(DrawCrossings, AgreeWithTheDefinitionOnRandomDrawings) {
   for (int round = 0; round < 40; ++round) {
     draw_undi_graph D;
     std::vector<node> V;
-    for (int i = 0; i < 15; ++i) V.push_back(add_node(D, point(grid(gen), grid(gen))));
+    for (int i = 0; i < 15; ++i) V.push_back(sized_node(D, point(grid(gen), grid(gen))));
     std::uniform_int_distribution<int> pick(0, static_cast<int>(V.size()) - 1);
     for (int i = 0; i < 25; ++i) {
       std::vector<point> B;
@@ -274,7 +266,7 @@ TEST(DrawCrossings, AgreeWithTheDefinitionOnRandomDrawings) {
       add_edge(D, V[pick(gen)], V[pick(gen)], B);
     }
     list<point> C = D.crossings();
-    ASSERT_EQ(vec(C), vec(crossings_by_definition(D))) << "round " << round;
+    ASSERT_EQ(to_vector(C), to_vector(crossings_by_definition(D))) << "round " << round;
     found += C.size();
   }
   EXPECT_GT(found, 400);
@@ -291,12 +283,12 @@ TEST(DrawMetrics, BoundingBox) {
   EXPECT_EQ(D.area(), 0);
   EXPECT_EQ(D.center(), point(0, 0));
 
-  node a = add_node(D, point(10, 10), 4, 2, SHAPE_ELLIPSE);
+  node a = sized_node(D, point(10, 10), 4, 2, SHAPE_ELLIPSE);
   D.bounding_box(x0, x1, y0, y1);
   EXPECT_EQ(std::vector<double>({x0, x1, y0, y1}), std::vector<double>({8, 12, 9, 11}));
 
   // Bends count, anchors and labels do not.
-  node b = add_node(D, point(20, 10), 2, 2);
+  node b = sized_node(D, point(20, 10), 2, 2);
   edge e = add_edge(D, a, b, {point(15, 30)});
   D.set_anchor_source(e, point(-50, 0));
   D.set_label_position(b, point(100, 100));
@@ -322,8 +314,8 @@ TEST(DrawMetrics, BendsAndLengths) {
   EXPECT_EQ(D.max_node_size(), 0);
   EXPECT_EQ(D.screen_ratio(), 0);
 
-  node a = add_node(D, point(0, 0), 3, 7);
-  node b = add_node(D, point(3, 4), 5, 2);
+  node a = sized_node(D, point(0, 0), 3, 7);
+  node b = sized_node(D, point(3, 4), 5, 2);
   edge straight = add_edge(D, a, b);                                       // length 5, no bends
   edge bent = add_edge(D, a, b, {point(0, 4)});                            // 4 + 3, one bend
   edge loop = add_edge(D, a, a, {point(0, 2), point(2, 2), point(2, 0)});  // 2 * 4, three bends
@@ -348,9 +340,9 @@ TEST(DrawMetrics, BendsAndLengths) {
 
 TEST(DrawExternalStart, TopNodeLeavesByTheEdgeBeforeNorth) {
   draw_undi_graph D;
-  node t = add_node(D, point(0, 10));
-  node l = add_node(D, point(-5, 0));
-  node r = add_node(D, point(5, 0));
+  node t = sized_node(D, point(0, 10));
+  node l = sized_node(D, point(-5, 0));
+  node r = sized_node(D, point(5, 0));
   add_edge(D, t, l);
   edge tr = add_edge(D, t, r);
   node a = nullptr;
@@ -363,8 +355,8 @@ TEST(DrawExternalStart, TopNodeLeavesByTheEdgeBeforeNorth) {
 
 TEST(DrawExternalStart, TopBendLeavesTowardsTheEndOfTheSmallerClockwiseTurn) {
   draw_undi_graph D;
-  node u = add_node(D, point(0, 0));
-  node w = add_node(D, point(10, 0));
+  node u = sized_node(D, point(0, 0));
+  node w = sized_node(D, point(10, 0));
   // The top is the bend (0, 10), the first of two equally high ones; before
   // it from the source lies u straight below, from the target the bend east.
   edge e0 = add_edge(D, u, w, {point(0, 10), point(10, 10)});
@@ -376,8 +368,8 @@ TEST(DrawExternalStart, TopBendLeavesTowardsTheEndOfTheSmallerClockwiseTurn) {
   // Mirrored: the top bend (10, 10) has its source straight below and the
   // bend west of it before it from the target.
   draw_undi_graph M;
-  node u2 = add_node(M, point(10, 0));
-  node w2 = add_node(M, point(0, 0));
+  node u2 = sized_node(M, point(10, 0));
+  node w2 = sized_node(M, point(0, 0));
   edge e2 = add_edge(M, u2, w2, {point(10, 10), point(0, 10)});
   M.external_start(a, e);
   EXPECT_EQ(e, e2);
@@ -392,8 +384,8 @@ TEST(DrawExternalStart, NoneWithoutEdgesAtTheTop) {
   EXPECT_EQ(a, NULL_NODE);
   EXPECT_EQ(e, NULL_EDGE);
 
-  node top = add_node(D, point(0, 10));
-  add_edge(D, add_node(D, point(0, 0)), add_node(D, point(5, 0)));
+  node top = sized_node(D, point(0, 10));
+  add_edge(D, sized_node(D, point(0, 0)), sized_node(D, point(5, 0)));
   a = nullptr;
   e = nullptr;
   D.external_start(a, e);
@@ -410,9 +402,9 @@ struct boxed {
   node a, b, c;
   edge ab, ac;
   boxed() {
-    a = add_node(D, point(0, 0), 2, 2);
-    b = add_node(D, point(10, 0), 2, 2);
-    c = add_node(D, point(10, 10), 2, 2);
+    a = sized_node(D, point(0, 0), 2, 2);
+    b = sized_node(D, point(10, 0), 2, 2);
+    c = sized_node(D, point(10, 10), 2, 2);
     ab = add_edge(D, a, b);
     D.set_anchor_source(ab, point(1, 0));
     D.set_anchor_target(ab, point(-1, 0));
@@ -431,7 +423,7 @@ TEST(DrawCertificates, AGoodDrawingPasses) {
   EXPECT_TRUE(g.all_hold());
   EXPECT_EQ(kgl_test::drawn_line(g.D, g.ac), std::vector<point>({point(0, 1), point(0, 10), point(9, 10)}));
   // Two edges leaving one anchor point are no crossing.
-  node d = add_node(g.D, point(5, -5), 2, 2);
+  node d = sized_node(g.D, point(5, -5), 2, 2);
   edge ad = add_edge(g.D, g.a, d, {point(1, -5)});
   g.D.set_anchor_source(ad, point(1, 0));
   g.D.set_anchor_target(ad, point(-1, 0));
@@ -465,13 +457,13 @@ TEST(DrawCertificates, EachFaultIsCaught) {
   }
   {
     boxed g;
-    add_node(g.D, point(5, 0.5), 2, 2);
+    sized_node(g.D, point(5, 0.5), 2, 2);
     EXPECT_TRUE(kgl_test::boxes_hold(g.D));
     EXPECT_FALSE(kgl_test::no_segment_enters_a_box(g.D));
   }
   {
     boxed g;
-    edge ve = add_edge(g.D, add_node(g.D, point(5, -5), 2, 2), add_node(g.D, point(5, 5), 2, 2));
+    edge ve = add_edge(g.D, sized_node(g.D, point(5, -5), 2, 2), sized_node(g.D, point(5, 5), 2, 2));
     g.D.set_anchor_source(ve, point(0, 1));
     g.D.set_anchor_target(ve, point(0, -1));
     EXPECT_TRUE(kgl_test::edges_are_orthogonal_and_attached(g.D));

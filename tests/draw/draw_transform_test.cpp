@@ -9,22 +9,14 @@
 #include <vector>
 
 #include "_zx4_draw_undi_graph.h"
+#include "draw_checks.h"
 #include "test_support.h"
 
 namespace {
 
-std::vector<point> vec(const list<point>& L) { return L.to_vector(); }
-
-edge add_edge(draw_undi_graph& D, node v, node w, std::vector<point> bends = {}) {
-  list<point> B;
-  for (const point& p : bends) B.append(p);
-  return D.new_edge(v, w, B);
-}
-
-void expect_near(const point& p, const point& q, double tol = 1e-9) {
-  EXPECT_NEAR(p.xcoord(), q.xcoord(), tol) << p << " vs " << q;
-  EXPECT_NEAR(p.ycoord(), q.ycoord(), tol) << p << " vs " << q;
-}
+using draw_test::add_edge;
+using draw_test::expect_near;
+using draw_test::to_vector;
 
 // A small drawing with every kind of point set to something distinct:
 // centres, node labels, bends, anchors, edge labels.
@@ -88,7 +80,7 @@ TEST(DrawDefaults, NewEdgeTakesItsLabelPositionOnItsBends) {
   node b = D.new_node(point(10, 0));
   edge e = D.new_edge(b, a, list<point>({point(10, 8), point(0, 8)}), 40);
   // Bends given from b, stored from the source b.
-  EXPECT_EQ(vec(D.bends(e)), std::vector<point>({point(10, 8), point(0, 8)}));
+  EXPECT_EQ(to_vector(D.bends(e)), std::vector<point>({point(10, 8), point(0, 8)}));
   EXPECT_EQ(D.label(e), "40");
   EXPECT_EQ(D.anchor_source(e), point(0.5, -0.5));
   EXPECT_EQ(D.anchor_target(e), point(0.5, -0.5));
@@ -100,7 +92,7 @@ TEST(DrawDefaults, NewEdgeTakesItsLabelPositionOnItsBends) {
 
   // Bends given from the positional end v1, which is the source.
   edge f = D.new_edge(a, e, b, list<point>({point(0, -3), point(10, -3)}), AUTO_ID, 0);
-  EXPECT_EQ(vec(D.bends(f)), std::vector<point>({point(0, -3), point(10, -3)}));
+  EXPECT_EQ(to_vector(D.bends(f)), std::vector<point>({point(0, -3), point(10, -3)}));
   EXPECT_EQ(D.label_position(f), point(5, -1.5));
   EXPECT_EQ(D.id(f), 41);
 }
@@ -136,7 +128,7 @@ TEST(DrawTransform, TranslateByDirectionCode) {
     EXPECT_EQ(s.D.center(s.a), r.centre) << r.direction;
     EXPECT_EQ(s.D.center(s.b), point(40, 60) + by);
     EXPECT_EQ(s.D.label_position(s.a), point(13, 6) + by);
-    EXPECT_EQ(vec(s.D.bends(s.e)), std::vector<point>({point(25, 10) + by, point(25, 60) + by}));
+    EXPECT_EQ(to_vector(s.D.bends(s.e)), std::vector<point>({point(25, 10) + by, point(25, 60) + by}));
     EXPECT_EQ(s.D.label_position(s.e), point(26, 30) + by);
     EXPECT_EQ(s.D.anchor_source(s.e), point(1, 2));
     EXPECT_EQ(s.D.anchor_target(s.e), point(-5, 0));
@@ -150,7 +142,7 @@ TEST(DrawTransform, RotationTurnsAbsolutePointsAndLeavesAnchors) {
   EXPECT_EQ(s.D.center(c), point(0, 1));
   EXPECT_EQ(s.D.center(s.a), point(-10, 10));
   EXPECT_EQ(s.D.label_position(s.a), point(-6, 13));
-  EXPECT_EQ(vec(s.D.bends(s.e)), std::vector<point>({point(-10, 25), point(-60, 25)}));
+  EXPECT_EQ(to_vector(s.D.bends(s.e)), std::vector<point>({point(-10, 25), point(-60, 25)}));
   EXPECT_EQ(s.D.label_position(s.e), point(-30, 26));
   // The quirk: anchors and sizes stay as they were.
   EXPECT_EQ(s.D.anchor_source(s.e), point(1, 2));
@@ -161,8 +153,8 @@ TEST(DrawTransform, RotationTurnsAbsolutePointsAndLeavesAnchors) {
   sample t;
   t.D.rotate(0.3, point(5, -2));
   t.D.rotate(-0.3, point(5, -2));
-  expect_near(t.D.center(t.b), point(40, 60));
-  expect_near(t.D.bends(t.e).back(), point(25, 60));
+  expect_near(t.D.center(t.b), point(40, 60), 1e-9);
+  expect_near(t.D.bends(t.e).back(), point(25, 60), 1e-9);
 }
 
 TEST(DrawTransform, Mirrors) {
@@ -173,13 +165,13 @@ TEST(DrawTransform, Mirrors) {
   EXPECT_EQ(s.D.label_position(s.a), point(7, 6));
   EXPECT_EQ(s.D.anchor_source(s.e), point(-1, 2));
   EXPECT_EQ(s.D.anchor_target(s.e), point(5, 0));
-  EXPECT_EQ(vec(s.D.bends(s.e)), std::vector<point>({point(-5, 10), point(-5, 60)}));
+  EXPECT_EQ(to_vector(s.D.bends(s.e)), std::vector<point>({point(-5, 10), point(-5, 60)}));
   EXPECT_EQ(s.D.label_position(s.e), point(-6, 30));
 
   sample t;
   t.D.set_bends(t.e, list<point>({point(3, 12)}));
   t.D.mirror_y(point(0, 10));
-  EXPECT_EQ(vec(t.D.bends(t.e)), std::vector<point>({point(3, 8)}));
+  EXPECT_EQ(to_vector(t.D.bends(t.e)), std::vector<point>({point(3, 8)}));
   EXPECT_EQ(t.D.center(t.b), point(40, -40));
   EXPECT_EQ(t.D.label_position(t.a), point(13, 14));
   EXPECT_EQ(t.D.anchor_source(t.e), point(1, -2));
@@ -202,7 +194,7 @@ TEST(DrawScale, ToOneFromTen) {
   EXPECT_EQ(D.center(a), point(4, 6));
   EXPECT_EQ(D.label_position(a), point(4, 6));
   EXPECT_EQ(D.center(b), point(0, 0));
-  EXPECT_EQ(vec(D.bends(e)), std::vector<point>({point(2.5, 1)}));
+  EXPECT_EQ(to_vector(D.bends(e)), std::vector<point>({point(2.5, 1)}));
   EXPECT_EQ(D.anchor_source(e), point(0.5, 0));
   EXPECT_EQ(D.anchor_target(e), point(0, -1));
   EXPECT_EQ(D.width(a), 4);
@@ -219,12 +211,12 @@ TEST(DrawScale, ApplyAndRemoveAreGridToDrawingUnitsAndBack) {
   D.apply_scale();
   EXPECT_EQ(D.center(a), point(40, 60));
   EXPECT_EQ(D.center(b), point(10, 10));
-  EXPECT_EQ(vec(D.bends(e)), std::vector<point>({point(40, 10)}));
+  EXPECT_EQ(to_vector(D.bends(e)), std::vector<point>({point(40, 10)}));
   EXPECT_EQ(D.anchor_source(e), point(5, 0));
   D.remove_scale();
   EXPECT_EQ(D.center(a), point(3, 5));
   EXPECT_EQ(D.center(b), point(0, 0));
-  EXPECT_EQ(vec(D.bends(e)), std::vector<point>({point(3, 0)}));
+  EXPECT_EQ(to_vector(D.bends(e)), std::vector<point>({point(3, 0)}));
   EXPECT_EQ(D.anchor_source(e), point(0.5, 0));
   EXPECT_EQ(D.scale(), 10.0);
 }
@@ -282,19 +274,19 @@ TEST(DrawScale, RoundTripsRestoreEveryPoint) {
   EXPECT_EQ(D.scale(), 10.0);
   for (node v : D.nodes()) {
     node w = before.find_node(D.id(v));
-    expect_near(D.center(v), before.center(w));
-    expect_near(D.label_position(v), before.label_position(w));
+    expect_near(D.center(v), before.center(w), 1e-9);
+    expect_near(D.label_position(v), before.label_position(w), 1e-9);
     EXPECT_EQ(D.width(v), before.width(w));
   }
   for (edge e : D.edges()) {
     edge f = before.find_edge(D.id(e));
-    std::vector<point> B = vec(D.bends(e));
-    std::vector<point> C = vec(before.bends(f));
+    std::vector<point> B = to_vector(D.bends(e));
+    std::vector<point> C = to_vector(before.bends(f));
     ASSERT_EQ(B.size(), C.size());
-    for (std::size_t i = 0; i < B.size(); ++i) expect_near(B[i], C[i]);
-    expect_near(D.anchor_source(e), before.anchor_source(f));
-    expect_near(D.anchor_target(e), before.anchor_target(f));
-    expect_near(D.label_position(e), before.label_position(f));
+    for (std::size_t i = 0; i < B.size(); ++i) expect_near(B[i], C[i], 1e-9);
+    expect_near(D.anchor_source(e), before.anchor_source(f), 1e-9);
+    expect_near(D.anchor_target(e), before.anchor_target(f), 1e-9);
+    expect_near(D.label_position(e), before.label_position(f), 1e-9);
   }
 }
 
@@ -321,7 +313,7 @@ TEST(DrawRecords, ReplacingRecordsByValueKeepsPositions) {
   r.anchor_source = point(0, 0);
   r.label = "E";
   s.D.set_edge_info_by_value(s.e, r);
-  EXPECT_EQ(vec(s.D.bends(s.e)), std::vector<point>({point(25, 10), point(25, 60)}));
+  EXPECT_EQ(to_vector(s.D.bends(s.e)), std::vector<point>({point(25, 10), point(25, 60)}));
   EXPECT_EQ(s.D.label_position(s.e), point(26, 30));
   EXPECT_EQ(s.D.anchor_source(s.e), point(0, 0));
   EXPECT_EQ(s.D.label(s.e), "E");
@@ -378,7 +370,7 @@ TEST(DrawCopyGeometry, TakesCentresBendsAndAnchorsByIds) {
   EXPECT_EQ(s.D.center(s.a), point(1, 1));
   EXPECT_EQ(s.D.center(s.b), point(2, 3));
   EXPECT_EQ(s.D.label_position(s.a), point(1, 1));
-  EXPECT_EQ(vec(s.D.bends(s.e)), std::vector<point>({point(1, 3)}));
+  EXPECT_EQ(to_vector(s.D.bends(s.e)), std::vector<point>({point(1, 3)}));
   EXPECT_EQ(s.D.anchor_source(s.e), point(0.5, 0));
   EXPECT_EQ(s.D.anchor_target(s.e), point(0, -0.5));
   EXPECT_EQ(s.D.label_position(s.e), s.D.default_label_position(s.e));
@@ -402,7 +394,7 @@ TEST(DrawCopyGeometry, AnEdgeRunningTheOtherWaySwapsAnchorsAndBends) {
   here.copy_geometry(there);
   EXPECT_EQ(here.center(a), point(10, 0));
   EXPECT_EQ(here.center(b), point(0, 10));
-  EXPECT_EQ(vec(here.bends(e)), std::vector<point>({point(5, 0), point(0, 0)}));
+  EXPECT_EQ(to_vector(here.bends(e)), std::vector<point>({point(5, 0), point(0, 0)}));
   EXPECT_EQ(here.anchor_source(e), point(-1, 0));
   EXPECT_EQ(here.anchor_target(e), point(0, -1));
 }
@@ -422,8 +414,8 @@ TEST(DrawCopyGeometry, SkipsIdsTheOtherDrawingLacks) {
   EXPECT_EQ(here.center(a), point(-1, -1));
   EXPECT_EQ(here.center(b), point(-2, -2));
   EXPECT_EQ(here.center(c), point(3, 3));  // there has no node 3
-  EXPECT_EQ(vec(here.bends(ab)), std::vector<point>({point(9, 9)}));
-  EXPECT_EQ(vec(here.bends(bc)), std::vector<point>({point(8, 8)}));
+  EXPECT_EQ(to_vector(here.bends(ab)), std::vector<point>({point(9, 9)}));
+  EXPECT_EQ(to_vector(here.bends(bc)), std::vector<point>({point(8, 8)}));
 }
 
 // ---------------------------------------------------------------- markers
@@ -489,7 +481,7 @@ TEST(DrawNewBend, PositionsCountFromTheGivenEnd) {
     testing::internal::CaptureStdout();
     D.new_bend(e, r.at_target ? b : a, r.pos, p);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), r.printed);
-    EXPECT_EQ(vec(D.bends(e)), r.expected) << r.at_target << " " << r.pos;
+    EXPECT_EQ(to_vector(D.bends(e)), r.expected) << r.at_target << " " << r.pos;
   }
 }
 
@@ -502,7 +494,7 @@ TEST(DrawNewBend, FirstBendIgnoresTheNode) {
   testing::internal::CaptureStdout();
   D.new_bend(e, c, 3, point(1.5, 2));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "(1.5,2)");
-  EXPECT_EQ(vec(D.bends(e)), std::vector<point>({point(1.5, 2)}));
+  EXPECT_EQ(to_vector(D.bends(e)), std::vector<point>({point(1.5, 2)}));
 }
 
 TEST(DrawNewBendDeathTest, ANodeOffTheEdgeIsFatal) {

@@ -33,11 +33,12 @@ using kit::edge;
 using kit::graph;
 using kit::node;
 
-struct throwing_handler {
+// A handler that throws "<code>:<message>", installed for one scope.
+struct coded_throwing_handler {
   static void raise(int code, const char* msg) { throw std::runtime_error(std::to_string(code) + ":" + msg); }
   kit::error_handler_func previous;
-  throwing_handler() : previous(kit::set_error_handler(&raise)) {}
-  ~throwing_handler() { kit::set_error_handler(previous); }
+  coded_throwing_handler() : previous(kit::set_error_handler(&raise)) {}
+  ~coded_throwing_handler() { kit::set_error_handler(previous); }
 };
 
 // ---------------------------------------------------------------- pooled blocks of any size
@@ -818,7 +819,7 @@ TEST(KitError, ThrowingHandlerReachesTheCaller) {
   kit::error_handler_func before = kit::set_error_handler(nullptr);
   EXPECT_EQ(before, &kit::default_error_handler);
   {
-    throwing_handler guard;
+    coded_throwing_handler guard;
     kit::list<int> L;
     try {
       L.pop();
@@ -848,7 +849,7 @@ TEST(KitError, AThreadsOwnHandlerServesThatThreadAlone) {
   struct own_error {
     std::string message;
   };
-  throwing_handler process_wide;
+  coded_throwing_handler process_wide;
   EXPECT_EQ(kit::set_thread_error_handler(nullptr), nullptr);
   kgl_test::step_gate gate;
   std::string on_other_thread;

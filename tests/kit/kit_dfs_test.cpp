@@ -189,7 +189,7 @@ bool biconnected_by_walk(const graph& G) {
 }
 
 // Connected without the node of index skip (-1: none)?
-bool connected_without(const graph& G, int skip) {
+bool connected_without_node(const graph& G, int skip) {
   std::vector<int> part(static_cast<std::size_t>(G.node_index_bound()));
   for (std::size_t i = 0; i < part.size(); ++i) part[i] = static_cast<int>(i);
   auto find = [&](int x) {
@@ -221,8 +221,8 @@ TEST(KitDfs, ACutVertexSearchAgreesWithTheDefinition) {
       if (b >= a) ++b;  // no loops
       G.new_edge(v[a], v[b]);
     }
-    bool expected = connected_without(G, -1);
-    for (int i = 0; i < n && expected; ++i) expected = connected_without(G, i);
+    bool expected = connected_without_node(G, -1);
+    for (int i = 0; i < n && expected; ++i) expected = connected_without_node(G, i);
     EXPECT_EQ(biconnected_by_walk(G), expected) << "round " << round;
     biconnected += expected ? 1 : 0;
   }

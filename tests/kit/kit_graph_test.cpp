@@ -19,6 +19,7 @@
 
 namespace {
 
+using kgl_test::throwing_handler;
 using kit::adj_entry;
 using kit::edge;
 using kit::graph;
@@ -445,14 +446,6 @@ TEST(KitGraph, DetachedEdgesTakeTheirPlacesInTheOrderGiven) {
   H.clear();
   EXPECT_EQ(H.number_of_edges(), 0);
 }
-
-// A handler that throws, installed for one scope.
-struct throwing_handler {
-  static void raise(int, const char* msg) { throw std::runtime_error(msg); }
-  kit::error_handler_func previous;
-  throwing_handler() : previous(kit::set_error_handler(&raise)) {}
-  ~throwing_handler() { kit::set_error_handler(previous); }
-};
 
 TEST(KitGraph, RejectedAdjacencyOrderLeavesTheRingIntact) {
   graph G;

@@ -55,12 +55,12 @@ std::string certificate_fault(const problem& p, const mcf::solution& s) {
 
 // The shared independent solver (negative cycles cancelled, then shortest
 // paths by Bellman-Ford) on p, its verdict in the solver's terms.
-struct reference_result {
+struct mcf_reference {
   outcome status;
   long long cost;
 };
 
-reference_result reference_solution(const problem& p) {
+mcf_reference reference_solution(const problem& p) {
   std::vector<kgl_test::flow_arc> plain;
   for (const arc& a : p.arcs) plain.push_back({a.tail, a.head, a.lower, a.upper, a.cost});
   const kgl_test::reference_flow r = kgl_test::reference_min_cost_flow(p.nodes, plain, p.balance);
@@ -77,7 +77,7 @@ reference_result reference_solution(const problem& p) {
 
 // ---------------------------------------------------------------- cases
 
-struct case_row {
+struct flow_case {
   const char* name;
   problem p;
   outcome status;
@@ -86,7 +86,7 @@ struct case_row {
 };
 
 TEST(MinCostFlow, SmallCases) {
-  const std::vector<case_row> rows = {
+  const std::vector<flow_case> rows = {
       {"empty network", {0, {}, {}}, outcome::optimal, 0, {}},
       {"isolated nodes", {3, {0, 0, 0}, {}}, outcome::optimal, 0, {}},
       {"isolated node with supply", {2, {2, -2}, {}}, outcome::infeasible, 0, {}},
@@ -164,11 +164,11 @@ TEST(MinCostFlow, SmallCases) {
        3LL << 59,
        {1LL << 59}},
   };
-  for (const case_row& row : rows) {
+  for (const flow_case& row : rows) {
     SCOPED_TRACE(row.name);
     mcf::solution s = mcf::solve(row.p.nodes, row.p.arcs, row.p.balance);
     ASSERT_EQ(s.status, row.status);
-    const reference_result want = reference_solution(row.p);
+    const mcf_reference want = reference_solution(row.p);
     EXPECT_EQ(want.status, row.status);
     if (row.status == outcome::optimal) {
       EXPECT_EQ(want.cost, row.cost);
@@ -250,7 +250,7 @@ TEST(MinCostFlow, AgreesWithCycleCancellingOnRandomNetworks) {
     problem p = random_problem(rng, round < 1500 ? 5 : 10, round < 1500 ? 8 : 25, negative);
     SCOPED_TRACE("round " + std::to_string(round));
     mcf::solution s = mcf::solve(p.nodes, p.arcs, p.balance);
-    reference_result want = reference_solution(p);
+    mcf_reference want = reference_solution(p);
     ASSERT_EQ(s.status, want.status);
     ++count[static_cast<int>(s.status)];
     if (s.status != outcome::optimal) continue;

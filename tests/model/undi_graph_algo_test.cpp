@@ -30,14 +30,9 @@ using kgl_test::expect_consistent_rotations;
 using kgl_test::expect_planar_embedding;
 using kgl_test::grid_edges;
 using kgl_test::random_edges;
+using kgl_test::rotation_ids;
 using kgl_test::shuffled;
 using kgl_test::triangulation_edges;
-
-std::vector<int> rotation_ids(const undi_graph& G, node v) {
-  std::vector<int> r;
-  for (edge e : G.adj_edges(v)) r.push_back(G.id(e));
-  return r;
-}
 
 std::map<int, std::vector<int>> all_rotations(const undi_graph& G) {
   std::map<int, std::vector<int>> r;
@@ -1091,7 +1086,7 @@ TEST(EmbeddingAsDeathTest, MissingCounterparts) {
   }
 }
 
-[[noreturn]] void throwing_handler(int, const char* message) { throw std::runtime_error(message); }
+[[noreturn]] void raise_error(int, const char* message) { throw std::runtime_error(message); }
 
 TEST(EmbeddingAs, AMismatchLeavesTheGraphAsItWas) {
   undi_graph G;
@@ -1100,7 +1095,7 @@ TEST(EmbeddingAs, AMismatchLeavesTheGraphAsItWas) {
   ASSERT_TRUE(H.make_planar_embedding());
   H.del_edge(H.last_edge());
   const auto before = all_rotations(G);
-  auto previous = kit::set_error_handler(throwing_handler);
+  auto previous = kit::set_error_handler(raise_error);
   EXPECT_THROW(G.make_embedding_as(H), std::runtime_error);
   kit::set_error_handler(previous);
   EXPECT_EQ(all_rotations(G), before);

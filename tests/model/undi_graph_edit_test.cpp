@@ -121,7 +121,7 @@ void expect_constraints_consistent(undi_graph& g) {
   EXPECT_EQ(entries, expected);
 }
 
-void expect_consistent(undi_graph& g) {
+void expect_graph_and_constraints_consistent(undi_graph& g) {
   expect_graph_consistent(g);
   expect_constraints_consistent(g);
 }
@@ -295,7 +295,7 @@ TEST(SplitNode, HandsOverRunsIdsAndOrientation) {
   const int max_edge_before = g.get_max_edge_id();
 
   edge join = g.split_node(s.v, s.b, s.c);
-  expect_consistent(g);
+  expect_graph_and_constraints_consistent(g);
   node x1 = g.source(join), x2 = g.target(join);
   // Fresh node ids; the joining edge comes after the ids the moves used up.
   EXPECT_EQ(g.id(x1), 5);
@@ -329,21 +329,21 @@ TEST(SplitNode, DegenerateRuns) {
   {  // (v, e, e): e alone to the first node.
     star s;
     edge join = s.g.split_node(s.v, s.c, s.c);
-    expect_consistent(s.g);
+    expect_graph_and_constraints_consistent(s.g);
     EXPECT_EQ(rot(s.g, s.g.source(join)), (std::vector<int>{12, s.g.id(join)}));
     EXPECT_EQ(cyc_of(rot(s.g, s.g.target(join))), cyc_of({13, 10, 11, s.g.id(join)}));
   }
   {  // e1 right after e2: the first node gets only the join.
     star s;
     edge join = s.g.split_node(s.v, s.c, s.b);
-    expect_consistent(s.g);
+    expect_graph_and_constraints_consistent(s.g);
     EXPECT_EQ(rot(s.g, s.g.source(join)), (std::vector<int>{s.g.id(join)}));
     EXPECT_EQ(rot(s.g, s.g.target(join)), (std::vector<int>{12, 13, 10, 11, s.g.id(join)}));
   }
   {  // (v, first, last) is the same case: the first edge follows the last.
     star s;
     edge join = s.g.split_node(s.v, s.a, s.d);
-    expect_consistent(s.g);
+    expect_graph_and_constraints_consistent(s.g);
     EXPECT_EQ(s.g.degree(s.g.source(join)), 1);
     EXPECT_EQ(rot(s.g, s.g.target(join)), (std::vector<int>{10, 11, 12, 13, s.g.id(join)}));
   }
@@ -360,7 +360,7 @@ TEST(SplitNode, LoopStaysALoop) {
   g.new_constraint_uncrossable_edge(loop, 1);
   g.new_constraint_angle_sweep(s.v, loop, 2, 2);
   edge join = g.split_node(s.v, s.d, s.a);  // run d, loop, a
-  expect_consistent(g);
+  expect_graph_and_constraints_consistent(g);
   node x1 = g.source(join);
   EXPECT_EQ(rot(g, x1), (std::vector<int>{13, 30, 10, g.id(join)}));
   edge l = g.find_edge(30);
@@ -383,7 +383,7 @@ TEST(SplitNode, ConstraintsFollow) {
   g.new_constraint_same_face_ordered_nodes(list<node>{s.n1, s.v, s.n3}, 6);
   g.new_constraint_same_face_node(s.v, 2, 7);
   edge join = g.split_node(s.v, s.b, s.c);
-  expect_consistent(g);
+  expect_graph_and_constraints_consistent(g);
   node x1 = g.source(join), x2 = g.target(join);
   EXPECT_EQ(as<struct_constraint_bend_direction_on_edge>(g.find_constraint(1))->get_start_node(), x1);
   EXPECT_EQ(as<struct_constraint_bend_direction_on_edge>(g.find_constraint(1))->get_edge(), g.find_edge(11));
@@ -436,7 +436,7 @@ TEST(ContractEdge, MergesRotationsAndDropsTwins) {
   g.new_constraint_uncrossable_edge(b.twin, 1);
   const int deg_sum = g.degree(b.s) + g.degree(b.t);
   node x = g.contract_edge(b.e);
-  expect_consistent(g);
+  expect_graph_and_constraints_consistent(g);
   EXPECT_EQ(g.id(x), 6);
   EXPECT_EQ(g.degree(x), deg_sum - 4);
   // s's edges after e, then t's after e; the twin is gone.
@@ -464,7 +464,7 @@ TEST(ContractEdge, ConstraintsOfBothEndsMerge) {
   g.new_constraint_bend_direction_on_edge(b.e, b.s, 6);  // its edge goes with s
   g.new_constraint_angle_sweep(b.t, b.t5, 1, 7);
   node x = g.contract_edge(b.e);
-  expect_consistent(g);
+  expect_graph_and_constraints_consistent(g);
   EXPECT_EQ(g.find_constraint(1), NULL_CONSTRAINT);
   EXPECT_EQ(g.find_constraint(2), NULL_CONSTRAINT);
   EXPECT_EQ(g.find_constraint(6), NULL_CONSTRAINT);
@@ -484,7 +484,7 @@ TEST(ContractEdge, LoopsAtTheEndsStayLoops) {
   g.new_edge(b.s, b.s, 30);
   g.new_edge(b.t, b.t, 31);
   node x = g.contract_edge(b.e);
-  expect_consistent(g);
+  expect_graph_and_constraints_consistent(g);
   EXPECT_EQ(rot(g, x), (std::vector<int>{12, 13, 30, 14, 31}));
   EXPECT_EQ(g.opposite(x, g.find_edge(30)), x);
 }
@@ -508,10 +508,10 @@ TEST(ContractSplitEdges, UndoesSplits) {
   for (node v : g.nodes()) before[g.id(v)] = cyc(g, v);
   g.split_node(s.v, s.b, s.c);
   g.split_node(g.find_node(6), g.find_edge(13), g.find_edge(13));  // splits the second half again
-  expect_consistent(g);
+  expect_graph_and_constraints_consistent(g);
   ASSERT_EQ(g.number_of_nodes(), 7);
   list<node> made = g.contract_split_edges();
-  expect_consistent(g);
+  expect_graph_and_constraints_consistent(g);
   ASSERT_EQ(made.size(), 2);
   EXPECT_EQ(g.number_of_nodes(), 5);
   EXPECT_EQ(g.edges_with_marker(38).size(), 0);
@@ -532,7 +532,7 @@ TEST(ContractSplitEdges, SkipsEdgesGoneWithAnEarlierContraction) {
   node a = N(g, 0), b = N(g, 1), c = N(g, 2);
   for (edge e : {g.new_edge(a, b, 0), g.new_edge(b, c, 1), g.new_edge(c, a, 2)}) g.mark(e, 38);
   list<node> made = g.contract_split_edges();
-  expect_consistent(g);
+  expect_graph_and_constraints_consistent(g);
   EXPECT_EQ(made.size(), 2);
   EXPECT_EQ(g.number_of_nodes(), 1);
   EXPECT_EQ(g.number_of_edges(), 0);
@@ -557,7 +557,7 @@ TEST(WeldEdgesAtNode, KeepsTheSmallerIdAndTheFirstEdgesMarkers) {
   (void)after2;
   const int max_before = g.get_max_edge_id();
   edge e = g.weld_edges_at_node(v);
-  expect_consistent(g);
+  expect_graph_and_constraints_consistent(g);
   EXPECT_EQ(g.id(e), 3);
   EXPECT_EQ(g.get_max_edge_id(), max_before + 1);
   EXPECT_EQ(g.source(e), v1);
@@ -590,7 +590,7 @@ TEST(WeldEdgesAtNode, DirectionTable) {
     direct(e1, v1, r.d1);
     direct(e2, v2, r.d2);
     edge e = g.weld_edges_at_node(v);
-    expect_consistent(g);
+    expect_graph_and_constraints_consistent(g);
     EXPECT_EQ(g.start(e), r.start == 0 ? nullptr : r.start == 1 ? v1 : v2);
   }
 }
@@ -609,7 +609,7 @@ TEST(WeldEdgesAtNode, ConstraintsMerge) {
   g.new_constraint_same_face_node(m, 1, 7);
   g.new_constraint_node_width(m, 1, 8);
   edge e = g.weld_edges_at_node(m);
-  expect_consistent(g);
+  expect_graph_and_constraints_consistent(g);
   std::vector<std::string> got;
   for (constraint c : g.all_constraints()) {
     std::ostringstream os;
@@ -686,7 +686,7 @@ TEST(SplitMultipleEdges, SubdividesAllButTheFirst) {
   (void)a;
   (void)oe;
   list<node> made = g.split_multiple_edges();
-  expect_consistent(g);
+  expect_graph_and_constraints_consistent(g);
   ASSERT_EQ(made.size(), 2);
   node xb = made.front(), xc = made.back();
   EXPECT_EQ(ids(g, g.markers(xb)), std::vector<int>{36});
@@ -733,7 +733,7 @@ TEST(ReduceDegree, BoundsEveryDegree) {
   g.new_edge(v[1], v[2]);
   const int m = g.number_of_edges();
   int deleted = g.reduce_degree(2);
-  expect_consistent(g);
+  expect_graph_and_constraints_consistent(g);
   EXPECT_EQ(deleted, m - g.number_of_edges());
   for (node x : g.nodes()) EXPECT_LE(g.degree(x), 2);
   // Each deletion lowers a degree above the bound, and the result is maximal
@@ -755,7 +755,7 @@ TEST(ReduceDegree, PicksTheNeighbourOfHighestDegree) {
   g.new_edge(k, k2, 4);
   EXPECT_EQ(g.reduce_degree(2), 1);
   EXPECT_EQ(g.find_edge(1), NULL_EDGE);
-  expect_consistent(g);
+  expect_graph_and_constraints_consistent(g);
 }
 
 TEST(ReduceDegree, NegativeBoundEndsWithoutEdges) {
@@ -766,7 +766,7 @@ TEST(ReduceDegree, NegativeBoundEndsWithoutEdges) {
   g.new_edge(a, a);
   EXPECT_EQ(g.reduce_degree(-1), 2);
   EXPECT_EQ(g.number_of_edges(), 0);
-  expect_consistent(g);
+  expect_graph_and_constraints_consistent(g);
 }
 
 // ------------------------------------------------------------ replace_edge_of_undi_graph
@@ -804,7 +804,7 @@ TEST(ReplaceEdgeOfUndiGraph, PathTakesTheEdgesPlace) {
   for (const row& r : rows) {
     path_host h;
     list<edge> made = replace_edge_of_undi_graph(h.g, h.e, r.node_ids, r.edge_ids);
-    expect_consistent(h.g);
+    expect_graph_and_constraints_consistent(h.g);
     EXPECT_EQ(ids(h.g, made), r.result);
     EXPECT_EQ(rot(h.g, h.n3), r.around3);
     EXPECT_EQ(rot(h.g, h.n4), r.around4);
@@ -866,7 +866,7 @@ TEST(ReplaceEdgeWithPathOfGraph, CopiesTheRecordsOfThePath) {
   path_host h;
   path_source src;
   list<edge> made = h.g.replace_edge_with_path_of_graph(h.e, list<edge>{src.f1, src.f2, src.f3}, src.g2);
-  expect_consistent(h.g);
+  expect_graph_and_constraints_consistent(h.g);
   EXPECT_EQ(ids(h.g, made), (std::vector<int>{40, 41, 42}));
   node p = h.g.find_node(30), q = h.g.find_node(31);
   ASSERT_NE(p, NULL_NODE);
@@ -895,7 +895,7 @@ TEST(ReplaceEdgeWithPathOfGraph, SingleEdgePath) {
   g2.make_directed(f, b);
   g2.mark(f, 1);
   list<edge> made = h.g.replace_edge_with_path_of_graph(h.e, list<edge>{f}, g2);
-  expect_consistent(h.g);
+  expect_graph_and_constraints_consistent(h.g);
   ASSERT_EQ(made.size(), 1);
   edge g = made.front();
   EXPECT_EQ(h.g.id(g), 50);

@@ -23,6 +23,7 @@ namespace {
 // ---------------------------------------------------------------- helpers
 
 using kgl_test::fatal_error;
+using kgl_test::rotation_ids;
 using kgl_test::throwing_handler;
 
 std::string section_of(const undi_graph& g) {
@@ -37,8 +38,6 @@ void read_from(undi_graph& g, const std::string& text) {
 }
 
 using kgl_test::ids;
-
-std::vector<int> rotation_ids(const undi_graph& g, node v) { return ids(g, g.adj_edges(v)); }
 
 std::vector<int> node_ids(const undi_graph& g) {
   std::vector<int> r;

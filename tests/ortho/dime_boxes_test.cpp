@@ -22,23 +22,6 @@ namespace {
 // 2 east, 3 south, 4 west.
 sketch plus() { return sketch{{{0, 0}, {0, 2}, {2, 0}, {0, -2}, {-2, 0}}, {{0, 1}, {0, 2}, {0, 3}, {0, 4}}}; }
 
-// Node expansion up to the boxes: a copy of the source at the new positions,
-// every supernode grown into its box.
-struct expansion {
-  D_ X;
-  node_map<node> M;
-  node_array<point> at;
-  node_array<offsets> pie;
-  expansion(const D_& S, const sizes& z, int form = 0) : X(S) {
-    M.init(X.nodes_and_edges(), NULL_NODE);
-    if (form == 0) S.make_room_for_expanded_nodes(z.W, z.H, at, pie);
-    if (form == 1) S.make_room_for_expanded_nodes_centred(z.W, z.H, at, pie);
-    if (form == 2) S.make_room_for_expanded_nodes_with_pins(z.W, z.H, at, pie);
-    for (node v : S.nodes()) X.set_position_of_node(X.find_node(S.id(v)), at[v]);
-    X.expand_nodes_into_boxes(S, z.W, z.H, at, pie, M);
-  }
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------- making room
@@ -535,7 +518,7 @@ TEST(DimeBoxCorners, EveryEdgeAtEveryCornerMovesOffAndTheCornersKeepOnlyTheirSid
 TEST(DimeDegenerateBoxes, AWeldedNodeOfTheSegmentHandsItsIdToTheNewSide) {
   D_ S = placed(grid(2, 3));
   const sizes z(S, {{0, {4, 0}}});
-  expansion x(S, z, 1);  // the north edge in the middle of the segment
+  expansion x(S, z, expansion::centred);  // the north edge in the middle of the segment
   D_& X = x.X;
   const edge north = X.find_edge(S.id(edge_of(S, 0, 3)));
   const node middle = X.opposite(X.find_node(3), north);

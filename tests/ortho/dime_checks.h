@@ -752,4 +752,23 @@ inline void thicken(dime_orth_plan_undi_graph& D, int a, int b, int t_here, int 
   D.set_thickness_of_border_step(D.border_step_moving_along_edge(e, D.find_node(b)), t_back);
 }
 
+// Node expansion up to the boxes: a copy of the source at the new positions,
+// every supernode grown into its box, with the room made by thickness
+// (plain), centred, or by pins.
+struct expansion {
+  enum form { plain = 0, centred = 1, with_pins = 2 };
+  dime_orth_plan_undi_graph X;
+  node_map<node> M;
+  node_array<point> at;
+  node_array<dime_orth_plan_undi_graph::struct_expansion_offsets> pie;
+  expansion(const dime_orth_plan_undi_graph& S, const sizes& z, int room = plain) : X(S) {
+    M.init(X.nodes_and_edges(), NULL_NODE);
+    if (room == plain) S.make_room_for_expanded_nodes(z.W, z.H, at, pie);
+    if (room == centred) S.make_room_for_expanded_nodes_centred(z.W, z.H, at, pie);
+    if (room == with_pins) S.make_room_for_expanded_nodes_with_pins(z.W, z.H, at, pie);
+    for (node v : S.nodes()) X.set_position_of_node(X.find_node(S.id(v)), at[v]);
+    X.expand_nodes_into_boxes(S, z.W, z.H, at, pie, M);
+  }
+};
+
 }  // namespace dime_test

@@ -33,13 +33,6 @@ std::vector<pt> points(const list<point>& L) {
   return r;
 }
 
-edge edge_between(const D_& D, int a, int b) {
-  const node v = D.find_node(a);
-  for (edge e : D.adj_edges(v))
-    if (D.id(D.opposite(v, e)) == b) return e;
-  return NULL_EDGE;
-}
-
 heading_type heading_from(const D_& D, edge e, node v) {
   return D.position_of_node_with_respect_to_edge(e, v);
 }
@@ -67,7 +60,7 @@ sketch path(std::vector<pt> P) {
 }
 
 // A closed polygon through the points.
-sketch polygon(std::vector<pt> P) {
+sketch closed_polygon(std::vector<pt> P) {
   sketch S = path(std::move(P));
   S.edges.push_back({int(S.at.size()) - 1, 0});
   return S;
@@ -75,7 +68,9 @@ sketch polygon(std::vector<pt> P) {
 
 // The polygon A (0,0) 0, (0,2) 1, (3,2) 2, (3,4) 3, B (5,4) 4, C (5,0) 5 with
 // 1, 2 and 3 welded into bends: the edge A-B has three bends.
-D_ three_bends() { return placed(polygon({{0, 0}, {0, 2}, {3, 2}, {3, 4}, {5, 4}, {5, 0}}), {1, 2, 3}); }
+D_ three_bends() {
+  return placed(closed_polygon({{0, 0}, {0, 2}, {3, 2}, {3, 4}, {5, 4}, {5, 0}}), {1, 2, 3});
+}
 
 std::map<int, pt> all_positions(const D_& D) {
   std::map<int, pt> m;
@@ -91,7 +86,7 @@ TEST(DimeEditsFixture, PlacedSketchesAreConsistentAndTheCertificateSeesFaults) {
   D_ D = three_bends();
   EXPECT_TRUE(placed_consistently(D));
   EXPECT_EQ(D.number_of_edges(), 3);
-  const edge e = edge_between(D, 0, 4);
+  const edge e = edge_of(D, 0, 4);
   ASSERT_NE(e, NULL_EDGE);
   EXPECT_EQ(points(D.position_of_bends_along_edge(e, D.find_node(0))),
             (std::vector<pt>{{0, 2}, {3, 2}, {3, 4}}));
@@ -100,11 +95,11 @@ TEST(DimeEditsFixture, PlacedSketchesAreConsistentAndTheCertificateSeesFaults) {
   moved.set_position_of_node(moved.find_node(5), point(5, 1));
   EXPECT_FALSE(placed_consistently(moved));
   D_ turned = D;
-  const edge t = edge_between(turned, 4, 5);
+  const edge t = edge_of(turned, 4, 5);
   turned.set_heading_of_border_step(turned.border_step_moving_along_edge(t, turned.find_node(4)), NORTH);
   EXPECT_FALSE(placed_consistently(turned));
   D_ lost = D;
-  const edge l = edge_between(lost, 0, 4);
+  const edge l = edge_of(lost, 0, 4);
   lost.set_position_of_bends_along_edge(l, lost.find_node(0), list<point>{point(0, 2), point(3, 2)});
   EXPECT_FALSE(placed_consistently(lost));
 }
@@ -168,7 +163,7 @@ TEST(DimeNewNode, FrozenPositionsStayAndTheNewNodeIsNotPlaced) {
 
 TEST(DimeNewNodeDeath, ABentEdgeIsRefusedByTheOrthogonalSplit) {
   D_ D = three_bends();
-  EXPECT_DEATH(D.new_node(edge_between(D, 0, 4), AUTO_ID),
+  EXPECT_DEATH(D.new_node(edge_of(D, 0, 4), AUTO_ID),
                fatal("orth_plan_undi_graph::new_node(node,edge) : the edge has some bends."));
 }
 
@@ -223,7 +218,7 @@ TEST(DimeNewNodeAtDistanceDeath, RoomEndsBendsAndNegativeDistances) {
        "invalid pair node,edge"},
       {[] {
          D_ D = three_bends();
-         D.new_node(edge_between(D, 0, 4), D.find_node(0), 1);
+         D.new_node(edge_of(D, 0, 4), D.find_node(0), 1);
        },
        "edge has some bends"},
       {[] {
@@ -427,7 +422,7 @@ namespace {
 // (0,0) 0, (0,2) 1 bend, (2,2) 2 straight, (4,2) 3 bend, (4,4) 4, (-2,4) 5,
 // (-2,0) 6: node 2 sits between two bent edges, node 4 at a corner.
 D_ weld_polygon() {
-  return placed(polygon({{0, 0}, {0, 2}, {2, 2}, {4, 2}, {4, 4}, {-2, 4}, {-2, 0}}), {1, 3});
+  return placed(closed_polygon({{0, 0}, {0, 2}, {2, 2}, {4, 2}, {4, 4}, {-2, 4}, {-2, 0}}), {1, 3});
 }
 
 }  // namespace
@@ -462,10 +457,10 @@ TEST(DimeWeldDeath, ANodeOfAnotherDegree) {
 
 TEST(DimeReplaceBends, AnEdgeWithThreeBendsBecomesFourStraightEdges) {
   D_ D = three_bends();
-  const edge e = edge_between(D, 0, 4);
+  const edge e = edge_of(D, 0, 4);
   const std::vector<pt> from_source = points(D.position_of_bends_along_edge(e, D.source(e)));
   // The caller's lists keep what they held; the edge split leaves E.
-  const edge other = edge_between(D, 4, 5);
+  const edge other = edge_of(D, 4, 5);
   list<node> N;
   list<edge> E;
   E.append(other);
@@ -493,7 +488,7 @@ TEST(DimeReplaceBends, TheKthBendFromEitherEnd) {
     for (int k = 1; k <= 3; ++k) {
       D_ D = three_bends();
       const node v = D.find_node(end);
-      const edge e = edge_between(D, 0, 4);
+      const edge e = edge_of(D, 0, 4);
       list<node> N;
       list<edge> E;
       N.append(D.find_node(5));
@@ -514,7 +509,7 @@ TEST(DimeReplaceBends, TheKthBendFromEitherEnd) {
 
 TEST(DimeReplaceBends, EveryEdgeOfTheGraphOrOfAFace) {
   // Two bent edges between A and B: three bends on one, one on the other.
-  const sketch S = polygon({{0, 0}, {0, 2}, {3, 2}, {3, 4}, {5, 4}, {5, 0}});
+  const sketch S = closed_polygon({{0, 0}, {0, 2}, {3, 2}, {3, 4}, {5, 4}, {5, 0}});
   for (bool by_face : {false, true}) {
     D_ D = placed(S, {1, 2, 3, 5});
     ASSERT_EQ(D.number_of_edges(), 2);
@@ -551,7 +546,7 @@ TEST(DimeReplaceBends, AFaceTouchesOnlyItsOwnEdges) {
   D.replace_bends_with_nodes(left, N, E);
   EXPECT_EQ(N.size(), 3);
   EXPECT_EQ(D.number_of_bends(), 1);
-  const edge right = edge_between(D, 6, 4);
+  const edge right = edge_of(D, 6, 4);
   ASSERT_NE(right, NULL_EDGE);
   EXPECT_EQ(points(D.position_of_bends_along_edge(right, D.find_node(6))), (std::vector<pt>{{8, 4}}));
   EXPECT_TRUE(placed_consistently(D));
@@ -559,7 +554,7 @@ TEST(DimeReplaceBends, AFaceTouchesOnlyItsOwnEdges) {
 
 TEST(DimeReplaceBendsDeath, ABendBeyondTheLastAndANodeOffTheEdge) {
   D_ D = three_bends();
-  const edge e = edge_between(D, 0, 4);
+  const edge e = edge_of(D, 0, 4);
   list<node> N;
   list<edge> E;
   EXPECT_DEATH(D.replace_bend_with_node(e, D.find_node(0), 4, N, E),
@@ -610,7 +605,7 @@ TEST(DimeRemoveDummies, BendNodesBecomeBendPoints) {
   D.remove_dummy_nodes_and_edges();
   EXPECT_EQ(D.number_of_nodes(), 3);
   EXPECT_EQ(D.number_of_edges(), 3);
-  const edge e = edge_between(D, 2, 5);
+  const edge e = edge_of(D, 2, 5);
   ASSERT_NE(e, NULL_EDGE);
   EXPECT_EQ(points(D.position_of_bends_along_edge(e, D.find_node(2))), (std::vector<pt>{{4, 4}}));
   EXPECT_TRUE(placed_consistently(D));
@@ -728,8 +723,8 @@ TEST(DimeNewEdge, ABentEdgeDimensionsEverythingAnew) {
 TEST(DimeDelEdge, TheRestKeepsHeadingsAndPositions) {
   D_ D = placed(grid(3, 3));
   const std::map<int, pt> before = all_positions(D);
-  D.del_edge(edge_between(D, 4, 5));
-  D.del_edge(edge_between(D, 1, 4));
+  D.del_edge(edge_of(D, 4, 5));
+  D.del_edge(edge_of(D, 1, 4));
   EXPECT_EQ(all_positions(D), before);
   EXPECT_TRUE(placed_consistently(D));
   EXPECT_TRUE(is_dimensioned(D));
@@ -888,7 +883,7 @@ TEST(DimePrint, FaceLinesCarryCornersHeadingsAndBends) {
     EXPECT_NE(text.find(h, first + 1), std::string::npos) << h;  // once in each face
   }
   // A bent edge shows its bends and the heading of its first segment.
-  const D_ B = placed(polygon({{0, 0}, {0, 2}, {3, 2}, {3, 0}}), {1});
+  const D_ B = placed(closed_polygon({{0, 0}, {0, 2}, {3, 2}, {3, 0}}), {1});
   std::ostringstream ob;
   testing::internal::CaptureStdout();
   B.print(2, ob);

@@ -523,7 +523,7 @@ TEST(DimeRecords, BuildFromOrthKeepsTheDirectionsOfTheOrthogonalEdges) {
 
 namespace {
 
-std::string printed(const dime_orth_plan_undi_graph& D, int mode) {
+std::string printed_text(const dime_orth_plan_undi_graph& D, int mode) {
   testing::internal::CaptureStdout();
   D.print(mode, std::cout);
   return testing::internal::GetCapturedStdout();
@@ -553,12 +553,12 @@ TEST(DimePrint, FacesWithHeadingsAndEdgesWithPositions) {
       "\n-1- : (1) (1,0) -  - (1,1) (2)"
       "\n-2- : (2) (1,1) -  - (0,1) (3)"
       "\n-3- : (3) (0,1) -  - (0,0) (0)";
-  EXPECT_EQ(printed(D, 2), faces);
-  EXPECT_EQ(printed(D, 3), edges);
-  EXPECT_EQ(printed(D, 0), printed_orthogonally(D, 0));
-  EXPECT_EQ(printed(D, 1), printed_orthogonally(D, 1));
-  EXPECT_EQ(printed(D, 4), printed_orthogonally(D, 0) + printed_orthogonally(D, 1) + faces + edges);
-  EXPECT_EQ(printed(D, 5), "");
+  EXPECT_EQ(printed_text(D, 2), faces);
+  EXPECT_EQ(printed_text(D, 3), edges);
+  EXPECT_EQ(printed_text(D, 0), printed_orthogonally(D, 0));
+  EXPECT_EQ(printed_text(D, 1), printed_orthogonally(D, 1));
+  EXPECT_EQ(printed_text(D, 4), printed_orthogonally(D, 0) + printed_orthogonally(D, 1) + faces + edges);
+  EXPECT_EQ(printed_text(D, 5), "");
   // Node names of the face lines go to standard output, the rest to the stream.
   std::ostringstream os;
   testing::internal::CaptureStdout();

@@ -22,13 +22,6 @@ D_ dimensioned(const sketch& S) {
   return D_(O, 19, reference_heading(S, O));
 }
 
-edge edge_between(const D_& D, int a, int b) {
-  const node v = D.find_node(a);
-  for (edge e : D.adj_edges(v))
-    if (D.id(D.opposite(v, e)) == b) return e;
-  return NULL_EDGE;
-}
-
 face internal_face(const D_& D) {
   for (face f : D.all_faces())
     if (f != D.external_face()) return f;
@@ -150,8 +143,8 @@ TEST(DimeSlopesDeath, IllegalSlopesStop) {
 TEST(DimeNeighbours, EdgesAndNodesByHeading) {
   D_ D = dimensioned(unit_square());
   const node v0 = D.find_node(0);
-  const edge e0 = edge_between(D, 0, 1);  // east of 0
-  const edge e3 = edge_between(D, 0, 3);  // north of 0
+  const edge e0 = edge_of(D, 0, 1);  // east of 0
+  const edge e3 = edge_of(D, 0, 3);  // north of 0
   EXPECT_EQ(D.position_of_node_with_respect_to_edge(e0, v0), EAST);
   EXPECT_EQ(D.position_of_node_with_respect_to_edge(e0, D.find_node(1)), WEST);
   EXPECT_EQ(D.heading_of_edge_arriving_at_node(v0, e0), WEST);
@@ -173,7 +166,7 @@ TEST(DimeNeighbours, EdgesAndNodesByHeading) {
 TEST(DimeNeighboursDeath, AnEndOfAnotherEdgeStops) {
   const D_ D = dimensioned(unit_square());
   EXPECT_DEATH(
-      D.position_of_node_with_respect_to_edge(edge_between(D, 0, 1), D.find_node(2)),
+      D.position_of_node_with_respect_to_edge(edge_of(D, 0, 1), D.find_node(2)),
       fatal("dime_orth_plan_undi_graph::position_of_node_with_respect_to_edge : invalid node or edge"));
 }
 
@@ -259,16 +252,16 @@ TEST(DimeChains, MaximalStraightChainsRunWestToEastAndNorthToSouth) {
   D_ D = dimensioned(grid(3, 3));
   list<edge> edges;
   EXPECT_EQ(ids(D, D.chain_including_node(D.find_node(4), HORIZONTAL, edges)), (std::vector<int>{3, 4, 5}));
-  EXPECT_EQ(ids(D, edges), (std::vector<int>{D.id(edge_between(D, 3, 4)), D.id(edge_between(D, 4, 5))}));
+  EXPECT_EQ(ids(D, edges), (std::vector<int>{D.id(edge_of(D, 3, 4)), D.id(edge_of(D, 4, 5))}));
   EXPECT_EQ(ids(D, D.chain_including_node(D.find_node(4), VERTICAL, edges)), (std::vector<int>{7, 4, 1}));
-  EXPECT_EQ(ids(D, edges), (std::vector<int>{D.id(edge_between(D, 7, 4)), D.id(edge_between(D, 4, 1))}));
+  EXPECT_EQ(ids(D, edges), (std::vector<int>{D.id(edge_of(D, 7, 4)), D.id(edge_of(D, 4, 1))}));
   EXPECT_EQ(ids(D, D.chain_including_node(D.find_node(0), HORIZONTAL)), (std::vector<int>{0, 1, 2}));
 
   // A bend on the edge east of 4 ends the chain at 4.
-  const edge e = edge_between(D, 4, 5);
+  const edge e = edge_of(D, 4, 5);
   D.set_bends_of_border_step(D.border_step_moving_along_edge(e, D.source(e)), list<int>{0, 1});
   EXPECT_EQ(ids(D, D.chain_including_node(D.find_node(3), HORIZONTAL, edges)), (std::vector<int>{3, 4}));
-  EXPECT_EQ(ids(D, edges), (std::vector<int>{D.id(edge_between(D, 3, 4))}));
+  EXPECT_EQ(ids(D, edges), (std::vector<int>{D.id(edge_of(D, 3, 4))}));
   EXPECT_EQ(ids(D, D.chain_including_node(D.find_node(5), HORIZONTAL, edges)), (std::vector<int>{5}));
   EXPECT_TRUE(edges.empty());
 }
@@ -283,11 +276,11 @@ TEST(DimeChainsDeath, TheUndefinedSlopeHasNoChain) {
 
 TEST(DimeLengths, SegmentLengthsAreTruncatedOneByOne) {
   D_ D = dimensioned(unit_square());
-  const edge up = edge_between(D, 0, 3);
+  const edge up = edge_of(D, 0, 3);
   D.set_position_of_node(D.find_node(0), point(0, 0));
   D.set_position_of_node(D.find_node(3), point(0, 2.9));
   EXPECT_EQ(D.length_of_edge(up), 2);
-  const edge east = edge_between(D, 0, 1);
+  const edge east = edge_of(D, 0, 1);
   D.set_position_of_node(D.find_node(1), point(1.5, 2.9));
   D.set_position_of_bends_along_edge(east, D.find_node(0), list<point>{point(1.5, 0)});
   EXPECT_EQ(D.length_of_edge(east), 3);
@@ -315,8 +308,8 @@ TEST(DimeLengths, PathsAlongAFaceAndTheShorterWay) {
   EXPECT_FALSE(first_way);  // a tie is not shorter
 
   // Edge 1-2 is walked 2 to 1 in f, edge 3-0 is walked 0 to 3.
-  const edge e12 = edge_between(D, 1, 2);
-  const edge e30 = edge_between(D, 3, 0);
+  const edge e12 = edge_of(D, 1, 2);
+  const edge e30 = edge_of(D, 3, 0);
   EXPECT_EQ(D.length_of_path_along_face(n(0), e12, f), 7);  // 0 to 2
   EXPECT_EQ(D.length_of_path_along_face(e12, n(0), f), 5);  // 1 to 0
   EXPECT_EQ(D.length_of_path_along_face(e12, e30, f), 5);   // 1 to 0
@@ -340,8 +333,8 @@ TEST(DimeDistances, InlineAndCrossDistancesOnTruncatedCoordinates) {
   EXPECT_EQ(D.inline_distance(n(0), n(3), VERTICAL), 1);
   EXPECT_EQ(D.cross_distance(n(0), n(3), HORIZONTAL), 1);
 
-  const edge b01 = edge_between(D, 0, 1), b12 = edge_between(D, 1, 2);
-  const edge t45 = edge_between(D, 4, 5), t34 = edge_between(D, 3, 4);
+  const edge b01 = edge_of(D, 0, 1), b12 = edge_of(D, 1, 2);
+  const edge t45 = edge_of(D, 4, 5), t34 = edge_of(D, 3, 4);
   // A node against a span [0, 5].
   EXPECT_EQ(D.inline_distance(n(0), b01), 0);
   EXPECT_EQ(D.inline_distance(n(1), b01), 0);
@@ -363,8 +356,8 @@ TEST(DimeDistances, InlineAndCrossDistancesOnTruncatedCoordinates) {
 
 TEST(DimeDistancesDeath, SlopesThatDoNotFitStop) {
   D_ D = dimensioned(grid(2, 3));
-  const edge across = edge_between(D, 0, 1);
-  const edge up = edge_between(D, 0, 3);
+  const edge across = edge_of(D, 0, 1);
+  const edge up = edge_of(D, 0, 3);
   EXPECT_DEATH(D.inline_distance(D.find_node(0), D.find_node(1), UNDEFINED_SLOPE),
                fatal("dime_orth_plan_undi_graph::inline_distance(node,node) : invalid slope"));
   EXPECT_DEATH(D.inline_distance(across, up),

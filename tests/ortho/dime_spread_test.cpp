@@ -24,23 +24,6 @@ void pin(D_& D, int from, int to, int p) {
                                   p);
 }
 
-// Node expansion up to the boxes (room by thickness, or by pins).
-struct expansion {
-  D_ X;
-  node_map<node> M;
-  node_array<point> at;
-  node_array<offsets> pie;
-  expansion(const D_& S, const sizes& z, bool pins = false) : X(S) {
-    M.init(X.nodes_and_edges(), NULL_NODE);
-    if (pins)
-      S.make_room_for_expanded_nodes_with_pins(z.W, z.H, at, pie);
-    else
-      S.make_room_for_expanded_nodes(z.W, z.H, at, pie);
-    for (node v : S.nodes()) X.set_position_of_node(X.find_node(S.id(v)), at[v]);
-    X.expand_nodes_into_boxes(S, z.W, z.H, at, pie, M);
-  }
-};
-
 // A box 0 at (0, 0) whose north edge is thick: it carries three members,
 // of which two turn east at the forks 1 and 2 (to 4 and 5) and one goes on
 // to 3; the east column 7 4 5 6 closes the faces.
@@ -205,7 +188,7 @@ D_ pinned_star() {
 TEST(DimeSpreadWithPins, MembersMeetTheSideAtTheirPins) {
   const D_ S = pinned_star();
   const sizes z(S, {{0, {4, 2}}});
-  expansion x(S, z, true);
+  expansion x(S, z, expansion::with_pins);
   EXPECT_EQ(x.pie[S.find_node(0)].north_edge, 2);
   EXPECT_EQ(x.pie[S.find_node(0)].west_south, 2);
   testing::internal::CaptureStdout();
@@ -229,7 +212,7 @@ TEST(DimeSpreadWithPins, APinAtTheOffsetEndsTheStep) {
   pin(S, 1, 4, 2);
   pin(S, 3, 4, 2);
   const sizes z(S, {{0, {4, 2}}});
-  expansion x(S, z, true);
+  expansion x(S, z, expansion::with_pins);
   testing::internal::CaptureStdout();
   x.X.uncompress_edges_with_pins(S, z.W, z.H, x.pie, x.M);
   testing::internal::GetCapturedStdout();
@@ -242,7 +225,7 @@ TEST(DimeSpreadWithPins, PassingTheBoundsOfTheNodeIsReportedThenFatal) {
   D_ S = pinned_star();
   pin(S, 3, 4, 9);
   const sizes z(S, {{0, {4, 2}}});
-  expansion x(S, z, true);
+  expansion x(S, z, expansion::with_pins);
   node b = NULL_NODE;
   for (node n : x.X.nodes())
     if (x.M[n] == S.find_node(0) && xy_of(x.X, n) == xy(2, 2)) b = n;
@@ -324,7 +307,7 @@ namespace {
 // gathers the edges sharing a side of a node into thick edges), its
 // compaction dummies gone and its bends turned into nodes: the source that
 // node expansion receives.
-D_ laid_out(const undi_graph& G) {
+D_ expansion_source(const undi_graph& G) {
   D_ D(G, 30);
   D.remove_dummy_nodes_and_edges();
   list<node> N;
@@ -340,7 +323,7 @@ TEST(DimeSpread, LaidOutStarsOfHighDegreeGetEveryMemberOnItsOwnPoint) {
     undi_graph G;
     const node c = G.new_node();
     for (int i = 0; i < degree; ++i) G.new_edge(c, G.new_node());
-    const D_ S = laid_out(G);
+    const D_ S = expansion_source(G);
     ASSERT_EQ(S.number_of_bends(), 0);
     // More edges than sides: some side carries a thick edge.
     ASSERT_GT(S.nodes_with_marker(39).size(), 0);
@@ -371,7 +354,7 @@ TEST(DimeSpread, LaidOutGridsWithThickCornersAndBoxes) {
     }
   G.new_edge(v[4], G.new_node());
   G.new_edge(v[4], G.new_node());
-  const D_ S = laid_out(G);
+  const D_ S = expansion_source(G);
   ASSERT_GT(S.nodes_with_marker(39).size(), 0);
   const sizes z(S, {{G.id(v[4]), {4, 3}}, {G.id(v[0]), {2, 2}}});
   expansion x(S, z);

@@ -13,31 +13,20 @@
 #include "_zx4_upwa_plan_undi_graph.h"
 #include "builders.h"
 #include "certificates.h"
+#include "orth_checks.h"
 #include "test_support.h"
+#include "upwa_checks.h"
 
 using namespace kgl_test;
 
 namespace {
 
-undi_graph make_digraph(int n, const edge_list& edges) {
-  undi_graph g = make_graph(n, edges);
-  for (edge e : g.edges()) g.make_directed(e, g.source(e));
-  return g;
-}
-
-std::vector<int> bends(const orth_plan_undi_graph& O, border_step s) {
-  std::vector<int> r;
-  for (int b : O.bends_of_border_step(s)) r.push_back(b);
-  return r;
-}
-
-// The step of edge e (of O) that arrives at v.
-border_step arriving(const orth_plan_undi_graph& O, edge e, node v) {
-  return O.border_step_moving_along_edge(e, O.opposite(v, e));
-}
+using orth_test::arriving;
+using orth_test::bends;
+using upwa_test::make_digraph;
 
 // Every edge's start node id, by edge id.
-std::vector<std::pair<int, int>> starts(const undi_graph& G) {
+std::vector<std::pair<int, int>> start_pairs(const undi_graph& G) {
   std::vector<std::pair<int, int>> r;
   for (edge e : G.edges()) r.emplace_back(G.id(e), G.edge_is_directed(e) ? G.id(G.start(e)) : -1);
   std::sort(r.begin(), r.end());
@@ -78,7 +67,7 @@ TEST(OrthFromUpward, UpwardEmbeddingsWithoutBendsConvertOrthogonally) {
     ASSERT_EQ(U.get_cost(), 0);
     const orth_plan_undi_graph O(U, 4);
     expect_converted(O, U);
-    EXPECT_EQ(starts(O), starts(P));
+    EXPECT_EQ(start_pairs(O), start_pairs(P));
   }
 }
 
@@ -95,7 +84,7 @@ TEST(OrthFromUpward, BendPairsAreWeldedIntoTheirEdges) {
     expect_converted(O, U);
     EXPECT_EQ(U.number_of_bends(), pairs_before);  // U is not changed
     EXPECT_EQ(O.number_of_nodes(), P.number_of_nodes());
-    EXPECT_EQ(starts(O), starts(P));
+    EXPECT_EQ(start_pairs(O), start_pairs(P));
     paid += U.number_of_bends() > 0;
     for (edge e : O.edges()) long_edges += O.number_of_bends(e) > 2;
     // The assignment gives the same.
@@ -114,7 +103,7 @@ TEST(OrthFromUpward, ADirectedTriangleLosesItsBendPair) {
   const orth_plan_undi_graph O(U, 4);
   expect_converted(O, U);
   EXPECT_EQ(O.number_of_nodes(), 3);
-  EXPECT_EQ(starts(O), starts(g));
+  EXPECT_EQ(start_pairs(O), start_pairs(g));
 }
 
 // A node with three entering edges, counted from its entering candidate

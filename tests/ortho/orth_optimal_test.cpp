@@ -24,26 +24,21 @@
 #include "_zx4_orth_plan_undi_graph.h"
 #include "builders.h"
 #include "certificates.h"
+#include "orth_checks.h"
 #include "test_support.h"
 
 namespace {
+
+using orth_test::arriving;
+using orth_test::bends;
 
 using kgl_test::edge_list;
 
 // ---------------------------------------------------------------- reading the records
 
-// The step of e that arrives at v (and so holds the angle at v after e).
-border_step arriving(const plan_undi_graph& P, edge e, node v) {
-  return P.border_step_moving_along_edge(e, P.opposite(v, e));
-}
-
 // The angle code at v between the edge before e around v and e.
 int angle_before(const orth_plan_undi_graph& O, node v, edge e) {
   return O.angle_of_border_step(arriving(O, O.cyclic_adj_pred(e, v), v));
-}
-
-std::vector<int> bends(const orth_plan_undi_graph& O, border_step s) {
-  return O.bends_of_border_step(s).to_vector();
 }
 
 // A valid orthogonal representation, recomputed from the records (angles at

@@ -10,16 +10,14 @@
 #include "_zx4_orth_plan_undi_graph.h"
 #include "_zx4_separation_pairs.h"
 #include "builders.h"
+#include "orth_checks.h"
 #include "test_support.h"
 
 using namespace kgl_test;
 
 namespace {
 
-border_step step(const orth_plan_undi_graph& O, int a, int b) {
-  const node v = O.find_node(a);
-  return O.border_step_moving_along_edge(O.find_edge_between(v, O.find_node(b)), v);
-}
+using orth_test::step;
 
 // The square 0-1-2-3 with every corner letter and both bend letters: the
 // external (first) face walks 0 1 2 3 with stop corners 270, 360, 0, 180 and

@@ -10,17 +10,14 @@
 #include "_zx4_orth_plan_undi_graph.h"
 #include "builders.h"
 #include "certificates.h"
+#include "orth_checks.h"
 #include "test_support.h"
 
 using namespace kgl_test;
 
 namespace {
 
-// The step from the node with id a to the node with id b.
-border_step step(const orth_plan_undi_graph& O, int a, int b) {
-  const node v = O.find_node(a);
-  return O.border_step_moving_along_edge(O.find_edge_between(v, O.find_node(b)), v);
-}
+using orth_test::step;
 
 // The square 0-1-2-3 (edge i from i to i+1 mod 4): its first face walks
 // 0 1 2 3 and is the external face, the second walks 0 3 2 1. Records

@@ -9,16 +9,14 @@
 #include "_zx4_orth_plan_undi_graph.h"
 #include "builders.h"
 #include "certificates.h"
+#include "orth_checks.h"
 #include "test_support.h"
 
 using namespace kgl_test;
 
 namespace {
 
-border_step step(const orth_plan_undi_graph& O, int a, int b) {
-  const node v = O.find_node(a);
-  return O.border_step_moving_along_edge(O.find_edge_between(v, O.find_node(b)), v);
-}
+using orth_test::step;
 
 // A cycle 0..n-1 whose internal face (walking 0, n-1, ..., 1) gets the given
 // angle codes at the stop nodes of its steps, in that walking order; the

@@ -9,37 +9,21 @@
 #include "_zx4_orth_plan_undi_graph.h"
 #include "builders.h"
 #include "certificates.h"
+#include "orth_checks.h"
 #include "test_support.h"
 
 using namespace kgl_test;
 
 namespace {
 
-// n codes of a turn count: n > 0 right bends, n < 0 left bends.
-list<int> turns(int n) {
-  list<int> L;
-  for (int i = 0; i < n; ++i) L.append(0);
-  for (int i = 0; i < -n; ++i) L.append(1);
-  return L;
-}
+using orth_test::arriving;
+using orth_test::other_face;
+using orth_test::turns;
 
 std::vector<int> codes(const std::string& shape) {
   std::vector<int> r;
   for (char c : shape) r.push_back(c == 'L' ? 1 : 0);
   return r;
-}
-
-// The step of face f that arrives at v (the first one in walking order).
-border_step arriving(const orth_plan_undi_graph& O, face f, node v) {
-  for (border_step s : O.border_steps(f))
-    if (O.stop_node(s) == v) return s;
-  return NULL_BORDER_STEP;
-}
-
-face other_face(const orth_plan_undi_graph& O, face f) {
-  for (face g : O.all_faces())
-    if (g != f) return g;
-  return NULL_FACE;
 }
 
 // Two nodes v (id 0) and w (id 1) joined by two edges: an inner face F and

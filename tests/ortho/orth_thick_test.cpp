@@ -10,38 +10,28 @@
 #include "_zx4_orth_plan_undi_graph.h"
 #include "builders.h"
 #include "certificates.h"
+#include "orth_checks.h"
 #include "test_support.h"
 
 using namespace kgl_test;
 
 namespace {
 
-// n codes of a turn count: n > 0 right bends, n < 0 left bends.
-list<int> turns(int n) {
-  list<int> L;
-  for (int i = 0; i < n; ++i) L.append(0);
-  for (int i = 0; i < -n; ++i) L.append(1);
-  return L;
-}
+using orth_test::arriving;
+using orth_test::turns;
 
-border_step arriving(const orth_plan_undi_graph& O, face f, node v) {
-  for (border_step s : O.border_steps(f))
-    if (O.stop_node(s) == v) return s;
-  return NULL_BORDER_STEP;
-}
-
-// A star drawn by hand: centre 0, leaf i + 1 on edge i (the centre's
+// A thick_star drawn by hand: centre 0, leaf i + 1 on edge i (the centre's
 // rotation is edge order). angles[i] is the corner at the centre after edge
 // i, bends[i] the bends of edge i walked from the centre; every leaf has 360
 // degrees. Any such records make a valid representation of a tree when the
 // angles add up to 4.
-struct star {
+struct thick_star {
   orth_plan_undi_graph O;
   node centre;
   std::vector<node> leaf;
   std::vector<edge> spoke;
 
-  star(const std::vector<int>& angles, const std::vector<std::vector<int>>& bends)
+  thick_star(const std::vector<int>& angles, const std::vector<std::vector<int>>& bends)
       : O(make_graph(static_cast<int>(angles.size()) + 1, star_edges(static_cast<int>(angles.size()))), 2,
           false) {
     O.local_renew();
@@ -96,13 +86,13 @@ testing::AssertionResult still_valid(const orth_plan_undi_graph& O) {
 // Two nodes v (id 0) and w (id 1) joined by two edges: an inner face F walking
 // s1 (v to w) and s2 (w to v), corners a_v and a_w inside F, s2 turning t
 // quarters towards F; the external face holds the mirrors and the rest.
-struct lens {
+struct thick_lens {
   orth_plan_undi_graph O{make_graph(2, {{0, 1}, {0, 1}}), 2, false};
   node v, w;
   face F;
   border_step s1, s2;
 
-  lens(int t, int a_v, int a_w) {
+  thick_lens(int t, int a_v, int a_w) {
     O.local_renew();
     O.set_reference_border_step(O.first_border_step(O.first_face()));
     v = O.find_node(0);
@@ -146,7 +136,7 @@ TEST(OrthThick, SideListsAroundTheMiddle) {
   for (const row& r : rows) {
     std::vector<int> angles(r.bends.size(), 0);
     angles.back() = 4;
-    star X(angles, r.bends);
+    thick_star X(angles, r.bends);
     list<edge> side;
     for (edge e : X.spoke) side.append(e);
     list<edge> left, right;
@@ -184,7 +174,7 @@ TEST(OrthThick, SplitEdgesStartFromTheDefaultRecord) {
 // ---------------------------------------------------------------- compression
 
 TEST(OrthThick, ThreeEdgesOnOneSideForkOnce) {
-  star X({0, 0, 4}, {R, S, L});
+  thick_star X({0, 0, 4}, {R, S, L});
   X.O.make_directed(X.spoke[0], X.centre);
   X.O.make_directed(X.spoke[2], X.leaf[2]);
   X.O.make_directed(X.spoke[1], X.leaf[1]);
@@ -249,7 +239,7 @@ TEST(OrthThick, ReferenceStepFollowsTheFold) {
   const row rows[] = {{0, true, true},   {0, false, false}, {1, true, true},
                       {1, false, false}, {2, true, true},   {2, false, false}};
   for (const row& r : rows) {
-    star X({0, 0, 4}, {R, S, L});
+    thick_star X({0, 0, 4}, {R, S, L});
     X.O.set_reference_border_step(r.out ? X.out_step(r.spoke) : X.in_step(r.spoke));
     X.O.compress_edges_on_node_sides(X.centre);
     const orth_plan_undi_graph& O = X.O;
@@ -285,7 +275,7 @@ TEST(OrthThick, FoldsOfEveryKindKeepTheRepresentation) {
     SCOPED_TRACE(testing::Message() << "side of " << r.bends.size());
     std::vector<int> angles(r.bends.size(), 0);
     angles.back() = 4;
-    star X(angles, r.bends);
+    thick_star X(angles, r.bends);
     ASSERT_TRUE(orth_records_hold(X.O));
     X.O.compress_edges_on_node_sides(X.centre);
     const orth_plan_undi_graph& O = X.O;
@@ -373,7 +363,7 @@ TEST(OrthThick, NodeWithOneEdgePerSideIsLeftAlone) {
 // ---------------------------------------------------------------- shaped edges
 
 TEST(OrthThick, ShapedEdgeAcrossAnInnerFace) {
-  lens X(4, 3, 3);
+  thick_lens X(4, 3, 3);
   const edge e = X.O.split_face_with_shaped_edge(X.v, X.e2(), 2, X.w, X.e1(), 1, "", 30);
   EXPECT_EQ(X.O.id(e), 30);
   EXPECT_EQ(X.O.source(e), X.v);
@@ -390,11 +380,11 @@ TEST(OrthThick, ShapedEdgeAcrossAnInnerFace) {
 }
 
 TEST(OrthThick, ShapedEdgeAcrossTheExternalFacePicksTheOutsideSide) {
-  // Outside the lens both corners are 180 degrees and each side turns two
+  // Outside the thick_lens both corners are 180 degrees and each side turns two
   // left; with 90 degrees on each side of the new edge, four left bends from
   // v keep the side of the step leaving v outside, four right the other.
   for (const char* shape : {"LLLL", "RRRR"}) {
-    lens X(2, 2, 2);
+    thick_lens X(2, 2, 2);
     const face ext = X.O.external_face();
     const edge ev = X.O.owner_edge(arriving(X.O, ext, X.v)), ew = X.O.owner_edge(arriving(X.O, ext, X.w));
     const edge e = X.O.split_face_with_shaped_edge(X.v, ev, 1, X.w, ew, 1, shape);
@@ -499,7 +489,7 @@ TEST(OrthThickDeath, InvalidSideLists) {
        {std::vector<std::vector<int>>{S, R}, {S, S}, {L, S}, {R, S, L, S}}) {
     std::vector<int> angles(bends.size(), 0);
     angles.back() = 4;
-    star X(angles, bends);
+    thick_star X(angles, bends);
     list<edge> side, left, right;
     for (edge e : X.spoke) side.append(e);
     edge middle = NULL_EDGE;
@@ -524,7 +514,7 @@ TEST(OrthThickDeath, ShapedEdgeRefusals) {
                  no_room);
   }
   {
-    lens X(4, 3, 3);
+    thick_lens X(4, 3, 3);
     // Given angles above the corners.
     EXPECT_DEATH(X.O.split_face_with_shaped_edge(X.v, X.e2(), 4, X.w, X.e1(), 1, ""), no_room);
     EXPECT_DEATH(X.O.split_face_with_shaped_edge(X.v, X.e2(), 1, X.w, X.e1(), 4, ""), no_room);
@@ -536,7 +526,7 @@ TEST(OrthThickDeath, ShapedEdgeRefusals) {
   }
   {
     // ... and here only the other face fails, its old part being broken.
-    lens X(4, 3, 3);
+    thick_lens X(4, 3, 3);
     X.O.set_bends_of_border_step(X.s1, as_list({0, 0, 0}));
     EXPECT_DEATH(X.O.split_face_with_shaped_edge(X.v, X.e2(), 2, X.w, X.e1(), 1, ""),
                  fatal("orth_plan_undi_graph::split_face_with_shaped_edge : malformed face fw"));

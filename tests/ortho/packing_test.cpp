@@ -21,7 +21,9 @@ using slicing_test::dime_of;
 using values = kit::h_map<int, int>;
 
 // 0 (0,0), 1 (6,0), 2 (6,2), 3 (0,2): edges 0 (bottom), 1 (east), 2 (top), 3 (west).
-sketch rectangle() { return sketch{{{0, 0}, {6, 0}, {6, 2}, {0, 2}}, {{0, 1}, {1, 2}, {2, 3}, {3, 0}}}; }
+sketch rectangle_sketch() {
+  return sketch{{{0, 0}, {6, 0}, {6, 2}, {0, 2}}, {{0, 1}, {1, 2}, {2, 3}, {3, 0}}};
+}
 
 // The square with a leaf of square_with_leaf in the slicing suite, and a
 // tail 6 (7,0) east of node 1.
@@ -46,7 +48,7 @@ packing_values shrinking(const dime_orth_plan_undi_graph& D) {
   return v;
 }
 
-std::map<int, point> positions_of(const dime_orth_plan_undi_graph& D) {
+std::map<int, point> positions_by_id(const dime_orth_plan_undi_graph& D) {
   std::map<int, point> m;
   for (node v : D.nodes()) m[D.id(v)] = D.position_of_node(v);
   return m;
@@ -93,31 +95,31 @@ long long weighted_length(const dime_orth_plan_undi_graph& D, const packing_valu
 }
 
 TEST(Packing, PinnedEdgesKeepTheirLengthFreeOnesShrinkAsFarAsTheFacesAllow) {
-  const auto D = dime_of(rectangle());
+  const auto D = dime_of(rectangle_sketch());
   packing_values v = shrinking(*D);
   v.min_length[0] = 3;
   v.max_length[0] = 3;
-  const auto before = positions_of(*D);
+  const auto before = positions_by_id(*D);
   const long long c = weighted_length(*D, v, 0);
   ASSERT_TRUE(D->one_dimensional_packing(v.min_length, v.max_length, v.cost, 0, 1));
   EXPECT_EQ(len(*D, 0), 3);
   EXPECT_EQ(len(*D, 2), 3);  // the top follows: the face stays a rectangle
   EXPECT_TRUE(packed_well(*D, before, v, 0, c));
 
-  const auto E = dime_of(rectangle());
+  const auto E = dime_of(rectangle_sketch());
   const packing_values w = shrinking(*E);
-  const auto before_e = positions_of(*E);
+  const auto before_e = positions_by_id(*E);
   ASSERT_TRUE(E->one_dimensional_packing(w.min_length, w.max_length, w.cost, 0, 1));
   EXPECT_EQ(len(*E, 0), 1);
   EXPECT_EQ(len(*E, 2), 1);
-  EXPECT_TRUE(packed_well(*E, before_e, w, 0, weighted_length(*dime_of(rectangle()), w, 0)));
+  EXPECT_TRUE(packed_well(*E, before_e, w, 0, weighted_length(*dime_of(rectangle_sketch()), w, 0)));
   ASSERT_TRUE(E->one_dimensional_packing(w.min_length, w.max_length, w.cost, 1, 1));
   EXPECT_EQ(len(*E, 1), 1);
   EXPECT_EQ(len(*E, 3), 1);
 }
 
 TEST(Packing, EdgesWithoutValuesAreSqueezedToNothing) {
-  const auto D = dime_of(rectangle());
+  const auto D = dime_of(rectangle_sketch());
   ASSERT_TRUE(D->one_dimensional_packing(values(), values(), values(), 0, 1));
   EXPECT_EQ(len(*D, 0), 0);
   EXPECT_EQ(D->position_of_node(D->find_node(1)), point(0, 0));
@@ -129,7 +131,7 @@ TEST(Packing, LeavesTailsAndRaysPackInBothDirections) {
   const packing_values v = shrinking(*D);
   for (int round = 0; round < 2; ++round)
     for (int dir : {1, 0}) {
-      const auto before = positions_of(*D);
+      const auto before = positions_by_id(*D);
       const long long c = weighted_length(*D, v, dir);
       ASSERT_TRUE(D->one_dimensional_packing(v.min_length, v.max_length, v.cost, dir, 1));
       EXPECT_TRUE(packed_well(*D, before, v, dir, c)) << "round " << round << " dir " << dir;
@@ -144,22 +146,22 @@ TEST(Packing, LeavesTailsAndRaysPackInBothDirections) {
 
 TEST(Packing, AFlowThatCannotExistLeavesEveryPosition) {
   // Ties that do not fit: the two sides of one rectangle at 2 and at 3.
-  const auto D = dime_of(rectangle());
+  const auto D = dime_of(rectangle_sketch());
   packing_values v = shrinking(*D);
   v.min_length[1] = v.max_length[1] = 2;
   v.min_length[3] = v.max_length[3] = 3;
-  const auto before = positions_of(*D);
+  const auto before = positions_by_id(*D);
   EXPECT_FALSE(D->one_dimensional_packing(v.min_length, v.max_length, v.cost, 1, 1));
-  EXPECT_EQ(positions_of(*D), before);
+  EXPECT_EQ(positions_by_id(*D), before);
   // Slice edges longer than the frame is high.
   const packing_values w = shrinking(*D);
   EXPECT_FALSE(D->one_dimensional_packing(w.min_length, w.max_length, w.cost, 1, 5000));
-  EXPECT_EQ(positions_of(*D), before);
+  EXPECT_EQ(positions_by_id(*D), before);
   // And for boxes: a box of height 5 in a frame of 1004 fits, one of 5000 does not.
   values sizes;
   sizes[0] = 5000;
   EXPECT_FALSE(D->one_dimensional_packing_for_expanded_node(w.min_length, w.max_length, w.cost, 1, sizes, 1));
-  EXPECT_EQ(positions_of(*D), before);
+  EXPECT_EQ(positions_by_id(*D), before);
 }
 
 TEST(Packing, BoxesKeepTheirSizeWhateverTheCosts) {
@@ -175,7 +177,7 @@ TEST(Packing, BoxesKeepTheirSizeWhateverTheCosts) {
     }
     values sizes;
     sizes[0] = dir == 0 ? 4 : 3;
-    const auto before = positions_of(*D);
+    const auto before = positions_by_id(*D);
     const long long c = weighted_length(*D, v, dir);
     ASSERT_TRUE(
         D->one_dimensional_packing_for_expanded_node(v.min_length, v.max_length, v.cost, dir, sizes, 1));
@@ -190,7 +192,7 @@ TEST(Packing, BoxesKeepTheirSizeWhateverTheCosts) {
 }
 
 TEST(Packing, MetricPropagationPlacesFromTheFirstNode) {
-  const auto D = dime_of(rectangle());
+  const auto D = dime_of(rectangle_sketch());
   edge_array<int> lengths(D->nodes_and_edges(), 0);
   lengths[D->find_edge(0)] = 5;
   lengths[D->find_edge(2)] = 5;
@@ -268,7 +270,7 @@ TEST(Packing, RandomLaidOutGraphsPackIntoDrawingsThatNeverGrow) {
     const packing_values v = shrinking(*D);
     for (int round = 0; round < 3; ++round)
       for (int dir : {1, 0}) {
-        const auto before = positions_of(*D);
+        const auto before = positions_by_id(*D);
         const long long c = weighted_length(*D, v, dir);
         ASSERT_TRUE(D->one_dimensional_packing(v.min_length, v.max_length, v.cost, dir, 1));
         EXPECT_TRUE(packed_well(*D, before, v, dir, c))
@@ -280,7 +282,7 @@ TEST(Packing, RandomLaidOutGraphsPackIntoDrawingsThatNeverGrow) {
 // ---------------------------------------------------------------- fatal errors
 
 TEST(PackingDeath, DirectionsOtherThanZeroAndOneAndBends) {
-  const auto D = dime_of(rectangle());
+  const auto D = dime_of(rectangle_sketch());
   EXPECT_DEATH(
       D->one_dimensional_packing_for_expanded_node(values(), values(), values(), 2, values(), 1),
       fatal("dime_orth_plan_undi_graph::one_dimensional_packing_for_expanded_node(...) wrong direction"));
@@ -291,7 +293,7 @@ TEST(PackingDeath, DirectionsOtherThanZeroAndOneAndBends) {
             "horizontal nor vertical"));
   EXPECT_DEATH(D->one_dimensional_packing(values(), values(), values(), 2, 1),
                fatal("trg_position_of_node(node n) unexpected slope. "));
-  const auto B = dime_of(rectangle());
+  const auto B = dime_of(rectangle_sketch());
   list<int> one_bend;
   one_bend.append(0);
   B->set_bends_of_border_step(B->first_border_step(B->all_faces().head()), one_bend);
@@ -302,7 +304,7 @@ TEST(PackingDeath, DirectionsOtherThanZeroAndOneAndBends) {
 }
 
 TEST(PackingDeath, BoundsThatContradictEachOther) {
-  const auto D = dime_of(rectangle());
+  const auto D = dime_of(rectangle_sketch());
   packing_values v = shrinking(*D);
   v.min_length[0] = 4;
   v.max_length[0] = 3;

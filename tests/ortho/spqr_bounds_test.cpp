@@ -17,12 +17,7 @@
 namespace {
 
 using namespace spqr_test;
-
-struct capture_stdout {
-  std::ostringstream text;
-  std::streambuf* old = std::cout.rdbuf(text.rdbuf());
-  ~capture_stdout() { std::cout.rdbuf(old); }
-};
+using kgl_test::capture_stdout;
 
 // What the search does before any bound: every virtual skeleton edge bends
 // for free.

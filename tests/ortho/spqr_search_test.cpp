@@ -18,24 +18,7 @@
 namespace {
 
 using namespace spqr_test;
-
-// Standard output of a block, kept off the console.
-struct capture_stdout {
-  std::ostringstream text;
-  std::streambuf* old = std::cout.rdbuf(text.rdbuf());
-  ~capture_stdout() { std::cout.rdbuf(old); }
-};
-
-// Poles 0 and 1 joined by `paths` paths of two edges (0-(2+i)-1): the root's
-// edge 0-2 makes an S node over a P node with paths - 1 items.
-undi_graph theta(int paths) {
-  std::vector<std::pair<int, int>> e;
-  for (int i = 0; i < paths; ++i) {
-    e.push_back({0, 2 + i});
-    e.push_back({2 + i, 1});
-  }
-  return make_graph(2 + paths, e);
-}
+using kgl_test::capture_stdout;
 
 // k parallel edges between two nodes.
 undi_graph bond(int k) {

@@ -9,6 +9,7 @@
 #include "_zx4_upwa_plan_undi_graph.h"
 #include "builders.h"
 #include "certificates.h"
+#include "orth_checks.h"
 #include "test_support.h"
 
 namespace upwa_test {
@@ -45,11 +46,6 @@ inline void expect_upward(upwa_plan_undi_graph& U) {
 
 using kgl_test::ids;
 
-// The face of U other than f, for graphs of two faces.
-inline face other_face(const upwa_plan_undi_graph& U, face f) {
-  for (face g : U.all_faces())
-    if (g != f) return g;
-  return NULL_FACE;
-}
+using orth_test::other_face;
 
 }  // namespace upwa_test

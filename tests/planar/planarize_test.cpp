@@ -29,6 +29,7 @@ using kgl_test::complete_edges;
 using kgl_test::expect_planar_embedding;
 using kgl_test::random_connected;
 using kgl_test::random_planar;
+using kgl_test::rotation_map;
 
 bool is_planar(const undi_graph& g) {
   undi_graph h(g);
@@ -181,12 +182,6 @@ list<node> nodes_by_id(const undi_graph& g, const std::vector<int>& ids) {
   return L;
 }
 
-std::map<int, std::vector<int>> rotations(const undi_graph& G) {
-  std::map<int, std::vector<int>> r;
-  for (node v : G.nodes()) r[G.id(v)] = ids_of(G, G.adj_edges(v));
-  return r;
-}
-
 // ---------------------------------------------------------------- the classic cases
 
 TEST(Planarize, K5AndK33GetExactlyOneCrossing) {
@@ -278,7 +273,7 @@ TEST(Planarize, SameInputSameOutput) {
   undi_graph a = random_connected(60, 150, 11);
   undi_graph b(a);
   EXPECT_EQ(a.planarize(0), b.planarize(0));
-  EXPECT_EQ(rotations(a), rotations(b));
+  EXPECT_EQ(rotation_map(a), rotation_map(b));
 }
 
 TEST(Planarize, RandomNonPlanarGraphsGiveConsistentPlanarResults) {
@@ -341,9 +336,9 @@ TEST(Planarize, FatalWithoutEdgesOrWithAnUnknownOption) {
 TEST(Planarize, OptionOneRefusesUncrossableEdgesAndLeavesTheGraph) {
   undi_graph g = make_graph(5, complete_edges(5));
   g.new_constraint_uncrossable_edge(g.first_edge());
-  const auto rot = rotations(g);
+  const auto rot = rotation_map(g);
   EXPECT_EQ(g.planarize(1), INT_MAX);
-  EXPECT_EQ(rotations(g), rot);
+  EXPECT_EQ(rotation_map(g), rot);
   EXPECT_EQ(g.number_of_constraints(), 1);
 
   undi_graph h = make_grid(3, 3);
@@ -358,9 +353,9 @@ TEST(Planarize, WalledOffEndsFailAndLeaveTheGraph) {
   undi_graph g = make_graph(5, complete_edges(5));
   for (edge e : g.all_edges())
     if (g.id(e) != 0) g.new_constraint_uncrossable_edge(e);
-  const auto rot = rotations(g);
+  const auto rot = rotation_map(g);
   EXPECT_EQ(g.planarize(0), INT_MAX);
-  EXPECT_EQ(rotations(g), rot);
+  EXPECT_EQ(rotation_map(g), rot);
   EXPECT_EQ(g.number_of_constraints(), 9);
 
   // The embedded graph reports the failure, or dies when asked to.
@@ -382,7 +377,7 @@ TEST(Planarize, AFailedAssignmentLeavesTheEmbeddedGraphAsItWas) {
   for (node v : P.nodes()) nodes_before.push_back(v);
   std::vector<std::string> faces_before;
   for (face f : P.all_faces()) faces_before.push_back(walk(P, f));
-  const auto rot = rotations(P);
+  const auto rot = rotation_map(P);
   try {
     P = g;
     ADD_FAILURE() << "no fatal error";
@@ -394,7 +389,7 @@ TEST(Planarize, AFailedAssignmentLeavesTheEmbeddedGraphAsItWas) {
   std::vector<std::string> faces_after;
   for (face f : P.all_faces()) faces_after.push_back(walk(P, f));
   EXPECT_EQ(nodes_after, nodes_before);
-  EXPECT_EQ(rotations(P), rot);
+  EXPECT_EQ(rotation_map(P), rot);
   EXPECT_EQ(faces_after, faces_before);
   EXPECT_EQ(P.number_of_constraints(), 0);
   expect_planar_embedding(P);
@@ -804,7 +799,7 @@ TEST(Dual, RotationsMatchTheWalkingConstruction) {
     dual(P, D, f2n, n2f, e2d, d2e);
     expect_embedded(D);
     const undi_graph L = literal_dual(P);
-    EXPECT_EQ(rotations(D), rotations(L)) << "seed " << seed;
+    EXPECT_EQ(rotation_map(D), rotation_map(L)) << "seed " << seed;
     expect_reverse_walk_rotations(P, D);
     // The dual's faces stand for the original nodes that lie on a cycle.
     EXPECT_EQ(D.number_of_nodes(), P.number_of_faces());
@@ -820,7 +815,7 @@ TEST(Dual, MemberAnswersAsTheFreeFunction) {
   edge_map<edge> ea, eb, da, db;
   P.dual(A, fa, na, ea, da);
   dual(P, B, fb, nb, eb, db);
-  EXPECT_EQ(rotations(A), rotations(B));
+  EXPECT_EQ(rotation_map(A), rotation_map(B));
   int bridges = 0;
   for (face f : P.all_faces()) {
     EXPECT_EQ(A.id(fa[f]), B.id(fb[f]));

@@ -35,11 +35,8 @@ std::set<int> edge_ids(const undi_graph& g) {
   return s;
 }
 
-const undi_graph K4 = make_graph(4, {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}});
-// A 4-cycle 0-1-2-3 with the chord 0-2 (edge 4).
-const undi_graph chord = make_graph(4, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}});
 // Two poles 0 and 1 joined by three paths through 2, 3 and 4.
-const undi_graph theta = make_graph(5, {{0, 2}, {2, 1}, {0, 3}, {3, 1}, {0, 4}, {4, 1}});
+const undi_graph theta3 = make_graph(5, {{0, 2}, {2, 1}, {0, 3}, {3, 1}, {0, 4}, {4, 1}});
 // K4 on 0..3 without the edge 0-1, which is replaced by the path 0-4-5-1.
 const undi_graph K4_path = make_graph(6, {{0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}, {0, 4}, {4, 5}, {5, 1}});
 const undi_graph bond4 = make_graph(2, {{0, 1}, {0, 1}, {0, 1}, {0, 1}});
@@ -168,7 +165,7 @@ TEST(SplitComponent, DecompositionsOfKnownGraphs) {
       {"wheel", make_wheel(6), {TRICONNECTED}},
       {"four parallel edges", bond4, {MAXIMAL_BOND}},
       {"chord", chord, {POLYGON, POLYGON, MAXIMAL_BOND}},
-      {"theta", theta, {POLYGON, POLYGON, POLYGON, MAXIMAL_BOND}},
+      {"theta3", theta3, {POLYGON, POLYGON, POLYGON, MAXIMAL_BOND}},
       {"K4 with a path", K4_path, {POLYGON, TRICONNECTED}},
       {"grid 3x3", make_grid(3, 3), {POLYGON, POLYGON, POLYGON, POLYGON, TRICONNECTED}},
       {"K4 with a doubled edge",
@@ -430,9 +427,9 @@ TEST(SplitComponent, VirtualIdsFollowTheSplits) {
 }
 
 TEST(SplitComponent, SplitOnAPair) {
-  // theta: the pair (0, 1) cuts off the path through 2 (the first neighbour
+  // theta3: the pair (0, 1) cuts off the path through 2 (the first neighbour
   // of 0 in its rotation).
-  plan_undi_graph P(theta);
+  plan_undi_graph P(theta3);
   split_component sc(P);
   ASSERT_EQ(sc.get_type(), NOT_COMPLETE);
   list<separation_pair*> pairs = sc.get_separation_pairs();
@@ -559,7 +556,7 @@ TEST(SplitComponent, AdjacentPolygonsMergeIntoTheInputPath) {
 }
 
 TEST(SplitComponent, CopiesKeepIdsRecordsAndPairs) {
-  plan_undi_graph P(theta);
+  plan_undi_graph P(theta3);
   split_component sc(P);
   split_component copy(sc);
   EXPECT_EQ(copy.get_owner(), &P);
@@ -584,7 +581,7 @@ TEST(SplitComponent, CopiesKeepIdsRecordsAndPairs) {
 }
 
 TEST(SplitComponent, SharedRecordsOutliveTheFirstHolder) {
-  plan_undi_graph P(theta);
+  plan_undi_graph P(theta3);
   split_component reader;
   std::weak_ptr<split_component_structures> seen;
   int type = -1;
@@ -777,7 +774,7 @@ TEST(SplitComponentDeathTest, RefusedInputs) {
       fatal("split_component::decompose : component is not biconnected"));
   EXPECT_DEATH(
       {
-        plan_undi_graph P(theta);
+        plan_undi_graph P(theta3);
         split_component sc(P);
         separation_pair foreign(sc.first_node(), sc.last_node());
         split_component* part = nullptr;

@@ -25,6 +25,21 @@ using kgl_test::make_wheel;
 using kgl_test::random_biconnected;
 using kgl_test::seed_random;
 
+inline const undi_graph K4 = make_graph(4, {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}});
+// A 4-cycle 0-1-2-3 with the chord 0-2 (edge 4).
+inline const undi_graph chord = make_graph(4, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}});
+
+// Poles 0 and 1 joined by paths through 2, 3, ...: the root's edge 0-2 makes
+// a P node with paths - 1 items.
+inline undi_graph theta(int paths) {
+  std::vector<std::pair<int, int>> e;
+  for (int i = 0; i < paths; ++i) {
+    e.push_back({0, 2 + i});
+    e.push_back({2 + i, 1});
+  }
+  return make_graph(2 + paths, e);
+}
+
 // A strip of k - 2 triangles: the path 0..k-1 with a chord from every node
 // to the one two steps on. Every inner path edge is a separation pair with
 // an edge of its own, so the pieces are triangles strung on bonds and the

@@ -18,27 +18,7 @@ namespace {
 
 using namespace spqr_test;
 using kgl_test::count_faces;
-
-const undi_graph K4 = make_graph(4, {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}});
-const undi_graph chord = make_graph(4, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}});
-// Poles 0 and 1 joined by paths through 2, 3, ...: the root's edge 0-2 makes
-// a P node with paths - 1 items.
-undi_graph theta(int paths) {
-  std::vector<std::pair<int, int>> e;
-  for (int i = 0; i < paths; ++i) {
-    e.push_back({0, 2 + i});
-    e.push_back({2 + i, 1});
-  }
-  return make_graph(2 + paths, e);
-}
-
-// Rotation of every node as edge ids, keyed by node id.
-std::map<int, std::vector<int>> rotations(const undi_graph& g) {
-  std::map<int, std::vector<int>> r;
-  for (node v : g.nodes())
-    for (edge e : g.adj_edges(v)) r[g.id(v)].push_back(g.id(e));
-  return r;
-}
+using kgl_test::rotation_map;
 
 // Same nodes and edges by id (ends and directions too; which end is the
 // source may differ) and, when
@@ -58,13 +38,13 @@ void expect_same_graph(const undi_graph& G, const undi_graph& H, bool same_rotat
     }
   }
   if (!same_rotation) return;
-  std::map<int, std::vector<int>> rg = rotations(G), rh = rotations(H);
+  std::map<int, std::vector<int>> rg = rotation_map(G), rh = rotation_map(H);
   for (auto& [v, rot] : rg) EXPECT_TRUE(same_cycle(rot, rh[v])) << "node " << v;
 }
 
 // Around every node, H's edges come in the reverse cyclic order of G's.
 void expect_mirrored(const undi_graph& G, const undi_graph& H) {
-  std::map<int, std::vector<int>> rg = rotations(G), rh = rotations(H);
+  std::map<int, std::vector<int>> rg = rotation_map(G), rh = rotation_map(H);
   for (auto& [v, rot] : rg) {
     std::vector<int> mirrored(rot.rbegin(), rot.rend());
     EXPECT_TRUE(same_cycle(mirrored, rh[v])) << "node " << v;
@@ -276,7 +256,7 @@ TEST(SPQRTree, EveryStatusCombinationIsADistinctPlanarEmbedding) {
       EXPECT_EQ(count_faces(H), H.number_of_edges() - H.number_of_nodes() + 2);
       // A rotation system up to a cyclic shift at each node: start each at
       // its smallest edge id.
-      std::map<int, std::vector<int>> r = rotations(H);
+      std::map<int, std::vector<int>> r = rotation_map(H);
       for (auto& [v, rot] : r) std::rotate(rot.begin(), std::min_element(rot.begin(), rot.end()), rot.end());
       seen.insert(r);
     }

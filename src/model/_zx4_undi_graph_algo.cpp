@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "_zx4_directed_edges.h"
 #include "_zx4_random.h"
 #include "_zx4_undi_graph.h"
 #include "kit/dfs.h"
@@ -379,14 +380,6 @@ void undi_graph::longest_path_levels(node_array<int>& level) {
   // Backwards along entering edges. A node gets level 0 when it is reached,
   // before its predecessors are visited, so that a directed cycle ends the
   // walk; its level is final when all its entering edges are done.
-  struct entering {
-    undi_graph* g;
-    using cursor = edge;
-    edge first(node x) const { return g->first_in_edge(x); }
-    bool at_end(edge c, node) const { return c == NULL_EDGE; }
-    edge edge_at(edge c, node) const { return c; }
-    void advance(edge& c, node x) const { c = g->in_succ(c, x); }
-  };
   struct search : kit::dfs_visitor {
     node_array<int>& level;
     bool reached(node x) const { return level[x] >= 0; }
@@ -397,7 +390,7 @@ void undi_graph::longest_path_levels(node_array<int>& level) {
       if (via != NULL_EDGE) raise(kit::graph::opposite(u, via), u);
     }
   } vis{{}, level};
-  kit::dfs<entering> walk(entering{this});
+  kit::dfs<entering_edges> walk(entering_edges{this});
   for (node root : nodes())
     if (walk.add_source(root, vis)) walk.run(vis);
 }

@@ -1097,7 +1097,9 @@ inline testing::AssertionResult area_lines_meet_properly(const area_output& out,
     for (std::size_t i = 1; i < e.line.size(); ++i)
       S.push_back({area_detail::rect_of(e.line[i - 1], e.line[i]), e.line[i - 1], e.line[i], id});
   std::sort(S.begin(), S.end(), [](const piece& a, const piece& b) { return a.r.x0 < b.r.x0; });
-  auto common_anchor = [&out](int e, int f, const area_detail::rect& c) {
+  // Whether some node at an end of both e and f passes test(node, e's end
+  // point there, f's end point there).
+  auto some_common_end = [&out](int e, int f, auto test) {
     const area_output::edge_out& E = out.edges.at(e);
     const area_output::edge_out& F = out.edges.at(f);
     for (int v : {E.from, E.to})
@@ -1105,32 +1107,30 @@ inline testing::AssertionResult area_lines_meet_properly(const area_output& out,
         if (v != w) continue;
         const point a = v == E.from ? E.line.front() : E.line.back();
         const point b = w == F.from ? F.line.front() : F.line.back();
-        if (area_detail::is_point(c, a) && area_detail::is_point(c, b)) return true;
+        if (test(v, a, b)) return true;
       }
     return false;
+  };
+  auto common_anchor = [&](int e, int f, const area_detail::rect& c) {
+    return some_common_end(e, f, [&c](int, const point& a, const point& b) {
+      return area_detail::is_point(c, a) && area_detail::is_point(c, b);
+    });
   };
   // A box side of length 0 (a node 0 wide or 0 high) gives the edges that
   // leave it on one side a single point: with more of them than a point has
   // directions, some share their first stretch. They may then meet within
   // a quarter unit of that common end, and nowhere else.
   constexpr double shared_start = 0.25;
-  auto leave_one_point_together = [&out](int e, int f, const area_detail::rect& c) {
-    const area_output::edge_out& E = out.edges.at(e);
-    const area_output::edge_out& F = out.edges.at(f);
-    for (int v : {E.from, E.to})
-      for (int w : {F.from, F.to}) {
-        if (v != w) continue;
-        const area_output::node_out& node = out.nodes.at(v);
-        if (node.width > eps && node.height > eps) continue;
-        const point a = v == E.from ? E.line.front() : E.line.back();
-        const point b = w == F.from ? F.line.front() : F.line.back();
-        if (a.distance(b) > eps) continue;
-        auto near = [&a](double x, double y) {
-          return std::fabs(x - a.xcoord()) < shared_start && std::fabs(y - a.ycoord()) < shared_start;
-        };
-        if (near(c.x0, c.y0) && near(c.x1, c.y1)) return true;
-      }
-    return false;
+  auto leave_one_point_together = [&](int e, int f, const area_detail::rect& c) {
+    return some_common_end(e, f, [&](int v, const point& a, const point& b) {
+      const area_output::node_out& node = out.nodes.at(v);
+      if (node.width > eps && node.height > eps) return false;
+      if (a.distance(b) > eps) return false;
+      auto near = [&a](double x, double y) {
+        return std::fabs(x - a.xcoord()) < shared_start && std::fabs(y - a.ycoord()) < shared_start;
+      };
+      return near(c.x0, c.y0) && near(c.x1, c.y1);
+    });
   };
   auto strictly_inside = [](double v, double lo, double hi) { return lo + eps < v && v < hi - eps; };
   crossings = 0;

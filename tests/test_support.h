@@ -116,6 +116,18 @@ class throwing_handler {
   kit::error_handler_func previous_;
 };
 
+// The message of the fatal error that f raises under a throwing handler
+// (an Error), or "no fatal error" when f returns.
+template <class Error = fatal_error, class F>
+std::string fatal_message_of(F&& f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "no fatal error";
+}
+
 // A locale whose numbers group their digits by threes with ',' ("1,234").
 inline std::locale digit_grouping_locale() {
   struct grouping : std::numpunct<char> {

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <utility>
 
+#include "_zx4_directed_edges.h"
 #include "kit/dfs.h"
 
 // ---------------------------------------------------------------- life cycle
@@ -190,20 +191,6 @@ struct cycle_search : kit::dfs_visitor {
 // stays linear in the size of the graph. The walks keep their stacks' room
 // from one search to the next.
 struct dire_graph::dfs_workspace {
-  // The leaving edges of every node in their list's order, or the entering
-  // edges when Backward.
-  template <bool Backward>
-  struct directed_edges {
-    dire_graph* g;
-    using cursor = edge;
-    edge first(node v) const { return Backward ? g->first_in_edge(v) : g->first_out_edge(v); }
-    bool at_end(edge c, node) const { return c == NULL_EDGE; }
-    edge edge_at(edge c, node) const { return c; }
-    void advance(edge& c, node v) const { c = Backward ? g->in_succ(c, v) : g->out_succ(c, v); }
-  };
-  using leaving_edges = directed_edges<false>;
-  using entering_edges = directed_edges<true>;
-
   node_array<bool> finished;
   kit::dfs<leaving_edges> forward;
   kit::dfs<entering_edges> backward;
@@ -225,7 +212,7 @@ bool dire_graph::topological_sort(node s, node_array<bool>& reached, list<node>&
   };
   node_array<bool> finished(nodes_and_edges(), false);
   search vis{{{}, reached, finished}, order};
-  kit::dfs<dfs_workspace::leaving_edges> walk(dfs_workspace::leaving_edges{this});
+  kit::dfs<leaving_edges> walk(leaving_edges{this});
   walk.add_source(s, vis);
   walk.run(vis);
   return vis.cycle;

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "_zx4_directed_edges.h"
 #include "_zx4_random.h"
 #include "_zx4_undi_graph.h"
 #include "kit/dfs.h"
@@ -28,20 +29,13 @@ void for_each_platform_edge(node v, F&& f) {
   }
 }
 
-// The visitor of dfs_lowpoints: numbers in visiting order; low points taken
-// from the non-tree edges and merged from every finished son into its father.
-struct lowpoint_search : kit::dfs_visitor {
-  const undi_graph& g;
+// The visitor of dfs: marks every node it reaches, with the edge it came by,
+// in visiting order, and notes whether a non-tree edge was met (a loop, and
+// every further edge to the father, counts too).
+struct marking_search : kit::dfs_visitor {
   node_array<bool>& seen;
   node_array<edge>& father;
   list<node>& order;
-  node_array<node>& low1;
-  node_array<node>& low2;
-  node_array<int>& size;
-  node root;
-  node_array<int> num;
-  int next_number = 0;
-  int root_children = 0;
   bool non_tree = false;
 
   bool reached(node x) const { return seen[x]; }
@@ -49,6 +43,25 @@ struct lowpoint_search : kit::dfs_visitor {
     seen[x] = true;
     father[x] = via;
     order.append(x);
+  }
+  void non_tree_edge(node, edge, node) { non_tree = true; }
+};
+
+// The visitor of dfs_lowpoints: marks as marking_search does and numbers in
+// visiting order; low points taken from the non-tree edges and merged from
+// every finished son into its father.
+struct lowpoint_search : marking_search {
+  const undi_graph& g;
+  node_array<node>& low1;
+  node_array<node>& low2;
+  node_array<int>& size;
+  node root;
+  node_array<int> num;
+  int next_number = 0;
+  int root_children = 0;
+
+  void discover(node x, edge via) {
+    marking_search::discover(x, via);
     num[x] = ++next_number;
   }
   void non_tree_edge(node u, edge, node w) {
@@ -92,20 +105,7 @@ bool undi_graph::dfs(node v, node_array<bool>& reached, node_array<edge>& father
     edge edge_at(list_item c, node x) const { return of(x)[c]; }
     void advance(list_item& c, node x) const { c = of(x).succ(c); }
   };
-  struct search : kit::dfs_visitor {
-    node_array<bool>& seen;
-    node_array<edge>& father;
-    list<node>& order;
-    bool non_tree = false;
-    bool reached(node x) const { return seen[x]; }
-    void discover(node x, edge via) {
-      seen[x] = true;
-      father[x] = via;
-      order.append(x);
-    }
-    // A loop, and every further edge to the father, counts too.
-    void non_tree_edge(node, edge, node) { non_tree = true; }
-  } vis{{}, reached, father, order};
+  marking_search vis{{}, reached, father, order};
   kit::dfs<rotation> walk(rotation{this});
   if (walk.add_source(v, vis)) walk.run(vis);
   return vis.non_tree;
@@ -173,8 +173,8 @@ bool undi_graph::dfs_lowpoints(node root, edge first, node_array<bool>& reached,
       c.at = next == c.start ? nullptr : next;
     }
   };
-  lowpoint_search vis{{},   *this, reached, father, order,
-                      low1, low2,  size,    root,   node_array<int>(nodes_and_edges(), 0)};
+  lowpoint_search vis{{{}, reached, father, order},         *this, low1, low2, size, root,
+                      node_array<int>(nodes_and_edges(), 0)};
 
   kit::dfs<cyclic_rotation> walk(cyclic_rotation{this});
   const list_item start =
@@ -380,14 +380,6 @@ void undi_graph::longest_path_levels(node_array<int>& level) {
   // Backwards along entering edges. A node gets level 0 when it is reached,
   // before its predecessors are visited, so that a directed cycle ends the
   // walk; its level is final when all its entering edges are done.
-  struct entering {
-    undi_graph* g;
-    using cursor = edge;
-    edge first(node x) const { return g->first_in_edge(x); }
-    bool at_end(edge c, node) const { return c == NULL_EDGE; }
-    edge edge_at(edge c, node) const { return c; }
-    void advance(edge& c, node x) const { c = g->in_succ(c, x); }
-  };
   struct search : kit::dfs_visitor {
     node_array<int>& level;
     bool reached(node x) const { return level[x] >= 0; }
@@ -398,7 +390,7 @@ void undi_graph::longest_path_levels(node_array<int>& level) {
       if (via != NULL_EDGE) raise(kit::graph::opposite(u, via), u);
     }
   } vis{{}, level};
-  kit::dfs<entering> walk(entering{this});
+  kit::dfs<entering_edges> walk(entering_edges{this});
   for (node root : nodes())
     if (walk.add_source(root, vis)) walk.run(vis);
 }

@@ -376,28 +376,23 @@ void dime_orth_plan_undi_graph::copy_positions_from(const dime_orth_plan_undi_gr
   }
 }
 
-void dime_orth_plan_undi_graph::steal_from(undi_graph& ug) {
-  if (&ug == static_cast<undi_graph*>(this)) return;
-  // Through the orthogonal steal, which leaves ug as it was when the layout
-  // fails; should the dimensioning fail after it, ug has given its structures
+template <class Source>
+void dime_orth_plan_undi_graph::steal_laid_out_aside(Source& g) {
+  if (&g == static_cast<Source*>(this)) return;
+  // Through the orthogonal steal, which leaves g as it was when the layout
+  // fails; should the dimensioning fail after it, g has given its structures
   // away, and this graph is still what it was.
   dime_orth_plan_undi_graph fresh{aside_tag{}};
   give_flags_to(fresh);
-  fresh.orth_plan_undi_graph::steal_from(ug, 2, true);
+  fresh.orth_plan_undi_graph::steal_from(g, 2, true);
   fresh.local_new();
   fresh.local_init(21);
   take_over(fresh);
 }
 
-void dime_orth_plan_undi_graph::steal_from(plan_undi_graph& pug) {
-  if (&pug == static_cast<plan_undi_graph*>(this)) return;
-  dime_orth_plan_undi_graph fresh{aside_tag{}};
-  give_flags_to(fresh);
-  fresh.orth_plan_undi_graph::steal_from(pug, 2, true);
-  fresh.local_new();
-  fresh.local_init(21);
-  take_over(fresh);
-}
+void dime_orth_plan_undi_graph::steal_from(undi_graph& ug) { steal_laid_out_aside(ug); }
+
+void dime_orth_plan_undi_graph::steal_from(plan_undi_graph& pug) { steal_laid_out_aside(pug); }
 
 void dime_orth_plan_undi_graph::steal_from(dime_orth_plan_undi_graph& D) {
   if (&D == this) return;

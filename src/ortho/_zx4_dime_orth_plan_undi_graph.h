@@ -667,6 +667,10 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // fresh, made with aside_tag, takes this graph's orthogonal flags (frozen
   // layout, diagnostic output). O(1)
   void give_flags_to(dime_orth_plan_undi_graph& fresh) const;
+  // Both steal_from of a graph without orthogonal shape (undi_graph or
+  // plan_undi_graph): laid out and dimensioned aside, then taken over.
+  template <class Source>
+  void steal_laid_out_aside(Source& g);
   // (private: positions with regular faces)
   // Whether some face has a border step: a graph without one has nothing to
   // head or to place. O(1)

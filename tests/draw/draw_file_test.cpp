@@ -617,12 +617,7 @@ TEST(DrawSectionRead, MalformedSectionsLeaveTheDrawingAsItWas) {
     D.set_scale_value(4);
     D.set_label(D.find_node(2), "kept");
     const draw_undi_graph before(D);
-    try {
-      read_section(D, b.text);
-      ADD_FAILURE() << "no fatal error";
-    } catch (const fatal_error& e) {
-      EXPECT_EQ(std::string(e.what()), b.message);
-    }
+    EXPECT_EQ(kgl_test::fatal_message_of([&] { read_section(D, b.text); }), b.message);
     expect_same_drawing(before, D);
   }
 }
@@ -660,12 +655,7 @@ TEST(DrawFile, MalformedFilesLeaveTheDrawingAsItWas) {
     bad_section_graph(R);
     R.set_scale_value(4);
     const draw_undi_graph before(R);
-    try {
-      R.read(path);
-      ADD_FAILURE() << "no fatal error";
-    } catch (const fatal_error& e) {
-      EXPECT_EQ(std::string(e.what()), r.message);
-    }
+    EXPECT_EQ(kgl_test::fatal_message_of([&] { R.read(path); }), r.message);
     expect_same_drawing(before, R);
   }
   // Trailing white space is fine.
@@ -714,15 +704,9 @@ TEST(DrawFile, ReadErrorsGoThroughTheErrorHandler) {
   const draw_undi_graph before(R);
 
   if (std::ifstream("/proc/self/mem").is_open()) {
-    try {
-      R.read("/proc/self/mem");
-      ADD_FAILURE() << "no fatal error";
-    } catch (const fatal_error& e) {
-      EXPECT_EQ(
-          std::string(e.what()).rfind("undi_graph::read_section_from_fstream : the text cannot be read (", 0),
-          0u)
-          << e.what();
-    }
+    const std::string raised = kgl_test::fatal_message_of([&] { R.read("/proc/self/mem"); });
+    EXPECT_EQ(raised.rfind("undi_graph::read_section_from_fstream : the text cannot be read (", 0), 0u)
+        << raised;
     expect_same_drawing(before, R);
   }
 
@@ -732,14 +716,9 @@ TEST(DrawFile, ReadErrorsGoThroughTheErrorHandler) {
     SCOPED_TRACE(cut);
     kgl_test::failing_buffer buffer(file.substr(0, cut), "disk on fire");
     std::istream is(&buffer);
-    try {
-      read_drawing_stream(R, is);
-      ADD_FAILURE() << "no fatal error";
-    } catch (const fatal_error& e) {
-      const std::string reader = cut < drawing ? "undi_graph" : "draw_undi_graph";
-      EXPECT_EQ(std::string(e.what()),
-                reader + "::read_section_from_fstream : the text cannot be read (disk on fire)");
-    }
+    const std::string raised = kgl_test::fatal_message_of([&] { read_drawing_stream(R, is); });
+    const std::string reader = cut < drawing ? "undi_graph" : "draw_undi_graph";
+    EXPECT_EQ(raised, reader + "::read_section_from_fstream : the text cannot be read (disk on fire)");
     EXPECT_TRUE(is.bad());
     expect_same_drawing(before, R);
   }
@@ -756,12 +735,8 @@ TEST(DrawFile, ReadErrorsGoThroughTheErrorHandler) {
 
     std::istringstream cut(file.substr(0, file.size() - 15));
     cut.exceptions(mask);
-    try {
-      read_drawing_stream(R, cut);
-      ADD_FAILURE() << "no fatal error";
-    } catch (const fatal_error& e) {
-      EXPECT_EQ(std::string(e.what()), kReader + "section ends too early");
-    }
+    EXPECT_EQ(kgl_test::fatal_message_of([&] { read_drawing_stream(R, cut); }),
+              kReader + "section ends too early");
     expect_same_drawing(before, R);
   }
 }

@@ -298,12 +298,8 @@ TEST(DrawModel, AFailedAssignmentLeavesTheDrawingAsItWas) {
   undi_graph g;
   g.new_node();
   g.new_node();
-  try {
-    r.D = g;
-    ADD_FAILURE() << "no fatal error";
-  } catch (const kgl_test::fatal_error& e) {
-    EXPECT_EQ(std::string(e.what()), "plan_undi_graph::local_init : graph is not connected");
-  }
+  EXPECT_EQ(kgl_test::fatal_message_of([&] { r.D = g; }),
+            "plan_undi_graph::local_init : graph is not connected");
   expect_same_drawing(before, r.D);
   EXPECT_EQ(r.D.find_node(7), r.x);
   EXPECT_EQ(r.D.get_internal_structures()->parameters_2.scale, 3.0);

@@ -869,12 +869,9 @@ TEST(KitError, AThreadsOwnHandlerServesThatThreadAlone) {
     EXPECT_THROW(kit::error_handler(1, "a::b : without its own"), std::runtime_error);
   });
   gate.wait_for(1);
-  try {
-    kit::error_handler(1, "a::b : on this thread");
-    ADD_FAILURE() << "no exception";
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "1:a::b : on this thread");
-  }
+  EXPECT_EQ(
+      kgl_test::fatal_message_of<std::runtime_error>([&] { kit::error_handler(1, "a::b : on this thread"); }),
+      "1:a::b : on this thread");
   gate.advance(2);
   other.join();
   EXPECT_EQ(on_other_thread, "a::b : on the other thread");

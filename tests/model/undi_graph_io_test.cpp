@@ -672,12 +672,7 @@ TEST(UndiSectionRead, MalformedSectionsThrowThroughAThrowingHandler) {
     SCOPED_TRACE(b.what);
     undi_graph g;
     g.new_node(1);
-    try {
-      read_from(g, b.text);
-      ADD_FAILURE() << "no fatal error";
-    } catch (const fatal_error& e) {
-      EXPECT_EQ(std::string(e.what()), b.message);
-    }
+    EXPECT_EQ(kgl_test::fatal_message_of([&] { read_from(g, b.text); }), b.message);
   }
 }
 
@@ -1021,12 +1016,8 @@ TEST(UndiSectionFile, ReadErrorsGoThroughTheErrorHandler) {
   EXPECT_FALSE(g.read(::testing::TempDir()));
   EXPECT_EQ(full_state(g), before);
   if (std::ifstream("/proc/self/mem").is_open()) {
-    try {
-      g.read("/proc/self/mem");
-      ADD_FAILURE() << "no fatal error";
-    } catch (const fatal_error& e) {
-      EXPECT_EQ(std::string(e.what()).rfind(cannot_read, 0), 0u) << e.what();
-    }
+    const std::string raised = kgl_test::fatal_message_of([&] { g.read("/proc/self/mem"); });
+    EXPECT_EQ(raised.rfind(cannot_read, 0), 0u) << raised;
     EXPECT_EQ(full_state(g), before);
   }
 
@@ -1037,12 +1028,8 @@ TEST(UndiSectionFile, ReadErrorsGoThroughTheErrorHandler) {
     SCOPED_TRACE(cut);
     kgl_test::failing_buffer buffer(text.substr(0, cut), "disk on fire");
     std::istream is(&buffer);
-    try {
-      g.read_section_from_fstream(is);
-      ADD_FAILURE() << "no fatal error";
-    } catch (const fatal_error& e) {
-      EXPECT_EQ(std::string(e.what()), cannot_read + "disk on fire)");
-    }
+    EXPECT_EQ(kgl_test::fatal_message_of([&] { g.read_section_from_fstream(is); }),
+              cannot_read + "disk on fire)");
     EXPECT_TRUE(is.bad());
     EXPECT_EQ(full_state(g), before);
   }
@@ -1060,12 +1047,8 @@ TEST(UndiSectionFile, ReadErrorsGoThroughTheErrorHandler) {
 
     std::istringstream cut(text.substr(0, text.size() - 15));
     cut.exceptions(mask);
-    try {
-      g.read_section_from_fstream(cut);
-      ADD_FAILURE() << "no fatal error";
-    } catch (const fatal_error& e) {
-      EXPECT_EQ(std::string(e.what()), kReader + "section ends too early");
-    }
+    EXPECT_EQ(kgl_test::fatal_message_of([&] { g.read_section_from_fstream(cut); }),
+              kReader + "section ends too early");
     EXPECT_EQ(full_state(g), before);
   }
 }
@@ -1295,12 +1278,7 @@ TEST(UndiGraphConsistency, BrokenRecordsAreReportedOnStandardOutput) {
       expected += "\n  should have position=" + ptr(here) + " instead of position=" + ptr(stored) +
                   " in its " + b.detail + " adj_edge list";
     testing::internal::CaptureStdout();
-    try {
-      g.internal_consistency_check();
-      ADD_FAILURE() << "no fatal error";
-    } catch (const fatal_error& err) {
-      EXPECT_EQ(std::string(err.what()), b.message);
-    }
+    EXPECT_EQ(kgl_test::fatal_message_of([&] { g.internal_consistency_check(); }), b.message);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), expected);
     // Mend the records so that the graph ends cleanly.
     if (b.detail == "v") g.node_rec(v).adj_edges.pop_back();

@@ -465,12 +465,7 @@ TEST(DimeRecords, AFailedAssignmentLeavesTheRepresentationAsItWas) {
     D.new_constraint_edge_attachment_wrt_previous_corner(v, e, 2);
     const dime_orth_plan_undi_graph before(D);
     const std::vector<node> nodes_before = handles(D);
-    try {
-      step.fail(D);
-      ADD_FAILURE() << "no fatal error";
-    } catch (const kgl_test::fatal_error& x) {
-      EXPECT_EQ(std::string(x.what()), step.message);
-    }
+    EXPECT_EQ(kgl_test::fatal_message_of([&] { step.fail(D); }), step.message);
     EXPECT_EQ(handles(D), nodes_before);
     EXPECT_EQ(positions(D), positions(before));
     expect_same_headings(before, D);

@@ -629,12 +629,7 @@ TEST(OrthConstruction, AFailedLayoutLeavesTheRepresentationAsItWas) {
     const orth_plan_undi_graph before(O);
     const std::vector<border_step> steps_before = all_steps(O);
     const face external = O.external_face();
-    try {
-      step.fail(O);
-      ADD_FAILURE() << "no fatal error";
-    } catch (const fatal_error& e) {
-      EXPECT_EQ(std::string(e.what()), no_flow);
-    }
+    EXPECT_EQ(kgl_test::fatal_message_of([&] { step.fail(O); }), no_flow);
     expect_same_representation(before, O);
     EXPECT_EQ(all_steps(O), steps_before);
     EXPECT_EQ(O.external_face(), external);

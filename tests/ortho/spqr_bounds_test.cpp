@@ -199,13 +199,9 @@ void check_bounds_cover_completions(SPQR_tree& T, int alg, bool refine) {
     for (int s : a) full.append(s);
     node_array<int> st;
     T.assignment_to_statuses(order, full, st);
-    undi_graph H;
-    edge_map<edge> M(H.nodes_and_edges(), NULL_EDGE);
-    edge r = NULL_EDGE;
-    node p2 = NULL_NODE;
-    ASSERT_TRUE(T.build_pertinent_graph_with_statuses(H, T.first_son(T.root()), st, r, p2, M));
     plan_undi_graph P;
-    const face ext = P.plan_with_fixed_ext_face_of_undi_graph(H, r, p2);
+    face ext = NULL_FACE;
+    ASSERT_TRUE(embedding_of_statuses(T, st, P, ext));
     int cost;
     if (alg == 3) {
       orth_plan_undi_graph O(P, ext, 2, false);

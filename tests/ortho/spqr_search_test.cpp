@@ -46,13 +46,9 @@ void for_every_embedding(SPQR_tree& T, Visit visit) {
     if (T.get_type_of_node(v) == P_NODE || T.get_type_of_node(v) == R_NODE) open.push_back(v);
   node_array<int> st(T.nodes_and_edges(), 0);
   for (;;) {
-    undi_graph H;
-    edge_map<edge> M(H.nodes_and_edges(), NULL_EDGE);
-    edge r = NULL_EDGE;
-    node p2 = NULL_NODE;
-    ASSERT_TRUE(T.build_pertinent_graph_with_statuses(H, T.first_son(T.root()), st, r, p2, M));
     plan_undi_graph P;
-    const face ext = P.plan_with_fixed_ext_face_of_undi_graph(H, r, p2);
+    face ext = NULL_FACE;
+    ASSERT_TRUE(embedding_of_statuses(T, st, P, ext));
     visit(P, ext, st);
     std::size_t i = 0;
     while (i < open.size() && st[open[i]] == T.get_highest_status(open[i])) st[open[i++]] = 0;

@@ -465,12 +465,7 @@ TEST(UpwaConstruction, AFailedLayoutLeavesTheRepresentationAsItWas) {
     U.first_in_cand_edge(node_with_id(U, 3));  // one node's runs ordered
     if (step.prepare) step.prepare(U);
     const std::string before = stored_state(U);
-    try {
-      step.fail(U);
-      ADD_FAILURE() << "no fatal error";
-    } catch (const kgl_test::fatal_error& e) {
-      EXPECT_EQ(std::string(e.what()), step.message);
-    }
+    EXPECT_EQ(kgl_test::fatal_message_of([&] { step.fail(U); }), step.message);
     EXPECT_EQ(stored_state(U), before);
     expect_upward(U);
   }

@@ -378,12 +378,7 @@ TEST(Planarize, AFailedAssignmentLeavesTheEmbeddedGraphAsItWas) {
   std::vector<std::string> faces_before;
   for (face f : P.all_faces()) faces_before.push_back(walk(P, f));
   const auto rot = rotation_map(P);
-  try {
-    P = g;
-    ADD_FAILURE() << "no fatal error";
-  } catch (const kgl_test::fatal_error& e) {
-    EXPECT_STREQ(e.what(), "plan_undi_graph::local_init : embedding not found");
-  }
+  EXPECT_EQ(kgl_test::fatal_message_of([&] { P = g; }), "plan_undi_graph::local_init : embedding not found");
   std::vector<node> nodes_after;
   for (node v : P.nodes()) nodes_after.push_back(v);
   std::vector<std::string> faces_after;

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "_zx4_SPQR_tree.h"
+#include "_zx4_plan_undi_graph.h"
 #include "_zx4_split_component.h"
 #include "builders.h"
 #include "certificates.h"
@@ -38,6 +40,20 @@ inline undi_graph theta(int paths) {
     e.push_back({2 + i, 1});
   }
   return make_graph(2 + paths, e);
+}
+
+// P becomes the embedding that the statuses st give the pertinent graph of
+// the first son of T's root, ext its external face.
+inline testing::AssertionResult embedding_of_statuses(SPQR_tree& T, const node_array<int>& st,
+                                                      plan_undi_graph& P, face& ext) {
+  undi_graph H;
+  edge_map<edge> M(H.nodes_and_edges(), NULL_EDGE);
+  edge r = NULL_EDGE;
+  node p2 = NULL_NODE;
+  if (!T.build_pertinent_graph_with_statuses(H, T.first_son(T.root()), st, r, p2, M))
+    return testing::AssertionFailure() << "the statuses give no pertinent graph";
+  ext = P.plan_with_fixed_ext_face_of_undi_graph(H, r, p2);
+  return testing::AssertionSuccess();
 }
 
 // A strip of k - 2 triangles: the path 0..k-1 with a chord from every node

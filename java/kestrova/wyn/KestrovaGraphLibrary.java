@@ -33,7 +33,12 @@ public class KestrovaGraphLibrary {
   /** A new empty drawer in place of any earlier one; the id counter restarts at 0. */
   public native void initGraph();
 
-  /** A node of the given size (0..100000 each); returns its id. */
+  /**
+   * A node of the given size (0..100000 each); returns its id. Sizes are in
+   * drawing units: the drawing keeps lines and boxes at least one unit apart,
+   * so a unit is the smallest gap wanted between two lines, not a pixel. The
+   * coordinates read back are in the same units.
+   */
   public native int insertNode(int width, int height);
 
   /** An edge directed from the first node to the second; returns its id. The third value is not read. */

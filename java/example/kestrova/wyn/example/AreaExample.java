@@ -89,6 +89,10 @@ public final class AreaExample {
     lib.initGraph();
 
     // A backbone of 4 x 6 routers; a few links left out, a few stub routers hanging off.
+    // Sizes are in drawing units, not pixels: the library keeps lines and
+    // boxes at least one unit apart, so a unit is the smallest gap wanted
+    // between two lines, and a router is a few units wide. The coordinates
+    // read back are in the same units; writePicture scales them to pixels.
     int rows = 4, cols = 6;
     int[][] router = new int[rows][cols];
     Map<Integer, int[]> size = new LinkedHashMap<>();
@@ -190,6 +194,8 @@ public final class AreaExample {
         ymax = Math.max(ymax, q[1]);
       }
     }
+    // Pixels per drawing unit: as many as fit the drawing into 1000 x 800,
+    // so that lines one unit apart stand that many pixels apart.
     double unit = Math.min(1000 / Math.max(1, xmax - xmin), 800 / Math.max(1, ymax - ymin));
     int margin = 30;
     int width = (int) Math.ceil((xmax - xmin) * unit) + 2 * margin;

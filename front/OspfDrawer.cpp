@@ -584,7 +584,7 @@ void OspfDrawer::computeDrawing() {
   set_reference_step(*O, reference);
 
   // The drawing with node boxes, at scale 1, with the given sizes.
-  auto D = std::make_unique<draw_undi_graph>(*O, reference.heading, 0, true);
+  auto D = std::make_unique<draw_undi_graph>(*O, reference.heading, DRAW_BY_SOURCE, true);
   D->set_scale(1.0);
   if (embedding.mirrored) mirror_left_to_right(*D);
   for (node v : D->all_nodes()) {

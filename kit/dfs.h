@@ -1,5 +1,7 @@
 #pragma once
-// One depth-first walk for every search of the library.
+// One depth-first walk for every search over a graph of the kit. (A search
+// over plain arrays that stand for a graph never built, dense numbers in
+// place of handles, has no node to hand to it and keeps a loop of its own.)
 //
 // The walk is iterative: an explicit stack of frames, each holding a node,
 // the tree edge it was reached by and where the scan of its edges stands, so

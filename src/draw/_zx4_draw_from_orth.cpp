@@ -28,7 +28,7 @@ draw_undi_graph::draw_undi_graph(const orth_plan_undi_graph& o, int algorithm, b
 
 draw_undi_graph::draw_undi_graph(const orth_plan_undi_graph& o, heading_type h, int algorithm, bool cross) {
   local_new();
-  if (algorithm == 0) algorithm = DIME_KITTY_VISIBILITY_REFINED;
+  if (algorithm == DRAW_BY_SOURCE) algorithm = DIME_KITTY_VISIBILITY_REFINED;
   dime_orth_plan_undi_graph X(o, algorithm, h);
   bends_to_marked_nodes(X);
 

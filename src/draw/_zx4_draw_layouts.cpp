@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "_zx4_draw_undi_graph.h"
+#include "_zx4_layout_algorithms.h"
 #include "_zx4_visibility.h"
 
 namespace {
@@ -57,10 +58,6 @@ void visibility_of(plan_undi_graph& Q, face g0, const plan_undi_graph& P, edge_a
   } else {
     Q.compute_visibility_representation(NV, EV, g0, compact, W.get());
   }
-}
-
-bool compacts(int algorithm) {
-  return algorithm == 8 || algorithm == 10 || algorithm == 12 || algorithm == 14;
 }
 
 // The grid position of the middle of a node's bar.
@@ -240,8 +237,9 @@ void tree_layout_odd_width(const tree& t, node_array<double>& X, node_array<doub
 }
 
 // The upward drawing of p: an upward embedding with f outside, drawn through
-// its upward representation as a visibility drawing with polylines (10 for
-// 17, compacted 14 for 18); the edges then take p's directions again.
+// its upward representation as a compacted visibility drawing with
+// polylines (10 for 17; 14, with the faces regularized, for 18); the edges
+// then take p's directions again.
 void upward_drawing(draw_undi_graph& D, const plan_undi_graph& p, int algorithm, face f, bool cross,
                     int upward_option) {
   if (f == NULL_FACE) f = p.first_face();
@@ -250,7 +248,8 @@ void upward_drawing(draw_undi_graph& D, const plan_undi_graph& p, int algorithm,
   node_array<edge> big(Q.nodes_and_edges(), NULL_EDGE);
   Q.make_upward_embedding(g0, big, upward_option);
   const upwa_plan_undi_graph R(Q, big);
-  D = draw_undi_graph(R, algorithm == 17 ? 10 : 14, cross);
+  D = draw_undi_graph(
+      R, algorithm == DRAW_UPWARD ? DRAW_POLYLINES_COMPACTED : DRAW_REGULAR_POLYLINES_COMPACTED, cross);
   for (edge e : D.edges()) {
     const edge ep = p.find_edge(D.id(e));
     if (ep == NULL_EDGE) continue;
@@ -271,22 +270,22 @@ void upward_drawing(draw_undi_graph& D, const plan_undi_graph& p, int algorithm,
 
 void draw_undi_graph::local_init(const plan_undi_graph& p, int algorithm, face f, bool cross,
                                  edge_array<int>* lengths, int upward_option) {
-  if (algorithm == 0) algorithm = is_biconnected() ? 10 : 17;
+  if (algorithm == DRAW_BY_SOURCE) algorithm = is_biconnected() ? DRAW_POLYLINES_COMPACTED : DRAW_UPWARD;
   switch (algorithm) {
-    case 7:
-    case 8:
-    case 11:
-    case 12:
-      visibility_boxes(*this, p, compacts(algorithm), f, lengths);
+    case DRAW_BOXES:
+    case DRAW_BOXES_COMPACTED:
+    case DRAW_REGULAR_BOXES:
+    case DRAW_REGULAR_BOXES_COMPACTED:
+      visibility_boxes(*this, p, draw_compacts(algorithm), f, lengths);
       break;
-    case 9:
-    case 10:
-    case 13:
-    case 14:
-      visibility_polylines(*this, p, compacts(algorithm), f, lengths);
+    case DRAW_POLYLINES:
+    case DRAW_POLYLINES_COMPACTED:
+    case DRAW_REGULAR_POLYLINES:
+    case DRAW_REGULAR_POLYLINES_COMPACTED:
+      visibility_polylines(*this, p, draw_compacts(algorithm), f, lengths);
       break;
-    case 17:
-    case 18:
+    case DRAW_UPWARD:
+    case DRAW_UPWARD_REGULAR:
       upward_drawing(*this, p, algorithm, f, cross, upward_option);
       break;
     default:
@@ -299,10 +298,10 @@ void draw_undi_graph::local_init(const plan_undi_graph& p, int algorithm, face f
 // ---------------------------------------------------------------- trees
 
 void draw_undi_graph::local_init(const tree& t, int algorithm, bool cross) {
-  if (algorithm == 0) algorithm = 5;
-  if (t.root() != NULL_NODE && (algorithm == 5 || algorithm == 6)) {
+  if (algorithm == DRAW_BY_SOURCE) algorithm = DRAW_TREE_LEAF_COUNT;
+  if (t.root() != NULL_NODE && (algorithm == DRAW_TREE_LEAF_COUNT || algorithm == DRAW_TREE_ODD_WIDTH)) {
     node_array<double> X(t.nodes_and_edges(), 0.0), Y(t.nodes_and_edges(), 0.0);
-    if (algorithm == 5)
+    if (algorithm == DRAW_TREE_LEAF_COUNT)
       tree_layout_leaf_count(t, X, Y);
     else
       tree_layout_odd_width(t, X, Y);
@@ -328,22 +327,23 @@ draw_undi_graph& draw_undi_graph::operator=(const upwa_plan_undi_graph& u) {
   if (&u == static_cast<const undi_graph*>(this)) return *this;
   undi_graph::operator=(u);
   local_renew();
-  local_init(u, 0, true);
+  local_init(u, DRAW_BY_SOURCE, true);
   return *this;
 }
 
 void draw_undi_graph::local_init(const upwa_plan_undi_graph& u, int algorithm, bool cross) {
-  if (algorithm == 0) algorithm = 10;
-  if (algorithm < 7 || algorithm > 14) error_handler(1, "draw_undi_graph::local_init : invalid algorithm");
+  if (algorithm == DRAW_BY_SOURCE) algorithm = DRAW_POLYLINES_COMPACTED;
+  if (!draw_by_visibility(algorithm)) error_handler(1, "draw_undi_graph::local_init : invalid algorithm");
 
   upwa_plan_undi_graph V(u);
   node s = NULL_NODE, t = NULL_NODE;
-  const list<edge> added = algorithm >= 11 ? V.regularize_and_make_st_digraph(s, t) : V.make_st_digraph(s, t);
+  const list<edge> added =
+      draw_regularizes_faces(algorithm) ? V.regularize_and_make_st_digraph(s, t) : V.make_st_digraph(s, t);
   const plan_undi_graph Q(V);
   // The augmentation's edges cost nothing in the compaction: only the
   // graph's own edges are kept short.
   std::unique_ptr<edge_array<int>> W;
-  if (compacts(algorithm)) {
+  if (draw_compacts(algorithm)) {
     W = std::make_unique<edge_array<int>>(Q.nodes_and_edges(), 1);
     for (edge e : added) {
       const edge q = Q.find_edge(V.id(e));

@@ -80,14 +80,14 @@ draw_undi_graph& draw_undi_graph::operator=(const undi_graph& g) {
 
 draw_undi_graph& draw_undi_graph::operator=(const plan_undi_graph& p) {
   if (&p == static_cast<const undi_graph*>(this)) return *this;
-  draw_undi_graph fresh(p, 0, NULL_FACE, true, nullptr, 0);
+  draw_undi_graph fresh(p, DRAW_BY_SOURCE, NULL_FACE, true, nullptr, 0);
   take_over(fresh);
   return *this;
 }
 
 draw_undi_graph& draw_undi_graph::operator=(const tree& t) {
   if (&t == static_cast<const undi_graph*>(this)) return *this;
-  draw_undi_graph fresh(t, 0, true);
+  draw_undi_graph fresh(t, DRAW_BY_SOURCE, true);
   take_over(fresh);
   return *this;
 }
@@ -120,7 +120,7 @@ void draw_undi_graph::local_init(const draw_undi_graph& d, bool cross) {
 
 void draw_undi_graph::local_init(const undi_graph& g, bool cross) {
   plan_undi_graph p(g, 0, true);
-  local_init(p, p.is_biconnected() ? 10 : 17, NULL_FACE, cross, nullptr, 0);
+  local_init(p, p.is_biconnected() ? DRAW_POLYLINES_COMPACTED : DRAW_UPWARD, NULL_FACE, cross, nullptr, 0);
 }
 
 // The layouts of embedded graphs and trees are in _zx4_draw_layouts.cpp.

@@ -34,6 +34,7 @@
 #include <string>
 
 #include "_zx4_dime_orth_plan_undi_graph.h"
+#include "_zx4_layout_algorithms.h"
 #include "_zx4_plan_undi_graph.h"
 #include "_zx4_records.h"
 #include "_zx4_tree.h"
@@ -174,12 +175,12 @@ class draw_undi_graph : public undi_graph {
   // 18 upward drawings; any other number leaves the records fresh.
   // Visibility drawings need a biconnected graph. O(n + m) plus the
   // minimum-cost flow of compaction.
-  explicit draw_undi_graph(const plan_undi_graph& p, int algorithm = 0, face f = NULL_FACE, bool cross = true,
-                           edge_array<int>* lengths = nullptr, int upward_option = 0);
+  explicit draw_undi_graph(const plan_undi_graph& p, int algorithm = DRAW_BY_SOURCE, face f = NULL_FACE,
+                           bool cross = true, edge_array<int>* lengths = nullptr, int upward_option = 0);
   // The drawing of the tree by layout 5 (leaves on consecutive columns,
   // fathers centred over their sons) or 6 (odd subtree widths, sons spread
   // symmetrically); 0 means 5, other numbers place nothing. Root on top. O(n)
-  explicit draw_undi_graph(const tree& t, int algorithm = 0, bool cross = true);
+  explicit draw_undi_graph(const tree& t, int algorithm = DRAW_BY_SOURCE, bool cross = true);
   // An exact copy: same ids, structure, markers, constraints, records,
   // parameters and defaults. O(n + m + bends).
   draw_undi_graph(const draw_undi_graph& d);
@@ -544,7 +545,7 @@ class draw_undi_graph : public undi_graph {
   // 11 to 14 regularize the faces first) of u made an st-digraph, without
   // the source, the sink and the edges the augmentation added; every other
   // number is fatal. O(n + m) plus the augmentation and the visibility drawing.
-  explicit draw_undi_graph(const upwa_plan_undi_graph& u, int algorithm = 0, bool cross = true);
+  explicit draw_undi_graph(const upwa_plan_undi_graph& u, int algorithm = DRAW_BY_SOURCE, bool cross = true);
   draw_undi_graph& operator=(const upwa_plan_undi_graph& u);  // algorithm 0, cross true
   void local_init(const upwa_plan_undi_graph& u, int algorithm, bool cross);
   // ---------------------------------------------------------------- orthogonal drawings
@@ -563,7 +564,7 @@ class draw_undi_graph : public undi_graph {
   // compacted, and every box drawn as one rectangle (the pins form of the
   // expansion when o carries an edge-attachment constraint). Cost of the
   // dimensioning, the expansion and O(n + m + bends) for the drawing.
-  explicit draw_undi_graph(const orth_plan_undi_graph& o, int algorithm = 0, bool cross = true);
+  explicit draw_undi_graph(const orth_plan_undi_graph& o, int algorithm = DRAW_BY_SOURCE, bool cross = true);
   draw_undi_graph(const orth_plan_undi_graph& o, heading_type h, int algorithm, bool cross);
   // A copy of x without dummies of compaction and with bends made nodes,
   // drawn with or without refinement. O(n + m + bends) plus the refinement.

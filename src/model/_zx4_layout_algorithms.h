@@ -1,9 +1,9 @@
 #pragma once
 // The numbers that choose a representation's layout algorithm: the int
 // parameter of the constructors of the orthogonal, upward and dimensioned
-// representations (which pass it on) and of the embedding search that costs
-// its candidates with them. Declared here so that every layer can name
-// them. The bend kinds of an edge (NONE, ANY, MINIMAL), the other numbers
+// representations and of the drawn graph (which pass it on), and of the
+// embedding search that costs its candidates with them. Declared here so
+// that every layer can name them. The bend kinds of an edge (NONE, ANY, MINIMAL), the other numbers
 // the layouts read, are declared with the constraint that sets them, in
 // _zx4_constraint_kinds.h.
 
@@ -41,7 +41,36 @@ enum layout_algorithm {
   DIME_KITTY_VISIBILITY_REFINED = 30,  // the area drawer's
 
   DIME_FIRST = DIME_RECTANGULAR_LONGEST_PATH,
-  DIME_LAST = DIME_KITTY_VISIBILITY_REFINED
+  DIME_LAST = DIME_KITTY_VISIBILITY_REFINED,
+
+  // Drawn graphs (draw_undi_graph); an orthogonal representation is drawn
+  // by the dimensioning numbers above, which it passes on.
+  DRAW_BY_SOURCE = 0,  // the source's own choice of layout
+
+  // Trees: leaves on consecutive columns, fathers centred over them; or
+  // odd subtree widths, sons spread symmetrically under their father.
+  DRAW_TREE_LEAF_COUNT = 5,
+  DRAW_TREE_ODD_WIDTH = 6,
+
+  // Visibility drawings of a planar graph: nodes as boxes or as points with
+  // polyline edges, levels from longest paths or with the vertical lengths
+  // compacted by a minimum-cost flow. An upward representation is made an
+  // st-digraph first, its faces regularized for 11 to 14; a planar graph
+  // draws 11 to 14 as 7 to 10.
+  DRAW_BOXES = 7,
+  DRAW_BOXES_COMPACTED = 8,
+  DRAW_POLYLINES = 9,
+  DRAW_POLYLINES_COMPACTED = 10,
+  DRAW_REGULAR_BOXES = 11,
+  DRAW_REGULAR_BOXES_COMPACTED = 12,
+  DRAW_REGULAR_POLYLINES = 13,
+  DRAW_REGULAR_POLYLINES_COMPACTED = 14,
+
+  // Upward drawings of a planar graph: an upward embedding, drawn through
+  // its upward representation as DRAW_POLYLINES_COMPACTED, or as
+  // DRAW_REGULAR_POLYLINES_COMPACTED.
+  DRAW_UPWARD = 17,
+  DRAW_UPWARD_REGULAR = 18
 };
 
 // Dimensioning on rectangular faces with chain graphs (19 to 22), or on
@@ -68,4 +97,18 @@ constexpr bool dime_by_longest_paths(int algorithm) {
 constexpr bool dime_refines_drawing(int algorithm) {
   return algorithm == DIME_RECTANGULAR_LONGEST_PATH_REFINED || algorithm == DIME_RECTANGULAR_FLOW_REFINED ||
          algorithm == DIME_CUT_LONGEST_PATH_REFINED || algorithm == DIME_KITTY_VISIBILITY_REFINED;
+}
+
+// The visibility drawings (7 to 14), and of them those that compact the
+// vertical lengths and those that regularize an upward representation's
+// faces first.
+constexpr bool draw_by_visibility(int algorithm) {
+  return algorithm >= DRAW_BOXES && algorithm <= DRAW_REGULAR_POLYLINES_COMPACTED;
+}
+constexpr bool draw_compacts(int algorithm) {
+  return algorithm == DRAW_BOXES_COMPACTED || algorithm == DRAW_POLYLINES_COMPACTED ||
+         algorithm == DRAW_REGULAR_BOXES_COMPACTED || algorithm == DRAW_REGULAR_POLYLINES_COMPACTED;
+}
+constexpr bool draw_regularizes_faces(int algorithm) {
+  return algorithm >= DRAW_REGULAR_BOXES && algorithm <= DRAW_REGULAR_POLYLINES_COMPACTED;
 }

@@ -89,9 +89,9 @@ void SPQR_tree::compute_pre_lower_bound(SPQR_node_pair_table<int>& pre, int alg)
           if (sk.start(e) == p1) ++j;
           if (sk.start(e) == p2) ++k;
         }
-        if (alg == 3) entry = i > 0 ? 2 * i - 2 : 0;
+        if (alg == ORTH_SLOW) entry = i > 0 ? 2 * i - 2 : 0;
         if (alg == UPWA_ALL_EMBEDDINGS) entry = 2 * std::min(j, k);
-      } else if (type == R_NODE && alg == 3) {
+      } else if (type == R_NODE && alg == ORTH_SLOW) {
         plan_undi_graph C(static_cast<const plan_undi_graph&>(sk));
         const edge rc = C.find_edge(sk.id(r));
         const face ext = C.right_face_moving_along_edge(rc, C.source(rc));
@@ -119,7 +119,7 @@ void find_pertinent_paths(SPQR_tree& T, node v, struct_pertinent_paths& P, int a
   P.shortest_path.clear();
   P.switches_0 = P.switches_1 = INT_MAX;
   P.selected_path = 2;
-  if (alg == 3) {
+  if (alg == ORTH_SLOW) {
     P.shortest_path = T.find_shortest_path_into_pertinent_graph_of_node(v, id1, id2);
   } else if (alg == UPWA_ALL_EMBEDDINGS) {
     P.switch_path_0 =
@@ -144,9 +144,9 @@ class own_terms {
   // algorithm other than 3 and 16.
   int of(node v, node f, int Z, const std::vector<node>& zero_sons) const {
     const int type = T_.get_type_of_node(v);
-    if (type == P_NODE && alg_ == 3) return P_bends(v, f, Z, zero_sons);
+    if (type == P_NODE && alg_ == ORTH_SLOW) return P_bends(v, f, Z, zero_sons);
     if (type == P_NODE && alg_ == UPWA_ALL_EMBEDDINGS) return P_switches(v, f, zero_sons);
-    if (type == R_NODE && alg_ == 3)
+    if (type == R_NODE && alg_ == ORTH_SLOW)
       return refine_R_bounds_ && !zero_sons.empty() ? R_refined_bends(v, f, zero_sons) : pre_(v, f);
     if (type == R_NODE && alg_ == UPWA_ALL_EMBEDDINGS) return R_upward_cost(v);
     return 0;
@@ -261,7 +261,7 @@ int own_terms::R_refined_bends(node v, node f, const std::vector<node>& zero_son
   D.del_constraints_type_on_edge(NUMBER_OF_BENDS_ON_EDGE, r);
   D.new_constraint_number_of_bends_on_edge(r, ANY);
   const face ext = D.right_face_moving_along_edge(r, D.source(r));
-  orth_plan_undi_graph O(D, ext, 2, false);
+  orth_plan_undi_graph O(D, ext, ORTH_OPTIMAL, false);
   // Nodes of high degree whose other edges lie beyond the father.
   const plan_undi_graph& owner = *sk.get_owner();
   const skeleton* fk = T_.get_type_of_node(f) == Q_NODE ? nullptr : T_.get_skeleton_of_node(f);
@@ -393,8 +393,8 @@ int SPQR_tree::compute_lower_bound(const kit::array<node>& order, const list<int
       const int B = L(w, o);
       if (B != 0) {
         open_sum = SPQR_saturating_sum(open_sum, B);
-        if (alg == 3) path_switch = false;
-      } else if (alg == 3) {
+        if (alg == ORTH_SLOW) path_switch = false;
+      } else if (alg == ORTH_SLOW) {
         path_switch = use_paths;
       }
       if (!path_switch) continue;  // the virtual edge stays, bending for free
@@ -432,8 +432,8 @@ int SPQR_tree::compute_lower_bound(const kit::array<node>& order, const list<int
   }
 
   int c;
-  if (alg == 3) {
-    orth_plan_undi_graph O(R, ext, 2, false);
+  if (alg == ORTH_SLOW) {
+    orth_plan_undi_graph O(R, ext, ORTH_OPTIMAL, false);
     std::vector<std::pair<int, int>> marked;
     for (int id : inner_ids) {
       const node u = input_->find_node(id);

@@ -12,7 +12,7 @@
 
 // O(n + m) plus a minimum-cost flow, each.
 inline int SPQR_orthogonal_cost(const plan_undi_graph& P, face ext) {
-  orth_plan_undi_graph O(P, ext, 2, false);
+  orth_plan_undi_graph O(P, ext, ORTH_OPTIMAL, false);
   return O.cost_of_last_algorithm();
 }
 
@@ -24,7 +24,7 @@ inline int SPQR_upward_cost(const plan_undi_graph& P, face ext) {
 // Algorithm 3 the orthogonal cost, 16 the upward one; another algorithm is
 // fatal with the caller's message.
 inline int SPQR_cost_of_candidate(const plan_undi_graph& P, face ext, int alg, const char* invalid) {
-  if (alg == 3) return SPQR_orthogonal_cost(P, ext);
+  if (alg == ORTH_SLOW) return SPQR_orthogonal_cost(P, ext);
   if (alg == UPWA_ALL_EMBEDDINGS) return SPQR_upward_cost(P, ext);
   error_handler(1, invalid);
   return INT_MAX;

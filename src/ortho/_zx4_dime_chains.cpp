@@ -9,6 +9,7 @@
 #include "_zx4_dime_orth_plan_undi_graph.h"
 #include "_zx4_dire_graph.h"
 #include "_zx4_flow_dire_graph.h"
+#include "_zx4_layout_algorithms.h"
 #include "_zx4_min_cost_flow.h"
 
 void dime_orth_plan_undi_graph::init_headings_and_positions(int algorithm) {
@@ -73,7 +74,7 @@ void dime_orth_plan_undi_graph::chain_axis(int algorithm, slope_type chain_slope
   const node src = C.find_source();
   C.find_longest_path(src, len, dist, pred);
   for (node v : nodes()) coordinate[v] = dist[chain_of[v]];
-  if (algorithm == 19 || algorithm == 20) return;
+  if (dime_by_longest_paths(algorithm)) return;
 
   // The edges of one longest path get length 1; the flow stretches the rest.
   // The network is the one build_orthogonal_flow_network makes, laid out as

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "_zx4_dime_orth_plan_undi_graph.h"
+#include "_zx4_layout_algorithms.h"
 
 edge dime_orth_plan_undi_graph::clockwise_reference_edge(node v, heading_type h, int& quarters) const {
   for (quarters = 1; quarters <= 3; ++quarters) {
@@ -43,7 +44,7 @@ node dime_orth_plan_undi_graph::new_node(edge e, int new_id) {
   if (length < 2) {
     // No integer point lies strictly between the ends: everything moves.
     const int x_id = id(x);
-    local_init(21);
+    local_init(DIME_RECTANGULAR_FLOW);
     return find_node(x_id);
   }
   set_position_of_node(x, point(truncated_coordinate((ps.xcoord() + pt.xcoord()) / 2),
@@ -163,7 +164,7 @@ edge dime_orth_plan_undi_graph::new_edge(node v, edge ev, node w, edge ew, int n
   bends_for_write(e) = std::move(points);
   if (positions_frozen_) return e;
   const int e_id = id(e);
-  local_init(21);
+  local_init(DIME_RECTANGULAR_FLOW);
   return find_edge(e_id);
 }
 

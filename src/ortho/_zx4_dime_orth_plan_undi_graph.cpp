@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "_zx4_constraint_kinds.h"
+#include "_zx4_layout_algorithms.h"
 
 // ---------------------------------------------------------------- records
 
@@ -67,7 +68,7 @@ void dime_orth_plan_undi_graph::local_set(bool frozen, heading_type initial,
 
 dime_orth_plan_undi_graph::dime_orth_plan_undi_graph() {
   local_new();
-  local_init(21);
+  local_init(DIME_RECTANGULAR_FLOW);
 }
 
 dime_orth_plan_undi_graph::dime_orth_plan_undi_graph(const undi_graph& ug, int algorithm) {
@@ -127,7 +128,7 @@ dime_orth_plan_undi_graph& dime_orth_plan_undi_graph::operator=(const undi_graph
   give_flags_to(fresh);
   fresh.assign_and_lay_out(ug);
   fresh.local_new();
-  fresh.local_init(21);
+  fresh.local_init(DIME_RECTANGULAR_FLOW);
   take_over(fresh);
   return *this;
 }
@@ -138,7 +139,7 @@ dime_orth_plan_undi_graph& dime_orth_plan_undi_graph::operator=(const plan_undi_
   give_flags_to(fresh);
   fresh.assign_and_lay_out(pug);
   fresh.local_new();
-  fresh.local_init(21);
+  fresh.local_init(DIME_RECTANGULAR_FLOW);
   take_over(fresh);
   return *this;
 }
@@ -147,7 +148,7 @@ dime_orth_plan_undi_graph& dime_orth_plan_undi_graph::operator=(const orth_plan_
   if (&O == static_cast<const orth_plan_undi_graph*>(this)) return *this;
   dime_orth_plan_undi_graph fresh{aside_tag{}};
   int faces_split = 0;
-  fresh.build_from_orth(O, 21, NO_HEADING, faces_split);
+  fresh.build_from_orth(O, DIME_RECTANGULAR_FLOW, NO_HEADING, faces_split);
   take_over(fresh);
   return *this;
 }
@@ -180,7 +181,7 @@ void dime_orth_plan_undi_graph::local_init(int algorithm) {
 }
 
 void dime_orth_plan_undi_graph::local_init(int algorithm, heading_type h, int& faces_split) {
-  if (algorithm < 19 || algorithm > 30)
+  if (algorithm < DIME_FIRST || algorithm > DIME_LAST)
     error_handler(1,
                   "dime_orth_plan_undi_graph::init_headings_and_bend_positions : invalid algorithm selected");
   positions_frozen_ = false;
@@ -201,9 +202,9 @@ void dime_orth_plan_undi_graph::local_init(int algorithm, heading_type h, int& f
 void dime_orth_plan_undi_graph::init_headings_and_bend_positions(int algorithm, heading_type h,
                                                                  int& faces_split) {
   initial_heading_ = h;
-  if (algorithm >= 19 && algorithm <= 22) {
+  if (dime_on_rectangular_faces(algorithm)) {
     init_headings_and_positions(algorithm);
-  } else if (algorithm >= 23 && algorithm <= 30) {
+  } else if (dime_on_regular_faces(algorithm)) {
     faces_split = init_headings_and_positions_with_regularity(algorithm);
   } else {
     error_handler(1,
@@ -384,9 +385,9 @@ void dime_orth_plan_undi_graph::steal_laid_out_aside(Source& g) {
   // away, and this graph is still what it was.
   dime_orth_plan_undi_graph fresh{aside_tag{}};
   give_flags_to(fresh);
-  fresh.orth_plan_undi_graph::steal_from(g, 2, true);
+  fresh.orth_plan_undi_graph::steal_from(g, ORTH_OPTIMAL, true);
   fresh.local_new();
-  fresh.local_init(21);
+  fresh.local_init(DIME_RECTANGULAR_FLOW);
   take_over(fresh);
 }
 
@@ -399,7 +400,7 @@ void dime_orth_plan_undi_graph::steal_from(dime_orth_plan_undi_graph& D) {
   dime_orth_plan_undi_graph fresh{aside_tag{}};
   fresh.orth_plan_undi_graph::share_structures_of(D);
   fresh.local_new();
-  fresh.local_init(21);
+  fresh.local_init(DIME_RECTANGULAR_FLOW);
   D.orth_plan_undi_graph::forget_structures();
   take_over(fresh);
 }

@@ -207,6 +207,9 @@ int source_of_st_digraph(const std::vector<int>& out_begin, const std::vector<in
 
 // dire_graph::topological_sort from s: depth-first along the leaving lists,
 // every node listed in front of those listed before it when it is finished.
+// It walks arrays, not kit::dfs over a graph: the replay builds no graph,
+// and the poset built when the replay gives up is read into the same arrays
+// so that both roads take one walk.
 void topological_order(const std::vector<int>& out_begin, const std::vector<int>& out_to, int s,
                        std::vector<int>& order) {
   const std::size_t n = out_begin.size() - 1;

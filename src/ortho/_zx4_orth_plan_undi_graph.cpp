@@ -2,6 +2,7 @@
 // of the own fields and records.
 
 #include "_zx4_orth_plan_undi_graph.h"
+#include "_zx4_layout_algorithms.h"
 
 #include <algorithm>
 #include <memory>
@@ -124,7 +125,7 @@ void orth_plan_undi_graph::lay_out_again(face ext, int algorithm) {
 orth_plan_undi_graph::orth_plan_undi_graph() {
   plan_undi_graph::new_edge(first_node(), last_node(), first_face(), AUTO_ID);
   local_new();
-  lay_out_fresh(first_face(), 2, true);
+  lay_out_fresh(first_face(), ORTH_OPTIMAL, true);
 }
 
 // The base's default graph is replaced at once by the assignment, which
@@ -177,13 +178,13 @@ orth_plan_undi_graph& orth_plan_undi_graph::operator=(const plan_undi_graph& pug
 void orth_plan_undi_graph::assign_and_lay_out(const undi_graph& g) {
   plan_undi_graph::operator=(g);
   local_renew();
-  lay_out_fresh(first_face(), 2, true);
+  lay_out_fresh(first_face(), ORTH_OPTIMAL, true);
 }
 
 void orth_plan_undi_graph::assign_and_lay_out(const plan_undi_graph& g) {
   plan_undi_graph::operator=(g);
   local_renew();
-  lay_out_fresh(first_face(), 2, true);
+  lay_out_fresh(first_face(), ORTH_OPTIMAL, true);
 }
 
 orth_plan_undi_graph& orth_plan_undi_graph::operator=(const orth_plan_undi_graph& O) {

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "_zx4_layout_algorithms.h"
 #include "_zx4_orth_plan_undi_graph.h"
 
 namespace {
@@ -209,17 +210,17 @@ bool orth_plan_undi_graph::regularize_face(face f, new_elements& L, int algorith
     changed = true;
     const bool was_external = g == external_face_;
     switch (algorithm) {
-      case 23:
-      case 24:
-      case 27:
-      case 28:
+      case DIME_CUT_LONGEST_PATH:
+      case DIME_CUT_VISIBILITY:
+      case DIME_CUT_LONGEST_PATH_REFINED:
+      case DIME_CUT_VISIBILITY_SECOND:
         make_internal_face_rectangular(g, L);
         if (was_external) make_external_face_rectangular(L);
         continue;
-      case 25:
-      case 26:
-      case 29:
-      case 30:
+      case DIME_KITTY_LONGEST_PATH:
+      case DIME_KITTY_VISIBILITY:
+      case DIME_KITTY_LONGEST_PATH_SECOND:
+      case DIME_KITTY_VISIBILITY_REFINED:
         break;
       default:
         error_handler(1, "orth_plan_undi_graph::regularize_face : invalid algorithm");

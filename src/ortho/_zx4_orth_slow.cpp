@@ -6,6 +6,7 @@
 
 #include "_zx4_SPQR_search.h"
 #include "_zx4_SPQR_tree.h"
+#include "_zx4_layout_algorithms.h"
 #include "_zx4_orth_plan_undi_graph.h"
 
 namespace {
@@ -42,7 +43,7 @@ int orth_plan_undi_graph::slow_orth() {
     if (diagnostic_output_)
       std::cout << "done"
                 << "\n. Calculating the best embedding ... " << std::flush;
-    if (T.find_optimal_embedding(R, fR, SPQR_default_search_parameters, 3, nullptr) == INT_MAX)
+    if (T.find_optimal_embedding(R, fR, SPQR_default_search_parameters, ORTH_SLOW, nullptr) == INT_MAX)
       return INT_MAX;
   }
 

@@ -39,6 +39,25 @@ else()
 endif()
 
 set(kgl_walkdown_log "${PROJECT_BINARY_DIR}/CMakeFiles/kgl_walkdown_check.log")
+# Compiles kit/planarity.cpp with the replacement, as the toolkit would be,
+# into a library (so that cross builds need no linker for their target here;
+# the setting stays in this function). Sets KGL_WALKDOWN_COMPILES in the
+# cache.
+function(kgl_check_walkdown)
+  set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+  # The answer goes to the cache, as try_compile keeps it.
+  try_compile(KGL_WALKDOWN_COMPILES "${PROJECT_BINARY_DIR}/CMakeFiles/kgl_walkdown_check"
+    SOURCES "${PROJECT_SOURCE_DIR}/kit/planarity.cpp"
+    CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${PROJECT_SOURCE_DIR}"
+    COMPILE_DEFINITIONS -DKGL_BOOST_WALKDOWN=0 ${kgl_warnings}
+    LINK_LIBRARIES Boost::headers
+    CXX_STANDARD 17
+    CXX_STANDARD_REQUIRED ON
+    CXX_EXTENSIONS OFF
+    OUTPUT_VARIABLE output)
+  file(WRITE "${kgl_walkdown_log}" "${output}")
+endfunction()
+
 if(KGL_BOOST_WALKDOWN)
   set(kgl_boost_walkdown 1)
   set(kgl_walkdown_why "KGL_BOOST_WALKDOWN is ON")
@@ -51,19 +70,7 @@ else()
   # as the compiler, the Boost headers and the warnings stay the same.
   set(kgl_walkdown_key "${CMAKE_CXX_COMPILER};${CMAKE_CXX_COMPILER_VERSION};${kgl_boost_headers};${kgl_boost_version_macro};${kgl_warnings}")
   if(NOT kgl_walkdown_key STREQUAL KGL_WALKDOWN_CHECKED_FOR)
-    # A library, so that cross builds need no linker for their target here.
-    set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
-    try_compile(kgl_walkdown_compiles "${PROJECT_BINARY_DIR}/CMakeFiles/kgl_walkdown_check"
-      SOURCES "${PROJECT_SOURCE_DIR}/kit/planarity.cpp"
-      CMAKE_FLAGS "-DINCLUDE_DIRECTORIES=${PROJECT_SOURCE_DIR}"
-      COMPILE_DEFINITIONS -DKGL_BOOST_WALKDOWN=0 ${kgl_warnings}
-      LINK_LIBRARIES Boost::headers
-      CXX_STANDARD 17
-      CXX_STANDARD_REQUIRED ON
-      CXX_EXTENSIONS OFF
-      OUTPUT_VARIABLE kgl_walkdown_output)
-    file(WRITE "${kgl_walkdown_log}" "${kgl_walkdown_output}")
-    set(KGL_WALKDOWN_COMPILES ${kgl_walkdown_compiles} CACHE INTERNAL "The kit's walkdown compiles against the Boost found")
+    kgl_check_walkdown()
     set(KGL_WALKDOWN_CHECKED_FOR "${kgl_walkdown_key}" CACHE INTERNAL "What KGL_WALKDOWN_COMPILES was found for")
   endif()
   if(KGL_WALKDOWN_COMPILES)

@@ -14,12 +14,6 @@
 #include "kit/error.h"
 #include "kit/maps.h"
 
-// The walkdown below replaces the one of this Boost release line; another
-// release may have changed the members it uses or fixed the same faults.
-#if BOOST_VERSION < 107400 || BOOST_VERSION > 108199
-#error "kit/planarity.cpp: check the walkdown replacement against this Boost release"
-#endif
-
 namespace kit {
 
 namespace {
@@ -29,8 +23,9 @@ using bgraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirected
 using bedge = boost::graph_traits<bgraph>::edge_descriptor;
 
 // The vertex index map handed to the test. It is a type of this file only, so
-// that the test's instantiation, whose walkdown is replaced below, cannot be
-// shared with any other user of Boost's planarity test.
+// that the test's instantiation, whose walkdown is replaced below (on the
+// Boost releases it is written for), cannot be shared with any other user of
+// Boost's planarity test.
 struct vertex_ids : boost::typed_identity_property_map<std::size_t> {};
 
 // How the test keeps the rotation of every vertex while it runs. Boost's
@@ -100,9 +95,20 @@ struct edge_list_storage<kit::spliced_list, Edge> {
 // The steps are the members of walkdown_steps below; the test keeps its
 // state in private members, which its walkdown hands over to them.
 //
+// Those members are the ones of Boost 1.74 through 1.91, whose planar_detail
+// headers and boyer_myrvold_planar_test.hpp are the same; another release
+// may have changed them or fixed the same faults. So the replacement is
+// compiled for those releases only, and with any other the test runs
+// Boost's own walkdown: the same answers and embeddings, in quadratic time
+// on some graphs. The CMake build decides instead of the release number
+// (KGL_BOOST_WALKDOWN: 0 for the replacement, 1 for Boost's own); it takes
+// Boost's own also where the replacement does not compile against the
+// Boost headers found, and when asked to.
+//
 // Original code: Copyright (c) Aaron Windsor 2007. Distributed under the
 // Boost Software License, Version 1.0. (See accompanying file
 // kit/LICENSE_1_0.txt or copy at http://www.boost.org/LICENSE_1_0.txt)
+#if defined(KGL_BOOST_WALKDOWN) ? !KGL_BOOST_WALKDOWN : (BOOST_VERSION >= 107400 && BOOST_VERSION < 109200)
 namespace kit {
 
 namespace {
@@ -385,6 +391,7 @@ bool kit::tester::walkdown(vertex_t v) {
 }
 
 }  // namespace boost
+#endif
 
 namespace kit {
 

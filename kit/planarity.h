@@ -23,6 +23,9 @@ namespace kit {
 // entries of its node. Deterministic for a given graph (node, edge and
 // adjacency order). Boyer-Myrvold planarity test (Boost.Graph's, with the
 // walkdown replaced in planarity.cpp to drop two repeated walks), O(n + m).
+// A build with Boost's own walkdown (a Boost release the replacement is not
+// written for, or KGL_BOOST_WALKDOWN) gives the same answers and embeddings,
+// in quadratic time on some graphs.
 bool planar(graph& g, bool embed = true);
 
 // Planarity alone of a multigraph given by its edges over the nodes

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <numeric>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -382,6 +383,82 @@ TEST(KitPlanarity, AgreesWithTheReferenceNearTheThreshold) {
   }
   EXPECT_GT(planar_seen, 40);
   EXPECT_GT(non_planar_seen, 40);
+}
+
+// Boost's own test, walkdown included, on the simple graph with n nodes and
+// the edges es (in this order): the edges, by their place in es, around
+// every node of its embedding. Empty when it finds the graph non-planar.
+std::vector<std::vector<int>> reference_rotations(int n, const std::vector<std::pair<int, int>>& es) {
+  using bgraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS, boost::no_property,
+                                       boost::property<boost::edge_index_t, int>>;
+  using bedge = boost::graph_traits<bgraph>::edge_descriptor;
+  bgraph bg(static_cast<std::size_t>(n));
+  for (std::size_t k = 0; k < es.size(); ++k)
+    boost::add_edge(static_cast<std::size_t>(es[k].first), static_cast<std::size_t>(es[k].second),
+                    static_cast<int>(k), bg);
+  std::vector<std::vector<bedge>> embedding(static_cast<std::size_t>(n));
+  if (!boost::boyer_myrvold_planarity_test(
+          boost::boyer_myrvold_params::graph = bg,
+          boost::boyer_myrvold_params::embedding =
+              boost::make_iterator_property_map(embedding.begin(), boost::get(boost::vertex_index, bg))))
+    return {};
+  std::vector<std::vector<int>> r;
+  for (const auto& around : embedding) {
+    r.emplace_back();
+    for (const bedge& e : around) r.back().push_back(boost::get(boost::edge_index, bg, e));
+  }
+  return r;
+}
+
+// The edges, by index, around every node of G.
+std::vector<std::vector<int>> edge_rotations(const graph& G) {
+  std::vector<std::vector<int>> r;
+  for (node v : G.all_nodes()) {
+    r.emplace_back();
+    for (adj_entry* a : graph::entries(v)) r.back().push_back(graph::index(a->e));
+  }
+  return r;
+}
+
+// kit::planar runs Boost's test with a walkdown of its own, which must embed
+// every simple graph exactly as Boost's walkdown does: the same edge order
+// around every node. The graphs are dense and sparse planar ones whose
+// bicomps the walkdown merges, flips and short-circuits in many ways.
+TEST(KitPlanarity, EmbedsAsBoostsOwnWalkdown) {
+  struct Case {
+    std::string name;
+    int n;
+    std::vector<std::pair<int, int>> edges;
+  };
+  std::vector<Case> cases;
+  rng r(11);
+  for (auto [rows, cols] : {std::pair{1, 12}, {6, 9}, {10, 10}}) {
+    std::vector<std::pair<int, int>> es = grid_edges(rows, cols);
+    for (std::size_t k = es.size(); k > 1; --k)
+      std::swap(es[k - 1], es[static_cast<std::size_t>(r(static_cast<int>(k)))]);
+    cases.push_back({"grid " + std::to_string(rows) + "x" + std::to_string(cols), rows * cols, es});
+  }
+  cases.push_back({"wheel 20", 21, wheel_edges(20)});
+  cases.push_back({"K2,9", 11, complete_bipartite_edges(2, 9)});
+  // Triangulations, whole and with a third or two thirds of their edges
+  // left out: the thinner, the more cut vertices and separate bicomps.
+  for (std::uint64_t seed = 1; seed <= 90; ++seed) {
+    rng s(seed);
+    const int n = 4 + s(70);
+    const int dropped_of_three = static_cast<int>(seed % 3);
+    std::vector<std::pair<int, int>> es;
+    for (auto e : triangulation_edges(n, s))
+      if (s(3) >= dropped_of_three) es.push_back(e);
+    cases.push_back({"triangulation, seed " + std::to_string(seed), n, es});
+  }
+  for (const Case& c : cases) {
+    const auto expected = reference_rotations(c.n, c.edges);
+    ASSERT_FALSE(expected.empty() && c.n > 0) << c.name;
+    graph G;
+    build(G, c.n, c.edges);
+    ASSERT_TRUE(kit::planar(G)) << c.name;
+    EXPECT_EQ(edge_rotations(G), expected) << c.name;
+  }
 }
 
 // The embedding must not be read back by recursion as deep as a node's

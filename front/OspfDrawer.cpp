@@ -1,5 +1,6 @@
 #include "OspfDrawer.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <fstream>
@@ -66,6 +67,35 @@ struct side_lists {
     return m;
   }
 };
+
+// The node sizes along a side: its nodes lie one after the other between two
+// corners of the frame, their boxes apart, at least one unit from each other
+// and from the corners (every edge but a box side is at least one unit
+// long). So the frame is at least as long as the nodes' widths (north and
+// south) or heights (west and east) and one unit more than there are nodes,
+// and the drawing at least as wide or high. Compaction takes no drawing
+// beyond largest_packed_extent either way: a longer side cannot be drawn,
+// and is refused before any work. A node counts once, a size below 0 as 0;
+// an id that names no node is left to the checks on the embedding.
+// O(side nodes) expected.
+void check_sides_fit(const side_lists& sides, const undi_graph& g, const kit::h_map<int, int>& widths,
+                     const kit::h_map<int, int>& heights) {
+  static const char* const names[4] = {"north", "west", "south", "east"};
+  kit::h_map<int, bool> counted(false);
+  for (int k = 0; k < 4; ++k) {
+    const kit::h_map<int, int>& along = k % 2 == 0 ? widths : heights;
+    long long length = 1;
+    for (int id : sides.ids[k]) {
+      if (counted.get(id) || g.find_node(id) == NULL_NODE) continue;
+      counted[id] = true;
+      length += static_cast<long long>(std::max(along.get(id), 0)) + 1;
+    }
+    if (length > largest_packed_extent)
+      fail("OspfDrawer::computeDrawing : the node sizes do not fit the coordinate range: the " +
+           std::string(names[k]) + " side needs " + std::to_string(length) + " units, " +
+           std::to_string(largest_packed_extent) + " at most");
+  }
+}
 
 side_lists read_side_lists(const SideConstraints* record) {
   side_lists sides;
@@ -567,6 +597,7 @@ void OspfDrawer::computeDrawing() {
   const side_lists sides = read_side_lists(sideConstraints.get());
   // A node without edges has no face to frame and no step to refer to.
   if (inputGraph.number_of_edges() == 0) fail("OspfDrawer::computeDrawing : a graph without edges");
+  check_sides_fit(sides, inputGraph, nodeWidths, nodeHeights);
 
   side_embedding embedding = embed_with_sides_on_one_face(inputGraph, sides);
   plan_undi_graph& P = *embedding.planar;

@@ -55,7 +55,16 @@ class OspfDrawer {
   // untouched. Fatal "OspfDrawer::computeDrawing : empty graph",
   // "OspfDrawer::computeDrawing : a graph without edges",
   // "OspfDrawer::computeDrawing : a side id names no node" and
-  // "OspfDrawer::computeDrawing : a side node is named twice".
+  // "OspfDrawer::computeDrawing : a side node is named twice". A side whose
+  // nodes' sizes along it (widths on the north and south sides, heights on
+  // the west and east sides), plus one unit of frame between each two of
+  // them and at each end, exceed largest_packed_extent cannot be drawn with
+  // int coordinates; it is refused before any work with
+  // "OspfDrawer::computeDrawing : the node sizes do not fit the coordinate
+  // range: the <side> side needs <length> units, <largest_packed_extent> at
+  // most". An area that passes this check but whose drawing still leaves
+  // the int range (large nodes inside it, long paths of large nodes) stops
+  // with coordinate_range_message.
   // Cost: planarization, O(n + m) to find the face, O(side nodes x face)
   // framing, the min-cost flow and compaction.
   void computeDrawing();

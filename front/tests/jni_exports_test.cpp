@@ -308,6 +308,45 @@ TEST_F(JniDrawing, ReadersHandTheDrawingToTheCallbacks) {
   EXPECT_EQ(env.pending, nullptr);
 }
 
+// The widest area the Java side can ask for that cannot be drawn, as a
+// caller met it: 21,500 leaves of the largest width on the north side need
+// a frame of 2,150,021,501 units. computeDrawing refuses it with the cause,
+// before any work; there is then no drawing to read, as after any failed
+// computeDrawing, and the library draws on.
+TEST_F(JniDrawing, SidesBeyondTheCoordinateRangeRaiseTheCause) {
+  const int leaves = 21500;
+  init();
+  run([&] {
+    Java_kestrova_wyn_KestrovaGraphLibrary_insertNode(&env, nullptr, 1, 1);
+    for (int i = 1; i <= leaves; ++i)
+      Java_kestrova_wyn_KestrovaGraphLibrary_insertNode(&env, nullptr, 100000, 1);
+    for (int i = 1; i <= leaves; ++i)
+      Java_kestrova_wyn_KestrovaGraphLibrary_insertEdge(&env, nullptr, 0, i, 0);
+  });
+  ASSERT_EQ(env.pending, nullptr) << take_exception().second;
+  sides_spec s;
+  for (int i = 1; i <= leaves; ++i) s.lists[0].push_back(i);
+  set_sides(as_jobject(sides_object(env, s, nullptr)));
+  ASSERT_EQ(env.pending, nullptr) << take_exception().second;
+  compute();
+  EXPECT_EQ(take_exception(),
+            std::make_pair(std::string("java/lang/RuntimeException"),
+                           std::string("OspfDrawer::computeDrawing : the node sizes do not fit "
+                                       "the coordinate range: the north side needs "
+                                       "2150021501 units, 2147482645 at most")));
+  std::vector<std::string> calls;
+  jobject t = as_jobject(target_object(env, &calls));
+  node_at(0, t);
+  EXPECT_EQ(take_exception(),
+            std::make_pair(std::string("java/lang/IllegalStateException"),
+                           std::string("getNodeCoordinate: no drawing, call computeDrawing first")));
+  square();
+  node_at(1, t);
+  EXPECT_EQ(env.pending, nullptr);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].rfind("setXY ", 0), 0u);
+}
+
 TEST_F(JniDrawing, BadIdsNullAndMethodLessTargets) {
   square();
   const std::string argument = "java/lang/IllegalArgumentException";

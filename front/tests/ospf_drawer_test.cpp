@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -561,6 +562,191 @@ TEST(DrawerDrawing, SaveDrawingWritesBothSections) {
   }
   EXPECT_FALSE(d.saveDrawing(testing::TempDir() + "no_such_dir_ospf/d.txt"));
   EXPECT_DEATH(d.saveDrawing(""), fatal("No filename."));
+}
+
+// ---------------------------------------------------------------- the coordinate range
+
+// The sizes of a star: hub 0 (1 x 1) and k leaves of w x h.
+std::vector<std::pair<int, int>> range_star_sizes(int k, int w, int h) {
+  std::vector<std::pair<int, int>> sizes{{1, 1}};
+  sizes.resize(static_cast<std::size_t>(k) + 1, {w, h});
+  return sizes;
+}
+
+// The leaves 1..k of such a star.
+std::vector<int> range_leaves(int k) {
+  std::vector<int> ids;
+  for (int i = 1; i <= k; ++i) ids.push_back(i);
+  return ids;
+}
+
+std::string range_refusal(const char* side, long long needs) {
+  return std::string("OspfDrawer::computeDrawing : the node sizes do not fit the coordinate range: the ") +
+         side + " side needs " + std::to_string(needs) + " units, 2147482645 at most";
+}
+
+// A side's nodes lie one after the other along it, one unit at least from
+// each other and from the corners: a side whose sizes along it, with those
+// units, exceed what compaction takes is refused before any work, by its
+// sizes along the side alone (widths north and south, heights west and
+// east; tall north leaves pass it, see below), each node counted once, in
+// 64 bits.
+TEST(DrawerCoordinateRange, SidesThatCannotFitAreRefusedBeforeAnyWork) {
+  ASSERT_EQ(largest_packed_extent, 2147482645);
+  const int G = 1000000000;
+  const auto star3 = kgl_test::star_edges(3);
+  struct {
+    const char* name;
+    kgl_test::area_input area;
+    std::string message;
+  } cases[] = {
+      {"three north leaves 10^9 wide", kgl_test::area_of(range_star_sizes(3, G, 1), star3, range_leaves(3)),
+       range_refusal("north", 3000000004LL)},
+      {"three east leaves 10^9 high",
+       kgl_test::area_of(range_star_sizes(3, 1, G), star3, {}, {}, {}, range_leaves(3)),
+       range_refusal("east", 3000000004LL)},
+      {"one south leaf INT_MAX wide",
+       kgl_test::area_of(range_star_sizes(1, INT_MAX, 1), kgl_test::star_edges(1), {}, {}, {1}),
+       range_refusal("south", 2147483649LL)},
+      {"one north leaf a unit too wide",
+       kgl_test::area_of(range_star_sizes(1, 2147482644, 1), kgl_test::star_edges(1), {1}),
+       range_refusal("north", 2147482646LL)},
+      {"the first side in frame order that does not fit",
+       kgl_test::area_of({{1, 1}, {G, G}, {G, G}, {G, G}, {G, G}}, kgl_test::star_edges(4), {}, {1, 2, 3},
+                         {4}),
+       range_refusal("west", 3000000004LL)},
+      {"a wide leaf named twice counts once",
+       kgl_test::area_of(range_star_sizes(1, 1500000000, 1), kgl_test::star_edges(1), {1, 1}),
+       "OspfDrawer::computeDrawing : a side node is named twice"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OspfDrawer d;
+    kgl_test::throwing_handler guard;
+    EXPECT_EQ(kgl_test::fatal_message_of([&] { kgl_test::give_and_draw(d, c.area); }), c.message);
+    EXPECT_FALSE(d.hasDrawing());
+    EXPECT_EQ(d.graph().number_of_constraints(), 2 * d.graph().number_of_nodes());
+  }
+}
+
+// Refused before any work or stopped half way, the drawer keeps its last
+// drawing, and the library draws on.
+TEST(DrawerCoordinateRange, AFailureLeavesTheDrawerAsItWas) {
+  OspfDrawer d;
+  cycle(d, 4);
+  d.setSideConstraints(std::make_unique<SideConstraints>(chain_of({1, 2}), nullptr, nullptr, nullptr));
+  testing::internal::CaptureStdout();
+  d.computeDrawing();
+  testing::internal::GetCapturedStdout();
+  const std::string before = picture(d);
+  const std::vector<int> border_before = border(d);
+  const int ref = d.referenceEdgeId();
+  // Three leaves of node 0, 10^9 units wide each: side by side on the north
+  // side they cannot fit; off the sides the drawing still leaves the range.
+  for (int i = 0; i < 3; ++i) {
+    d.insertNode(100 + i, 1000000000, 1);
+    d.insertEdge(200 + i, 0, 100 + i);
+  }
+  const int constraints = d.graph().number_of_constraints();
+  struct {
+    IdChain north;
+    std::string message;
+  } runs[] = {
+      {chain_of({100, 101, 102}), range_refusal("north", 3000000004LL)},
+      {chain_of({1, 2}), coordinate_range_message},
+  };
+  for (auto& r : runs) {
+    SCOPED_TRACE(r.message);
+    d.setSideConstraints(std::make_unique<SideConstraints>(std::move(r.north), nullptr, nullptr, nullptr));
+    {
+      kgl_test::throwing_handler guard;
+      testing::internal::CaptureStdout();
+      EXPECT_EQ(kgl_test::fatal_message_of([&] { d.computeDrawing(); }), r.message);
+      testing::internal::GetCapturedStdout();
+    }
+    EXPECT_EQ(picture(d), before);
+    EXPECT_EQ(border(d), border_before);
+    EXPECT_EQ(d.referenceEdgeId(), ref);
+    EXPECT_EQ(d.graph().number_of_constraints(), constraints);
+  }
+  OspfDrawer next;
+  cycle(next, 4);
+  testing::internal::CaptureStdout();
+  next.computeDrawing();
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(next.hasDrawing());
+}
+
+// Areas whose sides pass that check but whose drawing leaves the int range
+// on the way (room made for large nodes anywhere, a side whose frame the
+// drawing before compaction makes a little longer than it must be) stop with
+// the cause, never with a coordinate wrapped round (which the sanitizer
+// build would stop on) or a message about something else.
+TEST(DrawerCoordinateRange, DrawingsThatLeaveTheRangeOnTheWayStopWithTheCause) {
+  const int G = 1000000000;
+  const auto star3 = kgl_test::star_edges(3);
+  struct {
+    const char* name;
+    kgl_test::area_input area;
+  } cases[] = {
+      {"a north side exactly as long as compaction takes",
+       kgl_test::area_of(range_star_sizes(3, 715827547, 1), star3, range_leaves(3))},
+      {"three north leaves 10^9 high", kgl_test::area_of(range_star_sizes(3, 1, G), star3, range_leaves(3))},
+      {"a path of three nodes 10^9 wide", kgl_test::area_of({{G, 1}, {G, 1}, {G, 1}}, {{0, 1}, {1, 2}})},
+      {"a path of three nodes 10^9 high", kgl_test::area_of({{1, G}, {1, G}, {1, G}}, {{0, 1}, {1, 2}})},
+      {"a cycle of four 10^9 x 10^9", kgl_test::area_of(range_star_sizes(3, G, G), kgl_test::cycle_edges(4))},
+      {"a node INT_MAX x INT_MAX and a leaf",
+       kgl_test::area_of({{INT_MAX, INT_MAX}, {1, 1}}, kgl_test::star_edges(1))},
+      {"two nodes INT_MAX wide", kgl_test::area_of({{INT_MAX, 1}, {INT_MAX, 1}}, kgl_test::star_edges(1))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OspfDrawer d;
+    kgl_test::throwing_handler guard;
+    EXPECT_EQ(kgl_test::fatal_message_of([&] { kgl_test::give_and_draw(d, c.area); }),
+              coordinate_range_message);
+    EXPECT_FALSE(d.hasDrawing());
+  }
+}
+
+// The widest three-leaf north side that is drawn: its frame is exactly as
+// long as the leaves and the four units between and beside them, three
+// units short of what compaction takes (the drawing before compaction is
+// those three units wider). Nodes that large elsewhere are drawn as well.
+TEST(DrawerCoordinateRange, TheEdgeOfTheRangeStillDraws) {
+  const int w = 715827546;
+  const kgl_test::area_input area =
+      kgl_test::area_of(range_star_sizes(3, w, 1), kgl_test::star_edges(3), range_leaves(3));
+  OspfDrawer d;
+  {
+    kgl_test::throwing_handler guard;
+    ASSERT_EQ(kgl_test::fatal_message_of([&] { kgl_test::give_and_draw(d, area); }), "no fatal error");
+  }
+  int crossings = -1;
+  EXPECT_TRUE(kgl_test::area_drawing_holds(area, kgl_test::read_back(d), crossings));
+  EXPECT_EQ(crossings, 0);
+  const draw_undi_graph& D = *d.drawing();
+  double west = 0, east = 0;
+  bool first = true;
+  for (node v : D.nodes()) {
+    if (D.id(v) <= 3) continue;  // the frame's corners are the other nodes
+    const double x = D.center(v).xcoord();
+    west = first || x < west ? x : west;
+    east = first || x > east ? x : east;
+    first = false;
+  }
+  EXPECT_EQ(east - west, 3.0 * w + 4);
+  EXPECT_EQ(east - west, largest_packed_extent - 3.0);
+
+  // One node almost as wide as the range, off the sides.
+  OspfDrawer wide;
+  kgl_test::throwing_handler guard;
+  EXPECT_EQ(kgl_test::fatal_message_of([&] {
+              kgl_test::give_and_draw(
+                  wide, kgl_test::area_of({{2000000000, 1}, {1, 1}, {1, 1}}, kgl_test::cycle_edges(3)));
+            }),
+            "no fatal error");
+  EXPECT_EQ(wide.drawing()->width(wide.drawing()->find_node(0)), 2000000000.0);
 }
 
 // ---------------------------------------------------------------- module

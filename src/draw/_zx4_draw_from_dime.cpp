@@ -18,12 +18,6 @@
 
 namespace {
 
-int total_length(const dime_orth_plan_undi_graph& D) {
-  int T = 0;
-  for (edge e : D.edges()) T += D.length_of_edge(e);
-  return T;
-}
-
 // The edge records are filled from the defaults around the anchors the
 // drawing set (with init); then the labels go where they belong on the
 // final geometry.
@@ -238,11 +232,11 @@ void draw_undi_graph::local_init(const dime_orth_plan_undi_graph& d, bool refine
       cost[R.id(e)] = R.edge_has_marker(e, MARKER_DUMMY) ? 0 : 1;
     }
     // The pass that no longer shortens the drawing stays applied.
-    int T = total_length(R);
+    long long T = R.total_edge_length();
     for (;;) {
       R.one_dimensional_packing(min_length, max_length, cost, 0, 1);
       R.one_dimensional_packing(min_length, max_length, cost, 1, 1);
-      const int T2 = total_length(R);
+      const long long T2 = R.total_edge_length();
       if (T2 >= T) break;
       T = T2;
     }

@@ -51,7 +51,8 @@ draw_undi_graph::draw_undi_graph(const orth_plan_undi_graph& o, heading_type h, 
     const auto* size = static_cast<const struct_constraint_node_size*>(k);
     const node n = X.corresponding_node(size->get_node(), o);
     if (n == NULL_NODE) continue;
-    (k->get_type() == NODE_WIDTH ? widths : heights)[n] = static_cast<int>(size->get_value());
+    // A size is a length of the drawing: fatal beyond the int range.
+    (k->get_type() == NODE_WIDTH ? widths : heights)[n] = truncated_coordinate(size->get_value());
   }
   dime_orth_plan_undi_graph Y;
   node_map<node> owner;

@@ -38,7 +38,8 @@ point unit_step(int code) {
 
 int opposite_code(int code) { return code ^ 1; }
 
-int nearest_int(double x) { return static_cast<int>(std::floor(x + 0.5)); }
+// Fatal beyond the int range (coordinate_range_message).
+int nearest_int(double x) { return truncated_coordinate(std::floor(x + 0.5)); }
 
 // A bend list whose first point is off both axes through c was written from
 // the other end.

@@ -371,8 +371,10 @@ std::vector<int> cuts_of_side(int len, std::initializer_list<side_claim> claims)
   want(len);
   for (const side_claim& c : claims) {
     if (!c.exists) continue;
-    const int reach = std::max(c.thickness - 1, 0);
-    for (int k = std::max(c.offset - reach, 1); k <= std::min(c.offset + reach, len); ++k) want(k);
+    // In 64 bits: an offset at the end of a side of INT_MAX units is no end to the loop.
+    const long long reach = std::max(c.thickness - 1, 0);
+    const long long last = std::min<long long>(c.offset + reach, len);
+    for (long long k = std::max<long long>(c.offset - reach, 1); k <= last; ++k) want(static_cast<int>(k));
   }
   std::sort(at.begin(), at.end());
   at.erase(std::unique(at.begin(), at.end()), at.end());
@@ -601,7 +603,7 @@ list<node> dime_orth_plan_undi_graph::add_opposite_side_to_degenerate_box(node u
   if (direction != EAST && direction != NORTH)
     error_handler(1, "dime_orth_plan_undi_graph::add_opposite_side_to_degenerate_box : invalid direction");
   const heading_type outward = direction == EAST ? NORTH : EAST;
-  auto along = [&](node x) {
+  auto along = [&](node x) -> long long {
     const point p = position_of_node(x);
     return truncated_coordinate(direction == EAST ? p.xcoord() : p.ycoord());
   };

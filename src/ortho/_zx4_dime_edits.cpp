@@ -187,10 +187,10 @@ edge dime_orth_plan_undi_graph::attach_nodes_by_chain(node v, node w, list<node>
   int n = 0;
   if (xv == xw) {
     h = yw > yv ? NORTH : SOUTH;
-    n = std::abs(yw - yv);
+    n = coordinate_in_range(std::abs(static_cast<long long>(yw) - yv));
   } else if (yv == yw) {
     h = xw > xv ? EAST : WEST;
-    n = std::abs(xw - xv);
+    n = coordinate_in_range(std::abs(static_cast<long long>(xw) - xv));
   } else {
     error_handler(1, "dime_orth_plan_undi_graph::attach_nodes_by_chain: nodes not aligned");
   }

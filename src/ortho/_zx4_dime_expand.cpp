@@ -42,8 +42,8 @@ bool dime_orth_plan_undi_graph::node_is_real(node v) const {
   return true;
 }
 
-int dime_orth_plan_undi_graph::total_edge_length() const {
-  int total = 0;
+long long dime_orth_plan_undi_graph::total_edge_length() const {
+  long long total = 0;
   for (edge e : edges()) total += length_of_edge(e);
   return total;
 }
@@ -235,7 +235,7 @@ int dime_orth_plan_undi_graph::pack_expanded_while_shorter(
     const kit::h_map<int, int>& min_length, const kit::h_map<int, int>& max_length,
     const kit::h_map<int, int>& cost, const kit::h_map<int, int>& widths_by_id,
     const kit::h_map<int, int>& heights_by_id, int min_tieing, const expansion_observer& observer) {
-  int total = total_edge_length();
+  long long total = total_edge_length();
   if (observer) observer(0, total);
   // Each pass is optimal for the lengths along its direction and keeps the
   // other coordinate, so the total cannot rise; when it stops falling the
@@ -245,7 +245,7 @@ int dime_orth_plan_undi_graph::pack_expanded_while_shorter(
   for (int pass = 1;; ++pass) {
     pack_expanded_node_pass(vertical, min_length, max_length, cost, VERTICAL, heights_by_id, min_tieing);
     pack_expanded_node_pass(horizontal, min_length, max_length, cost, HORIZONTAL, widths_by_id, min_tieing);
-    const int shorter = total_edge_length();
+    const long long shorter = total_edge_length();
     if (observer) observer(pass, shorter);
     if (shorter >= total) return pass;
     total = shorter;

@@ -26,6 +26,7 @@
 //   _zx4_dime_expand.cpp                node expansion and its compaction loop
 //   _zx4_dime_diag.cpp                  prints
 
+#include <climits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -50,21 +51,54 @@ inline constexpr heading_type SOUTH = 2;
 inline constexpr heading_type WEST = 3;
 inline constexpr heading_type NO_HEADING = 4;
 
-// Coordinates and lengths are compared as integers, cut toward zero.
-inline int truncated_coordinate(double x) { return static_cast<int>(x); }
+// Coordinates, lengths and distances are ints, however they are stored (a
+// position is a point of doubles). A drawing whose coordinates or lengths
+// leave the int range cannot be worked on: every place that turns a stored
+// coordinate into an int, or sums or subtracts such ints, goes through the
+// checks below, so that such a drawing stops with one message instead of
+// wrapping round.
+inline constexpr const char* coordinate_range_message =
+    "dime_orth_plan_undi_graph : the drawing does not fit the coordinate range";
+// Fatal with coordinate_range_message.
+[[noreturn]] void coordinate_range_exceeded();
+
+// v as an int; fatal beyond the int range.
+inline int coordinate_in_range(long long v) {
+  if (v < INT_MIN || v > INT_MAX) coordinate_range_exceeded();
+  return static_cast<int>(v);
+}
+
+// The widest (and the highest) drawing that one-dimensional packing takes:
+// it frames the drawing with a margin along the packed direction (one unit
+// above, a thousand and one below, see dime_slice_steps), and the frame's
+// sides are int lengths. Node expansion packs in both directions, so a drawing
+// with boxes must keep both extents within it.
+inline constexpr int largest_packed_extent = INT_MAX - 1002;
+
+// Coordinates and lengths are compared as integers, cut toward zero; fatal
+// beyond the int range (and for not-a-number).
+inline int truncated_coordinate(double x) {
+  // The bounds are exact doubles: every x strictly between them cuts to an int.
+  if (!(x > -2147483649.0 && x < 2147483648.0)) coordinate_range_exceeded();
+  return static_cast<int>(x);
+}
 
 // How many units q lies beyond p on the way h (negative when behind it), on
-// truncated coordinates; 0 without a heading.
+// truncated coordinates; 0 without a heading. Fatal when that leaves the int
+// range.
 inline int units_along(heading_type h, point p, point q) {
+  auto ahead = [](double from, double to) {
+    return coordinate_in_range(static_cast<long long>(truncated_coordinate(to)) - truncated_coordinate(from));
+  };
   switch (h) {
     case NORTH:
-      return truncated_coordinate(q.ycoord()) - truncated_coordinate(p.ycoord());
+      return ahead(p.ycoord(), q.ycoord());
     case EAST:
-      return truncated_coordinate(q.xcoord()) - truncated_coordinate(p.xcoord());
+      return ahead(p.xcoord(), q.xcoord());
     case SOUTH:
-      return truncated_coordinate(p.ycoord()) - truncated_coordinate(q.ycoord());
+      return ahead(q.ycoord(), p.ycoord());
     case WEST:
-      return truncated_coordinate(p.xcoord()) - truncated_coordinate(q.xcoord());
+      return ahead(q.xcoord(), p.xcoord());
     default:
       return 0;
   }
@@ -307,7 +341,8 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   list<node> chain_including_node(node v, slope_type s, list<edge>& edges) const;
 
   // ---------------------------------------------------------------- lengths and distances
-  // Every coordinate or segment length is truncated toward zero first.
+  // Every coordinate or segment length is truncated toward zero first; a
+  // length or distance beyond the int range is fatal (coordinate_range_message).
   // The polyline's segment lengths, each truncated, summed. O(bends)
   int length_of_edge(edge e) const;
   // Along the border-step path of f from v to w (0 for v == w); the edge
@@ -606,7 +641,7 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // ---------------------------------------------------------------- node expansion
   // Told the total edge length of the drawing being packed: with 0 before
   // the first pass, then with k after pass k (a vertical and a horizontal packing).
-  using expansion_observer = std::function<void(int pass, int total)>;
+  using expansion_observer = std::function<void(int pass, long long total)>;
   // result becomes a copy of this graph (which must have no bends) in which
   // every node with widths[v] > 0 or heights[v] > 0 is a box of that size
   // with its south-west corner at the node's own id; room is made for the
@@ -644,8 +679,9 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // null node. O(markers)
   bool node_is_dummy(node v) const;
   bool node_is_real(node v) const;
-  // length_of_edge summed over every edge. O(m + bends)
-  int total_edge_length() const;
+  // length_of_edge summed over every edge, in 64 bits: the lengths of a
+  // drawing within the int range may add up beyond it. O(m + bends)
+  long long total_edge_length() const;
   // (end of node expansion)
 
   // ---------------------------------------------------------------- prints

@@ -98,7 +98,7 @@ bool dime_orth_plan_undi_graph::pack_by_sliced_copy(std::unique_ptr<dime_orth_pl
     if (T->edge_has_marker(te, MARKER_DUMMY)) continue;
     const edge e = find_edge(T->id(te));
     if (e == NULL_EDGE || slope_of_edge(e) != dir) continue;
-    lengths[e] = static_cast<int>(std::min<long long>(sol.flow[i], INT_MAX));
+    lengths[e] = coordinate_in_range(sol.flow[i]);
   }
   if (walk != nullptr)
     propagate_along(*walk, lengths, dir);
@@ -248,7 +248,7 @@ bool dime_orth_plan_undi_graph::pack_by_network(pinned_boxes& P, int dir, bool& 
   for (std::size_t i = 0; i < net.arcs.size(); ++i) {
     if (place_of_arc[i] < 0) continue;
     const edge e = P.length_of_place[static_cast<std::size_t>(place_of_arc[i])];
-    if (e != NULL_EDGE) lengths[e] = static_cast<int>(std::min<long long>(sol.flow[i], INT_MAX));
+    if (e != NULL_EDGE) lengths[e] = coordinate_in_range(sol.flow[i]);
   }
   propagate_along(P.walk, lengths, dir);
   return true;

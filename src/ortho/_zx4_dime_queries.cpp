@@ -16,6 +16,8 @@ int mod4(int x) { return ((x % 4) + 4) % 4; }
 
 }  // namespace
 
+void coordinate_range_exceeded() { error_handler(1, coordinate_range_message); }
+
 // ---------------------------------------------------------------- heading arithmetic
 
 heading_type dime_orth_plan_undi_graph::heading_after_rotation(heading_type h, int k) {
@@ -239,20 +241,20 @@ list<node> dime_orth_plan_undi_graph::chain_including_node(node v, slope_type s,
 // ---------------------------------------------------------------- lengths and distances
 
 int dime_orth_plan_undi_graph::length_of_edge(edge e) const {
-  int length = 0;
+  long long length = 0;
   point from = position_of_node(source(e));
   for (const point& p : stored_bends(e)) {
     length += truncated_coordinate(from.distance(p));
     from = p;
   }
-  return length + truncated_coordinate(from.distance(position_of_node(target(e))));
+  return coordinate_in_range(length + truncated_coordinate(from.distance(position_of_node(target(e)))));
 }
 
 int dime_orth_plan_undi_graph::path_length(node v, node w, face f) const {
   if (v == w) return 0;
-  int length = 0;
+  long long length = 0;
   for (border_step s : border_step_path(v, w, f)) length += length_of_edge(owner_edge(s));
-  return length;
+  return coordinate_in_range(length);
 }
 
 int dime_orth_plan_undi_graph::length_of_path_along_face(node v, node w, face f) const {
@@ -298,8 +300,12 @@ int dime_orth_plan_undi_graph::shortest_length_of_path_along_face(edge e1, edge 
 int dime_orth_plan_undi_graph::inline_distance(node v, node w, slope_type s) const {
   const point pv = position_of_node(v);
   const point pw = position_of_node(w);
-  if (s == HORIZONTAL) return std::abs(truncated_coordinate(pv.xcoord()) - truncated_coordinate(pw.xcoord()));
-  if (s == VERTICAL) return std::abs(truncated_coordinate(pv.ycoord()) - truncated_coordinate(pw.ycoord()));
+  auto apart = [](double a, double b) {
+    return coordinate_in_range(
+        std::abs(static_cast<long long>(truncated_coordinate(a)) - truncated_coordinate(b)));
+  };
+  if (s == HORIZONTAL) return apart(pv.xcoord(), pw.xcoord());
+  if (s == VERTICAL) return apart(pv.ycoord(), pw.ycoord());
   error_handler(1, "dime_orth_plan_undi_graph::inline_distance(node,node) : invalid slope");
   return 0;
 }
@@ -308,15 +314,15 @@ int dime_orth_plan_undi_graph::inline_distance(node v, edge e) const {
   const slope_type s = slope_of_edge(e);
   if (s != HORIZONTAL && s != VERTICAL)
     error_handler(1, "dime_orth_plan_undi_graph::inline_distance : invalid edge slope");
-  auto along = [&](node u) {
+  auto along = [&](node u) -> long long {
     const point p = position_of_node(u);
     return truncated_coordinate(s == HORIZONTAL ? p.xcoord() : p.ycoord());
   };
-  const int c = along(v);
-  const int lo = std::min(along(source(e)), along(target(e)));
-  const int hi = std::max(along(source(e)), along(target(e)));
-  if (c <= lo) return lo - c;
-  if (c >= hi) return c - hi;
+  const long long c = along(v);
+  const long long lo = std::min(along(source(e)), along(target(e)));
+  const long long hi = std::max(along(source(e)), along(target(e)));
+  if (c <= lo) return coordinate_in_range(lo - c);
+  if (c >= hi) return coordinate_in_range(c - hi);
   return -1;
 }
 

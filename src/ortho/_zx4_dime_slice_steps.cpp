@@ -3,7 +3,9 @@
 #include "_zx4_dime_slice_steps.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -218,7 +220,14 @@ bool clashes_on_entry(const std::vector<WYN_interval>& stretches, const active_l
 
 }  // namespace
 
-int trunc_int(double v) { return static_cast<int>(std::trunc(v)); }
+int trunc_int(double v) { return truncated_coordinate(v); }
+
+int extent_between(double a, double b) {
+  return coordinate_in_range(std::abs(static_cast<long long>(trunc_int(a)) - trunc_int(b)));
+}
+
+static_assert(largest_packed_extent == INT_MAX - (k_frame_south_margin + 2),
+              "the frame's sides across the drawing are its extent and the margins long");
 
 frame_lengths frame_of(double xE, double yN, double xW, double yS, double x_first) {
   const double width = xE - xW;

@@ -161,7 +161,7 @@ class thick_edge_spreader {
   // one; the new point belongs to the box.
   node along_side(const thick_walk& w, int shift, int pin) {
     node x = w.b;
-    int walked = 0;
+    long long walked = 0;  // a piece may reach past a shift near INT_MAX
     while (walked < shift) {
       edge e = NULL_EDGE;
       const node y = X_.adjacent_node_along_straight_edge(x, w.d, e);
@@ -172,7 +172,7 @@ class thick_edge_spreader {
       const bool side = M_.get(x) == w.v && M_.get(y) == w.v;
       const int units = side ? std::max(1, X_.length_of_edge(e)) : 1;
       if (walked + units > shift) {
-        const node n = X_.new_node(e, x, shift - walked);
+        const node n = X_.new_node(e, x, static_cast<int>(shift - walked));
         X_.mark(n, MARKER_EXPANSION_AUX);
         M_[n] = w.v;
         return n;
@@ -243,10 +243,10 @@ class thick_edge_spreader {
     const edge f = X_.find_edge_leaving_node_with_heading(w.fork, w.d);
     if (f == NULL_EDGE) error_handler(1, name_ + "angle inconsistency");
     const int pin = X_.pin_number_of_border_step(X_.border_step_moving_along_edge(f, X_.opposite(w.fork, f)));
-    const int W = W_[w.v], H = H_[w.v];
-    int shift = w.sd == NORTH ? pin : w.sd == EAST ? H - pin : w.sd == SOUTH ? W - pin : pin;
-    std::cout << "shift before difference = " << shift << "\n";
-    shift = std::abs(shift - offset_of_side(w.v, w.sd));
+    const long long W = W_[w.v], H = H_[w.v];
+    const long long from_pin = w.sd == NORTH ? pin : w.sd == EAST ? H - pin : w.sd == SOUTH ? W - pin : pin;
+    std::cout << "shift before difference = " << from_pin << "\n";
+    const int shift = coordinate_in_range(std::abs(from_pin - offset_of_side(w.v, w.sd)));
     if (shift < 1) return false;
     const node target = along_side(w, shift, pin);
     edge near;

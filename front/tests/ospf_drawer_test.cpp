@@ -430,13 +430,19 @@ TEST(DrawerDrawing, ANonPlanarGraphDrawsWithoutSides) {
   }
 }
 
-TEST(DrawerDrawing, AFailedRunLeavesTheDrawerAsItWas) {
-  OspfDrawer d;
+// A 4-cycle drawn with nodes 1 and 2 on the north side: the drawing that a
+// failed run must leave as it was.
+void draw_framed_cycle(OspfDrawer& d) {
   cycle(d, 4);
   d.setSideConstraints(std::make_unique<SideConstraints>(chain_of({1, 2}), nullptr, nullptr, nullptr));
   testing::internal::CaptureStdout();
   d.computeDrawing();
   testing::internal::GetCapturedStdout();
+}
+
+TEST(DrawerDrawing, AFailedRunLeavesTheDrawerAsItWas) {
+  OspfDrawer d;
+  draw_framed_cycle(d);
   std::string before = picture(d);
   std::vector<int> border_before = border(d);
   int ref = d.referenceEdgeId();
@@ -633,11 +639,7 @@ TEST(DrawerCoordinateRange, SidesThatCannotFitAreRefusedBeforeAnyWork) {
 // drawing, and the library draws on.
 TEST(DrawerCoordinateRange, AFailureLeavesTheDrawerAsItWas) {
   OspfDrawer d;
-  cycle(d, 4);
-  d.setSideConstraints(std::make_unique<SideConstraints>(chain_of({1, 2}), nullptr, nullptr, nullptr));
-  testing::internal::CaptureStdout();
-  d.computeDrawing();
-  testing::internal::GetCapturedStdout();
+  draw_framed_cycle(d);
   const std::string before = picture(d);
   const std::vector<int> border_before = border(d);
   const int ref = d.referenceEdgeId();

@@ -95,6 +95,18 @@ separation_pair_records find_separation_pair_records(const plan_undi_graph& g) {
   };
 
   kit::h_map<std::uint64_t, separation_pair*> found(nullptr);
+  // Each record's faces, by the record's number and the face's index: a
+  // pair found on many face pairs asks for its faces as often.
+  kit::h_map<std::uint64_t, bool> has_face(false);
+  kit::h_map<const separation_pair*, std::uint32_t> number(0);
+  auto add_face = [&](separation_pair* rec, face f) {
+    const std::uint64_t k = static_cast<std::uint64_t>(number.get(rec)) << 32 |
+                            static_cast<std::uint32_t>(plan_undi_graph::index(f));
+    bool& in = has_face[k];
+    if (in) return;
+    in = true;
+    rec->append_shared_face(f);
+  };
   // The nodes of A's walk on each partner face B, as (B, place in the walk,
   // node) in one array sorted by B's index and the place: B's nodes are then
   // one run in walking order, and the runs come in face-list order.
@@ -106,11 +118,23 @@ separation_pair_records find_separation_pair_records(const plan_undi_graph& g) {
   };
   pooled_vector<hit> hits;
   pooled_vector<node> S;
+  // The edges of A's walk with another face on their other side, as (that
+  // face's index, the ends' key), sorted: those of B, which join their ends
+  // on A and B, are one run met in step with the runs of hits. An end pair
+  // joined on A and B carries B's run number in joined_on.
+  struct beside {
+    int b;
+    std::uint64_t ends;
+  };
+  pooled_vector<beside> walls;
+  kit::h_map<std::uint64_t, std::uint64_t> joined_on(0);
+  std::uint64_t run_number = 0;
 
   for (face A : g.all_faces()) {
     // The nodes of A's walk (once per visit, in walking order) sorted into
     // the faces with a larger id that they lie on.
     hits.clear();
+    walls.clear();
     const int id_A = g.id(A);
     for (border_step s : A->border_steps) {
       const node u = g.start_node(s);
@@ -120,45 +144,42 @@ separation_pair_records find_separation_pair_records(const plan_undi_graph& g) {
         if (!(id_A < g.id(B))) continue;
         hits.push_back({plan_undi_graph::index(B), static_cast<int>(hits.size()), B, u});
       }
+      const edge e = g.owner_edge(s);
+      const struct_plan_edge_info& I = sides.of(e);
+      const face other = I.right_face == A ? I.left_face : I.right_face;
+      if (other != A && other != NULL_FACE && id_A < g.id(other))
+        walls.push_back({plan_undi_graph::index(other), unordered_key(g.source(e), g.target(e))});
     }
     // Face-list order is index order.
     std::sort(hits.begin(), hits.end(),
               [](const hit& x, const hit& y) { return x.b != y.b ? x.b < y.b : x.place < y.place; });
+    std::sort(walls.begin(), walls.end(), [](const beside& x, const beside& y) { return x.b < y.b; });
 
+    std::size_t wall = 0;
     for (std::size_t run = 0; run < hits.size();) {
       const face B = hits[run].B;
+      const int b = hits[run].b;
       S.clear();
       for (; run < hits.size() && hits[run].B == B; ++run) S.push_back(hits[run].u);
+      if (S.size() < 2) continue;
+      ++run_number;
+      while (wall < walls.size() && walls[wall].b < b) ++wall;
+      for (; wall < walls.size() && walls[wall].b == b; ++wall) joined_on[walls[wall].ends] = run_number;
       for (std::size_t i = 0; i < S.size(); ++i) {
         const node u = S[i];
         for (std::size_t j = i + 1; j < S.size(); ++j) {
           const node w = S[j];
           if (w == u) continue;  // a node that the walk of A visits twice
-          bool joined = false;
-          // The end with the shorter ring (either end finds the same edges).
-          const node x = u->degree <= w->degree ? u : w;
-          const node y = x == u ? w : u;
-          // Every entry of the kit's ring (a loop at x joins nothing), and
-          // the faces beside each edge from its record.
-          for (const kit::adj_entry* p = x->ring.next; p != &x->ring; p = p->next) {
-            const edge e = p->e;
-            if (g.opposite(x, e) != y) continue;
-            const struct_plan_edge_info& I = sides.of(e);
-            if ((I.left_face == A || I.right_face == A) && (I.left_face == B || I.right_face == B)) {
-              joined = true;
-              break;
-            }
-          }
-          if (joined) continue;
-          separation_pair*& rec = found[unordered_key(u, w)];
+          const std::uint64_t ends = unordered_key(u, w);
+          if (joined_on.get(ends) == run_number) continue;
+          separation_pair*& rec = found[ends];
           if (rec == nullptr) {
             rec = result[result.append(std::make_unique<separation_pair>(u, w))].get();
-            rec->append_shared_face(A);
-            rec->append_shared_face(B);
-          } else {
-            if (!rec->faces().contains(A)) rec->append_shared_face(A);
-            if (!rec->faces().contains(B)) rec->append_shared_face(B);
+            const std::uint32_t next = static_cast<std::uint32_t>(number.size());
+            number[rec] = next;
           }
+          add_face(rec, A);
+          add_face(rec, B);
         }
       }
     }

@@ -409,6 +409,93 @@ struct split_component::face_portions {
   }
 };
 
+void unjoined_face_pairs(const int* ids, int k, const std::vector<std::pair<int, int>>& joined,
+                         std::vector<int>& found) {
+  // The double loop, stage by stage: at stage i, i comes first when some
+  // face of a lower id is not joined to it, then every such face not found
+  // before, in position order. So a face is found at the first stage that
+  // meets it, and each one's stage and place in it are worked out first;
+  // sorting the faces by them gives the order. The faces of lower id than
+  // the stage are taken by rank: the ranks below `swept` have all been
+  // looked at, and those of them still not found were joined to the stage
+  // that last raised `swept` (the waiting list), so each stage looks at the
+  // waiting list and the ranks it newly passes only.
+  found.clear();
+  if (k < 2) return;
+  const std::size_t n = static_cast<std::size_t>(k);
+  thread_local std::vector<int> rank, at_rank, first, partner, key, waiting, mark, count;
+  at_rank.resize(n);
+  rank.resize(n);
+  for (std::size_t p = 0; p < n; ++p) at_rank[p] = static_cast<int>(p);
+  if (!std::is_sorted(ids, ids + k))
+    std::sort(at_rank.begin(), at_rank.end(), [&](int p, int q) { return ids[p] < ids[q]; });
+  for (std::size_t r = 0; r < n; ++r) rank[static_cast<std::size_t>(at_rank[r])] = static_cast<int>(r);
+  // The faces joined to each position, in one array.
+  first.assign(n + 1, 0);
+  for (auto [p, q] : joined) {
+    ++first[static_cast<std::size_t>(p) + 1];
+    ++first[static_cast<std::size_t>(q) + 1];
+  }
+  for (std::size_t p = 0; p < n; ++p) first[p + 1] += first[p];
+  partner.resize(static_cast<std::size_t>(first[n]));
+  {
+    std::vector<int>& fill = count;
+    fill.assign(first.begin(), first.end() - 1);
+    for (auto [p, q] : joined) {
+      partner[static_cast<std::size_t>(fill[static_cast<std::size_t>(p)]++)] = q;
+      partner[static_cast<std::size_t>(fill[static_cast<std::size_t>(q)]++)] = p;
+    }
+  }
+  // key: 2 * stage for the stage's own face, 2 * stage + 1 for the faces
+  // it finds; -1 while not found. mark: stage + 1 on the faces joined to it.
+  key.assign(n, -1);
+  mark.assign(n, 0);
+  waiting.clear();
+  int swept = 0;
+  for (int i = 0; i < k; ++i) {
+    const std::size_t si = static_cast<std::size_t>(i);
+    const int ri = rank[si];
+    int joined_below = 0;
+    for (int t = first[si]; t < first[si + 1]; ++t) {
+      const std::size_t q = static_cast<std::size_t>(partner[static_cast<std::size_t>(t)]);
+      if (mark[q] == i + 1) continue;
+      mark[q] = i + 1;
+      if (rank[q] < ri) ++joined_below;
+    }
+    // Some face of a lower id is not joined to i.
+    if (ri <= joined_below) continue;
+    if (key[si] < 0) key[si] = 2 * i;
+    std::size_t kept = 0;
+    for (int q : waiting) {
+      const std::size_t sq = static_cast<std::size_t>(q);
+      if (key[sq] >= 0) continue;
+      if (rank[sq] < ri && mark[sq] != i + 1)
+        key[sq] = 2 * i + 1;
+      else
+        waiting[kept++] = q;
+    }
+    waiting.resize(kept);
+    for (; swept < ri; ++swept) {
+      const int q = at_rank[static_cast<std::size_t>(swept)];
+      const std::size_t sq = static_cast<std::size_t>(q);
+      if (key[sq] >= 0) continue;
+      if (mark[sq] == i + 1)
+        waiting.push_back(q);
+      else
+        key[sq] = 2 * i + 1;
+    }
+  }
+  // Positions by key, each key's in position order.
+  count.assign(2 * n + 1, 0);
+  for (std::size_t p = 0; p < n; ++p)
+    if (key[p] >= 0) ++count[static_cast<std::size_t>(key[p]) + 1];
+  for (std::size_t c = 0; c < 2 * n; ++c) count[c + 1] += count[c];
+  found.resize(static_cast<std::size_t>(count[2 * n]));
+  for (std::size_t p = 0; p < n; ++p)
+    if (key[p] >= 0)
+      found[static_cast<std::size_t>(count[static_cast<std::size_t>(key[p])]++)] = static_cast<int>(p);
+}
+
 namespace {
 enum { NONE, KEEP, TEST };
 
@@ -516,8 +603,8 @@ class faces_at_nodes {
 // The faces of the pairs among common (faces at a and at b, in face-list
 // order) that no edge joining a and b has on its two sides, in the order
 // the double loop over common meets them, each once; false when no pair
-// counts. O(|common|^2 * edges joining a and b + degree of the end with
-// the shorter ring).
+// counts. O(|common| + edges joining a and b + degree of the end with the
+// shorter ring), as unjoined_face_pairs.
 bool count_face_pairs(const plan_undi_graph& g, const faces_beside_steps& sides, node a, node b,
                       const std::vector<face>& common, std::vector<face>& found) {
   // The end with the shorter ring (any end finds the same edges), every
@@ -542,31 +629,50 @@ bool count_face_pairs(const plan_undi_graph& g, const faces_beside_steps& sides,
     found.push_back(first_larger ? f2 : f1);
     return true;
   }
-  thread_local std::vector<std::pair<face, face>> joining;  // the faces beside each edge a-b, seen from a
-  thread_local std::vector<int> ids;                        // the ids of common, read once
-  joining.clear();
-  for (const kit::adj_entry* p = x->ring.next; p != &x->ring; p = p->next)
-    if (g.opposite(x, p->e) == y) joining.push_back({sides.right(p->e, a), sides.left(p->e, a)});
-  ids.clear();
-  for (face f : common) ids.push_back(g.id(f));
-  bool counted = false;
-  const std::size_t k = common.size();
-  for (std::size_t i = 0; i < k; ++i) {
-    const face f1 = common[i];
-    const int id1 = ids[i];
-    for (std::size_t j = 0; j < k; ++j) {
-      if (!(id1 > ids[j])) continue;
-      const face f2 = common[j];
-      bool joined = false;
-      for (auto [r, l] : joining)
-        if ((r == f1 && l == f2) || (r == f2 && l == f1)) joined = true;
-      if (joined) continue;
-      counted = true;
-      if (std::find(found.begin(), found.end(), f1) == found.end()) found.push_back(f1);
-      if (std::find(found.begin(), found.end(), f2) == found.end()) found.push_back(f2);
-    }
+  // Each face's position among the distinct faces of common, by face index
+  // (stamped per call); a face listed twice meets the same pairs again, so
+  // only its first place counts.
+  thread_local std::vector<unsigned> stamp_of;
+  thread_local std::vector<int> place_of;
+  thread_local unsigned stamp = 0;
+  thread_local std::vector<face> distinct;
+  thread_local std::vector<int> ids;
+  thread_local std::vector<std::pair<int, int>> joined;
+  thread_local std::vector<int> at;
+  const std::size_t bound = static_cast<std::size_t>(g.face_index_bound());
+  if (stamp_of.size() < bound) {
+    stamp_of.resize(std::max(bound, 2 * stamp_of.size()), 0);
+    place_of.resize(stamp_of.size());
   }
-  return counted;
+  if (++stamp == 0) {
+    std::fill(stamp_of.begin(), stamp_of.end(), 0u);
+    stamp = 1;
+  }
+  distinct.clear();
+  ids.clear();
+  for (face f : common) {
+    const std::size_t i = static_cast<std::size_t>(f->index);
+    if (stamp_of[i] == stamp) continue;
+    stamp_of[i] = stamp;
+    place_of[i] = static_cast<int>(distinct.size());
+    distinct.push_back(f);
+    ids.push_back(g.id(f));
+  }
+  auto place = [&](face f) {
+    if (f == NULL_FACE) return -1;
+    const std::size_t i = static_cast<std::size_t>(f->index);
+    return i < bound && stamp_of[i] == stamp ? place_of[i] : -1;
+  };
+  joined.clear();
+  for (const kit::adj_entry* p = x->ring.next; p != &x->ring; p = p->next) {
+    if (g.opposite(x, p->e) != y) continue;
+    const int r = place(sides.right(p->e, a));
+    const int l = place(sides.left(p->e, a));
+    if (r >= 0 && l >= 0 && r != l) joined.push_back({r, l});
+  }
+  unjoined_face_pairs(ids.data(), static_cast<int>(ids.size()), joined, at);
+  for (int i : at) found.push_back(distinct[static_cast<std::size_t>(i)]);
+  return !found.empty();
 }
 
 // separation_pair_test on arrays, with the same faces in the same order
@@ -574,7 +680,7 @@ bool count_face_pairs(const plan_undi_graph& g, const faces_beside_steps& sides,
 // face pair counts only when both faces lie at a and at b, so the double
 // loop over the faces at a and at b (both in face-list order, which is
 // index order) runs over the faces common to both, in that order. O(deg a
-// log deg a + deg b log deg b + common faces^2 * edges joining a and b).
+// log deg a + deg b log deg b + common faces + edges joining a and b).
 bool pair_test(faces_at_nodes& around, node a, node b, std::vector<face>& found) {
   thread_local std::vector<face> common;
   const plan_undi_graph& g = around.graph();

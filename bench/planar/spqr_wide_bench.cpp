@@ -1,0 +1,52 @@
+// The SPQR tree of graphs with one wide P node: K(2,b), whose two poles
+// share b faces and b paths, and a bundle of b parallel edges between two
+// nodes, alone and closed by a path of two edges through a third node.
+
+#include <benchmark/benchmark.h>
+
+#include "_zx4_SPQR_tree.h"
+#include "builders.h"
+
+namespace {
+
+undi_graph wide_k2b(int b) { return kgl_test::make_graph(2 + b, kgl_test::complete_bipartite_edges(2, b)); }
+
+// b edges 0-1, then the path 0-2-1 when closed.
+undi_graph wide_bundle(int b, bool closed) {
+  kgl_test::edge_list e;
+  for (int i = 0; i < b; ++i) e.push_back({0, 1});
+  if (!closed) return kgl_test::make_graph(2, e);
+  e.push_back({0, 2});
+  e.push_back({2, 1});
+  return kgl_test::make_graph(3, e);
+}
+
+void run_tree(benchmark::State& state, const undi_graph& g) {
+  plan_undi_graph G(g);
+  int tree_nodes = 0;
+  for (auto _ : state) {
+    SPQR_tree T(G);
+    tree_nodes = T.number_of_nodes();
+    benchmark::DoNotOptimize(tree_nodes);
+  }
+  state.counters["edges"] = G.number_of_edges();
+  state.counters["tree_nodes"] = tree_nodes;
+  state.SetComplexityN(state.range(0));
+}
+
+void BM_SPQRTreeK2b(benchmark::State& state) { run_tree(state, wide_k2b(static_cast<int>(state.range(0)))); }
+void BM_SPQRTreeBundle(benchmark::State& state) {
+  run_tree(state, wide_bundle(static_cast<int>(state.range(0)), false));
+}
+void BM_SPQRTreeClosedBundle(benchmark::State& state) {
+  run_tree(state, wide_bundle(static_cast<int>(state.range(0)), true));
+}
+
+#define KGL_WIDE_SIZES Arg(100)->Arg(250)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity()
+BENCHMARK(BM_SPQRTreeK2b)->KGL_WIDE_SIZES;
+BENCHMARK(BM_SPQRTreeBundle)->KGL_WIDE_SIZES;
+BENCHMARK(BM_SPQRTreeClosedBundle)->KGL_WIDE_SIZES;
+
+}  // namespace
+
+BENCHMARK_MAIN();

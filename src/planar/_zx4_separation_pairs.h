@@ -10,6 +10,8 @@
 
 #include <memory>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "_zx4_plan_undi_graph.h"
 #include "kit/pool.h"
@@ -126,6 +128,17 @@ class separation_pair_guard {
  private:
   list<separation_pair*>* L_;
 };
+
+// The face pairs of a separation pair test, on positions: of k faces with
+// the distinct ids ids[0..k), a pair (i, j) counts when ids[i] > ids[j] and
+// no pair of joined (positions of the two faces beside an edge that joins
+// the pair's nodes, in either order) is {i, j}. found becomes the positions
+// of the faces of the counting pairs in the order that the double loop over
+// i and then j meets them, each once. O(k + |joined| * the most pairs of
+// joined at one position), plus O(k log k) when ids do not rise with the
+// position.
+void unjoined_face_pairs(const int* ids, int k, const std::vector<std::pair<int, int>>& joined,
+                         std::vector<int>& found);
 
 // The separation pairs of g, as new records in a list that owns them. For
 // every face A in face-list order and every face B in face-list order with a

@@ -182,17 +182,6 @@ bool is_biconnected_by_one_walk(const undi_graph& g);
 // neighbour is nil. O(1).
 edge new_edge_beside(undi_graph& G, node a, edge za, node b, edge zb, int id, int dir);
 
-// The face pairs of a separation pair test, on positions: of k faces with
-// the distinct ids ids[0..k), a pair (i, j) counts when ids[i] > ids[j] and
-// no pair of joined (positions of the two faces beside an edge that joins
-// the pair's nodes, in either order) is {i, j}. found becomes the positions
-// of the faces of the counting pairs in the order that the double loop over
-// i and then j meets them, each once. O(k + |joined| * the most pairs of
-// joined at one position), plus O(k log k) when ids do not rise with the
-// position.
-void unjoined_face_pairs(const int* ids, int k, const std::vector<std::pair<int, int>>& joined,
-                         std::vector<int>& found);
-
 // Pieces and skeletons are many and small: their objects come from the kit's pools.
 class split_component : public plan_undi_graph, public kit::detail::pooled_object {
  public:

@@ -42,6 +42,21 @@ void BM_SPQRTreeClosedBundle(benchmark::State& state) {
   run_tree(state, wide_bundle(static_cast<int>(state.range(0)), true));
 }
 
+// The pair search of a whole graph, on random biconnected graphs with
+// nodes of small degree, where no node is wide.
+void BM_SeparationPairsRandom(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  plan_undi_graph G = kgl_test::random_biconnected(n, 40, 7);
+  int pairs = 0;
+  for (auto _ : state) {
+    separation_pair_records R = find_separation_pair_records(G);
+    pairs = R.size();
+    benchmark::DoNotOptimize(pairs);
+  }
+  state.counters["pairs"] = pairs;
+}
+BENCHMARK(BM_SeparationPairsRandom)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 #define KGL_WIDE_SIZES Arg(100)->Arg(250)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity()
 BENCHMARK(BM_SPQRTreeK2b)->KGL_WIDE_SIZES;
 BENCHMARK(BM_SPQRTreeBundle)->KGL_WIDE_SIZES;

@@ -264,18 +264,29 @@ class pair_search {
 };
 
 void pair_search::by_face_pairs() {
-  kit::h_map<std::uint64_t, separation_pair*> found(nullptr);
-  // Each record's faces, by the record's number and the face's index: a
-  // pair found on many face pairs asks for its faces as often.
+  // Each pair's place in from_faces_, by its ends.
+  kit::h_map<std::uint64_t, int> found(-1);
+  // A record lists a few faces as a rule, and looking through them is
+  // cheapest; one found on many face pairs keeps its faces, by the record's
+  // place and the face's index, in has_face too once it has many.
+  constexpr int few_faces = 8;
   kit::h_map<std::uint64_t, bool> has_face(false);
-  kit::h_map<const separation_pair*, std::uint32_t> number(0);
-  auto add_face = [&](separation_pair* rec, face f) {
-    const std::uint64_t k =
-        static_cast<std::uint64_t>(number.get(rec)) << 32 | static_cast<std::uint32_t>(index(f));
-    bool& in = has_face[k];
-    if (in) return;
-    in = true;
-    rec->append_shared_face(f);
+  auto add_face = [&](int at, face f) {
+    separation_pair& rec = *from_faces_[static_cast<std::size_t>(at)].rec;
+    auto key = [at](face x) {
+      return static_cast<std::uint64_t>(at) << 32 | static_cast<std::uint32_t>(index(x));
+    };
+    const int n = rec.faces().size();
+    if (n < few_faces) {
+      if (rec.faces().contains(f)) return;
+    } else {
+      if (n == few_faces)
+        for (face x : rec.faces()) has_face[key(x)] = true;
+      bool& in = has_face[key(f)];
+      if (in) return;
+      in = true;
+    }
+    rec.append_shared_face(f);
   };
   // The visits of A's walk (by their places on it) to nodes that lie on
   // each partner face B, as (B, place, node) in one array sorted by B's
@@ -289,21 +300,51 @@ void pair_search::by_face_pairs() {
   };
   pooled_vector<hit> hits;
   pooled_vector<std::pair<node, int>> S;
-  // The edges of A's walk with another face on their other side, as (that
-  // face's index, the ends' key), sorted: those of B, which join their ends
-  // on A and B, are one run met in step with the runs of hits. An end pair
-  // joined on A and B carries B's run number in joined_on.
+  // Whether an edge joins u and w with A and B on its sides: a node of a
+  // few edges looks at them. Two nodes of many edges each (many sides of
+  // long faces) look in walls: the edges of A's walk with another face on
+  // their other side, as (that face's index, the ends' key), sorted when
+  // first asked, so that those of B, which join their ends on A and B, are
+  // one run; those of the run at hand carry its number in joined_on.
+  constexpr int few_edges = 16;
   struct beside {
     int b;
     std::uint64_t ends;
   };
   pooled_vector<beside> walls;
+  bool walls_sorted = false;
   kit::h_map<std::uint64_t, std::uint64_t> joined_on(0);
-  std::uint64_t run_number = 0;
+  std::uint64_t run_number = 0, marked_run = 0;
+  auto joined = [&](node u, node w, face A, face B, int b) {
+    const node x = u->degree <= w->degree ? u : w;
+    const node y = x == u ? w : u;
+    if (x->degree <= few_edges) {
+      // Every entry of the kit's ring (a loop at x joins nothing), and the
+      // faces beside each edge from its record.
+      for (const kit::adj_entry* p = x->ring.next; p != &x->ring; p = p->next) {
+        if (g_.opposite(x, p->e) != y) continue;
+        const struct_plan_edge_info& I = sides_.of(p->e);
+        if ((I.left_face == A || I.right_face == A) && (I.left_face == B || I.right_face == B)) return true;
+      }
+      return false;
+    }
+    if (!walls_sorted) {
+      std::sort(walls.begin(), walls.end(), [](const beside& l, const beside& r) { return l.b < r.b; });
+      walls_sorted = true;
+    }
+    if (marked_run != run_number) {
+      marked_run = run_number;
+      auto it =
+          std::lower_bound(walls.begin(), walls.end(), b, [](const beside& l, int key) { return l.b < key; });
+      for (; it != walls.end() && it->b == b; ++it) joined_on[it->ends] = run_number;
+    }
+    return joined_on.get(unordered_key(u, w)) == run_number;
+  };
 
   for (face A : g_.all_faces()) {
     hits.clear();
     walls.clear();
+    walls_sorted = false;
     const int id_A = g_.id(A);
     int place = 0;
     for (border_step s : A->border_steps) {
@@ -326,9 +367,6 @@ void pair_search::by_face_pairs() {
     // Face-list order is index order.
     std::sort(hits.begin(), hits.end(),
               [](const hit& x, const hit& y) { return x.b != y.b ? x.b < y.b : x.place < y.place; });
-    std::sort(walls.begin(), walls.end(), [](const beside& x, const beside& y) { return x.b < y.b; });
-
-    std::size_t wall = 0;
     for (std::size_t run = 0; run < hits.size();) {
       const face B = hits[run].B;
       const int b = hits[run].b;
@@ -336,25 +374,21 @@ void pair_search::by_face_pairs() {
       for (; run < hits.size() && hits[run].B == B; ++run) S.push_back({hits[run].u, hits[run].place});
       if (S.size() < 2) continue;
       ++run_number;
-      while (wall < walls.size() && walls[wall].b < b) ++wall;
-      for (; wall < walls.size() && walls[wall].b == b; ++wall) joined_on[walls[wall].ends] = run_number;
       for (std::size_t i = 0; i < S.size(); ++i) {
         const node u = S[i].first;
         for (std::size_t j = i + 1; j < S.size(); ++j) {
           const node w = S[j].first;
           if (w == u) continue;  // a node that the walk of A visits twice
+          if (joined(u, w, A, B, b)) continue;
           const std::uint64_t ends = unordered_key(u, w);
-          if (joined_on.get(ends) == run_number) continue;
-          separation_pair*& rec = found[ends];
-          if (rec == nullptr) {
+          int& at = found[ends];
+          if (at < 0) {
+            at = static_cast<int>(from_faces_.size());
             from_faces_.push_back({{plan_undi_graph::index(A), b, S[i].second, S[j].second},
                                    std::make_unique<separation_pair>(u, w)});
-            rec = from_faces_.back().rec.get();
-            const std::uint32_t next = static_cast<std::uint32_t>(number.size());
-            number[rec] = next;
           }
-          add_face(rec, A);
-          add_face(rec, B);
+          add_face(at, A);
+          add_face(at, B);
         }
       }
     }

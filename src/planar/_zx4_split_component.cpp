@@ -861,9 +861,51 @@ void split_component::collect_split_class(split_class& S, edge first) const {
 }
 
 bool split_component::find_pole_blocks(split_class& S) const {
+  // E's edges around a pole are one block, and so are the others. The block
+  // of the side known whole is walked from one of its edges: the split then
+  // costs that side, not the pole's whole rotation. Should the known side's
+  // edges at the pole not be one block, the rotation is walked whole.
+  auto known = [&](edge e) { return S.in_E(e) == S.E_known; };
+  auto find_block_of_known = [&](node x, edge& b_start, edge& b_end) {
+    int at_x = 0;
+    edge some = NULL_EDGE;
+    for (edge e : S.E) {
+      if (source(e) != x && target(e) != x) continue;
+      ++at_x;
+      if (some == NULL_EDGE) some = e;
+    }
+    // No edge, or every edge, of one side: no block to find.
+    if (some == NULL_EDGE) return true;
+    edge first = some;
+    int walked = 1;
+    for (edge p = rotation_cyclic_pred(first, x); p != some && known(p) && walked <= at_x;
+         p = rotation_cyclic_pred(p, x)) {
+      first = p;
+      ++walked;
+    }
+    if (walked > at_x) return false;
+    const edge before = rotation_cyclic_pred(first, x);
+    if (before == some || known(before)) return walked == at_x;  // the whole rotation
+    edge last = some;
+    for (edge n = rotation_cyclic_succ(last, x); known(n) && walked <= at_x; n = rotation_cyclic_succ(n, x)) {
+      last = n;
+      ++walked;
+    }
+    if (walked != at_x) return false;
+    if (S.E_known) {
+      b_start = first;
+      b_end = last;
+    } else {
+      b_start = rotation_cyclic_succ(last, x);
+      b_end = before;
+    }
+    return true;
+  };
   // One look at each edge: the side of an edge is carried to the step that
   // has it as the first of the two, and the first edge's serves the last step.
   auto find_block = [&](node x, edge& b_start, edge& b_end) {
+    if (find_block_of_known(x, b_start, b_end)) return;
+    b_start = b_end = NULL_EDGE;
     const edge first = rotation_first(x);
     if (first == NULL_EDGE) return;
     const bool in_first = S.in_E(first);
@@ -1125,7 +1167,16 @@ std::unique_ptr<split_component> split_component::build_side(const split_sides& 
     const std::size_t k = static_cast<std::size_t>(kit::graph::index(e));
     return k < X.edge_stamp.size() && X.edge_stamp[k] == stamp ? X.edge_place[k] : -1;
   };
-  const earlier_rotation_neighbours before = find_earlier_rotation_neighbours(*this, side, position);
+  const bool loops = std::any_of(side.begin(), side.end(), [&](edge y) { return source(y) == target(y); });
+  // At the poles the side's edges are one block, which ends at the block
+  // ends: the poles' other edges, many at the poles of a wide bundle, need
+  // not be looked at.
+  auto block_end = [&](node x) {
+    if (loops) return NULL_EDGE;
+    return x == u ? D.block_end_u : x == v ? D.block_end_v : NULL_EDGE;
+  };
+  const earlier_rotation_neighbours before =
+      find_earlier_rotation_neighbours(*this, side, position, block_end);
   thread_local std::vector<edge> copy_e;
   copy_e.assign(side.size(), NULL_EDGE);
   auto copy_of = [&](int i) { return i < 0 ? NULL_EDGE : copy_e[static_cast<std::size_t>(i)]; };
@@ -1142,7 +1193,6 @@ std::unique_ptr<split_component> split_component::build_side(const split_sides& 
   auto copy_at = [&](edge e) { return copy_e[static_cast<std::size_t>(std::max(0, position(e)))]; };
   virtual_edge = P.undi_graph::new_edge(copy_n(u), copy_at(D.block_end_u), copy_n(v), copy_at(D.block_end_v),
                                         id, kit::after);
-  const bool loops = std::any_of(side.begin(), side.end(), [&](edge y) { return source(y) == target(y); });
   if (!(loops ? P.build_faces() : build_faces_without_loops(P, X.step_mark, stamp)))
     error_handler(1, "split_component::split_on_separation_pair (sp): a side of the split is not embedded");
   for (constraint k : all_constraints()) P.copy_constraint(k);

@@ -154,10 +154,11 @@ class earlier_rotation_neighbours {
   std::size_t size() const { return slots_.size() / 4; }
 
  private:
-  template <class Pos>
+  template <class Pos, class BlockEnd>
   friend earlier_rotation_neighbours find_earlier_rotation_neighbours(const undi_graph& g,
                                                                       const std::vector<edge>& order,
-                                                                      const Pos& pos);
+                                                                      const Pos& pos,
+                                                                      const BlockEnd& block_end);
   // Two entries per end of an edge: its ring links while the rings stand,
   // the answer in the first of them afterwards.
   std::vector<int, kit::detail::pool_allocator<int>> slots_;
@@ -168,10 +169,20 @@ class earlier_rotation_neighbours {
 // an edge of g outside it. A loop, which a rotation holds once, has one
 // neighbour for both ends. Each end's rotation is walked once into a ring
 // that is then taken apart from the last edge back: O(|order| + degrees of
-// the ends).
+// the ends). block_end(x) may name, for a node x without a loop of order,
+// the last edge of order around x when order's edges there are one block
+// of the rotation (null when it names none): that block alone is walked,
+// or the whole rotation when order's edges at x turn out not to be one
+// block.
+template <class Pos, class BlockEnd>
+earlier_rotation_neighbours find_earlier_rotation_neighbours(const undi_graph& g,
+                                                             const std::vector<edge>& order, const Pos& pos,
+                                                             const BlockEnd& block_end);
 template <class Pos>
 earlier_rotation_neighbours find_earlier_rotation_neighbours(const undi_graph& g,
-                                                             const std::vector<edge>& order, const Pos& pos);
+                                                             const std::vector<edge>& order, const Pos& pos) {
+  return find_earlier_rotation_neighbours(g, order, pos, [](node) { return NULL_EDGE; });
+}
 // Whether g is biconnected, the answer of g.is_biconnected(), from one
 // iterative depth-first walk over the kit's rings that finds the cut nodes
 // by their low points (Hopcroft and Tarjan); graphs of fewer than three
@@ -488,9 +499,10 @@ class skeleton : public split_component {
   edge reference_edge_ = NULL_EDGE;
 };
 
-template <class Pos>
+template <class Pos, class BlockEnd>
 earlier_rotation_neighbours find_earlier_rotation_neighbours(const undi_graph& g,
-                                                             const std::vector<edge>& order, const Pos& pos) {
+                                                             const std::vector<edge>& order, const Pos& pos,
+                                                             const BlockEnd& block_end) {
   // End s of an edge (2i at the source of order[i], 2i + 1 at its target)
   // has its ring predecessor in L[2s] and its successor in L[2s + 1].
   const std::size_t k = order.size();
@@ -502,14 +514,8 @@ earlier_rotation_neighbours find_earlier_rotation_neighbours(const undi_graph& g
   auto make_ring = [&](node x) {
     int first = -1;
     int last = -1;
-    // The kit's ring holds x's rotation in its order; a loop's second entry
-    // is the one entry the rotation lacks.
-    for (const kit::adj_entry* entry : kit::graph::entries(x)) {
-      const edge a = entry->e;
-      if (entry == &a->adj[1] && kit::graph::source(a) == x) continue;
-      const int p = pos(a);
-      if (p < 0) continue;
-      const int s = 2 * p + (g.source(a) == x ? 0 : 1);
+    auto link = [&](edge a) {
+      const int s = 2 * pos(a) + (g.source(a) == x ? 0 : 1);
       if (first < 0) {
         first = s;
       } else {
@@ -517,6 +523,42 @@ earlier_rotation_neighbours find_earlier_rotation_neighbours(const undi_graph& g
         pred(s) = last;
       }
       last = s;
+    };
+    // order's block around x, when it is one, from its first edge: the
+    // ring's entries in turn, past its sentinel.
+    const edge b_end = block_end(x);
+    if (b_end != NULL_EDGE) {
+      int at_x = 0;
+      for (edge a : order) at_x += g.source(a) == x || g.target(a) == x ? 1 : 0;
+      auto prev_entry = [](const kit::adj_entry* a) {
+        return a->prev->e != nullptr ? a->prev : a->prev->prev;
+      };
+      auto next_entry = [](const kit::adj_entry* a) {
+        return a->next->e != nullptr ? a->next : a->next->next;
+      };
+      const kit::adj_entry* const end = kit::graph::source(b_end) == x ? &b_end->adj[0] : &b_end->adj[1];
+      const kit::adj_entry* start = end;
+      int walked = 1;
+      for (const kit::adj_entry* a = prev_entry(end); a != end && pos(a->e) >= 0 && walked <= at_x;
+           a = prev_entry(a)) {
+        start = a;
+        ++walked;
+      }
+      if (walked == at_x) {
+        const kit::adj_entry* a = start;
+        for (int k = 0; k < at_x; ++k, a = next_entry(a)) link(a->e);
+        succ(last) = first;
+        pred(first) = last;
+        return;
+      }
+    }
+    // The kit's ring holds x's rotation in its order; a loop's second entry
+    // is the one entry the rotation lacks.
+    for (const kit::adj_entry* entry : kit::graph::entries(x)) {
+      const edge a = entry->e;
+      if (entry == &a->adj[1] && kit::graph::source(a) == x) continue;
+      if (pos(a) < 0) continue;
+      link(a);
     }
     succ(last) = first;
     pred(first) = last;

@@ -99,6 +99,7 @@ separation_pair_records split_component::pairs_by_id(const plan_undi_graph& from
 // ---------------------------------------------------------------- fields
 
 void split_component_structures::install_pairs(separation_pair_records& L) {
+  wide.reset();
   separation_pairs.clear();
   separation_pairs.conc(L);
   pair_index.clear();
@@ -116,6 +117,7 @@ void split_component_structures::index_pair(separation_pair* p, list_item it, lo
 }
 
 void split_component_structures::unindex_pair(separation_pair* p) {
+  if (wide != nullptr && wide->rec == p) wide.reset();
   pair_index.undefine(p);
   auto drop = [&](node x) {
     node_pair_list& at = pairs_at[x];
@@ -411,6 +413,8 @@ struct split_component::face_portions {
 
 namespace {
 enum { NONE, KEEP, TEST };
+// A pair of poles found on at least this many faces is kept (wide_pair).
+constexpr int wide_pair_from = 16;
 
 // Sorts [from, to) by less: a few entries, as a rule here, by insertion,
 // many by the library's sort. The keys sorted on here are all distinct, so
@@ -925,8 +929,7 @@ bool split_component::find_pole_blocks(split_class& S) const {
   return S.bs_u != NULL_EDGE && S.bs_v != NULL_EDGE;  // else no second class at u or v
 }
 
-split_component::virtual_place split_component::place_virtual_edge(const split_class& S,
-                                                                   const separation_pair* sp) const {
+split_component::virtual_place split_component::place_virtual_edge(const split_class& S, face sp_face) const {
   // The virtual edge takes the place of the side it stands for, or the pieces
   // would not keep the embedding: it crosses the pair's first shared face
   // when that is one of the two faces beside E's block, right after the
@@ -936,7 +939,6 @@ split_component::virtual_place split_component::place_virtual_edge(const split_c
   virtual_place W;
   W.f_after = right_face_moving_along_edge(cyclic_adj_succ(S.be_u, u), u);
   W.f_before = right_face_moving_along_edge(S.bs_u, u);
-  const face sp_face = sp->faces().empty() ? NULL_FACE : sp->faces().front();
   const bool use_before = sp_face != NULL_FACE && sp_face == W.f_before;
   W.ev = use_before ? cyclic_adj_pred(S.bs_u, u) : S.be_u;
   W.ew = use_before ? S.be_v : cyclic_adj_pred(S.bs_v, v);
@@ -1260,7 +1262,8 @@ void split_component::link_sides(split_component& other, bool trade, edge here_v
 }
 
 void split_component::renew_pairs(split_component& E_holder, split_component& R_holder, bool keep_E_here,
-                                  std::vector<old_pair>& old_pairs, const face_renaming& R) {
+                                  std::vector<old_pair>& old_pairs, const face_renaming& R,
+                                  bool may_keep_wide, bool poles_kept) {
   // The side cut down in place holds the old list, its index less the
   // records of old_pairs that leave it (taken out before the cut): each
   // record is kept, kept with new faces when tested again, or dropped where
@@ -1311,8 +1314,14 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
       const node a = op.a;
       const node b = op.b;
       const bool poles = (a == R.u || a == R.v) && (b == R.u || b == R.v);
-      if ((renaming && !poles && test_renamed(around_K, *op.rec, a, b)) || test(around_K, a, b)) {
+      if (poles && poles_kept && KS.wide != nullptr && KS.wide->rec == op.rec) {
+        // Its faces are kept, and written when needed.
+        KS.wide->pending = true;
+        op.rec->set_retested();
+      } else if ((renaming && !poles && test_renamed(around_K, *op.rec, a, b)) || test(around_K, a, b)) {
         take_shared(*op.rec, a, b);
+        if (poles && may_keep_wide && KS.wide == nullptr && static_cast<int>(shared.size()) >= wide_pair_from)
+          K.keep_wide_pair(op.rec, shared);
       } else {
         KS.unindex_pair(op.rec);
         KS.separation_pairs.erase(op.item);
@@ -1334,6 +1343,166 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
   }
   E_holder.type_ = E_holder.classify();
   R_holder.type_ = R_holder.classify();
+}
+
+void split_component::settle_wide_pair() {
+  std::unique_ptr<split_component_structures::wide_pair> kept = std::move(sc_->wide);
+  if (kept == nullptr || !kept->pending) return;
+  separation_pair& rec = *kept->rec;
+  thread_local std::vector<face> found;
+  found.clear();
+  faces_at_nodes around(*this, 0);
+  if (pair_test(around, kept->u, kept->v, found)) {
+    rec.set_shared_faces(found.data(), static_cast<int>(found.size()));
+    rec.set_retested();
+    return;
+  }
+  // Not met while the faces are many; the record goes as a test would drop it.
+  const list_item item = sc_->pair_index.get(&rec).item;
+  sc_->unindex_pair(&rec);
+  sc_->separation_pairs.erase(item);
+  type_ = classify();
+}
+
+void split_component::keep_wide_pair(separation_pair* rec, const std::vector<face>& found) {
+  const node u = rec->v1();
+  const node v = rec->v2();
+  if (u == v) return;
+  // The faces at u with the edges that bound them there (two each, as every
+  // face of a biconnected graph passes u once at most), those at v marked.
+  thread_local std::vector<int> at_u_place;  // by face index: the entry, when stamped
+  thread_local std::vector<unsigned> at_u_stamp, at_v_stamp;
+  thread_local unsigned stamp = 0;
+  const std::size_t bound = static_cast<std::size_t>(face_index_bound());
+  if (at_u_place.size() < bound) {
+    at_u_place.resize(bound);
+    at_u_stamp.resize(bound, 0);
+    at_v_stamp.resize(bound, 0);
+  }
+  if (++stamp == 0) {
+    std::fill(at_u_stamp.begin(), at_u_stamp.end(), 0u);
+    std::fill(at_v_stamp.begin(), at_v_stamp.end(), 0u);
+    stamp = 1;
+  }
+  auto kept = std::make_unique<split_component_structures::wide_pair>();
+  std::vector<split_component_structures::wide_pair::entry>& F = kept->faces;
+  const faces_beside_steps sides(*this);
+  for (const kit::adj_entry* a = v->ring.next; a != &v->ring; a = a->next) {
+    const struct_plan_edge_info& I = sides.of(a->e);
+    for (face f : {I.right_face, I.left_face})
+      if (f != NULL_FACE) at_v_stamp[static_cast<std::size_t>(index(f))] = stamp;
+  }
+  for (const kit::adj_entry* a = u->ring.next; a != &u->ring; a = a->next) {
+    const edge e = a->e;
+    if (source(e) == target(e)) return;
+    const struct_plan_edge_info& I = sides.of(e);
+    for (face f : {I.right_face, I.left_face}) {
+      if (f == NULL_FACE) return;
+      const std::size_t i = static_cast<std::size_t>(index(f));
+      if (at_v_stamp[i] != stamp) continue;
+      if (at_u_stamp[i] != stamp) {
+        at_u_stamp[i] = stamp;
+        at_u_place[i] = static_cast<int>(F.size());
+        F.push_back({f, index(f), id(f), {e, NULL_EDGE}});
+        continue;
+      }
+      auto& E = F[static_cast<std::size_t>(at_u_place[i])];
+      if (E.at_u[1] != NULL_EDGE || I.right_face == I.left_face) return;
+      E.at_u[1] = e;
+    }
+  }
+  // The test found every common face, each once, when they are many.
+  if (F.size() != found.size()) return;
+  std::sort(F.begin(), F.end(), [](const auto& x, const auto& y) { return x.index < y.index; });
+  for (std::size_t k = 1; k < F.size(); ++k)
+    if (!(F[k - 1].id < F[k].id)) return;
+  for (const auto& x : F)
+    if (x.at_u[1] == NULL_EDGE) return;
+  kept->rec = rec;
+  kept->u = u;
+  kept->v = v;
+  kept->live = static_cast<int>(F.size());
+  sc_->wide = std::move(kept);
+}
+
+face split_component::wide_pair_first_face() const {
+  // With ids rising along the indices, the faces of lower id than a face
+  // are those before it, so the test's first stages see the first faces
+  // only: the first stage that finds a pair among them is the first of all.
+  const split_component_structures::wide_pair& K = *sc_->wide;
+  constexpr std::size_t few = 6;
+  std::array<const split_component_structures::wide_pair::entry*, few> first{};
+  std::size_t n = 0;
+  for (std::size_t k = K.front; k < K.faces.size() && n < few; ++k)
+    if (K.faces[k].f != NULL_FACE) first[n++] = &K.faces[k];
+  thread_local std::vector<int> ids, chosen;
+  thread_local std::vector<std::pair<int, int>> joined;
+  ids.clear();
+  joined.clear();
+  const faces_beside_steps sides(*this);
+  for (std::size_t i = 0; i < n; ++i) {
+    ids.push_back(first[i]->id);
+    for (edge e : first[i]->at_u) {
+      if (opposite(K.u, e) != K.v) continue;
+      const struct_plan_edge_info& I = sides.of(e);
+      const face other = I.right_face == first[i]->f ? I.left_face : I.right_face;
+      for (std::size_t j = 0; j < n; ++j)
+        if (j != i && first[j]->f == other) joined.push_back({static_cast<int>(i), static_cast<int>(j)});
+    }
+  }
+  unjoined_face_pairs(ids.data(), static_cast<int>(n), joined, chosen);
+  return chosen.empty() ? NULL_FACE : first[static_cast<std::size_t>(chosen.front())]->f;
+}
+
+void split_component::wide_pair_faces_go(face f_after, face f_before, const std::vector<face>& inner) {
+  split_component_structures::wide_pair& K = *sc_->wide;
+  auto go = [&](face f) {
+    const int i = index(f);
+    auto it = std::lower_bound(K.faces.begin(), K.faces.end(), i,
+                               [](const auto& x, int key) { return x.index < key; });
+    if (it == K.faces.end() || it->index != i || it->f == NULL_FACE) return;
+    it->f = NULL_FACE;
+    --K.live;
+  };
+  go(f_after);
+  if (f_before != f_after) go(f_before);
+  for (face f : inner) go(f);
+  while (K.front < K.faces.size() && K.faces[K.front].f == NULL_FACE) ++K.front;
+}
+
+bool split_component::wide_pair_faces_come(edge here_virtual, face now_after, face now_before,
+                                           bool run_gone) {
+  split_component_structures::wide_pair& K = *sc_->wide;
+  const node u = K.u;
+  const faces_beside_steps sides(*this);
+  // Each new face is bounded at u by the new edge and by one of its two
+  // neighbours there.
+  auto add = [&](face f) {
+    if (!K.faces.empty() && !(K.faces.back().index < index(f) && K.faces.back().id < id(f))) return false;
+    edge other = NULL_EDGE;
+    for (edge n : {cyclic_adj_succ(here_virtual, u), cyclic_adj_pred(here_virtual, u)}) {
+      const struct_plan_edge_info& I = sides.of(n);
+      if (n != here_virtual && (I.right_face == f || I.left_face == f)) other = n;
+    }
+    if (other == NULL_EDGE) return false;
+    K.faces.push_back({f, index(f), id(f), {here_virtual, other}});
+    ++K.live;
+    return true;
+  };
+  if (now_after == now_before || !add(now_after) || !add(now_before) || K.live < wide_pair_from) {
+    sc_->wide.reset();
+    return false;
+  }
+  // The list at u keeps its first edges, which lead to v, unless R, which
+  // holds the edges joining the poles, went; the new edge lengthens the run
+  // when it follows it.
+  if (run_gone) {
+    K.run_end = NULL_EDGE;
+  } else {
+    const edge before = adj_pred(here_virtual, u);
+    if (before == K.run_end) K.run_end = here_virtual;
+  }
+  return true;
 }
 
 bool split_component::split_on_separation_pair(separation_pair* sp, split_component*& part, int id) {
@@ -1359,16 +1528,32 @@ bool split_component::split(separation_pair* sp, split_component*& part, int id,
   const lend_buffer<node> lent_E_inner(X.spare_nodes[0], S.E_inner);
   const lend_buffer<edge> lent_removed(X.spare_edges[1], D.removed);
   const lend_buffer<node> lent_removed_inner(X.spare_nodes[1], D.removed_inner);
+  // Kept faces serve splits of the decomposition on their own pair only.
+  if (sc_->wide != nullptr && (!may_keep_E || sc_->wide->rec != sp)) settle_wide_pair();
+  split_component_structures::wide_pair* const kept = sc_->wide.get();
   S.u = sp->v1();
   S.v = sp->v2();
   edge first = NULL_EDGE;
-  for (edge e = first_adj_edge(S.u); e != NULL_EDGE && first == NULL_EDGE; e = adj_succ(e, S.u))
-    if (opposite(S.u, e) != S.v) first = e;
+  edge e = first_adj_edge(S.u);
+  if (kept != nullptr && kept->run_end != NULL_EDGE) e = adj_succ(kept->run_end, S.u);
+  for (; e != NULL_EDGE && first == NULL_EDGE; e = adj_succ(e, S.u)) {
+    if (opposite(S.u, e) != S.v)
+      first = e;
+    else if (kept != nullptr)
+      kept->run_end = e;
+  }
   if (first == NULL_EDGE) return false;
   collect_split_class(S, first);
   if (!find_pole_blocks(S)) return false;
 
-  const virtual_place W = place_virtual_edge(S, sp);
+  face sp_face = NULL_FACE;
+  if (kept != nullptr && kept->pending) {
+    sp_face = wide_pair_first_face();
+    if (sp_face == NULL_FACE) settle_wide_pair();
+  }
+  if (sc_->wide == nullptr || !sc_->wide->pending)
+    sp_face = sp->faces().empty() ? NULL_FACE : sp->faces().front();
+  const virtual_place W = place_virtual_edge(S, sp_face);
   choose_sides(S, D);
   face_portions F(X);
   collect_face_portions(S, W, D, F);
@@ -1383,13 +1568,17 @@ bool split_component::split(separation_pair* sp, split_component*& part, int id,
   edge fresh_virtual = NULL_EDGE;
   std::unique_ptr<split_component> other = build_side(D, S.u, S.v, id, fresh_virtual);
   face_renaming names{S.u, S.v, W.f_after, W.f_before, NULL_FACE, NULL_FACE};
+  if (sc_->wide != nullptr) wide_pair_faces_go(W.f_after, W.f_before, F.inner_faces);
   const edge here_virtual = cut_down_here(S, W, D, F, id, names.now_after, names.now_before);
+  // The edges joining the poles leave with R when R is the removed side.
+  const bool poles_kept = sc_->wide != nullptr && wide_pair_faces_come(here_virtual, names.now_after,
+                                                                       names.now_before, D.keep_E_here);
   E_here = D.keep_E_here && may_keep_E;
   link_sides(*other, D.keep_E_here && !E_here, here_virtual, fresh_virtual);
   if (E_here)
-    renew_pairs(*this, *other, D.keep_E_here, old_pairs, names);
+    renew_pairs(*this, *other, D.keep_E_here, old_pairs, names, may_keep_E, poles_kept);
   else
-    renew_pairs(*other, *this, D.keep_E_here, old_pairs, names);
+    renew_pairs(*other, *this, D.keep_E_here, old_pairs, names, may_keep_E, poles_kept);
   part = other.release();
   return true;
 }
@@ -1549,6 +1738,10 @@ void split_component::split_until_complete(decomposition& D) {
         break;
     }
   }
+  // The kept faces of wide pairs written out: only the splits here wait.
+  settle_wide_pair();
+  for (const std::unique_ptr<split_component>& c : D.pool)
+    if (c != nullptr) c->settle_wide_pair();
   if (home == this) return;
   exchange_with(*home);
   auto swap_in = [&](list<split_component*>& L) {

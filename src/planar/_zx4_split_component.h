@@ -135,6 +135,35 @@ struct split_component_structures : record_holders<split_component> {
   };
   kit::h_map<const separation_pair*, pair_place> pair_index{pair_place{nullptr, -1}};
   node_map<node_pair_list> pairs_at;
+  // While a decomposition splits a component again and again on one pair
+  // of poles with many faces (a wide bundle), the pair's faces are kept
+  // here rather than tested after every split: the faces at both poles by
+  // index, with holes where faces went, and for each the edges that bound
+  // it at u. The record's list is written from them when it is needed
+  // (pending meanwhile); until then this component changes only by splits
+  // on that pair. The ids rise with the indices, so that the test's order
+  // is that of the first few faces followed by the rest in index order.
+  struct wide_pair {
+    struct entry {
+      face f;  // null where the face went
+      int index;
+      int id;
+      edge at_u[2];
+    };
+    separation_pair* rec = nullptr;
+    node u = NULL_NODE;  // rec's v1 and v2
+    node v = NULL_NODE;
+    bool pending = false;  // rec's faces are not those of the last split yet
+    // The rotation's list at u leads to v only, from its first edge through
+    // run_end (null: no such edge known), so that a split on the pair finds
+    // the first edge to another node after it.
+    edge run_end = NULL_EDGE;
+    std::vector<entry> faces;
+    std::size_t front = 0;  // the entries before it are holes
+    int live = 0;
+  };
+  std::unique_ptr<wide_pair> wide;
+
   // The list becomes L's records (the former ones go, L is left empty); the
   // index follows.
   void install_pairs(separation_pair_records& L);
@@ -357,7 +386,7 @@ class split_component : public plan_undi_graph, public kit::detail::pooled_objec
   struct old_pair;       // what becomes of a pair held before the split
   void collect_split_class(split_class& S, edge first) const;
   bool find_pole_blocks(split_class& S) const;
-  virtual_place place_virtual_edge(const split_class& S, const separation_pair* sp) const;
+  virtual_place place_virtual_edge(const split_class& S, face sp_face) const;
   void choose_sides(split_class& S, split_sides& D) const;
   void collect_face_portions(const split_class& S, const virtual_place& W, const split_sides& D,
                              face_portions& F) const;
@@ -381,11 +410,33 @@ class split_component : public plan_undi_graph, public kit::detail::pooled_objec
     face f_after, f_before;
     face now_after, now_before;
   };
+  // With may_keep_wide, a wide pair of poles tested on the side cut down
+  // here is kept (keep_wide_pair); with poles_kept, that side's pair of
+  // poles is the kept one, whose faces are already up to date there.
   void renew_pairs(split_component& E_holder, split_component& R_holder, bool keep_E_here,
-                   std::vector<old_pair>& old_pairs, const face_renaming& R);
-  // The split; with may_keep_E, E stays here (E_here) when it is the larger
-  // side and the part gets R, so that the larger side never changes object.
+                   std::vector<old_pair>& old_pairs, const face_renaming& R, bool may_keep_wide,
+                   bool poles_kept);
+  // The split; with may_keep_E (the decomposition), E stays here (E_here)
+  // when it is the larger side and the part gets R, so that the larger side
+  // never changes object, and the test of a wide pair of poles may wait
+  // (see wide_pair).
   bool split(separation_pair* sp, split_component*& part, int id, bool may_keep_E, bool& E_here);
+  // The faces of the wide pair kept for this component, when it has one:
+  // its record's list written (by a test now, which finds what a test after
+  // its last split would), and the kept faces dropped. O(pair test).
+  void settle_wide_pair();
+  // After a test of a pair of poles that found many faces: the faces kept
+  // for the next splits on it, when their ids rise with their indices.
+  // O(degree of the poles).
+  void keep_wide_pair(separation_pair* rec, const std::vector<face>& found);
+  // The first face of the kept pair's list, from its first few faces;
+  // null when those do not tell it. O(1).
+  face wide_pair_first_face() const;
+  // The kept pair's faces after a split on it, before the cut (the faces
+  // that go) and after it (the two new ones); false when they cannot be
+  // kept. O(log faces) per face.
+  void wide_pair_faces_go(face f_after, face f_before, const std::vector<face>& inner);
+  bool wide_pair_faces_come(edge here_virtual, face now_after, face now_before, bool run_gone);
   // The two objects exchange their structures, owners and types. O(1).
   void trade_structures(split_component& other);
   // The same, and the twins of the virtual edges of both follow them.

@@ -1,6 +1,9 @@
 // The SPQR tree of graphs with one wide P node: K(2,b), whose two poles
 // share b faces and b paths, and a bundle of b parallel edges between two
-// nodes, alone and closed by a path of two edges through a third node.
+// nodes, alone (one P node) and closed by a path of two edges through a
+// third node (a P node and an S node). The time should grow about as b.
+// Also the separation pair search of random graphs of small degree, where
+// no node is wide.
 
 #include <benchmark/benchmark.h>
 
@@ -57,10 +60,13 @@ void BM_SeparationPairsRandom(benchmark::State& state) {
 }
 BENCHMARK(BM_SeparationPairsRandom)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-#define KGL_WIDE_SIZES Arg(100)->Arg(250)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity()
-BENCHMARK(BM_SPQRTreeK2b)->KGL_WIDE_SIZES;
-BENCHMARK(BM_SPQRTreeBundle)->KGL_WIDE_SIZES;
-BENCHMARK(BM_SPQRTreeClosedBundle)->KGL_WIDE_SIZES;
+void wide_sizes(benchmark::internal::Benchmark* b) {
+  for (int width : {100, 250, 1000, 10000}) b->Arg(width);
+  b->Unit(benchmark::kMillisecond)->Complexity();
+}
+BENCHMARK(BM_SPQRTreeK2b)->Apply(wide_sizes);
+BENCHMARK(BM_SPQRTreeBundle)->Apply(wide_sizes);
+BENCHMARK(BM_SPQRTreeClosedBundle)->Apply(wide_sizes);
 
 }  // namespace
 

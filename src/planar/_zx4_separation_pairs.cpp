@@ -53,6 +53,23 @@ void unjoined_face_pairs(const int* ids, int k, const std::vector<std::pair<int,
   // waiting list and the ranks it newly passes only.
   found.clear();
   if (k < 2) return;
+  if (k <= 8) {
+    // A few faces: the double loop itself, cheaper than setting up stages.
+    auto is_joined = [&](int i, int j) {
+      for (auto [p, q] : joined)
+        if ((p == i && q == j) || (p == j && q == i)) return true;
+      return false;
+    };
+    unsigned in = 0;  // the positions found, as bits
+    for (int i = 0; i < k; ++i)
+      for (int j = 0; j < k; ++j) {
+        if (!(ids[i] > ids[j]) || is_joined(i, j)) continue;
+        if (!(in >> i & 1u)) found.push_back(i);
+        if (!(in >> j & 1u)) found.push_back(j);
+        in |= 1u << i | 1u << j;
+      }
+    return;
+  }
   const std::size_t n = static_cast<std::size_t>(k);
   thread_local std::vector<int> rank, at_rank, first, partner, key, waiting, mark, count;
   at_rank.resize(n);

@@ -522,6 +522,7 @@ class faces_at_nodes {
 // the double loop over common meets them, each once; false when no pair
 // counts. O(|common| + edges joining a and b + degree of the end with the
 // shorter ring), as unjoined_face_pairs.
+constexpr std::size_t few_common_faces = 8;
 bool count_face_pairs(const plan_undi_graph& g, const faces_beside_steps& sides, node a, node b,
                       const std::vector<face>& common, std::vector<face>& found) {
   // The end with the shorter ring (any end finds the same edges), every
@@ -545,6 +546,26 @@ bool count_face_pairs(const plan_undi_graph& g, const faces_beside_steps& sides,
     found.push_back(first_larger ? f1 : f2);
     found.push_back(first_larger ? f2 : f1);
     return true;
+  }
+  if (common.size() <= few_common_faces) {
+    // A few faces: the double loop itself, cheaper than setting up stages.
+    thread_local std::vector<std::pair<face, face>> beside;  // the faces beside each edge a-b, seen from a
+    beside.clear();
+    for (const kit::adj_entry* p = x->ring.next; p != &x->ring; p = p->next)
+      if (g.opposite(x, p->e) == y) beside.push_back({sides.right(p->e, a), sides.left(p->e, a)});
+    bool counted = false;
+    for (face f1 : common) {
+      for (face f2 : common) {
+        if (!(g.id(f1) > g.id(f2))) continue;
+        bool joined = false;
+        for (auto [r, l] : beside) joined = joined || (r == f1 && l == f2) || (r == f2 && l == f1);
+        if (joined) continue;
+        counted = true;
+        if (std::find(found.begin(), found.end(), f1) == found.end()) found.push_back(f1);
+        if (std::find(found.begin(), found.end(), f2) == found.end()) found.push_back(f2);
+      }
+    }
+    return counted;
   }
   // Each face's position among the distinct faces of common, by face index
   // (stamped per call); a face listed twice meets the same pairs again, so

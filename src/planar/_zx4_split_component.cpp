@@ -1385,6 +1385,12 @@ void split_component::settle_wide_pair() {
   type_ = classify();
 }
 
+void split_component::drop_wide_pair() noexcept {
+  if (sc_->wide == nullptr) return;
+  if (sc_->wide->pending) sc_->wide->rec->clear_shared_faces();
+  sc_->wide.reset();
+}
+
 void split_component::keep_wide_pair(separation_pair* rec, const std::vector<face>& found) {
   const node u = rec->v1();
   const node v = rec->v2();
@@ -1729,6 +1735,18 @@ void split_component::split_until_complete(decomposition& D) {
   // component would hold, until the two exchange at the end.
   split_component* home = this;
   int id = generate_edge_id();
+  // Should a split stop on an error, no record is left with faces that a
+  // later split deleted: the kept faces go, and the lists waiting for them
+  // are emptied.
+  struct drop_kept_faces {
+    split_component& first;
+    decomposition& D;
+    ~drop_kept_faces() {
+      first.drop_wide_pair();
+      for (const std::unique_ptr<split_component>& c : D.pool)
+        if (c != nullptr) c->drop_wide_pair();
+    }
+  } on_exit{*this, D};
   std::vector<split_component*> stack{this};
   while (!stack.empty()) {
     split_component* c = stack.back();

@@ -425,6 +425,9 @@ class split_component : public plan_undi_graph, public kit::detail::pooled_objec
   // its record's list written (by a test now, which finds what a test after
   // its last split would), and the kept faces dropped. O(pair test).
   void settle_wide_pair();
+  // The kept faces dropped without a test: a record waiting for them is
+  // left without faces. O(1).
+  void drop_wide_pair() noexcept;
   // After a test of a pair of poles that found many faces: the faces kept
   // for the next splits on it, when their ids rise with their indices.
   // O(degree of the poles).

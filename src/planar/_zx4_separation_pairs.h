@@ -145,8 +145,11 @@ void unjoined_face_pairs(const int* ids, int k, const std::vector<std::pair<int,
 // larger id, every two nodes u before w on A's walk that lie on B and are not
 // joined by an edge with A and B on its sides make a pair (u, w), listed at
 // its first finding; the faces it is found on are appended once each. Only
-// face pairs that share a node are looked at: O(sum of squared degrees +
-// the node pairs of every two faces that share nodes).
+// face pairs that share a node are looked at, and the pairs of a node on
+// many small faces are found from the node, each with all its faces at
+// once: O(sum over nodes of the smaller of the squared degree and the
+// length of the faces around + the node pairs of every two faces that share
+// nodes other than those + the faces of the pairs found, log for sorting).
 separation_pair_records find_separation_pair_records(const plan_undi_graph& g);
 // The same records as plain pointers that the caller owns.
 list<separation_pair*> find_separation_pairs(const plan_undi_graph& g);

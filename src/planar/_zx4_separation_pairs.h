@@ -10,6 +10,8 @@
 
 #include <memory>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "_zx4_plan_undi_graph.h"
 #include "kit/pool.h"
@@ -127,13 +129,27 @@ class separation_pair_guard {
   list<separation_pair*>* L_;
 };
 
+// The face pairs of a separation pair test, on positions: of k faces with
+// the distinct ids ids[0..k), a pair (i, j) counts when ids[i] > ids[j] and
+// no pair of joined (positions of the two faces beside an edge that joins
+// the pair's nodes, in either order) is {i, j}. found becomes the positions
+// of the faces of the counting pairs in the order that the double loop over
+// i and then j meets them, each once. O(k + |joined| * the most pairs of
+// joined at one position), plus O(k log k) when ids do not rise with the
+// position.
+void unjoined_face_pairs(const int* ids, int k, const std::vector<std::pair<int, int>>& joined,
+                         std::vector<int>& found);
+
 // The separation pairs of g, as new records in a list that owns them. For
 // every face A in face-list order and every face B in face-list order with a
 // larger id, every two nodes u before w on A's walk that lie on B and are not
 // joined by an edge with A and B on its sides make a pair (u, w), listed at
 // its first finding; the faces it is found on are appended once each. Only
-// face pairs that share a node are looked at: O(sum of squared degrees +
-// the node pairs of every two faces that share nodes).
+// face pairs that share a node are looked at, and the pairs of a node on
+// many small faces are found from the node, each with all its faces at
+// once: O(sum over nodes of the smaller of the squared degree and the
+// length of the faces around + the node pairs of every two faces that share
+// nodes other than those + the faces of the pairs found, log for sorting).
 separation_pair_records find_separation_pair_records(const plan_undi_graph& g);
 // The same records as plain pointers that the caller owns.
 list<separation_pair*> find_separation_pairs(const plan_undi_graph& g);

@@ -99,6 +99,7 @@ separation_pair_records split_component::pairs_by_id(const plan_undi_graph& from
 // ---------------------------------------------------------------- fields
 
 void split_component_structures::install_pairs(separation_pair_records& L) {
+  wide.reset();
   separation_pairs.clear();
   separation_pairs.conc(L);
   pair_index.clear();
@@ -116,6 +117,7 @@ void split_component_structures::index_pair(separation_pair* p, list_item it, lo
 }
 
 void split_component_structures::unindex_pair(separation_pair* p) {
+  if (wide != nullptr && wide->rec == p) wide.reset();
   pair_index.undefine(p);
   auto drop = [&](node x) {
     node_pair_list& at = pairs_at[x];
@@ -411,6 +413,8 @@ struct split_component::face_portions {
 
 namespace {
 enum { NONE, KEEP, TEST };
+// A pair of poles found on at least this many faces is kept (wide_pair).
+constexpr int wide_pair_from = 16;
 
 // Sorts [from, to) by less: a few entries, as a rule here, by insertion,
 // many by the library's sort. The keys sorted on here are all distinct, so
@@ -516,8 +520,9 @@ class faces_at_nodes {
 // The faces of the pairs among common (faces at a and at b, in face-list
 // order) that no edge joining a and b has on its two sides, in the order
 // the double loop over common meets them, each once; false when no pair
-// counts. O(|common|^2 * edges joining a and b + degree of the end with
-// the shorter ring).
+// counts. O(|common| + edges joining a and b + degree of the end with the
+// shorter ring), as unjoined_face_pairs.
+constexpr std::size_t few_common_faces = 8;
 bool count_face_pairs(const plan_undi_graph& g, const faces_beside_steps& sides, node a, node b,
                       const std::vector<face>& common, std::vector<face>& found) {
   // The end with the shorter ring (any end finds the same edges), every
@@ -542,31 +547,70 @@ bool count_face_pairs(const plan_undi_graph& g, const faces_beside_steps& sides,
     found.push_back(first_larger ? f2 : f1);
     return true;
   }
-  thread_local std::vector<std::pair<face, face>> joining;  // the faces beside each edge a-b, seen from a
-  thread_local std::vector<int> ids;                        // the ids of common, read once
-  joining.clear();
-  for (const kit::adj_entry* p = x->ring.next; p != &x->ring; p = p->next)
-    if (g.opposite(x, p->e) == y) joining.push_back({sides.right(p->e, a), sides.left(p->e, a)});
-  ids.clear();
-  for (face f : common) ids.push_back(g.id(f));
-  bool counted = false;
-  const std::size_t k = common.size();
-  for (std::size_t i = 0; i < k; ++i) {
-    const face f1 = common[i];
-    const int id1 = ids[i];
-    for (std::size_t j = 0; j < k; ++j) {
-      if (!(id1 > ids[j])) continue;
-      const face f2 = common[j];
-      bool joined = false;
-      for (auto [r, l] : joining)
-        if ((r == f1 && l == f2) || (r == f2 && l == f1)) joined = true;
-      if (joined) continue;
-      counted = true;
-      if (std::find(found.begin(), found.end(), f1) == found.end()) found.push_back(f1);
-      if (std::find(found.begin(), found.end(), f2) == found.end()) found.push_back(f2);
+  if (common.size() <= few_common_faces) {
+    // A few faces: the double loop itself, cheaper than setting up stages.
+    thread_local std::vector<std::pair<face, face>> beside;  // the faces beside each edge a-b, seen from a
+    beside.clear();
+    for (const kit::adj_entry* p = x->ring.next; p != &x->ring; p = p->next)
+      if (g.opposite(x, p->e) == y) beside.push_back({sides.right(p->e, a), sides.left(p->e, a)});
+    bool counted = false;
+    for (face f1 : common) {
+      for (face f2 : common) {
+        if (!(g.id(f1) > g.id(f2))) continue;
+        bool joined = false;
+        for (auto [r, l] : beside) joined = joined || (r == f1 && l == f2) || (r == f2 && l == f1);
+        if (joined) continue;
+        counted = true;
+        if (std::find(found.begin(), found.end(), f1) == found.end()) found.push_back(f1);
+        if (std::find(found.begin(), found.end(), f2) == found.end()) found.push_back(f2);
+      }
     }
+    return counted;
   }
-  return counted;
+  // Each face's position among the distinct faces of common, by face index
+  // (stamped per call); a face listed twice meets the same pairs again, so
+  // only its first place counts.
+  thread_local std::vector<unsigned> stamp_of;
+  thread_local std::vector<int> place_of;
+  thread_local unsigned stamp = 0;
+  thread_local std::vector<face> distinct;
+  thread_local std::vector<int> ids;
+  thread_local std::vector<std::pair<int, int>> joined;
+  thread_local std::vector<int> at;
+  const std::size_t bound = static_cast<std::size_t>(g.face_index_bound());
+  if (stamp_of.size() < bound) {
+    stamp_of.resize(std::max(bound, 2 * stamp_of.size()), 0);
+    place_of.resize(stamp_of.size());
+  }
+  if (++stamp == 0) {
+    std::fill(stamp_of.begin(), stamp_of.end(), 0u);
+    stamp = 1;
+  }
+  distinct.clear();
+  ids.clear();
+  for (face f : common) {
+    const std::size_t i = static_cast<std::size_t>(f->index);
+    if (stamp_of[i] == stamp) continue;
+    stamp_of[i] = stamp;
+    place_of[i] = static_cast<int>(distinct.size());
+    distinct.push_back(f);
+    ids.push_back(g.id(f));
+  }
+  auto place = [&](face f) {
+    if (f == NULL_FACE) return -1;
+    const std::size_t i = static_cast<std::size_t>(f->index);
+    return i < bound && stamp_of[i] == stamp ? place_of[i] : -1;
+  };
+  joined.clear();
+  for (const kit::adj_entry* p = x->ring.next; p != &x->ring; p = p->next) {
+    if (g.opposite(x, p->e) != y) continue;
+    const int r = place(sides.right(p->e, a));
+    const int l = place(sides.left(p->e, a));
+    if (r >= 0 && l >= 0 && r != l) joined.push_back({r, l});
+  }
+  unjoined_face_pairs(ids.data(), static_cast<int>(ids.size()), joined, at);
+  for (int i : at) found.push_back(distinct[static_cast<std::size_t>(i)]);
+  return !found.empty();
 }
 
 // separation_pair_test on arrays, with the same faces in the same order
@@ -574,7 +618,7 @@ bool count_face_pairs(const plan_undi_graph& g, const faces_beside_steps& sides,
 // face pair counts only when both faces lie at a and at b, so the double
 // loop over the faces at a and at b (both in face-list order, which is
 // index order) runs over the faces common to both, in that order. O(deg a
-// log deg a + deg b log deg b + common faces^2 * edges joining a and b).
+// log deg a + deg b log deg b + common faces + edges joining a and b).
 bool pair_test(faces_at_nodes& around, node a, node b, std::vector<face>& found) {
   thread_local std::vector<face> common;
   const plan_undi_graph& g = around.graph();
@@ -842,9 +886,51 @@ void split_component::collect_split_class(split_class& S, edge first) const {
 }
 
 bool split_component::find_pole_blocks(split_class& S) const {
+  // E's edges around a pole are one block, and so are the others. The block
+  // of the side known whole is walked from one of its edges: the split then
+  // costs that side, not the pole's whole rotation. Should the known side's
+  // edges at the pole not be one block, the rotation is walked whole.
+  auto known = [&](edge e) { return S.in_E(e) == S.E_known; };
+  auto find_block_of_known = [&](node x, edge& b_start, edge& b_end) {
+    int at_x = 0;
+    edge some = NULL_EDGE;
+    for (edge e : S.E) {
+      if (source(e) != x && target(e) != x) continue;
+      ++at_x;
+      if (some == NULL_EDGE) some = e;
+    }
+    // No edge, or every edge, of one side: no block to find.
+    if (some == NULL_EDGE) return true;
+    edge first = some;
+    int walked = 1;
+    for (edge p = rotation_cyclic_pred(first, x); p != some && known(p) && walked <= at_x;
+         p = rotation_cyclic_pred(p, x)) {
+      first = p;
+      ++walked;
+    }
+    if (walked > at_x) return false;
+    const edge before = rotation_cyclic_pred(first, x);
+    if (before == some || known(before)) return walked == at_x;  // the whole rotation
+    edge last = some;
+    for (edge n = rotation_cyclic_succ(last, x); known(n) && walked <= at_x; n = rotation_cyclic_succ(n, x)) {
+      last = n;
+      ++walked;
+    }
+    if (walked != at_x) return false;
+    if (S.E_known) {
+      b_start = first;
+      b_end = last;
+    } else {
+      b_start = rotation_cyclic_succ(last, x);
+      b_end = before;
+    }
+    return true;
+  };
   // One look at each edge: the side of an edge is carried to the step that
   // has it as the first of the two, and the first edge's serves the last step.
   auto find_block = [&](node x, edge& b_start, edge& b_end) {
+    if (find_block_of_known(x, b_start, b_end)) return;
+    b_start = b_end = NULL_EDGE;
     const edge first = rotation_first(x);
     if (first == NULL_EDGE) return;
     const bool in_first = S.in_E(first);
@@ -864,8 +950,7 @@ bool split_component::find_pole_blocks(split_class& S) const {
   return S.bs_u != NULL_EDGE && S.bs_v != NULL_EDGE;  // else no second class at u or v
 }
 
-split_component::virtual_place split_component::place_virtual_edge(const split_class& S,
-                                                                   const separation_pair* sp) const {
+split_component::virtual_place split_component::place_virtual_edge(const split_class& S, face sp_face) const {
   // The virtual edge takes the place of the side it stands for, or the pieces
   // would not keep the embedding: it crosses the pair's first shared face
   // when that is one of the two faces beside E's block, right after the
@@ -875,7 +960,6 @@ split_component::virtual_place split_component::place_virtual_edge(const split_c
   virtual_place W;
   W.f_after = right_face_moving_along_edge(cyclic_adj_succ(S.be_u, u), u);
   W.f_before = right_face_moving_along_edge(S.bs_u, u);
-  const face sp_face = sp->faces().empty() ? NULL_FACE : sp->faces().front();
   const bool use_before = sp_face != NULL_FACE && sp_face == W.f_before;
   W.ev = use_before ? cyclic_adj_pred(S.bs_u, u) : S.be_u;
   W.ew = use_before ? S.be_v : cyclic_adj_pred(S.bs_v, v);
@@ -1106,7 +1190,16 @@ std::unique_ptr<split_component> split_component::build_side(const split_sides& 
     const std::size_t k = static_cast<std::size_t>(kit::graph::index(e));
     return k < X.edge_stamp.size() && X.edge_stamp[k] == stamp ? X.edge_place[k] : -1;
   };
-  const earlier_rotation_neighbours before = find_earlier_rotation_neighbours(*this, side, position);
+  const bool loops = std::any_of(side.begin(), side.end(), [&](edge y) { return source(y) == target(y); });
+  // At the poles the side's edges are one block, which ends at the block
+  // ends: the poles' other edges, many at the poles of a wide bundle, need
+  // not be looked at.
+  auto block_end = [&](node x) {
+    if (loops) return NULL_EDGE;
+    return x == u ? D.block_end_u : x == v ? D.block_end_v : NULL_EDGE;
+  };
+  const earlier_rotation_neighbours before =
+      find_earlier_rotation_neighbours(*this, side, position, block_end);
   thread_local std::vector<edge> copy_e;
   copy_e.assign(side.size(), NULL_EDGE);
   auto copy_of = [&](int i) { return i < 0 ? NULL_EDGE : copy_e[static_cast<std::size_t>(i)]; };
@@ -1123,7 +1216,6 @@ std::unique_ptr<split_component> split_component::build_side(const split_sides& 
   auto copy_at = [&](edge e) { return copy_e[static_cast<std::size_t>(std::max(0, position(e)))]; };
   virtual_edge = P.undi_graph::new_edge(copy_n(u), copy_at(D.block_end_u), copy_n(v), copy_at(D.block_end_v),
                                         id, kit::after);
-  const bool loops = std::any_of(side.begin(), side.end(), [&](edge y) { return source(y) == target(y); });
   if (!(loops ? P.build_faces() : build_faces_without_loops(P, X.step_mark, stamp)))
     error_handler(1, "split_component::split_on_separation_pair (sp): a side of the split is not embedded");
   for (constraint k : all_constraints()) P.copy_constraint(k);
@@ -1191,7 +1283,8 @@ void split_component::link_sides(split_component& other, bool trade, edge here_v
 }
 
 void split_component::renew_pairs(split_component& E_holder, split_component& R_holder, bool keep_E_here,
-                                  std::vector<old_pair>& old_pairs, const face_renaming& R) {
+                                  std::vector<old_pair>& old_pairs, const face_renaming& R,
+                                  bool may_keep_wide, bool poles_kept) {
   // The side cut down in place holds the old list, its index less the
   // records of old_pairs that leave it (taken out before the cut): each
   // record is kept, kept with new faces when tested again, or dropped where
@@ -1242,8 +1335,14 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
       const node a = op.a;
       const node b = op.b;
       const bool poles = (a == R.u || a == R.v) && (b == R.u || b == R.v);
-      if ((renaming && !poles && test_renamed(around_K, *op.rec, a, b)) || test(around_K, a, b)) {
+      if (poles && poles_kept && KS.wide != nullptr && KS.wide->rec == op.rec) {
+        // Its faces are kept, and written when needed.
+        KS.wide->pending = true;
+        op.rec->set_retested();
+      } else if ((renaming && !poles && test_renamed(around_K, *op.rec, a, b)) || test(around_K, a, b)) {
         take_shared(*op.rec, a, b);
+        if (poles && may_keep_wide && KS.wide == nullptr && static_cast<int>(shared.size()) >= wide_pair_from)
+          K.keep_wide_pair(op.rec, shared);
       } else {
         KS.unindex_pair(op.rec);
         KS.separation_pairs.erase(op.item);
@@ -1265,6 +1364,172 @@ void split_component::renew_pairs(split_component& E_holder, split_component& R_
   }
   E_holder.type_ = E_holder.classify();
   R_holder.type_ = R_holder.classify();
+}
+
+void split_component::settle_wide_pair() {
+  std::unique_ptr<split_component_structures::wide_pair> kept = std::move(sc_->wide);
+  if (kept == nullptr || !kept->pending) return;
+  separation_pair& rec = *kept->rec;
+  thread_local std::vector<face> found;
+  found.clear();
+  faces_at_nodes around(*this, 0);
+  if (pair_test(around, kept->u, kept->v, found)) {
+    rec.set_shared_faces(found.data(), static_cast<int>(found.size()));
+    rec.set_retested();
+    return;
+  }
+  // Not met while the faces are many; the record goes as a test would drop it.
+  const list_item item = sc_->pair_index.get(&rec).item;
+  sc_->unindex_pair(&rec);
+  sc_->separation_pairs.erase(item);
+  type_ = classify();
+}
+
+void split_component::drop_wide_pair() noexcept {
+  if (sc_->wide == nullptr) return;
+  if (sc_->wide->pending) sc_->wide->rec->clear_shared_faces();
+  sc_->wide.reset();
+}
+
+void split_component::keep_wide_pair(separation_pair* rec, const std::vector<face>& found) {
+  const node u = rec->v1();
+  const node v = rec->v2();
+  if (u == v) return;
+  // The faces at u with the edges that bound them there (two each, as every
+  // face of a biconnected graph passes u once at most), those at v marked.
+  thread_local std::vector<int> at_u_place;  // by face index: the entry, when stamped
+  thread_local std::vector<unsigned> at_u_stamp, at_v_stamp;
+  thread_local unsigned stamp = 0;
+  const std::size_t bound = static_cast<std::size_t>(face_index_bound());
+  if (at_u_place.size() < bound) {
+    at_u_place.resize(bound);
+    at_u_stamp.resize(bound, 0);
+    at_v_stamp.resize(bound, 0);
+  }
+  if (++stamp == 0) {
+    std::fill(at_u_stamp.begin(), at_u_stamp.end(), 0u);
+    std::fill(at_v_stamp.begin(), at_v_stamp.end(), 0u);
+    stamp = 1;
+  }
+  auto kept = std::make_unique<split_component_structures::wide_pair>();
+  std::vector<split_component_structures::wide_pair::entry>& F = kept->faces;
+  const faces_beside_steps sides(*this);
+  for (const kit::adj_entry* a = v->ring.next; a != &v->ring; a = a->next) {
+    const struct_plan_edge_info& I = sides.of(a->e);
+    for (face f : {I.right_face, I.left_face})
+      if (f != NULL_FACE) at_v_stamp[static_cast<std::size_t>(index(f))] = stamp;
+  }
+  for (const kit::adj_entry* a = u->ring.next; a != &u->ring; a = a->next) {
+    const edge e = a->e;
+    if (source(e) == target(e)) return;
+    const struct_plan_edge_info& I = sides.of(e);
+    for (face f : {I.right_face, I.left_face}) {
+      if (f == NULL_FACE) return;
+      const std::size_t i = static_cast<std::size_t>(index(f));
+      if (at_v_stamp[i] != stamp) continue;
+      if (at_u_stamp[i] != stamp) {
+        at_u_stamp[i] = stamp;
+        at_u_place[i] = static_cast<int>(F.size());
+        F.push_back({f, index(f), id(f), {e, NULL_EDGE}});
+        continue;
+      }
+      auto& E = F[static_cast<std::size_t>(at_u_place[i])];
+      if (E.at_u[1] != NULL_EDGE || I.right_face == I.left_face) return;
+      E.at_u[1] = e;
+    }
+  }
+  // The test found every common face, each once, when they are many.
+  if (F.size() != found.size()) return;
+  std::sort(F.begin(), F.end(), [](const auto& x, const auto& y) { return x.index < y.index; });
+  for (std::size_t k = 1; k < F.size(); ++k)
+    if (!(F[k - 1].id < F[k].id)) return;
+  for (const auto& x : F)
+    if (x.at_u[1] == NULL_EDGE) return;
+  kept->rec = rec;
+  kept->u = u;
+  kept->v = v;
+  kept->live = static_cast<int>(F.size());
+  sc_->wide = std::move(kept);
+}
+
+face split_component::wide_pair_first_face() const {
+  // With ids rising along the indices, the faces of lower id than a face
+  // are those before it, so the test's first stages see the first faces
+  // only: the first stage that finds a pair among them is the first of all.
+  const split_component_structures::wide_pair& K = *sc_->wide;
+  constexpr std::size_t few = 6;
+  std::array<const split_component_structures::wide_pair::entry*, few> first{};
+  std::size_t n = 0;
+  for (std::size_t k = K.front; k < K.faces.size() && n < few; ++k)
+    if (K.faces[k].f != NULL_FACE) first[n++] = &K.faces[k];
+  thread_local std::vector<int> ids, chosen;
+  thread_local std::vector<std::pair<int, int>> joined;
+  ids.clear();
+  joined.clear();
+  const faces_beside_steps sides(*this);
+  for (std::size_t i = 0; i < n; ++i) {
+    ids.push_back(first[i]->id);
+    for (edge e : first[i]->at_u) {
+      if (opposite(K.u, e) != K.v) continue;
+      const struct_plan_edge_info& I = sides.of(e);
+      const face other = I.right_face == first[i]->f ? I.left_face : I.right_face;
+      for (std::size_t j = 0; j < n; ++j)
+        if (j != i && first[j]->f == other) joined.push_back({static_cast<int>(i), static_cast<int>(j)});
+    }
+  }
+  unjoined_face_pairs(ids.data(), static_cast<int>(n), joined, chosen);
+  return chosen.empty() ? NULL_FACE : first[static_cast<std::size_t>(chosen.front())]->f;
+}
+
+void split_component::wide_pair_faces_go(face f_after, face f_before, const std::vector<face>& inner) {
+  split_component_structures::wide_pair& K = *sc_->wide;
+  auto go = [&](face f) {
+    const int i = index(f);
+    auto it = std::lower_bound(K.faces.begin(), K.faces.end(), i,
+                               [](const auto& x, int key) { return x.index < key; });
+    if (it == K.faces.end() || it->index != i || it->f == NULL_FACE) return;
+    it->f = NULL_FACE;
+    --K.live;
+  };
+  go(f_after);
+  if (f_before != f_after) go(f_before);
+  for (face f : inner) go(f);
+  while (K.front < K.faces.size() && K.faces[K.front].f == NULL_FACE) ++K.front;
+}
+
+bool split_component::wide_pair_faces_come(edge here_virtual, face now_after, face now_before,
+                                           bool run_gone) {
+  split_component_structures::wide_pair& K = *sc_->wide;
+  const node u = K.u;
+  const faces_beside_steps sides(*this);
+  // Each new face is bounded at u by the new edge and by one of its two
+  // neighbours there.
+  auto add = [&](face f) {
+    if (!K.faces.empty() && !(K.faces.back().index < index(f) && K.faces.back().id < id(f))) return false;
+    edge other = NULL_EDGE;
+    for (edge n : {cyclic_adj_succ(here_virtual, u), cyclic_adj_pred(here_virtual, u)}) {
+      const struct_plan_edge_info& I = sides.of(n);
+      if (n != here_virtual && (I.right_face == f || I.left_face == f)) other = n;
+    }
+    if (other == NULL_EDGE) return false;
+    K.faces.push_back({f, index(f), id(f), {here_virtual, other}});
+    ++K.live;
+    return true;
+  };
+  if (now_after == now_before || !add(now_after) || !add(now_before) || K.live < wide_pair_from) {
+    sc_->wide.reset();
+    return false;
+  }
+  // The list at u keeps its first edges, which lead to v, unless R, which
+  // holds the edges joining the poles, went; the new edge lengthens the run
+  // when it follows it.
+  if (run_gone) {
+    K.run_end = NULL_EDGE;
+  } else {
+    const edge before = adj_pred(here_virtual, u);
+    if (before == K.run_end) K.run_end = here_virtual;
+  }
+  return true;
 }
 
 bool split_component::split_on_separation_pair(separation_pair* sp, split_component*& part, int id) {
@@ -1290,16 +1555,32 @@ bool split_component::split(separation_pair* sp, split_component*& part, int id,
   const lend_buffer<node> lent_E_inner(X.spare_nodes[0], S.E_inner);
   const lend_buffer<edge> lent_removed(X.spare_edges[1], D.removed);
   const lend_buffer<node> lent_removed_inner(X.spare_nodes[1], D.removed_inner);
+  // Kept faces serve splits of the decomposition on their own pair only.
+  if (sc_->wide != nullptr && (!may_keep_E || sc_->wide->rec != sp)) settle_wide_pair();
+  split_component_structures::wide_pair* const kept = sc_->wide.get();
   S.u = sp->v1();
   S.v = sp->v2();
   edge first = NULL_EDGE;
-  for (edge e = first_adj_edge(S.u); e != NULL_EDGE && first == NULL_EDGE; e = adj_succ(e, S.u))
-    if (opposite(S.u, e) != S.v) first = e;
+  edge e = first_adj_edge(S.u);
+  if (kept != nullptr && kept->run_end != NULL_EDGE) e = adj_succ(kept->run_end, S.u);
+  for (; e != NULL_EDGE && first == NULL_EDGE; e = adj_succ(e, S.u)) {
+    if (opposite(S.u, e) != S.v)
+      first = e;
+    else if (kept != nullptr)
+      kept->run_end = e;
+  }
   if (first == NULL_EDGE) return false;
   collect_split_class(S, first);
   if (!find_pole_blocks(S)) return false;
 
-  const virtual_place W = place_virtual_edge(S, sp);
+  face sp_face = NULL_FACE;
+  if (kept != nullptr && kept->pending) {
+    sp_face = wide_pair_first_face();
+    if (sp_face == NULL_FACE) settle_wide_pair();
+  }
+  if (sc_->wide == nullptr || !sc_->wide->pending)
+    sp_face = sp->faces().empty() ? NULL_FACE : sp->faces().front();
+  const virtual_place W = place_virtual_edge(S, sp_face);
   choose_sides(S, D);
   face_portions F(X);
   collect_face_portions(S, W, D, F);
@@ -1314,13 +1595,17 @@ bool split_component::split(separation_pair* sp, split_component*& part, int id,
   edge fresh_virtual = NULL_EDGE;
   std::unique_ptr<split_component> other = build_side(D, S.u, S.v, id, fresh_virtual);
   face_renaming names{S.u, S.v, W.f_after, W.f_before, NULL_FACE, NULL_FACE};
+  if (sc_->wide != nullptr) wide_pair_faces_go(W.f_after, W.f_before, F.inner_faces);
   const edge here_virtual = cut_down_here(S, W, D, F, id, names.now_after, names.now_before);
+  // The edges joining the poles leave with R when R is the removed side.
+  const bool poles_kept = sc_->wide != nullptr && wide_pair_faces_come(here_virtual, names.now_after,
+                                                                       names.now_before, D.keep_E_here);
   E_here = D.keep_E_here && may_keep_E;
   link_sides(*other, D.keep_E_here && !E_here, here_virtual, fresh_virtual);
   if (E_here)
-    renew_pairs(*this, *other, D.keep_E_here, old_pairs, names);
+    renew_pairs(*this, *other, D.keep_E_here, old_pairs, names, may_keep_E, poles_kept);
   else
-    renew_pairs(*other, *this, D.keep_E_here, old_pairs, names);
+    renew_pairs(*other, *this, D.keep_E_here, old_pairs, names, may_keep_E, poles_kept);
   part = other.release();
   return true;
 }
@@ -1450,6 +1735,18 @@ void split_component::split_until_complete(decomposition& D) {
   // component would hold, until the two exchange at the end.
   split_component* home = this;
   int id = generate_edge_id();
+  // Should a split stop on an error, no record is left with faces that a
+  // later split deleted: the kept faces go, and the lists waiting for them
+  // are emptied.
+  struct drop_kept_faces {
+    split_component& first;
+    decomposition& D;
+    ~drop_kept_faces() {
+      first.drop_wide_pair();
+      for (const std::unique_ptr<split_component>& c : D.pool)
+        if (c != nullptr) c->drop_wide_pair();
+    }
+  } on_exit{*this, D};
   std::vector<split_component*> stack{this};
   while (!stack.empty()) {
     split_component* c = stack.back();
@@ -1480,6 +1777,10 @@ void split_component::split_until_complete(decomposition& D) {
         break;
     }
   }
+  // The kept faces of wide pairs written out: only the splits here wait.
+  settle_wide_pair();
+  for (const std::unique_ptr<split_component>& c : D.pool)
+    if (c != nullptr) c->settle_wide_pair();
   if (home == this) return;
   exchange_with(*home);
   auto swap_in = [&](list<split_component*>& L) {

@@ -135,6 +135,35 @@ struct split_component_structures : record_holders<split_component> {
   };
   kit::h_map<const separation_pair*, pair_place> pair_index{pair_place{nullptr, -1}};
   node_map<node_pair_list> pairs_at;
+  // While a decomposition splits a component again and again on one pair
+  // of poles with many faces (a wide bundle), the pair's faces are kept
+  // here rather than tested after every split: the faces at both poles by
+  // index, with holes where faces went, and for each the edges that bound
+  // it at u. The record's list is written from them when it is needed
+  // (pending meanwhile); until then this component changes only by splits
+  // on that pair. The ids rise with the indices, so that the test's order
+  // is that of the first few faces followed by the rest in index order.
+  struct wide_pair {
+    struct entry {
+      face f;  // null where the face went
+      int index;
+      int id;
+      edge at_u[2];
+    };
+    separation_pair* rec = nullptr;
+    node u = NULL_NODE;  // rec's v1 and v2
+    node v = NULL_NODE;
+    bool pending = false;  // rec's faces are not those of the last split yet
+    // The rotation's list at u leads to v only, from its first edge through
+    // run_end (null: no such edge known), so that a split on the pair finds
+    // the first edge to another node after it.
+    edge run_end = NULL_EDGE;
+    std::vector<entry> faces;
+    std::size_t front = 0;  // the entries before it are holes
+    int live = 0;
+  };
+  std::unique_ptr<wide_pair> wide;
+
   // The list becomes L's records (the former ones go, L is left empty); the
   // index follows.
   void install_pairs(separation_pair_records& L);
@@ -154,10 +183,11 @@ class earlier_rotation_neighbours {
   std::size_t size() const { return slots_.size() / 4; }
 
  private:
-  template <class Pos>
+  template <class Pos, class BlockEnd>
   friend earlier_rotation_neighbours find_earlier_rotation_neighbours(const undi_graph& g,
                                                                       const std::vector<edge>& order,
-                                                                      const Pos& pos);
+                                                                      const Pos& pos,
+                                                                      const BlockEnd& block_end);
   // Two entries per end of an edge: its ring links while the rings stand,
   // the answer in the first of them afterwards.
   std::vector<int, kit::detail::pool_allocator<int>> slots_;
@@ -168,10 +198,20 @@ class earlier_rotation_neighbours {
 // an edge of g outside it. A loop, which a rotation holds once, has one
 // neighbour for both ends. Each end's rotation is walked once into a ring
 // that is then taken apart from the last edge back: O(|order| + degrees of
-// the ends).
+// the ends). block_end(x) may name, for a node x without a loop of order,
+// the last edge of order around x when order's edges there are one block
+// of the rotation (null when it names none): that block alone is walked,
+// or the whole rotation when order's edges at x turn out not to be one
+// block.
+template <class Pos, class BlockEnd>
+earlier_rotation_neighbours find_earlier_rotation_neighbours(const undi_graph& g,
+                                                             const std::vector<edge>& order, const Pos& pos,
+                                                             const BlockEnd& block_end);
 template <class Pos>
 earlier_rotation_neighbours find_earlier_rotation_neighbours(const undi_graph& g,
-                                                             const std::vector<edge>& order, const Pos& pos);
+                                                             const std::vector<edge>& order, const Pos& pos) {
+  return find_earlier_rotation_neighbours(g, order, pos, [](node) { return NULL_EDGE; });
+}
 // Whether g is biconnected, the answer of g.is_biconnected(), from one
 // iterative depth-first walk over the kit's rings that finds the cut nodes
 // by their low points (Hopcroft and Tarjan); graphs of fewer than three
@@ -346,7 +386,7 @@ class split_component : public plan_undi_graph, public kit::detail::pooled_objec
   struct old_pair;       // what becomes of a pair held before the split
   void collect_split_class(split_class& S, edge first) const;
   bool find_pole_blocks(split_class& S) const;
-  virtual_place place_virtual_edge(const split_class& S, const separation_pair* sp) const;
+  virtual_place place_virtual_edge(const split_class& S, face sp_face) const;
   void choose_sides(split_class& S, split_sides& D) const;
   void collect_face_portions(const split_class& S, const virtual_place& W, const split_sides& D,
                              face_portions& F) const;
@@ -370,11 +410,36 @@ class split_component : public plan_undi_graph, public kit::detail::pooled_objec
     face f_after, f_before;
     face now_after, now_before;
   };
+  // With may_keep_wide, a wide pair of poles tested on the side cut down
+  // here is kept (keep_wide_pair); with poles_kept, that side's pair of
+  // poles is the kept one, whose faces are already up to date there.
   void renew_pairs(split_component& E_holder, split_component& R_holder, bool keep_E_here,
-                   std::vector<old_pair>& old_pairs, const face_renaming& R);
-  // The split; with may_keep_E, E stays here (E_here) when it is the larger
-  // side and the part gets R, so that the larger side never changes object.
+                   std::vector<old_pair>& old_pairs, const face_renaming& R, bool may_keep_wide,
+                   bool poles_kept);
+  // The split; with may_keep_E (the decomposition), E stays here (E_here)
+  // when it is the larger side and the part gets R, so that the larger side
+  // never changes object, and the test of a wide pair of poles may wait
+  // (see wide_pair).
   bool split(separation_pair* sp, split_component*& part, int id, bool may_keep_E, bool& E_here);
+  // The faces of the wide pair kept for this component, when it has one:
+  // its record's list written (by a test now, which finds what a test after
+  // its last split would), and the kept faces dropped. O(pair test).
+  void settle_wide_pair();
+  // The kept faces dropped without a test: a record waiting for them is
+  // left without faces. O(1).
+  void drop_wide_pair() noexcept;
+  // After a test of a pair of poles that found many faces: the faces kept
+  // for the next splits on it, when their ids rise with their indices.
+  // O(degree of the poles).
+  void keep_wide_pair(separation_pair* rec, const std::vector<face>& found);
+  // The first face of the kept pair's list, from its first few faces;
+  // null when those do not tell it. O(1).
+  face wide_pair_first_face() const;
+  // The kept pair's faces after a split on it, before the cut (the faces
+  // that go) and after it (the two new ones); false when they cannot be
+  // kept. O(log faces) per face.
+  void wide_pair_faces_go(face f_after, face f_before, const std::vector<face>& inner);
+  bool wide_pair_faces_come(edge here_virtual, face now_after, face now_before, bool run_gone);
   // The two objects exchange their structures, owners and types. O(1).
   void trade_structures(split_component& other);
   // The same, and the twins of the virtual edges of both follow them.
@@ -488,9 +553,10 @@ class skeleton : public split_component {
   edge reference_edge_ = NULL_EDGE;
 };
 
-template <class Pos>
+template <class Pos, class BlockEnd>
 earlier_rotation_neighbours find_earlier_rotation_neighbours(const undi_graph& g,
-                                                             const std::vector<edge>& order, const Pos& pos) {
+                                                             const std::vector<edge>& order, const Pos& pos,
+                                                             const BlockEnd& block_end) {
   // End s of an edge (2i at the source of order[i], 2i + 1 at its target)
   // has its ring predecessor in L[2s] and its successor in L[2s + 1].
   const std::size_t k = order.size();
@@ -502,14 +568,8 @@ earlier_rotation_neighbours find_earlier_rotation_neighbours(const undi_graph& g
   auto make_ring = [&](node x) {
     int first = -1;
     int last = -1;
-    // The kit's ring holds x's rotation in its order; a loop's second entry
-    // is the one entry the rotation lacks.
-    for (const kit::adj_entry* entry : kit::graph::entries(x)) {
-      const edge a = entry->e;
-      if (entry == &a->adj[1] && kit::graph::source(a) == x) continue;
-      const int p = pos(a);
-      if (p < 0) continue;
-      const int s = 2 * p + (g.source(a) == x ? 0 : 1);
+    auto link = [&](edge a) {
+      const int s = 2 * pos(a) + (g.source(a) == x ? 0 : 1);
       if (first < 0) {
         first = s;
       } else {
@@ -517,6 +577,42 @@ earlier_rotation_neighbours find_earlier_rotation_neighbours(const undi_graph& g
         pred(s) = last;
       }
       last = s;
+    };
+    // order's block around x, when it is one, from its first edge: the
+    // ring's entries in turn, past its sentinel.
+    const edge b_end = block_end(x);
+    if (b_end != NULL_EDGE) {
+      int at_x = 0;
+      for (edge a : order) at_x += g.source(a) == x || g.target(a) == x ? 1 : 0;
+      auto prev_entry = [](const kit::adj_entry* a) {
+        return a->prev->e != nullptr ? a->prev : a->prev->prev;
+      };
+      auto next_entry = [](const kit::adj_entry* a) {
+        return a->next->e != nullptr ? a->next : a->next->next;
+      };
+      const kit::adj_entry* const end = kit::graph::source(b_end) == x ? &b_end->adj[0] : &b_end->adj[1];
+      const kit::adj_entry* start = end;
+      int walked = 1;
+      for (const kit::adj_entry* a = prev_entry(end); a != end && pos(a->e) >= 0 && walked <= at_x;
+           a = prev_entry(a)) {
+        start = a;
+        ++walked;
+      }
+      if (walked == at_x) {
+        const kit::adj_entry* a = start;
+        for (int k = 0; k < at_x; ++k, a = next_entry(a)) link(a->e);
+        succ(last) = first;
+        pred(first) = last;
+        return;
+      }
+    }
+    // The kit's ring holds x's rotation in its order; a loop's second entry
+    // is the one entry the rotation lacks.
+    for (const kit::adj_entry* entry : kit::graph::entries(x)) {
+      const edge a = entry->e;
+      if (entry == &a->adj[1] && kit::graph::source(a) == x) continue;
+      if (pos(a) < 0) continue;
+      link(a);
     }
     succ(last) = first;
     pred(first) = last;

@@ -253,6 +253,94 @@ TEST(SeparationPairs, LoopsAgreeWithTheLiteralDefinition) {
   }
 }
 
+TEST(SeparationPairs, NodesOnManyFacesAgreeWithTheLiteralDefinition) {
+  // Nodes on many small faces (hubs, the poles of wide bundles and of many
+  // paths), whose pairs the search finds from the node, among pairs that
+  // it finds from face pairs (the nodes of a long path beside the poles),
+  // with face ids in list order and shuffled, parallel edges at a hub, a
+  // hub that the outer walk visits twice, and loops at a hub.
+  auto theta_beside_path = [](int paths, int long_path) {
+    // Poles 0 and 1; paths 0-x-1; one path of long_path edges.
+    kgl_test::edge_list e;
+    int next = 2;
+    for (int i = 0; i < paths; ++i, ++next) {
+      e.push_back({0, next});
+      e.push_back({next, 1});
+    }
+    int at = 0;
+    for (int i = 0; i + 1 < long_path; ++i, ++next) {
+      e.push_back({at, next});
+      at = next;
+    }
+    e.push_back({at, 1});
+    return make_graph(next, e);
+  };
+  auto two_wheels_on_one_hub = [](int rim) {
+    kgl_test::edge_list e;
+    for (int w = 0; w < 2; ++w) {
+      const int base = 1 + w * rim;
+      for (int i = 0; i < rim; ++i) {
+        e.push_back({0, base + i});
+        e.push_back({base + i, base + (i + 1) % rim});
+      }
+    }
+    return make_graph(1 + 2 * rim, e);
+  };
+  auto with_doubled_spokes = [](int rim) {
+    kgl_test::edge_list e = kgl_test::wheel_edges(rim);
+    for (int i = 1; i <= rim; i += 3) e.push_back({0, i});
+    return make_graph(rim + 1, e);
+  };
+  struct fixture {
+    const char* name;
+    undi_graph g;
+  };
+  const std::vector<fixture> cases = {
+      {"wheel", kgl_test::make_wheel(14)},
+      {"K(2,12)", make_graph(14, kgl_test::complete_bipartite_edges(2, 12))},
+      {"K(2,25)", make_graph(27, kgl_test::complete_bipartite_edges(2, 25))},
+      {"bundle", make_graph(2, kgl_test::edge_list(20, {0, 1}))},
+      {"bundle and a path", make_graph(3,
+                                       [] {
+                                         kgl_test::edge_list e(15, {0, 1});
+                                         e.push_back({0, 2});
+                                         e.push_back({2, 1});
+                                         return e;
+                                       }())},
+      {"many paths beside a long one", theta_beside_path(12, 9)},
+      {"two wheels on one hub", two_wheels_on_one_hub(9)},
+      {"wheel with doubled spokes", with_doubled_spokes(15)},
+  };
+  for (const fixture& c : cases) {
+    for (int shuffle = 0; shuffle < 3; ++shuffle) {
+      plan_undi_graph P(c.g);
+      SCOPED_TRACE(std::string(c.name) + " shuffle " + std::to_string(shuffle));
+      if (shuffle > 0) {
+        std::vector<face> F(P.all_faces().begin(), P.all_faces().end());
+        std::vector<int> ids;
+        for (std::size_t k = 0; k < F.size(); ++k) ids.push_back(static_cast<int>(k));
+        std::mt19937 rng(static_cast<unsigned>(shuffle));
+        std::shuffle(ids.begin(), ids.end(), rng);
+        for (std::size_t k = 0; k < F.size(); ++k) P.assign_id(F[k], 1000 + static_cast<int>(k));
+        for (std::size_t k = 0; k < F.size(); ++k) P.assign_id(F[k], ids[k]);
+      }
+      pair_list R{find_separation_pairs(P)};
+      std::vector<std::pair<std::pair<int, int>, std::vector<int>>> got;
+      for (separation_pair* p : R.L) got.push_back({{P.id(p->v1()), P.id(p->v2())}, face_ids_of(P, p)});
+      EXPECT_EQ(got, literal_pairs(P));
+    }
+  }
+  // Loops at the hub of a wheel, each a face of its own beside the hub.
+  undi_graph U = kgl_test::make_wheel(12);
+  const node hub = U.first_node();
+  for (int k = 0; k < 3; ++k) U.new_edge(hub, hub);
+  plan_undi_graph P(U, 2);
+  pair_list R{find_separation_pairs(P)};
+  std::vector<std::pair<std::pair<int, int>, std::vector<int>>> got;
+  for (separation_pair* p : R.L) got.push_back({{P.id(p->v1()), P.id(p->v2())}, face_ids_of(P, p)});
+  EXPECT_EQ(got, literal_pairs(P));
+}
+
 // The members are the free functions under the names the graph answers to.
 TEST(SeparationPairs, MembersAnswerAsTheFreeFunctions) {
   for (unsigned seed : {4u, 9u}) {

@@ -260,6 +260,86 @@ TEST(SPQRCertificate, KnownCounts) {
   EXPECT_EQ(R.triconnected, 0);
 }
 
+// Poles 0 and 1 joined by pieces: 'e' an edge, 'p' a path through a new
+// node, 'k' a K4 less the edge 0-1 on two new nodes.
+undi_graph wide_between_poles(const std::string& kinds) {
+  kgl_test::edge_list e;
+  int next = 2;
+  for (char k : kinds) {
+    if (k == 'e') {
+      e.push_back({0, 1});
+    } else if (k == 'p') {
+      e.insert(e.end(), {{0, next}, {next, 1}});
+      ++next;
+    } else {
+      const int x = next++, y = next++;
+      e.insert(e.end(), {{0, x}, {0, y}, {x, y}, {x, 1}, {y, 1}});
+    }
+  }
+  return kgl_test::make_graph(next, e);
+}
+
+TEST(SPQRCertificate, WidePNodes) {
+  // One P node between the two poles with a son for every piece between
+  // them but the one that holds the reference edge (edge 0), which is its
+  // father (the root's Q node when edge 0 is one of the parallel edges).
+  struct fixture {
+    const char* name;
+    undi_graph g;
+    int S, P, R;
+    int P_edges;            // edges of the P node's skeleton
+    int P_sons_of_type[4];  // its sons by type: S, P, Q, R
+  };
+  const std::vector<fixture> cases = {
+      {"K(2,50)",
+       kgl_test::make_graph(52, kgl_test::complete_bipartite_edges(2, 50)),
+       50,
+       1,
+       0,
+       50,
+       {49, 0, 0, 0}},
+      {"bundle of 50", kgl_test::make_graph(2, kgl_test::edge_list(50, {0, 1})), 0, 1, 0, 50, {0, 0, 49, 0}},
+      {"bundle of 50 and a path", wide_between_poles(std::string(50, 'e') + "p"), 1, 1, 0, 51, {1, 0, 49, 0}},
+      {"40 K4 pieces", wide_between_poles(std::string(40, 'k')), 0, 1, 40, 40, {0, 0, 0, 39}},
+      {"paths, edges and K4 pieces",
+       wide_between_poles(std::string(20, 'p') + std::string(20, 'e') + "kkkkkkkkkk"),
+       20,
+       1,
+       10,
+       50,
+       {19, 0, 20, 10}},
+  };
+  for (const fixture& c : cases) {
+    SCOPED_TRACE(c.name);
+    plan_undi_graph G(c.g);
+    SPQR_tree T(G);
+    const certificate_result R = certify(T, G);
+    EXPECT_EQ(R.fault, "");
+    EXPECT_EQ(R.cycles, c.S);
+    EXPECT_EQ(R.bonds, c.P);
+    EXPECT_EQ(R.triconnected, c.R);
+    EXPECT_EQ(T.number_of_nodes_of_type(S_NODE), c.S);
+    EXPECT_EQ(T.number_of_nodes_of_type(P_NODE), c.P);
+    EXPECT_EQ(T.number_of_nodes_of_type(R_NODE), c.R);
+    EXPECT_EQ(T.number_of_nodes_of_type(Q_NODE), G.number_of_edges());
+    for (node v : T.nodes()) {
+      if (T.get_type_of_node(v) != P_NODE) continue;
+      const skeleton& K = *T.get_skeleton_of_node(v);
+      EXPECT_EQ(K.number_of_nodes(), 2);
+      EXPECT_EQ(K.number_of_edges(), c.P_edges);
+      int sons[4] = {0, 0, 0, 0};
+      for (node w = T.first_son(v); w != NULL_NODE; w = T.son_succ(w, v)) ++sons[T.get_type_of_node(w)];
+      for (int t = 0; t < 4; ++t) EXPECT_EQ(sons[t], c.P_sons_of_type[t]) << "sons of type " << t;
+      // The first order lists every edge but the reference edge once.
+      const list<edge> order = T.get_status_P_node_rotation(0, v);
+      EXPECT_EQ(order.size(), c.P_edges - 1);
+      std::set<edge> once(order.begin(), order.end());
+      EXPECT_EQ(static_cast<int>(once.size()), c.P_edges - 1);
+      EXPECT_EQ(once.count(K.reference_edge()), 0u);
+    }
+  }
+}
+
 TEST(SPQRCertificate, RandomGraphsWithParallelEdges) {
   int checked = 0;
   for (unsigned seed = 1; seed <= 60; ++seed) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "_zx4_SPQR_search.h"
+#include "_zx4_layout_algorithms.h"
 #include "_zx4_split_component.h"
 #include "_zx4_tree.h"
 
@@ -195,8 +196,8 @@ class SPQR_tree : public tree {
   // Exponential in the worst case: O(product of the status counts) bounds,
   // each O(n + m) plus a minimum-cost flow.
   int find_optimal_embedding(plan_undi_graph& result, face& ext,
-                             SPQR_search_parameters params = SPQR_default_search_parameters, int alg = 3,
-                             SPQR_search_statistics* stats = nullptr);
+                             SPQR_search_parameters params = SPQR_default_search_parameters,
+                             int alg = ORTH_SLOW, SPQR_search_statistics* stats = nullptr);
   // The best of params.upper_bound_tries embeddings with random reference
   // edges and statuses: its reference edge (an edge of g), embedding, face
   // and cost (both cost outputs). O(tries * (n + m + flow)).

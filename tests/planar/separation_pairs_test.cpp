@@ -194,6 +194,27 @@ std::vector<int> literal_test(const plan_undi_graph& P, node a, node b) {
   return F;
 }
 
+// Gives the faces of P the ids 0 .. |faces| - 1 in an order shuffled by
+// seed, through ids out of the way so that no two faces share one meanwhile.
+void shuffle_face_ids(plan_undi_graph& P, unsigned seed) {
+  std::vector<face> F(P.all_faces().begin(), P.all_faces().end());
+  std::vector<int> ids;
+  for (std::size_t k = 0; k < F.size(); ++k) ids.push_back(static_cast<int>(k));
+  std::mt19937 rng(seed);
+  std::shuffle(ids.begin(), ids.end(), rng);
+  for (std::size_t k = 0; k < F.size(); ++k) P.assign_id(F[k], 1000 + static_cast<int>(k));
+  for (std::size_t k = 0; k < F.size(); ++k) P.assign_id(F[k], ids[k]);
+}
+
+// The pairs the search finds, by their nodes' and faces' ids, in its order:
+// the form of literal_pairs.
+std::vector<std::pair<std::pair<int, int>, std::vector<int>>> searched_pairs(plan_undi_graph& P) {
+  pair_list R{find_separation_pairs(P)};
+  std::vector<std::pair<std::pair<int, int>, std::vector<int>>> got;
+  for (separation_pair* p : R.L) got.push_back({{P.id(p->v1()), P.id(p->v2())}, face_ids_of(P, p)});
+  return got;
+}
+
 TEST(SeparationPairs, FaceListOrderNotIdOrderDecides) {
   // Face ids shuffled against the face list: the loops still run in list
   // order and compare ids only where the definition says so.
@@ -201,18 +222,9 @@ TEST(SeparationPairs, FaceListOrderNotIdOrderDecides) {
     plan_undi_graph P;
     generate_biconnected(P, seed, 12, 0.4, 6, true);
     SCOPED_TRACE("seed " + std::to_string(seed));
-    std::vector<face> F(P.all_faces().begin(), P.all_faces().end());
-    std::vector<int> ids;
-    for (std::size_t k = 0; k < F.size(); ++k) ids.push_back(static_cast<int>(k));
-    std::mt19937 rng(seed);
-    std::shuffle(ids.begin(), ids.end(), rng);
-    for (std::size_t k = 0; k < F.size(); ++k) P.assign_id(F[k], 1000 + static_cast<int>(k));
-    for (std::size_t k = 0; k < F.size(); ++k) P.assign_id(F[k], ids[k]);
+    shuffle_face_ids(P, seed);
 
-    pair_list R{find_separation_pairs(P)};
-    std::vector<std::pair<std::pair<int, int>, std::vector<int>>> got;
-    for (separation_pair* p : R.L) got.push_back({{P.id(p->v1()), P.id(p->v2())}, face_ids_of(P, p)});
-    EXPECT_EQ(got, literal_pairs(P));
+    EXPECT_EQ(searched_pairs(P), literal_pairs(P));
 
     for (node a : P.nodes())
       for (node b : P.nodes()) {
@@ -246,10 +258,7 @@ TEST(SeparationPairs, LoopsAgreeWithTheLiteralDefinition) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     ASSERT_EQ(P.number_of_edges(), G.number_of_edges() + 6);
 
-    pair_list R{find_separation_pairs(P)};
-    std::vector<std::pair<std::pair<int, int>, std::vector<int>>> got;
-    for (separation_pair* p : R.L) got.push_back({{P.id(p->v1()), P.id(p->v2())}, face_ids_of(P, p)});
-    EXPECT_EQ(got, literal_pairs(P));
+    EXPECT_EQ(searched_pairs(P), literal_pairs(P));
   }
 }
 
@@ -316,18 +325,9 @@ TEST(SeparationPairs, NodesOnManyFacesAgreeWithTheLiteralDefinition) {
       plan_undi_graph P(c.g);
       SCOPED_TRACE(std::string(c.name) + " shuffle " + std::to_string(shuffle));
       if (shuffle > 0) {
-        std::vector<face> F(P.all_faces().begin(), P.all_faces().end());
-        std::vector<int> ids;
-        for (std::size_t k = 0; k < F.size(); ++k) ids.push_back(static_cast<int>(k));
-        std::mt19937 rng(static_cast<unsigned>(shuffle));
-        std::shuffle(ids.begin(), ids.end(), rng);
-        for (std::size_t k = 0; k < F.size(); ++k) P.assign_id(F[k], 1000 + static_cast<int>(k));
-        for (std::size_t k = 0; k < F.size(); ++k) P.assign_id(F[k], ids[k]);
+        shuffle_face_ids(P, static_cast<unsigned>(shuffle));
       }
-      pair_list R{find_separation_pairs(P)};
-      std::vector<std::pair<std::pair<int, int>, std::vector<int>>> got;
-      for (separation_pair* p : R.L) got.push_back({{P.id(p->v1()), P.id(p->v2())}, face_ids_of(P, p)});
-      EXPECT_EQ(got, literal_pairs(P));
+      EXPECT_EQ(searched_pairs(P), literal_pairs(P));
     }
   }
   // Loops at the hub of a wheel, each a face of its own beside the hub.
@@ -335,10 +335,7 @@ TEST(SeparationPairs, NodesOnManyFacesAgreeWithTheLiteralDefinition) {
   const node hub = U.first_node();
   for (int k = 0; k < 3; ++k) U.new_edge(hub, hub);
   plan_undi_graph P(U, 2);
-  pair_list R{find_separation_pairs(P)};
-  std::vector<std::pair<std::pair<int, int>, std::vector<int>>> got;
-  for (separation_pair* p : R.L) got.push_back({{P.id(p->v1()), P.id(p->v2())}, face_ids_of(P, p)});
-  EXPECT_EQ(got, literal_pairs(P));
+  EXPECT_EQ(searched_pairs(P), literal_pairs(P));
 }
 
 // The members are the free functions under the names the graph answers to.

@@ -227,12 +227,8 @@ class pair_search {
     std::pair<int, int>& p = place_[v];
     if (p.first >= 0) return p;
     const std::size_t start = around_.size();
-    // Each angle at v lies right of the edge that leaves v on its one side
-    // and left of the edge on its other side, so both faces of every edge
-    // at v are v's faces, and together they are all of them (beside a loop,
-    // which the walk shows once, an angle may lie left of an edge only).
-    // Taking both spares asking which end of the edge v is, a read of
-    // another record per edge; each face goes in once.
+    // Both faces of every edge at v, which spares asking which end of the
+    // edge v is (a read of another record per edge); each face goes in once.
     auto add = [&](face f) {
       if (f == NULL_FACE) return;
       node& l = listed_[index(f)];
@@ -240,12 +236,7 @@ class pair_search {
       l = v;
       around_.push_back(f);
     };
-    // Every entry of the kit's ring: a loop's second entry adds no face.
-    for (const kit::adj_entry* a = v->ring.next; a != &v->ring; a = a->next) {
-      const struct_plan_edge_info& I = sides_.of(a->e);
-      add(I.right_face);
-      add(I.left_face);
-    }
+    sides_.each_face_at(v, add);
     // A few faces as a rule, sorted by insertion; many by the library's sort.
     face* const from = around_.data() + start;
     face* const to = around_.data() + around_.size();

@@ -107,6 +107,19 @@ class faces_beside_steps {
   }
   // Both faces of e, for a caller that needs no side.
   const struct_plan_edge_info& of(edge e) const { return sides_[e]; }
+  // add(f) for the right and then the left face of every edge at x, in the
+  // order of the kit's ring: the same edges as the rotation, without its
+  // bookkeeping (a loop once). Each angle at x lies beside an edge at x on
+  // either side, so these are all of x's faces, most of them twice, and
+  // NULL_FACE where an edge has none yet. O(degree)
+  template <class Add>
+  void each_face_at(node x, Add add) const {
+    for (const kit::adj_entry* a = x->ring.next; a != &x->ring; a = a->next) {
+      const struct_plan_edge_info& I = sides_[a->e];
+      add(I.right_face);
+      add(I.left_face);
+    }
+  }
 
  private:
   const plan_undi_graph& g_;

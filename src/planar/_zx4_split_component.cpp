@@ -464,13 +464,9 @@ class faces_at_nodes {
     if (S_.seen[i] == stamp_) return S_.place[i];
     std::vector<face>& F = S_.faces;
     const std::size_t start = F.size();
-    // Each angle at x lies right of the edge that leaves x on its one side
-    // and left of the edge on its other side, so both faces of every edge
-    // at x are x's faces, and together they are all of them (beside a loop,
-    // which the walk shows once, an angle may lie left of an edge only).
-    // Taking both spares asking which end of the edge x is, a read of
-    // another record per edge.
-    // Each face goes in once (a mark per face and list), so that the sort
+    // Both faces of every edge at x, which spares asking which end of the
+    // edge x is (a read of another record per edge). Each face goes in once
+    // (a mark per face and list), so that the sort
     // has only the distinct faces to order.
     const unsigned list_mark = ++S_.list_mark;
     unsigned* const face_mark = S_.face_mark.data();
@@ -481,13 +477,7 @@ class faces_at_nodes {
       m = list_mark;
       F.push_back(f);
     };
-    // Every entry of the kit's ring: the same edges as the rotation, without
-    // its bookkeeping (a loop's second entry adds no face).
-    for (const kit::adj_entry* a = x->ring.next; a != &x->ring; a = a->next) {
-      const struct_plan_edge_info& I = sides_.of(a->e);
-      add(I.right_face);
-      add(I.left_face);
-    }
+    sides_.each_face_at(x, add);
     sort_small(F.data() + start, F.data() + F.size(), [](face f, face h) { return f->index < h->index; });
     S_.seen[i] = stamp_;
     S_.place[i] = {static_cast<int>(start), static_cast<int>(F.size() - start)};
@@ -1414,11 +1404,9 @@ void split_component::keep_wide_pair(separation_pair* rec, const std::vector<fac
   auto kept = std::make_unique<split_component_structures::wide_pair>();
   std::vector<split_component_structures::wide_pair::entry>& F = kept->faces;
   const faces_beside_steps sides(*this);
-  for (const kit::adj_entry* a = v->ring.next; a != &v->ring; a = a->next) {
-    const struct_plan_edge_info& I = sides.of(a->e);
-    for (face f : {I.right_face, I.left_face})
-      if (f != NULL_FACE) at_v_stamp[static_cast<std::size_t>(index(f))] = stamp;
-  }
+  sides.each_face_at(v, [&](face f) {
+    if (f != NULL_FACE) at_v_stamp[static_cast<std::size_t>(index(f))] = stamp;
+  });
   for (const kit::adj_entry* a = u->ring.next; a != &u->ring; a = a->next) {
     const edge e = a->e;
     if (source(e) == target(e)) return;

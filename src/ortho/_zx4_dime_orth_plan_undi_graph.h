@@ -27,6 +27,7 @@
 //   _zx4_dime_diag.cpp                  prints
 
 #include <climits>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -81,6 +82,13 @@ inline int truncated_coordinate(double x) {
   // The bounds are exact doubles: every x strictly between them cuts to an int.
   if (!(x > -2147483649.0 && x < 2147483648.0)) coordinate_range_exceeded();
   return static_cast<int>(x);
+}
+
+// How many units a and b lie apart, on truncated coordinates; fatal when
+// that leaves the int range.
+inline int units_apart(double a, double b) {
+  return coordinate_in_range(
+      std::llabs(static_cast<long long>(truncated_coordinate(a)) - truncated_coordinate(b)));
 }
 
 // How many units q lies beyond p on the way h (negative when behind it), on

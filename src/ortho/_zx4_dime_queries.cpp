@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "_zx4_dime_orth_plan_undi_graph.h"
 
@@ -300,12 +299,8 @@ int dime_orth_plan_undi_graph::shortest_length_of_path_along_face(edge e1, edge 
 int dime_orth_plan_undi_graph::inline_distance(node v, node w, slope_type s) const {
   const point pv = position_of_node(v);
   const point pw = position_of_node(w);
-  auto apart = [](double a, double b) {
-    return coordinate_in_range(
-        std::abs(static_cast<long long>(truncated_coordinate(a)) - truncated_coordinate(b)));
-  };
-  if (s == HORIZONTAL) return apart(pv.xcoord(), pw.xcoord());
-  if (s == VERTICAL) return apart(pv.ycoord(), pw.ycoord());
+  if (s == HORIZONTAL) return units_apart(pv.xcoord(), pw.xcoord());
+  if (s == VERTICAL) return units_apart(pv.ycoord(), pw.ycoord());
   error_handler(1, "dime_orth_plan_undi_graph::inline_distance(node,node) : invalid slope");
   return 0;
 }

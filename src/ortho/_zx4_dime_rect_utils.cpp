@@ -155,8 +155,8 @@ void dime_rect_utils::slice_work(_slice_lowlev& W, const std::vector<node>& node
   if (W.trg_initial_heading_of_border_step(es) != SOUTH) es = T.opposite_border_step(es);
   source = T.owner_face(ws);
   sink = T.owner_face(es);
-  height = dime_slice_steps::extent_between(W.trg_position_of_node(T.source(east_side)).ycoord(),
-                                            W.trg_position_of_node(T.target(east_side)).ycoord());
+  height = units_apart(W.trg_position_of_node(T.source(east_side)).ycoord(),
+                       W.trg_position_of_node(T.target(east_side)).ycoord());
 }
 
 void dime_rect_utils::build_face_flow_arrays(slope_type skip_slope, const kit::h_map<int, int>& min_length,

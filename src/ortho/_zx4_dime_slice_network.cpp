@@ -410,8 +410,8 @@ slice_network::outcome slice_network::fill_network(dime_rect_utils::face_flow_ar
   if (slicing(heading_[es]) != SOUTH) es ^= 1;
   source = node_of_face[static_cast<std::size_t>(face_of_[ws])];
   sink = node_of_face[static_cast<std::size_t>(face_of_[es])];
-  height = dime_slice_steps::extent_between(slicing_position(frame_first_ + 1).ycoord(),
-                                            slicing_position(frame_first_ + 2).ycoord());
+  height =
+      units_apart(slicing_position(frame_first_ + 1).ycoord(), slicing_position(frame_first_ + 2).ycoord());
   return source < 0 || sink < 0 ? outcome::no_flow : outcome::network;
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -221,10 +220,6 @@ bool clashes_on_entry(const std::vector<WYN_interval>& stretches, const active_l
 }  // namespace
 
 int trunc_int(double v) { return truncated_coordinate(v); }
-
-int extent_between(double a, double b) {
-  return coordinate_in_range(std::abs(static_cast<long long>(trunc_int(a)) - trunc_int(b)));
-}
 
 static_assert(largest_packed_extent == INT_MAX - (k_frame_south_margin + 2),
               "the frame's sides across the drawing are its extent and the margins long");

@@ -24,8 +24,6 @@ constexpr int k_frame_south_margin = 1000;
 // v without its fractional part, as an int; fatal beyond the int range
 // (coordinate_range_message).
 int trunc_int(double v);
-// |trunc_int(a) - trunc_int(b)|; fatal beyond the int range.
-int extent_between(double a, double b);
 
 // The lengths of the frame's sides, from the extremes of the drawing (xE,
 // yN, xW, yS) and the x of the frame's first node F1, one unit above the

@@ -5,7 +5,6 @@
 // of what it created are written here. Everything needed from elements that
 // the orthogonal edit deletes is read before it runs.
 
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -187,10 +186,10 @@ edge dime_orth_plan_undi_graph::attach_nodes_by_chain(node v, node w, list<node>
   int n = 0;
   if (xv == xw) {
     h = yw > yv ? NORTH : SOUTH;
-    n = coordinate_in_range(std::abs(static_cast<long long>(yw) - yv));
+    n = units_apart(pw.ycoord(), pv.ycoord());
   } else if (yv == yw) {
     h = xw > xv ? EAST : WEST;
-    n = coordinate_in_range(std::abs(static_cast<long long>(xw) - xv));
+    n = units_apart(pw.xcoord(), pv.xcoord());
   } else {
     error_handler(1, "dime_orth_plan_undi_graph::attach_nodes_by_chain: nodes not aligned");
   }

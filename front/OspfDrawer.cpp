@@ -571,6 +571,11 @@ void OspfDrawer::setSideConstraints(std::unique_ptr<SideConstraints> sides) {
 }
 
 void OspfDrawer::insertNode(int id, int width, int height) {
+  // A box of negative size has no sides to lay edges on; refused before the
+  // node exists, so the drawer and the id stay as they were.
+  if (width < 0 || height < 0)
+    fail("OspfDrawer::insertNode : negative node size " + std::to_string(width) + " x " +
+         std::to_string(height));
   node v = inputGraph.new_node(id);
   // A failure half way leaves no node behind, so the id can be given again.
   try {

@@ -5,11 +5,11 @@
 // sides of the area's frame, computes the framed orthogonal drawing, and
 // answers the readers from it.
 //
-// The drawer checks only what the toolkit would otherwise misread (an edge
-// between ids that name no node, a reader asked for an element the drawing
-// lacks); the exports validate every argument before they call it. Every
-// failure goes through the kit's error handler, and every operation leaves
-// the drawer as it was when it fails.
+// The drawer checks only what the toolkit would otherwise misread (a node of
+// negative size, an edge between ids that name no node, a reader asked for
+// an element the drawing lacks); the exports validate every argument before
+// they call it. Every failure goes through the kit's error handler, and every
+// operation leaves the drawer as it was when it fails.
 
 #include <memory>
 #include <string>
@@ -31,8 +31,10 @@ class OspfDrawer {
   // The record replaces (and frees) the earlier one; null clears it. O(size of the earlier record).
   void setSideConstraints(std::unique_ptr<SideConstraints> sides);
   // A node with the given id, a NODE_WIDTH and a NODE_HEIGHT constraint with
-  // the sizes, and the sizes remembered by id. An id in use is fatal in
-  // undi_graph. O(1) expected.
+  // the sizes, and the sizes remembered by id. A size of 0 is a point along
+  // that axis; a negative width or height is fatal "OspfDrawer::insertNode :
+  // negative node size <width> x <height>", before anything is added (the id
+  // stays free). An id in use is fatal in undi_graph. O(1) expected.
   void insertNode(int id, int width, int height);
   // An edge with the given id from the node fromId to the node toId, directed
   // from fromId; fatal "OspfDrawer::insertEdge : invalid node id" when either

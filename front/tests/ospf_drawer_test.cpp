@@ -487,6 +487,73 @@ TEST(DrawerDrawing, FatalCases) {
       fatal("No drawing to save, compute it first."));
 }
 
+// A box of negative size has no sides to draw an edge from: insertNode
+// refuses a negative width or height before the node exists. The drawer keeps
+// its graph, its sizes and its drawing, draws the same area again, and the id
+// stays free for a node of a valid size. Sizes of 0 stay points.
+TEST(DrawerDrawing, NegativeNodeSizesAreRefused) {
+  struct {
+    int width, height;
+    const char* message;
+  } cases[] = {
+      {-5, 3, "OspfDrawer::insertNode : negative node size -5 x 3"},
+      {3, -5, "OspfDrawer::insertNode : negative node size 3 x -5"},
+      {-5, -5, "OspfDrawer::insertNode : negative node size -5 x -5"},
+      {0, -1, "OspfDrawer::insertNode : negative node size 0 x -1"},
+      {-1, 0, "OspfDrawer::insertNode : negative node size -1 x 0"},
+      {INT_MIN, 3, "OspfDrawer::insertNode : negative node size -2147483648 x 3"},
+      {3, INT_MIN, "OspfDrawer::insertNode : negative node size 3 x -2147483648"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    OspfDrawer d;
+    draw_framed_cycle(d);
+    const std::string before = picture(d);
+    const std::vector<int> border_before = border(d);
+    const int constraints = d.graph().number_of_constraints();
+    {
+      kgl_test::throwing_handler guard;
+      EXPECT_EQ(kgl_test::fatal_message_of([&] { d.insertNode(100, c.width, c.height); }), c.message);
+    }
+    if (d.graph().find_node(100) != NULL_NODE) {
+      ADD_FAILURE() << "the node was added";
+      continue;
+    }
+    EXPECT_EQ(d.graph().number_of_nodes(), 4);
+    EXPECT_EQ(d.graph().number_of_constraints(), constraints);
+    EXPECT_EQ(d.nodeWidth(100), 0);
+    EXPECT_EQ(d.nodeHeight(100), 0);
+    EXPECT_EQ(picture(d), before);
+    testing::internal::CaptureStdout();
+    d.computeDrawing();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(picture(d), before);
+    EXPECT_EQ(border(d), border_before);
+
+    d.insertNode(100, 3, 1);
+    d.insertEdge(200, 0, 100);
+    testing::internal::CaptureStdout();
+    d.computeDrawing();
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(d.drawingHasNode(100));
+    const draw_undi_graph& D = *d.drawing();
+    EXPECT_EQ(D.width(D.find_node(100)), 3.0);
+    EXPECT_EQ(D.height(D.find_node(100)), 1.0);
+  }
+
+  // A triangle with a point node and a node of no width, on the frame.
+  const kgl_test::area_input points =
+      kgl_test::area_of({{0, 0}, {0, 5}, {2, 2}}, kgl_test::cycle_edges(3), {0}, {}, {1});
+  OspfDrawer d;
+  {
+    kgl_test::throwing_handler guard;
+    ASSERT_EQ(kgl_test::fatal_message_of([&] { kgl_test::give_and_draw(d, points); }), "no fatal error");
+  }
+  int crossings = -1;
+  EXPECT_TRUE(kgl_test::area_drawing_holds(points, kgl_test::read_back(d), crossings));
+  EXPECT_EQ(crossings, 0);
+}
+
 // Side nodes at cut nodes: the outer face's walk passes node 1 of the star
 // (node 0 of the last star, nodes 2 and 3 of the tree) more than once, and
 // only a later passage keeps the side nodes in the caller's order. Each area draws, with the

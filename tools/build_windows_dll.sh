@@ -42,10 +42,8 @@ configure() {
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-i686.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DKGL_WERROR=ON -DBUILD_TESTING=OFF \
     -DCMAKE_UNITY_BUILD="$1" -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
-    -DBoost_NO_BOOST_CMAKE=ON -DBoost_INCLUDE_DIR="$build/host-boost" \
+    -DBoost_INCLUDE_DIR="$build/host-boost" \
     -DJAVA_INCLUDE_PATH="$jdk_include" -DJAVA_INCLUDE_PATH2="$PWD/front/win32" \
-    -DJAVA_AWT_INCLUDE_PATH="$jdk_include" \
-    -DJAVA_AWT_LIBRARY=not-linked-by-the-windows-build -DJAVA_JVM_LIBRARY=not-linked-by-the-windows-build \
     ${KGL_DLL_CMAKE_ARGS:-} >"$build/configure.log"
 }
 configure ON
@@ -65,7 +63,9 @@ fail() {
 }
 grep -q 'Magic.*(PE32)$' <<<"$headers" || fail "$dll is not a 32-bit PE file"
 
-exports=$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$headers" | sed -n 's/^\s*\[ *[0-9]*\] //p')
+# A row of the name table ends in the name; binutils 2.44 put the ordinal and
+# hint between the row number and it.
+exports=$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$headers" | awk '/^[ \t]*\[ *[0-9]+\]/ { print $NF }')
 prefix=Java_kestrova_wyn_KestrovaGraphLibrary_
 methods=$(sed -n 's/.* native [a-z]* \([A-Za-z]*\)(.*/\1/p' java/kestrova/wyn/KestrovaGraphLibrary.java)
 [[ -n $methods ]] || fail "no native methods found in KestrovaGraphLibrary.java"
@@ -90,7 +90,9 @@ done <<<"$imports"
 # Our DllMain is the entry (a misspelt one would leave the run-time's empty
 # default in its place): only it calls these two.
 for f in DisableThreadLibraryCalls _controlfp; do
-  grep -qE "^\s+[0-9a-f]+\s+[0-9]+\s+$f\$" <<<"$headers" || fail "the DLL entry is not ours: $f is not imported"
+  # A row of an import table: address, (binutils 2.44: ordinal,) hint, name.
+  grep -qE "^\s+[0-9a-f]+\s+(<none>\s+|[0-9]+\s+)?[0-9a-f]+\s+$f\$" <<<"$headers" ||
+    fail "the DLL entry is not ours: $f is not imported"
 done
 
 echo "build_windows_dll: $dll"

@@ -5,8 +5,8 @@
 # "Keeping drawings identical".
 #
 #   bash tools/identity_dumps.sh dump BUILD_DIR OUT_DIR
-#       builds the tools in BUILD_DIR (configured with -DKGL_BENCH=ON, and a
-#       JDK found for the drawer's) and writes their outputs into OUT_DIR
+#       builds the tools in BUILD_DIR (configured with -DKGL_BENCH=ON) and
+#       writes their outputs into OUT_DIR
 #   bash tools/identity_dumps.sh compare REV [REV2]
 #       builds REV, and REV2 or else the working tree as it stands, each in a
 #       scratch build of its own (Release, -O2), dumps both and diffs them;
@@ -29,7 +29,7 @@ find_tool() {
   local found
   found=$(find "$1" -name "$2" -type f -perm -u+x -print -quit)
   if [[ -z $found ]]; then
-    echo "identity_dumps: $2 was not built in $1 (configure with -DKGL_BENCH=ON; the drawer's needs a JDK)" >&2
+    echo "identity_dumps: $2 was not built in $1 (configure with -DKGL_BENCH=ON)" >&2
     exit 1
   fi
   echo "$found"
@@ -68,7 +68,7 @@ configure() {
 }
 
 compare() {
-  local scratch
+  # Not local: the EXIT trap that removes it runs after compare has returned.
   scratch=$(mktemp -d)
   if [[ -z ${KGL_IDENTITY_KEEP:-} ]]; then
     trap 'git worktree remove --force "$scratch/a" 2>/dev/null || true; git worktree remove --force "$scratch/b" 2>/dev/null || true; rm -rf "$scratch"' EXIT

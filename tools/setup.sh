@@ -13,12 +13,17 @@ cd "$(dirname "$0")/.."
 
 bash tools/install_deps.sh
 
+# The job ends in the Java example, so configure stops at once, saying what
+# is missing, where no JDK is found (KGL_REQUIRE_JDK).
 if [[ ! -f build/CMakeCache.txt ]]; then
   # The library at -O2 (and the Java example with it); the suites' own code
   # unoptimised, which halves their compile time and leaves the library's.
   # shellcheck disable=SC2086
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DKGL_TEST_COMPILE_OPTIONS=-O0 -DKGL_BENCH=ON ${KGL_SETUP_CMAKE_ARGS:-}
+    -DKGL_TEST_COMPILE_OPTIONS=-O0 -DKGL_BENCH=ON -DKGL_REQUIRE_JDK=ON ${KGL_SETUP_CMAKE_ARGS:-}
+else
+  # Configured again, an existing build finds a JDK installed since.
+  cmake -S . -B build -DKGL_REQUIRE_JDK=ON
 fi
 cmake --build build -j"$(nproc)"
 

@@ -60,7 +60,8 @@ void set_counters(benchmark::State& state, int nodes, int edges) {
 void run(benchmark::State& state, int kind) {
   undi_graph& G = graph_of(kind, static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    const bool planar = G.make_planar_embedding();
+    // Not const: benchmark::DoNotOptimize of a const value is deprecated.
+    bool planar = G.make_planar_embedding();
     if (!planar) state.SkipWithError("not planar");
     benchmark::DoNotOptimize(planar);
   }
@@ -76,7 +77,8 @@ void BM_MakePlanarEmbedding_DoubledTriangulation(benchmark::State& state) {
 void BM_KitPlanar_Grid(benchmark::State& state) {
   kit::graph P(graph_of(GRID, static_cast<int>(state.range(0))).nodes_and_edges());
   for (auto _ : state) {
-    const bool planar = kit::planar(P, true);
+    // Not const: benchmark::DoNotOptimize of a const value is deprecated.
+    bool planar = kit::planar(P, true);
     if (!planar) state.SkipWithError("not planar");
     benchmark::DoNotOptimize(planar);
   }

@@ -99,7 +99,8 @@ instance& instance_of(const size_row& r) {
   if (F.status != mcf::outcome::optimal) std::abort();
   I.cost = F.cost;
   t0 = std::chrono::steady_clock::now();
-  const orth_network::shape S = orth_network::read_flow(O, R, I.N, F.flow);
+  // Not const: benchmark::DoNotOptimize of a const value is deprecated.
+  orth_network::shape S = orth_network::read_flow(O, R, I.N, F.flow);
   I.readback_ms = ms_since(t0);
   benchmark::DoNotOptimize(S.angle);
   return I;

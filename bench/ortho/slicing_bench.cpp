@@ -84,7 +84,8 @@ void pack(benchmark::State& state, const size_row& r, int dir) {
     auto D = std::make_unique<dime_orth_plan_undi_graph>(base);
     before = total_length(*D);
     state.ResumeTiming();
-    const bool packed = D->one_dimensional_packing(v.min_length, v.max_length, v.cost, dir, 1);
+    // Not const: benchmark::DoNotOptimize of a const value is deprecated.
+    bool packed = D->one_dimensional_packing(v.min_length, v.max_length, v.cost, dir, 1);
     benchmark::DoNotOptimize(packed);
     state.PauseTiming();
     after = total_length(*D);

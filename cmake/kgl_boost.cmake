@@ -1,0 +1,46 @@
+# Boost, of which the library uses headers only (Boost.Graph's planarity
+# test). Defines the target Boost::headers and sets Boost_INCLUDE_DIRS.
+#
+# CMake 3.30 retired its FindBoost module (policy CMP0167): there Boost comes
+# from its own package configuration (BoostConfig.cmake, installed with every
+# Boost since 1.70, Debian's included). A tree of bare headers has no such
+# file (a Boost unpacked from its archive, the Boost the Windows cross build
+# is given), so Boost_INCLUDE_DIR naming one is taken as it is, as FindBoost
+# took it. Before 3.30 FindBoost does both.
+
+set(kgl_boost_minimum 1.74)
+
+# Boost::headers for the headers under dir, whose boost/version.hpp must say
+# kgl_boost_minimum or later.
+function(kgl_boost_headers_at dir)
+  set(version_header "${dir}/boost/version.hpp")
+  if(NOT EXISTS "${version_header}")
+    message(FATAL_ERROR "Boost_INCLUDE_DIR is ${dir}, which holds no boost/version.hpp")
+  endif()
+  file(STRINGS "${version_header}" line REGEX "^#define[ \t]+BOOST_VERSION[ \t]+[0-9]+")
+  string(REGEX REPLACE ".*BOOST_VERSION[ \t]+([0-9]+).*" "\\1" macro "${line}")
+  math(EXPR major "${macro} / 100000")
+  math(EXPR minor "${macro} / 100 % 1000")
+  math(EXPR patch "${macro} % 100")
+  set(version "${major}.${minor}.${patch}")
+  if(version VERSION_LESS kgl_boost_minimum)
+    message(FATAL_ERROR "Boost ${version} in ${dir} is older than ${kgl_boost_minimum}")
+  endif()
+  add_library(Boost::headers INTERFACE IMPORTED)
+  set_target_properties(Boost::headers PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${dir}")
+  message(STATUS "Found Boost: the headers of Boost ${version} in ${dir}")
+endfunction()
+
+if(POLICY CMP0167)
+  cmake_policy(SET CMP0167 NEW)
+  if(Boost_INCLUDE_DIR)
+    kgl_boost_headers_at("${Boost_INCLUDE_DIR}")
+  else()
+    find_package(Boost ${kgl_boost_minimum} REQUIRED)
+  endif()
+else()
+  find_package(Boost ${kgl_boost_minimum} REQUIRED)
+endif()
+if(NOT Boost_INCLUDE_DIRS)
+  get_target_property(Boost_INCLUDE_DIRS Boost::headers INTERFACE_INCLUDE_DIRECTORIES)
+endif()

@@ -440,6 +440,21 @@ void draw_framed_cycle(OspfDrawer& d) {
   testing::internal::GetCapturedStdout();
 }
 
+// Draws the area into d under a handler that throws, then reads the drawing
+// back through the area certificates: it must hold, with no edge crossing.
+testing::AssertionResult drawn_without_crossings(OspfDrawer& d, const kgl_test::area_input& area) {
+  {
+    throwing_handler guard;
+    const std::string fatal = kgl_test::fatal_message_of([&] { kgl_test::give_and_draw(d, area); });
+    if (fatal != "no fatal error") return testing::AssertionFailure() << "refused: " << fatal;
+  }
+  int crossings = -1;
+  testing::AssertionResult holds = kgl_test::area_drawing_holds(area, kgl_test::read_back(d), crossings);
+  if (!holds) return holds;
+  if (crossings != 0) return testing::AssertionFailure() << crossings << " crossings";
+  return testing::AssertionSuccess();
+}
+
 TEST(DrawerDrawing, AFailedRunLeavesTheDrawerAsItWas) {
   OspfDrawer d;
   draw_framed_cycle(d);
@@ -545,13 +560,7 @@ TEST(DrawerDrawing, NegativeNodeSizesAreRefused) {
   const kgl_test::area_input points =
       kgl_test::area_of({{0, 0}, {0, 5}, {2, 2}}, kgl_test::cycle_edges(3), {0}, {}, {1});
   OspfDrawer d;
-  {
-    kgl_test::throwing_handler guard;
-    ASSERT_EQ(kgl_test::fatal_message_of([&] { kgl_test::give_and_draw(d, points); }), "no fatal error");
-  }
-  int crossings = -1;
-  EXPECT_TRUE(kgl_test::area_drawing_holds(points, kgl_test::read_back(d), crossings));
-  EXPECT_EQ(crossings, 0);
+  EXPECT_TRUE(drawn_without_crossings(d, points));
 }
 
 // Side nodes at cut nodes: the outer face's walk passes node 1 of the star
@@ -576,16 +585,7 @@ TEST(DrawerDrawing, SideNodesAtCutNodes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     OspfDrawer d;
-    try {
-      kgl_test::throwing_handler guard;
-      kgl_test::give_and_draw(d, c.area);
-    } catch (const fatal_error& e) {
-      ADD_FAILURE() << "refused: " << e.what();
-      continue;
-    }
-    int crossings = -1;
-    EXPECT_TRUE(kgl_test::area_drawing_holds(c.area, kgl_test::read_back(d), crossings));
-    EXPECT_EQ(crossings, 0);
+    EXPECT_TRUE(drawn_without_crossings(d, c.area));
   }
 }
 
@@ -787,13 +787,7 @@ TEST(DrawerCoordinateRange, TheEdgeOfTheRangeStillDraws) {
   const kgl_test::area_input area =
       kgl_test::area_of(range_star_sizes(3, w, 1), kgl_test::star_edges(3), range_leaves(3));
   OspfDrawer d;
-  {
-    kgl_test::throwing_handler guard;
-    ASSERT_EQ(kgl_test::fatal_message_of([&] { kgl_test::give_and_draw(d, area); }), "no fatal error");
-  }
-  int crossings = -1;
-  EXPECT_TRUE(kgl_test::area_drawing_holds(area, kgl_test::read_back(d), crossings));
-  EXPECT_EQ(crossings, 0);
+  ASSERT_TRUE(drawn_without_crossings(d, area));
   const draw_undi_graph& D = *d.drawing();
   double west = 0, east = 0;
   bool first = true;

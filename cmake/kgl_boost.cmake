@@ -1,5 +1,6 @@
 # Boost, of which the library uses headers only (Boost.Graph's planarity
-# test). Defines the target Boost::headers and sets Boost_INCLUDE_DIRS.
+# test). Defines the target Boost::headers and sets Boost_INCLUDE_DIRS, and
+# kgl_boost_release_at, which reads the release of a tree of headers.
 #
 # CMake 3.30 retired its FindBoost module (policy CMP0167): there Boost comes
 # from its own package configuration (BoostConfig.cmake, installed with every
@@ -10,19 +11,33 @@
 
 set(kgl_boost_minimum 1.74)
 
-# Boost::headers for the headers under dir, whose boost/version.hpp must say
+# The release of the Boost headers under dir, read from boost/version.hpp:
+# macro_var gets BOOST_VERSION (108300), release_var the release ("1.83.0");
+# both are empty where dir holds no such header.
+function(kgl_boost_release_at dir macro_var release_var)
+  set(macro)
+  set(release)
+  if(EXISTS "${dir}/boost/version.hpp")
+    file(STRINGS "${dir}/boost/version.hpp" line REGEX "^#define[ \t]+BOOST_VERSION[ \t]+[0-9]+")
+    if(line MATCHES "BOOST_VERSION[ \t]+([0-9]+)")
+      set(macro ${CMAKE_MATCH_1})
+      math(EXPR major "${macro} / 100000")
+      math(EXPR minor "${macro} / 100 % 1000")
+      math(EXPR patch "${macro} % 100")
+      set(release "${major}.${minor}.${patch}")
+    endif()
+  endif()
+  set(${macro_var} "${macro}" PARENT_SCOPE)
+  set(${release_var} "${release}" PARENT_SCOPE)
+endfunction()
+
+# Boost::headers for the headers under dir, whose release must be
 # kgl_boost_minimum or later.
 function(kgl_boost_headers_at dir)
-  set(version_header "${dir}/boost/version.hpp")
-  if(NOT EXISTS "${version_header}")
+  kgl_boost_release_at("${dir}" macro version)
+  if(NOT macro)
     message(FATAL_ERROR "Boost_INCLUDE_DIR is ${dir}, which holds no boost/version.hpp")
   endif()
-  file(STRINGS "${version_header}" line REGEX "^#define[ \t]+BOOST_VERSION[ \t]+[0-9]+")
-  string(REGEX REPLACE ".*BOOST_VERSION[ \t]+([0-9]+).*" "\\1" macro "${line}")
-  math(EXPR major "${macro} / 100000")
-  math(EXPR minor "${macro} / 100 % 1000")
-  math(EXPR patch "${macro} % 100")
-  set(version "${major}.${minor}.${patch}")
   if(version VERSION_LESS kgl_boost_minimum)
     message(FATAL_ERROR "Boost ${version} in ${dir} is older than ${kgl_boost_minimum}")
   endif()

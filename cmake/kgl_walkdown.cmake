@@ -8,7 +8,7 @@
 # replacement (the value of the compile definition KGL_BOOST_WALKDOWN) and
 # says at configure time which one and why.
 #
-# Needs find_package(Boost) and kgl_warnings (the check compiles with the
+# Needs cmake/kgl_boost.cmake and kgl_warnings (the check compiles with the
 # toolkit's warnings, as the build will).
 
 option(KGL_BOOST_WALKDOWN
@@ -21,19 +21,13 @@ set(kgl_walkdown_last 109199)
 # path, whatever told CMake where Boost is.
 set(kgl_boost_version_macro)
 foreach(dir IN LISTS Boost_INCLUDE_DIRS)
-  if(NOT kgl_boost_version_macro AND EXISTS "${dir}/boost/version.hpp")
-    file(STRINGS "${dir}/boost/version.hpp" kgl_version_line REGEX "^#define[ \t]+BOOST_VERSION[ \t]+[0-9]+")
-    if(kgl_version_line MATCHES "BOOST_VERSION[ \t]+([0-9]+)")
-      set(kgl_boost_version_macro ${CMAKE_MATCH_1})
-      set(kgl_boost_headers "${dir}")
-    endif()
+  if(NOT kgl_boost_version_macro)
+    kgl_boost_release_at("${dir}" kgl_boost_version_macro kgl_boost_version)
+    set(kgl_boost_headers "${dir}")
   endif()
 endforeach()
 if(kgl_boost_version_macro)
-  math(EXPR kgl_major "${kgl_boost_version_macro} / 100000")
-  math(EXPR kgl_minor "${kgl_boost_version_macro} / 100 % 1000")
-  math(EXPR kgl_patch "${kgl_boost_version_macro} % 100")
-  set(kgl_boost_release "Boost ${kgl_major}.${kgl_minor}.${kgl_patch} (${kgl_boost_headers})")
+  set(kgl_boost_release "Boost ${kgl_boost_version} (${kgl_boost_headers})")
 else()
   set(kgl_boost_release "Boost of unknown release (no boost/version.hpp in \"${Boost_INCLUDE_DIRS}\")")
 endif()

@@ -1,6 +1,5 @@
 #include "OspfDrawer.h"
 
-#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <fstream>
@@ -75,8 +74,9 @@ struct side_lists {
 // south) or heights (west and east) and one unit more than there are nodes,
 // and the drawing at least as wide or high. Compaction takes no drawing
 // beyond largest_packed_extent either way: a longer side cannot be drawn,
-// and is refused before any work. A node counts once, a size below 0 as 0;
-// an id that names no node is left to the checks on the embedding.
+// and is refused before any work. A node counts once (insertNode refused
+// negative sizes); an id that names no node is left to the checks on the
+// embedding.
 // O(side nodes) expected.
 void check_sides_fit(const side_lists& sides, const undi_graph& g, const kit::h_map<int, int>& widths,
                      const kit::h_map<int, int>& heights) {
@@ -88,7 +88,7 @@ void check_sides_fit(const side_lists& sides, const undi_graph& g, const kit::h_
     for (int id : sides.ids[k]) {
       if (counted.get(id) || g.find_node(id) == NULL_NODE) continue;
       counted[id] = true;
-      length += static_cast<long long>(std::max(along.get(id), 0)) + 1;
+      length += static_cast<long long>(along.get(id)) + 1;
     }
     if (length > largest_packed_extent)
       fail("OspfDrawer::computeDrawing : the node sizes do not fit the coordinate range: the " +

@@ -137,10 +137,10 @@ git -C "$scratch/src" checkout -q --detach "$commit"
 # The command runs from a script in the root, with a clean environment; its
 # status is written outside, and mmdebstrap, which sees a hook that went
 # well, takes the root down as always.
-printf 'cd /src\nexec %s\n' "$(printf '%q ' "$@")" >"$scratch/command"
+printf 'export CI=%q\ncd /src\nexec %s\n' "${CI:-}" "$(printf '%q ' "$@")" >"$scratch/command"
 inner_path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 run_hook="status=0
-chroot \"\$1\" /usr/bin/env -i HOME=/root PATH=$inner_path LANG=C.UTF-8 CI=${CI:-} \\
+chroot \"\$1\" /usr/bin/env -i HOME=/root PATH=$inner_path LANG=C.UTF-8 \\
   /bin/bash /fresh-root-command </dev/null || status=\$?
 echo \$status >$scratch/status"
 hooks=(--customize-hook="copy-in $scratch/src /"

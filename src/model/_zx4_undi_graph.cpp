@@ -343,19 +343,29 @@ void put_id(id_index<H>& with_id, int id, H h) {
   with_id.set(id, h);
 }
 
+// Raises the error that giving id to h (null: a new element) would raise,
+// before anything changes. An element may keep its own id.
 template <class Index, class H>
-void assign_id_in(Index& with_id, int& max_id, int current, int& id, H h, const char* what) {
+void check_id_in(const Index& with_id, int max_id, int id, H h, const char* what) {
   if (id < -1) error_handler(1, std::string("undi_graph::assign_id(") + what + ") : illegal id.");
-  if (current != -1) with_id.undefine(current);
   if (id == AUTO_ID) {
     if (max_id == 0x7fffffff)
       error_handler(1, std::string("undi_graph::assign_id(") + what + ") : no free id left.");
-    id = ++max_id;
-  } else if (id > max_id) {
-    max_id = id;
-  } else if (with_id.get(id) != nullptr) {
-    error_handler(1, std::string("undi_graph::assign_id(") + what + ") : duplicate id.");
+  } else if (id <= max_id) {
+    H holder = with_id.get(id);
+    if (holder != nullptr && holder != h)
+      error_handler(1, std::string("undi_graph::assign_id(") + what + ") : duplicate id.");
   }
+}
+
+template <class Index, class H>
+void assign_id_in(Index& with_id, int& max_id, int current, int& id, H h, const char* what) {
+  check_id_in(with_id, max_id, id, h, what);
+  if (current != -1) with_id.undefine(current);
+  if (id == AUTO_ID)
+    id = ++max_id;
+  else if (id > max_id)
+    max_id = id;
   put_id(with_id, id, h);
 }
 
@@ -376,6 +386,16 @@ void undi_graph::assign_id(edge e, int id) {
 void undi_graph::assign_id(constraint c, int id) {
   assign_id_in(s_->constraint_with_id, s_->max_constraint_id, c->get_id(), id, c, "constraint");
   c->set_id(id);
+}
+
+void undi_graph::check_new_node_id(int id) const {
+  check_id_in(s_->node_with_id, s_->max_node_id, id, node(nullptr), "node");
+}
+void undi_graph::check_new_edge_id(int id) const {
+  check_id_in(s_->edge_with_id, s_->max_edge_id, id, edge(nullptr), "edge");
+}
+void undi_graph::check_new_constraint_id(int id) const {
+  check_id_in(s_->constraint_with_id, s_->max_constraint_id, id, constraint(nullptr), "constraint");
 }
 
 int undi_graph::generate_node_id() { return ++s_->max_node_id; }
@@ -747,6 +767,7 @@ list<edge> undi_graph::out_edges_with_marker(node v, int m) const {
 // ---------------------------------------------------------------- creation and deletion
 
 node undi_graph::new_node(int id) {
+  check_new_node_id(id);
   node v = s_->nodes_and_edges.new_node();
   assign_id(v, id);
   s_->node_info[v].extras.clear_markers();
@@ -762,6 +783,7 @@ node undi_graph::new_node(list<node> L, int id) {
 }
 
 edge undi_graph::new_edge(node v1, node v2, int id) {
+  check_new_edge_id(id);
   edge e = link_new_edge(v1, v2);
   assign_id(e, id);
   return e;
@@ -770,6 +792,7 @@ edge undi_graph::new_edge(node v1, node v2, int id) {
 edge undi_graph::new_edge(node v1, edge e1, node v2, int id, int dir) {
   list_item p1 = pos_of_edge_in_adj_edges_of_node(e1, v1);
   if (v1 == v2) error_handler(1, "undi_graph::new_edge (v1,e1,v2) : v1 = v2 is not ready yet");
+  check_new_edge_id(id);
   edge e = link_new_edge(v1, p1, v2, nullptr, dir);
   assign_id(e, id);
   return e;
@@ -779,6 +802,7 @@ edge undi_graph::new_edge(node v1, edge e1, node v2, edge e2, int id, int dir) {
   list_item p1 = pos_of_edge_in_adj_edges_of_node(e1, v1);
   list_item p2 = pos_of_edge_in_adj_edges_of_node(e2, v2);
   if (v1 == v2) error_handler(1, "undi_graph::new_edge (v1,e1,v2) : v1 = v2 is not ready yet");
+  check_new_edge_id(id);
   edge e = link_new_edge(v1, p1, v2, p2, dir);
   assign_id(e, id);
   return e;

@@ -250,6 +250,13 @@ class undi_graph {
   void assign_id(node v, int id = AUTO_ID);
   void assign_id(edge e, int id = AUTO_ID);
   void assign_id(constraint c, int id = AUTO_ID);
+  // Raises, through the error handler, the error that a new element given
+  // id would raise ("illegal id.", "duplicate id.", "no free id left."), and
+  // changes nothing: an edit checks its ids with these before its first
+  // change, so that a refused edit leaves the graph as it was. O(1) expected.
+  void check_new_node_id(int id) const;
+  void check_new_edge_id(int id) const;
+  void check_new_constraint_id(int id) const;
   int generate_node_id();
   int generate_edge_id();
   int generate_constraint_id();

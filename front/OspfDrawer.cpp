@@ -571,8 +571,15 @@ void OspfDrawer::setSideConstraints(std::unique_ptr<SideConstraints> sides) {
 }
 
 void OspfDrawer::insertNode(int id, int width, int height) {
-  // A box of negative size has no sides to lay edges on; refused before the
-  // node exists, so the drawer and the id stay as they were.
+  // The caller names the node by this id afterwards (in edges, sides and
+  // readers) and its sizes are kept under it, so the id must be the caller's
+  // own: the graph would read -1 as "choose one", which the caller could not
+  // know. Everything is checked before the node exists, so a refusal leaves
+  // the drawer and the id as they were.
+  if (id < 0) fail("OspfDrawer::insertNode : negative node id " + std::to_string(id));
+  if (inputGraph.find_node(id) != NULL_NODE)
+    fail("OspfDrawer::insertNode : node id " + std::to_string(id) + " is in use");
+  // A box of negative size has no sides to lay edges on.
   if (width < 0 || height < 0)
     fail("OspfDrawer::insertNode : negative node size " + std::to_string(width) + " x " +
          std::to_string(height));
@@ -590,9 +597,17 @@ void OspfDrawer::insertNode(int id, int width, int height) {
 }
 
 void OspfDrawer::insertEdge(int id, int fromId, int toId) {
+  // As for nodes: the caller reads the edge back by this id. Checked before
+  // the edge exists.
+  if (id < 0) fail("OspfDrawer::insertEdge : negative edge id " + std::to_string(id));
+  if (inputGraph.find_edge(id) != NULL_EDGE)
+    fail("OspfDrawer::insertEdge : edge id " + std::to_string(id) + " is in use");
   node v = inputGraph.find_node(fromId);
   node w = inputGraph.find_node(toId);
-  if (v == NULL_NODE || w == NULL_NODE) error_handler(1, "OspfDrawer::insertEdge : invalid node id");
+  if (v == NULL_NODE || w == NULL_NODE) fail("OspfDrawer::insertEdge : invalid node id");
+  // The planar embedding takes no loop: one would leave the drawer unable
+  // to draw again.
+  if (v == w) fail("OspfDrawer::insertEdge : a loop at node " + std::to_string(fromId));
   edge e = inputGraph.new_edge(v, w, id);
   inputGraph.make_directed(e, v);
 }

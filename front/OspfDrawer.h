@@ -5,11 +5,12 @@
 // sides of the area's frame, computes the framed orthogonal drawing, and
 // answers the readers from it.
 //
-// The drawer checks only what the toolkit would otherwise misread (a node of
-// negative size, an edge between ids that name no node, a reader asked for
-// an element the drawing lacks); the exports validate every argument before
-// they call it. Every failure goes through the kit's error handler, and every
-// operation leaves the drawer as it was when it fails.
+// The drawer checks only what the toolkit would otherwise misread (a
+// negative id or one in use, a node of negative size, an edge between ids
+// that name no node or a loop, a reader asked for an element the drawing
+// lacks); the exports validate every argument before they call it. Every
+// failure goes through the kit's error handler, and every operation leaves
+// the drawer as it was when it fails.
 
 #include <memory>
 #include <string>
@@ -32,13 +33,20 @@ class OspfDrawer {
   void setSideConstraints(std::unique_ptr<SideConstraints> sides);
   // A node with the given id, a NODE_WIDTH and a NODE_HEIGHT constraint with
   // the sizes, and the sizes remembered by id. A size of 0 is a point along
-  // that axis; a negative width or height is fatal "OspfDrawer::insertNode :
-  // negative node size <width> x <height>", before anything is added (the id
-  // stays free). An id in use is fatal in undi_graph. O(1) expected.
+  // that axis. The id is the caller's: fatal "OspfDrawer::insertNode :
+  // negative node id <id>" (-1 included, which the graph would read as
+  // "choose an id") and "OspfDrawer::insertNode : node id <id> is in use"; a
+  // negative width or height is fatal "OspfDrawer::insertNode : negative
+  // node size <width> x <height>". Each is checked before anything is added,
+  // so a refused call leaves the drawer as it was. O(1) expected.
   void insertNode(int id, int width, int height);
   // An edge with the given id from the node fromId to the node toId, directed
-  // from fromId; fatal "OspfDrawer::insertEdge : invalid node id" when either
-  // id names no node. O(1) expected.
+  // from fromId. Fatal, before anything is added: "OspfDrawer::insertEdge :
+  // negative edge id <id>", "OspfDrawer::insertEdge : edge id <id> is in
+  // use", "OspfDrawer::insertEdge : invalid node id" when either end names
+  // no node, and "OspfDrawer::insertEdge : a loop at node <fromId>" (the
+  // planar embedding takes no loop). Node ids and edge ids are apart, as in
+  // the graph. O(1) expected.
   void insertEdge(int id, int fromId, int toId);
 
   // The framed drawing of the input graph: the side nodes (north, west,

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -18,7 +19,9 @@
 #include "_zx4_constraint_kinds.h"
 #include "area_drawing.h"
 #include "builders.h"
+#include "graph_state.h"
 #include "module_registration.h"
+#include "orth_graph_state.h"
 #include "test_support.h"
 
 namespace {
@@ -152,7 +155,7 @@ TEST(DrawerInput, BadIdsAreFatal) {
         d.insertNode(0, 1, 1);
         d.insertNode(0, 1, 1);
       },
-      fatal("undi_graph::assign_id(node) : duplicate id."));
+      fatal("OspfDrawer::insertNode : node id 0 is in use"));
 }
 
 TEST(DrawerInput, ANewRecordReplacesTheOldOne) {
@@ -561,6 +564,109 @@ TEST(DrawerDrawing, NegativeNodeSizesAreRefused) {
       kgl_test::area_of({{0, 0}, {0, 5}, {2, 2}}, kgl_test::cycle_edges(3), {0}, {}, {1});
   OspfDrawer d;
   EXPECT_TRUE(drawn_without_crossings(d, points));
+}
+
+// What the drawer's readers show, as text: the input graph, the sizes kept
+// for its nodes and for the probed ids, the side record, and the last
+// drawing (its orthogonal representation, every centre and line, the
+// border and the reference step).
+std::string drawer_readable_state(const OspfDrawer& d, const std::vector<int>& probed_ids) {
+  std::ostringstream os;
+  os << kgl_test::base_graph_state(d.graph()) << "sizes:";
+  std::vector<int> ids = probed_ids;
+  for (node v : d.graph().nodes()) ids.push_back(d.graph().id(v));
+  for (int id : ids) os << " " << id << ":" << d.nodeWidth(id) << "x" << d.nodeHeight(id);
+  os << "\nsides:";
+  if (d.sides() == nullptr) os << " none";
+  for (int code = 1; code <= 4 && d.sides() != nullptr; ++code) {
+    os << " " << code << "[";
+    for (int id : values(d.sides()->get(code))) os << " " << id;
+    os << " ]";
+  }
+  if (!d.hasDrawing()) return os.str() + "\nno drawing\n";
+  os << "\n" << kgl_test::orth_graph_state(*d.orthogonal()) << picture(d) << "\nborder:";
+  for (int id : border(d)) os << " " << id;
+  os << "\nreference " << d.referenceNodeId() << " " << d.referenceEdgeId() << " " << d.referenceHeading()
+     << "\n";
+  return os.str();
+}
+
+// computeDrawing with its trace dropped: the fatal message, or "no fatal
+// error". Needs a throwing handler.
+std::string draw_quietly(OspfDrawer& d) {
+  testing::internal::CaptureStdout();
+  const std::string message = kgl_test::fatal_message_of([&] { d.computeDrawing(); });
+  testing::internal::GetCapturedStdout();
+  return message;
+}
+
+// The caller names every node and edge by its id afterwards, and the sizes
+// are kept by node id: insertNode and insertEdge refuse a negative id (-1
+// included, which the graph would take as "choose one") and an id in use by
+// an element of their kind, as well as ends that name no node and a loop
+// (which no planar embedding takes), before anything changes. Drawn or not yet drawn, the drawer then shows
+// exactly what a drawer that never saw the call shows, draws the same area, and takes a valid edit as that
+// one does.
+TEST(DrawerInput, RefusedInsertionsLeaveTheDrawerAsItWas) {
+  struct {
+    const char* name;
+    std::function<void(OspfDrawer&)> call;
+    const char* message;
+  } cases[] = {
+      {"a node id in use", [](OspfDrawer& d) { d.insertNode(2, 7, 9); },
+       "OspfDrawer::insertNode : node id 2 is in use"},
+      {"node id -1", [](OspfDrawer& d) { d.insertNode(-1, 7, 9); },
+       "OspfDrawer::insertNode : negative node id -1"},
+      {"node id -2", [](OspfDrawer& d) { d.insertNode(-2, 7, 9); },
+       "OspfDrawer::insertNode : negative node id -2"},
+      {"node id INT_MIN", [](OspfDrawer& d) { d.insertNode(INT_MIN, 7, 9); },
+       "OspfDrawer::insertNode : negative node id -2147483648"},
+      {"an edge id in use", [](OspfDrawer& d) { d.insertEdge(5, 0, 2); },
+       "OspfDrawer::insertEdge : edge id 5 is in use"},
+      {"edge id -1", [](OspfDrawer& d) { d.insertEdge(-1, 0, 2); },
+       "OspfDrawer::insertEdge : negative edge id -1"},
+      {"edge id -2", [](OspfDrawer& d) { d.insertEdge(-2, 0, 2); },
+       "OspfDrawer::insertEdge : negative edge id -2"},
+      {"an end that names no node", [](OspfDrawer& d) { d.insertEdge(100, 0, 9); },
+       "OspfDrawer::insertEdge : invalid node id"},
+      {"ends that name no node", [](OspfDrawer& d) { d.insertEdge(100, -1, 9); },
+       "OspfDrawer::insertEdge : invalid node id"},
+      {"a loop", [](OspfDrawer& d) { d.insertEdge(100, 3, 3); }, "OspfDrawer::insertEdge : a loop at node 3"},
+  };
+  const std::vector<int> probed = {INT_MIN, -2, -1, 2, 100};
+  for (const auto& c : cases) {
+    for (bool drawn : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (drawn ? ", drawn" : ", not yet drawn"));
+      OspfDrawer d, clean;
+      for (OspfDrawer* x : {&d, &clean}) {
+        if (drawn) {
+          draw_framed_cycle(*x);
+        } else {
+          cycle(*x, 4);
+          x->setSideConstraints(
+              std::make_unique<SideConstraints>(chain_of({1, 2}), nullptr, nullptr, nullptr));
+        }
+      }
+      const std::string before = drawer_readable_state(d, probed);
+      ASSERT_EQ(before, drawer_readable_state(clean, probed));
+      kgl_test::throwing_handler guard;
+      EXPECT_EQ(kgl_test::fatal_message_of([&] { c.call(d); }), c.message);
+      EXPECT_EQ(drawer_readable_state(d, probed), before);
+      EXPECT_TRUE(d.graph().internal_consistency_check());
+
+      EXPECT_EQ(draw_quietly(d), "no fatal error");
+      EXPECT_EQ(draw_quietly(clean), "no fatal error");
+      EXPECT_EQ(drawer_readable_state(d, probed), drawer_readable_state(clean, probed));
+
+      for (OspfDrawer* x : {&d, &clean}) {
+        x->insertNode(100, 3, 1);
+        x->insertEdge(200, 0, 100);
+      }
+      EXPECT_EQ(draw_quietly(d), "no fatal error");
+      EXPECT_EQ(draw_quietly(clean), "no fatal error");
+      EXPECT_EQ(drawer_readable_state(d, probed), drawer_readable_state(clean, probed));
+    }
+  }
 }
 
 // Side nodes at cut nodes: the outer face's walk passes node 1 of the star

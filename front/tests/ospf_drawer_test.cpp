@@ -604,9 +604,9 @@ std::string draw_quietly(OspfDrawer& d) {
 // are kept by node id: insertNode and insertEdge refuse a negative id (-1
 // included, which the graph would take as "choose one") and an id in use by
 // an element of their kind, as well as ends that name no node and a loop
-// (which no planar embedding takes), before anything changes. Drawn or not yet drawn, the drawer then shows
-// exactly what a drawer that never saw the call shows, draws the same area, and takes a valid edit as that
-// one does.
+// (which no planar embedding takes), before anything changes. Drawn or not
+// yet drawn, the drawer then shows exactly what a drawer that never saw the
+// call shows, draws the same area, and takes a valid edit as that one does.
 TEST(DrawerInput, RefusedInsertionsLeaveTheDrawerAsItWas) {
   struct {
     const char* name;

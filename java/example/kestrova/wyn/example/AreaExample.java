@@ -16,13 +16,15 @@ import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
 import java.util.Set;
+import java.util.TreeSet;
 import javax.imageio.ImageIO;
 import kestrova.wyn.KestrovaGraphLibrary;
 
 /**
  * Draws a sample network area: a few dozen routers of different sizes joined
  * by links, with routers named on all four sides of the area's frame. Prints
- * every router's centre and every link's polyline, and writes a PNG picture
+ * every router's centre, the frame's corners and every edge's polyline (the
+ * links and the frame's edges), and writes a PNG picture
  * of the drawing (the file named by the first argument, default
  * area_example.png; a second argument --no-labels leaves the router ids out
  * of the picture, which keeps the JDK's font code out of a run under
@@ -145,6 +147,7 @@ public final class AreaExample {
     }
     // The frame's corners: the neighbours of frame nodes that no router is.
     List<Integer> todo = new ArrayList<>(frameNodes);
+    Set<Integer> corners = new TreeSet<>();
     while (!todo.isEmpty()) {
       int v = todo.remove(todo.size() - 1);
       Neighbours n = new Neighbours();
@@ -154,8 +157,13 @@ public final class AreaExample {
         Centre c = new Centre();
         lib.getNodeCoordinate(w[0], c);
         centres.put(w[0], new double[] {c.x, c.y});
+        corners.add(w[0]);
         todo.add(w[0]);
       }
+    }
+    System.out.println("frame corners (id: x y)");
+    for (int id : corners) {
+      System.out.println("  corner " + id + ": " + centres.get(id)[0] + " " + centres.get(id)[1]);
     }
     Map<Integer, List<double[]>> polylines = new LinkedHashMap<>();
     List<Integer> allEdges = new ArrayList<>(links);

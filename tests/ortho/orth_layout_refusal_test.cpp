@@ -51,11 +51,20 @@ void refused_add_leaf(orth_plan_undi_graph& O) {
   }
   O.new_node(v, widest, 1);
 }
-// The square laid out by the quick layout, then given the leaf.
+// The square laid out by the quick layout, then given the leaf; the same by
+// the slow layout.
 orth_plan_undi_graph refused_square_with_leaf() {
   orth_plan_undi_graph O(kgl_test::make_cycle(4), ORTH_QUICK, true);
   refused_add_leaf(O);
   return O;
+}
+orth_plan_undi_graph refused_slow_square_with_leaf() {
+  orth_plan_undi_graph O(kgl_test::make_cycle(4), ORTH_SLOW, true);
+  refused_add_leaf(O);
+  return O;
+}
+orth_plan_undi_graph refused_slow_k4() {
+  return orth_plan_undi_graph(kgl_test::make_graph(4, kgl_test::complete_edges(4)), ORTH_SLOW, true);
 }
 
 // The causes, each removed again by its mend. The constraints they add are the
@@ -90,13 +99,16 @@ struct refused_layout {
 
 // Laid out as it stands: unfrozen first when frozen.
 void refused_lay_out(orth_plan_undi_graph& O) {
+  kgl_test::seed_random(11);
   if (O.layout_is_frozen())
     O.unfreeze_layout();
   else
     O.apply_layout_algorithm(true);
 }
 
+// The slow layout draws random numbers: each graph starts from the same seed.
 orth_plan_undi_graph refused_prepared(const refused_layout& c) {
+  kgl_test::seed_random(7);
   orth_plan_undi_graph O = c.make();
   if (c.frozen) O.freeze_layout();
   c.cause(O);
@@ -136,6 +148,12 @@ TEST(OrthLayoutRefusal, ARefusedLayoutLeavesTheRepresentationAsItWas) {
        refused_mend_constraints},
       {"no flow, unfrozen", refused_triangle, true, refused_add_rigid_edges, unfreeze, refused_flow,
        refused_mend_constraints},
+      {"bad angle, slow layout", refused_slow_k4, false, refused_add_bad_angle, apply_fatal, refused_angle,
+       refused_mend_last_constraint},
+      {"no flow, slow layout", refused_slow_k4, false, refused_add_rigid_edges, apply_fatal, refused_flow,
+       refused_mend_constraints},
+      {"slow layout, not biconnected", refused_slow_square_with_leaf, false, [](orth_plan_undi_graph&) {},
+       apply_fatal, "SPQR_tree::SPQR_tree (plan_undi_graph) : graph is not biconnected", refused_mend_leaf},
       {"quick layout, not biconnected, fatal", refused_square_with_leaf, false, [](orth_plan_undi_graph&) {},
        apply_fatal, refused_biconnected, refused_mend_leaf},
       {"quick layout, not biconnected, quiet", refused_square_with_leaf, false, [](orth_plan_undi_graph&) {},

@@ -43,10 +43,11 @@ void orth_plan_undi_graph::local_renew() {
 }
 
 // What a layout rewrites: the step records, the bend constraints and the own
-// fields (the frozen flag, which unfreezing clears, among them). Kept when the guard is made and put back
-// when it is dropped without dismiss(), that is, when the layout failed. The optimal and quick layouts change
-// nothing else; the slow layout rebuilds the faces only once it has found an embedding, after which nothing
-// fails but a broken invariant.
+// fields (the frozen flag, which unfreezing clears, among them). Kept when
+// the guard is made and put back when it is dropped without dismiss(), that
+// is, when the layout failed. The optimal and quick layouts change nothing
+// else; the slow layout rebuilds the faces only once it has found an
+// embedding, after which nothing fails but a broken invariant.
 class orth_plan_undi_graph::kept_layout {
  public:
   explicit kept_layout(orth_plan_undi_graph& O)

@@ -7,7 +7,7 @@
 #include "_zx4_layout_algorithms.h"
 #include "_zx4_orth_plan_undi_graph.h"
 
-int orth_plan_undi_graph::apply_layout_algorithm(bool err) {
+int orth_plan_undi_graph::run_layout_algorithm(bool err) {
   int cost = 0;
   if (!layout_frozen_) {
     update_constraint_internal_structures();
@@ -42,23 +42,21 @@ int orth_plan_undi_graph::apply_layout_algorithm(bool err) {
 }
 
 void orth_plan_undi_graph::update_constraint_internal_structures() {
-  reset_bend_constraints();
+  // Read into a table of its own, so that a collision leaves the stored
+  // constraints as they were.
+  edge_map<int> read(nodes_and_edges(), MINIMAL);
   for (constraint c : all_constraints()) {
     if (type_of_constraint(c) != NUMBER_OF_BENDS_ON_EDGE) continue;
     const auto* k = static_cast<const struct_constraint_number_of_bends_on_edge*>(c);
     const edge e = k->get_edge();
     const int b = k->get_value();
-    const int now = bend_constraint_.get(e);
+    const int now = read.get(e);
     if (now != MINIMAL && now != b)
       error_handler(
           1, "orth_plan_undi_graph::update_constraint_internal_structures : constraint collision on edge");
-    bend_constraint_[e] = b;
+    read[e] = b;
   }
-}
-
-void orth_plan_undi_graph::unfreeze_layout() {
-  layout_frozen_ = false;
-  apply_layout_algorithm(true);
+  for (edge e : edges()) bend_constraint_[e] = read.get(e);
 }
 
 bool orth_plan_undi_graph::is_orthogonal() const {

@@ -238,11 +238,13 @@ int orth_plan_undi_graph::optimal_orth_for_fixed_embedding() {
     std::cout << "\n\nApplying the optimal-orthogonal layout algorithm ..."
               << "\n. Creating the flow-network ... " << std::flush;
 
+  // The network reads no record, and refuses what the constraints ask
+  // before any record is touched.
   const orth_network::requests R = orth_network::read_constraints(*this);
+  const orth_network::network N = orth_network::build(*this, R);
   // Angles that the network leaves without an arc come out as 90 degrees.
   for (face f : all_faces())
     for (border_step s : f->border_steps) reset_border_step_info(s);
-  const orth_network::network N = orth_network::build(*this, R);
 
   if (talk)
     std::cout << "done"

@@ -43,11 +43,11 @@ void orth_plan_undi_graph::local_renew() {
 }
 
 // What a layout rewrites: the step records, the bend constraints and the own
-// fields. Kept when the guard is made and put back when it is dropped
-// without dismiss(), that is, when the layout failed. The optimal and quick
-// layouts change nothing else; the slow layout rebuilds the faces only once
-// it has found an embedding, after which nothing fails but a broken
-// invariant.
+// fields (the frozen flag, which unfreezing clears, among them). Kept when
+// the guard is made and put back when it is dropped without dismiss(), that
+// is, when the layout failed. The optimal and quick layouts change nothing
+// else; the slow layout rebuilds the faces only once it has found an
+// embedding, after which nothing fails but a broken invariant.
 class orth_plan_undi_graph::kept_layout {
  public:
   explicit kept_layout(orth_plan_undi_graph& O)
@@ -59,7 +59,8 @@ class orth_plan_undi_graph::kept_layout {
         layout_algorithm_(O.layout_algorithm_),
         bend_constraint_(O.bend_constraint_),
         reference_step_(O.reference_step_),
-        cost_(O.cost_of_last_algorithm_) {}
+        cost_(O.cost_of_last_algorithm_),
+        frozen_(O.layout_frozen_) {}
   kept_layout(const kept_layout&) = delete;
   kept_layout& operator=(const kept_layout&) = delete;
   ~kept_layout() {
@@ -73,6 +74,7 @@ class orth_plan_undi_graph::kept_layout {
     O_.bend_constraint_ = std::move(bend_constraint_);
     O_.reference_step_ = reference_step_;
     O_.cost_of_last_algorithm_ = cost_;
+    O_.layout_frozen_ = frozen_;
   }
   void dismiss() { dismissed_ = true; }
 
@@ -86,6 +88,7 @@ class orth_plan_undi_graph::kept_layout {
   edge_map<int> bend_constraint_;
   border_step reference_step_;
   int cost_;
+  bool frozen_;
   bool dismissed_ = false;
 };
 
@@ -100,7 +103,7 @@ void orth_plan_undi_graph::lay_out_fresh(face ext, int algorithm, bool err) {
   if (first != NULL_FACE) {
     external_face_ = ext != NULL_FACE ? ext : first;
     layout_algorithm_ = algorithm;
-    apply_layout_algorithm(err);
+    run_layout_algorithm(err);
     // The slow layout rebuilds the faces, so the first face is read again.
     reference_step_ = first_border_step(first_face());
   } else {
@@ -116,8 +119,24 @@ void orth_plan_undi_graph::lay_out_again(face ext, int algorithm) {
   if (!layout_frozen_) kept.emplace(*this);
   external_face_ = ext;
   layout_algorithm_ = algorithm;
-  apply_layout_algorithm(true);
+  run_layout_algorithm(true);
   if (kept) kept->dismiss();
+}
+
+int orth_plan_undi_graph::apply_layout_algorithm(bool err) {
+  // A frozen layout runs nothing, so there is nothing to keep.
+  if (layout_frozen_) return run_layout_algorithm(err);
+  kept_layout kept(*this);
+  const int cost = run_layout_algorithm(err);
+  kept.dismiss();
+  return cost;
+}
+
+void orth_plan_undi_graph::unfreeze_layout() {
+  kept_layout kept(*this);
+  layout_frozen_ = false;
+  run_layout_algorithm(true);
+  kept.dismiss();
 }
 
 // ---------------------------------------------------------------- life cycle

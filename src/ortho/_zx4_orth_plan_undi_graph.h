@@ -237,20 +237,28 @@ class orth_plan_undi_graph : public plan_undi_graph {
   // Runs the stored algorithm (1 quick, 2 fewest bends, 3 fewest bends over all
   // embeddings, any other number nothing) unless the layout is frozen (cost 0),
   // checks the result with is_orthogonal and stores the cost. err: an
-  // infeasible layout is fatal; without it the cost is INT_MAX. Cost of the algorithm.
+  // infeasible layout is fatal; without it the cost is INT_MAX. A layout that
+  // fails (the error flag set, or a constraint or the graph refused) leaves
+  // the records, the bend constraints and the own fields as they were. Cost
+  // of the algorithm, plus O(m + bends) to keep the records aside unless the
+  // layout is frozen.
   int apply_layout_algorithm(bool err);
   // Every edge's bend constraint from its NUMBER_OF_BENDS_ON_EDGE
-  // constraints; fatal when two of them disagree. O(m + constraints)
+  // constraints; fatal when two of them disagree, and then the bend
+  // constraints stay as they were. O(m + constraints)
   void update_constraint_internal_structures();
   // The orthogonal representation of the fixed embedding with the fewest
   // bends that keeps the bend constraints, bend directions and fixed angles:
   // one minimum-cost flow from the nodes to the faces and between faces
   // (Tamassia's network, with zero-degree angles). Returns its cost, or
-  // INT_MAX (every step reset) when none exists. O(n + m) plus the flow.
+  // INT_MAX (every step reset) when none exists. A refused constraint (two
+  // bend directions on one edge, an angle code out of range) leaves the
+  // records as they were. O(n + m) plus the flow.
   int optimal_orth_for_fixed_embedding();
   // While frozen, apply_layout_algorithm does nothing and reports 0.
   void freeze_layout() { layout_frozen_ = true; }
-  // Clears the flag and lays out again (fatal when infeasible).
+  // Clears the flag and lays out again (fatal when infeasible); a layout that
+  // fails leaves the flag set and the rest as apply_layout_algorithm does.
   void unfreeze_layout();
   void enable_diagnostic_output() { diagnostic_output_ = true; }
   void disable_diagnostic_output() { diagnostic_output_ = false; }
@@ -565,6 +573,9 @@ class orth_plan_undi_graph : public plan_undi_graph {
   // (fatal when infeasible), with what it rewrites put back when it fails.
   // Cost of the layout, plus O(m + bends) unless the layout is frozen.
   void lay_out_again(face ext, int algorithm);
+  // apply_layout_algorithm without keeping anything: for callers that keep
+  // what the layout rewrites themselves, or have nothing to keep.
+  int run_layout_algorithm(bool err);
   // The record of s; the default record when the map does not fit the
   // present faces (a step of a rebuilt embedding that was never written).
   const struct_orth_border_step_info& record(border_step s) const {

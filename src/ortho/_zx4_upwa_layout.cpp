@@ -11,7 +11,7 @@
 #include "_zx4_min_cost_flow.h"
 #include "_zx4_upwa_plan_undi_graph.h"
 
-int upwa_plan_undi_graph::apply_layout_algorithm(bool err) {
+int upwa_plan_undi_graph::run_layout_algorithm(bool err) {
   update_constraint_internal_structures();
   int result = 0;
   switch (r_->algorithm) {

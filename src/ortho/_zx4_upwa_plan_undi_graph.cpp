@@ -4,6 +4,7 @@
 #include "_zx4_upwa_plan_undi_graph.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "_zx4_constraint_kinds.h"
@@ -129,29 +130,51 @@ void upwa_plan_undi_graph::local_new() {
   r_->node_info.init(nodes_and_edges());
 }
 
+// What a layout rewrites, put back when it fails. A failing layout changes
+// nothing of the graph itself: both layouts add their bend nodes and change
+// the embedding only once a representation was found.
+class upwa_plan_undi_graph::kept_layout {
+ public:
+  explicit kept_layout(upwa_plan_undi_graph& U)
+      : U_(U),
+        ext_face_(U.r_->ext_face),
+        algorithm_(U.r_->algorithm),
+        bend_value_(U.r_->bend_value),
+        node_info_(U.r_->node_info),
+        cost_(U.r_->cost) {}
+  kept_layout(const kept_layout&) = delete;
+  kept_layout& operator=(const kept_layout&) = delete;
+  ~kept_layout() {
+    if (dismissed_) return;
+    U_.r_->ext_face = ext_face_;
+    U_.r_->algorithm = algorithm_;
+    U_.r_->bend_value = std::move(bend_value_);
+    U_.r_->node_info = std::move(node_info_);
+    U_.r_->cost = cost_;
+  }
+  void dismiss() { dismissed_ = true; }
+
+ private:
+  upwa_plan_undi_graph& U_;
+  face ext_face_;
+  int algorithm_;
+  edge_map<int> bend_value_;
+  node_map<struct_upwa_node_info> node_info_;
+  int cost_;
+  bool dismissed_ = false;
+};
+
 void upwa_plan_undi_graph::local_init(face f, int algorithm, bool err) {
-  // What the layout rewrites, put back when it fails. A failing layout
-  // changes nothing of the graph itself: both layouts add their bend nodes
-  // and change the embedding only once a representation was found.
-  struct kept_records {
-    upwa_plan_undi_graph& U;
-    face ext_face;
-    int algorithm;
-    edge_map<int> bend_value;
-    node_map<struct_upwa_node_info> node_info;
-    int cost;
-    bool dismissed = false;
-    ~kept_records() {
-      if (dismissed) return;
-      U.r_->ext_face = ext_face;
-      U.r_->algorithm = algorithm;
-      U.r_->bend_value = std::move(bend_value);
-      U.r_->node_info = std::move(node_info);
-      U.r_->cost = cost;
-    }
-  } kept{*this, r_->ext_face, r_->algorithm, r_->bend_value, r_->node_info, r_->cost};
+  kept_layout kept(*this);
   lay_out_fresh(f, algorithm, err);
-  kept.dismissed = true;
+  kept.dismiss();
+}
+
+int upwa_plan_undi_graph::apply_layout_algorithm(bool err) {
+  kept_layout kept(*this);
+  const int cost = run_layout_algorithm(err);
+  kept.dismiss();
+  return cost;
 }
 
 void upwa_plan_undi_graph::lay_out_fresh(face f, int algorithm, bool err) {
@@ -160,7 +183,7 @@ void upwa_plan_undi_graph::lay_out_fresh(face f, int algorithm, bool err) {
   r_->ext_face = f;
   r_->algorithm = algorithm;
   reset_candidates();
-  apply_layout_algorithm(err);
+  run_layout_algorithm(err);
 }
 
 void upwa_plan_undi_graph::reset_candidates() {
@@ -231,17 +254,21 @@ void upwa_plan_undi_graph::set_bend_constraints(const edge_array<int>& b) {
 }
 
 void upwa_plan_undi_graph::update_constraint_internal_structures() {
-  r_->bend_value.clear();
+  // Read into a table of its own, so that a collision leaves the stored
+  // bend values as they were.
+  edge_map<int> read(nodes_and_edges(), MINIMAL);
   for (constraint c : all_constraints()) {
     if (type_of_constraint(c) != NUMBER_OF_BENDS_ON_EDGE) continue;
     const auto* k = static_cast<const struct_constraint_number_of_bends_on_edge*>(c);
-    const edge e = k->get_edge();
-    int& b = r_->bend_value[e];
-    if (b != 2 && b != k->get_value())
+    int& b = read[k->get_edge()];
+    if (b != MINIMAL && b != k->get_value())
       error_handler(
           1, "upwa_plan_undi_graph::update_constraint_internal_structures : constraint collision on edge");
     b = k->get_value();
   }
+  r_->bend_value.clear();
+  for (edge e : edges())
+    if (read.get(e) != MINIMAL) r_->bend_value[e] = read.get(e);
 }
 
 // ---------------------------------------------------------------- candidates

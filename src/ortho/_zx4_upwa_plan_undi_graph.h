@@ -125,7 +125,8 @@ class upwa_plan_undi_graph : public plan_undi_graph {
   void set_bend_constraint_of_edge(edge e, int b) { r_->bend_value[e] = b; }
   void set_bend_constraints(const edge_array<int>& b);  // O(m)
   // Every bend value 2, then the NUMBER_OF_BENDS_ON_EDGE constraints in
-  // constraint order; two different values on one edge are fatal. O(m + constraints).
+  // constraint order; two different values on one edge are fatal, and then
+  // the bend values stay as they were. O(m + constraints).
   void update_constraint_internal_structures();
 
   // ---------------------------------------------------------------- candidates
@@ -252,8 +253,9 @@ class upwa_plan_undi_graph : public plan_undi_graph {
   // Resets the bend values from the constraints and runs the algorithm
   // (UPWA_FIXED_EMBEDDING optimal_upwa_for_fixed_embedding,
   // UPWA_ALL_EMBEDDINGS slow_upward, any other 0); stores and returns the
-  // cost, fatal for INT_MAX with err set. O(m + constraints) plus the
-  // algorithm.
+  // cost, fatal for INT_MAX with err set. A layout that fails leaves the
+  // candidates, bend values and cost as they were. O(n + m + constraints)
+  // plus the algorithm.
   int apply_layout_algorithm(bool err);
   int optimal_upwa_for_fixed_embedding();
   // Chooses every big angle by a minimum-cost flow from the sources and
@@ -293,6 +295,10 @@ class upwa_plan_undi_graph : public plan_undi_graph {
   // local_init for a graph whose records hold nothing to keep. O(n + m) plus
   // the layout.
   void lay_out_fresh(face f, int algorithm, bool err);
+  // What a layout rewrites, kept while it runs and put back unless dismissed.
+  class kept_layout;
+  // apply_layout_algorithm without keeping anything.
+  int run_layout_algorithm(bool err);
   // The graph takes over fresh's structures, fresh is left empty. O(1)
   void take_over(upwa_plan_undi_graph& fresh);
   struct_upwa_node_info& rec(node v) { return r_->node_info[v]; }

@@ -470,6 +470,13 @@ class orth_plan_undi_graph : public plan_undi_graph {
   face del_edge_unchecked(edge e);
   // The graph without v (and the neighbours that only v holds) is connected.
   bool stays_connected_without(node v) const;
+  // Fatal as plan_undi_graph::new_edge(v, ev, w, ew, id) is once it has
+  // begun (an end off its edge, v = w, the id, no id left for the two new
+  // faces), but before anything changes. O(1)
+  void check_new_edge_across_face(node v, edge ev, node w, edge ew, int id) const;
+  // Fatal as the elements made with AUTO_ID by an edit would be, when fewer
+  // ids than asked for are left for them; changes nothing. O(1)
+  void check_free_ids(long long nodes, long long edges, long long faces) const;
   // replace_bend_with_node; ea, eb are the halves at v and at the other end.
   node replace_bend(edge e, node v, int k, new_elements& L, edge& ea, edge& eb);
   void replace_bends_of_edge(edge e, new_elements& L);

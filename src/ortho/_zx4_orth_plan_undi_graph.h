@@ -330,6 +330,10 @@ class orth_plan_undi_graph : public plan_undi_graph {
   // follow the elements that replace theirs. A new node on an edge has 180
   // degrees on both sides unless said otherwise. The base's own overloads
   // (plan_undi_graph::new_node, ...) stay reachable by their qualified names.
+  // A refused split, leaf, new edge, deletion, weld or bend replacement (an
+  // end off its edge, an id in use or none left, no room for an angle, a
+  // face that would not close) changes nothing: all is checked before the
+  // first change.
 
   // Splits the bendless edge e by a new node; fatal when e has a bend. O(1)
   node new_node(edge e, int id = AUTO_ID);

@@ -202,6 +202,9 @@ std::vector<refusal_case> refusal_cases() {
        },
        [](orth_plan_undi_graph& O) { O.new_node(O.find_edge(1), O.find_node(1), 1, 40); }, no_edge_id_left},
       // A new edge splits its face in two, whose ids must be free.
+      {"new edge with an id in use", refusal_square_with_side_nodes,
+       [](orth_plan_undi_graph& O) { O.new_edge(O.find_node(4), O.find_node(5), refusal_inner_face(O), 3); },
+       duplicate_edge_id},
       {"new edge without face ids",
        [] {
          orth_plan_undi_graph O = refusal_square_with_side_nodes();

@@ -125,7 +125,7 @@ struct refusal_case {
 // The call refused with the message, and nothing a caller can read changed.
 // The checks after it run under the throwing handler too: on a graph that a
 // refusal left broken they may be fatal themselves.
-void expect_refused_unchanged(const refusal_case& c) {
+void refusal_expect_unchanged(const refusal_case& c) {
   SCOPED_TRACE(c.name);
   orth_plan_undi_graph O = c.build();
   ASSERT_TRUE(O.is_orthogonal());
@@ -144,13 +144,13 @@ void expect_refused_unchanged(const refusal_case& c) {
             "no fatal error");
 }
 
-const std::string illegal_edge_id = "undi_graph::assign_id(edge) : illegal id.";
-const std::string duplicate_edge_id = "undi_graph::assign_id(edge) : duplicate id.";
-const std::string no_edge_id_left = "undi_graph::assign_id(edge) : no free id left.";
-const std::string no_node_id_left = "undi_graph::assign_id(node) : no free id left.";
-const std::string no_face_id_left = "plan_undi_graph::assign_id(face) : no free id left.";
-const std::string shaped_fv = "orth_plan_undi_graph::split_face_with_shaped_edge : malformed face fv";
-const std::string shaped_fw = "orth_plan_undi_graph::split_face_with_shaped_edge : malformed face fw";
+const std::string refusal_illegal_edge_id = "undi_graph::assign_id(edge) : illegal id.";
+const std::string refusal_duplicate_edge_id = "undi_graph::assign_id(edge) : duplicate id.";
+const std::string refusal_no_edge_id_left = "undi_graph::assign_id(edge) : no free id left.";
+const std::string refusal_no_node_id_left = "undi_graph::assign_id(node) : no free id left.";
+const std::string refusal_no_face_id_left = "plan_undi_graph::assign_id(face) : no free id left.";
+const std::string refusal_shaped_fv = "orth_plan_undi_graph::split_face_with_shaped_edge : malformed face fv";
+const std::string refusal_shaped_fw = "orth_plan_undi_graph::split_face_with_shaped_edge : malformed face fw";
 
 // A split of the square with side nodes from node 4 to node 5 with the
 // shape and the angles inside the face of the new edge's step leaving 4.
@@ -179,13 +179,13 @@ std::vector<refusal_case> refusal_cases() {
          const node v = O.find_node(0);
          O.new_node(v, refusal_roomy_edge(O, v), 1, AUTO_ID, 2);
        },
-       duplicate_edge_id},
+       refusal_duplicate_edge_id},
       {"leaf edge with an id below -1", refusal_triangle,
        [](orth_plan_undi_graph& O) {
          const node v = O.find_node(1);
          O.new_node(v, refusal_roomy_edge(O, v), 1, 10, -3);
        },
-       illegal_edge_id},
+       refusal_illegal_edge_id},
       // A node on an edge: its halves take two new edge ids.
       {"edge split with one edge id left",
        [] {
@@ -193,18 +193,19 @@ std::vector<refusal_case> refusal_cases() {
          O.assign_id(O.find_edge(3), INT_MAX - 1);
          return O;
        },
-       [](orth_plan_undi_graph& O) { O.new_node(O.find_edge(0)); }, no_edge_id_left},
+       [](orth_plan_undi_graph& O) { O.new_node(O.find_edge(0)); }, refusal_no_edge_id_left},
       {"edge split on a segment with one edge id left",
        [] {
          orth_plan_undi_graph O = refusal_square_with_side_nodes();
          O.assign_id(O.find_edge(3), INT_MAX - 1);
          return O;
        },
-       [](orth_plan_undi_graph& O) { O.new_node(O.find_edge(1), O.find_node(1), 1, 40); }, no_edge_id_left},
+       [](orth_plan_undi_graph& O) { O.new_node(O.find_edge(1), O.find_node(1), 1, 40); },
+       refusal_no_edge_id_left},
       // A new edge splits its face in two, whose ids must be free.
       {"new edge with an id in use", refusal_square_with_side_nodes,
        [](orth_plan_undi_graph& O) { O.new_edge(O.find_node(4), O.find_node(5), refusal_inner_face(O), 3); },
-       duplicate_edge_id},
+       refusal_duplicate_edge_id},
       {"new edge without face ids",
        [] {
          orth_plan_undi_graph O = refusal_square_with_side_nodes();
@@ -212,14 +213,15 @@ std::vector<refusal_case> refusal_cases() {
          return O;
        },
        [](orth_plan_undi_graph& O) { O.new_edge(O.find_node(4), O.find_node(5), refusal_inner_face(O)); },
-       no_face_id_left},
+       refusal_no_face_id_left},
       {"shaped edge with one face id left",
        [] {
          orth_plan_undi_graph O = refusal_square_with_side_nodes();
          O.assign_id(O.external_face(), INT_MAX - 1);
          return O;
        },
-       [](orth_plan_undi_graph& O) { refusal_shaped_split(O, false, 1, 1, "", false); }, no_face_id_left},
+       [](orth_plan_undi_graph& O) { refusal_shaped_split(O, false, 1, 1, "", false); },
+       refusal_no_face_id_left},
       // The external face of K4 split as an internal one: the new faces
       // cannot both close.
       {"internal split of K4's external face", refusal_k4,
@@ -240,7 +242,7 @@ std::vector<refusal_case> refusal_cases() {
          list<edge> E;
          O.replace_bends_with_nodes(N, E);
        },
-       no_node_id_left},
+       refusal_no_node_id_left},
       // Compression: the second side around the centre is refused after the
       // first could be folded.
       {"compression with a bad second side", refusal_star_with_a_bad_side,
@@ -259,11 +261,11 @@ std::vector<refusal_case> refusal_cases() {
     std::string message;
   };
   const shape_row shapes[] = {
-      {"inner face, L", false, 1, 1, "L", shaped_fv},
-      {"inner face, a_v 2", false, 2, 1, "", shaped_fv},
-      {"inner face, LL", false, 1, 1, "LL", shaped_fv},
-      {"external face, straight", true, 1, 1, "", shaped_fv},
-      {"external face, R", true, 1, 1, "R", shaped_fv},
+      {"inner face, L", false, 1, 1, "L", refusal_shaped_fv},
+      {"inner face, a_v 2", false, 2, 1, "", refusal_shaped_fv},
+      {"inner face, LL", false, 1, 1, "LL", refusal_shaped_fv},
+      {"external face, straight", true, 1, 1, "", refusal_shaped_fv},
+      {"external face, R", true, 1, 1, "R", refusal_shaped_fv},
   };
   for (const shape_row& r : shapes)
     for (bool closed : {false, true})
@@ -278,7 +280,7 @@ std::vector<refusal_case> refusal_cases() {
 }  // namespace
 
 TEST(OrthEditRefusal, RefusedEditsLeaveTheRepresentationAsItWas) {
-  for (const refusal_case& c : refusal_cases()) expect_refused_unchanged(c);
+  for (const refusal_case& c : refusal_cases()) refusal_expect_unchanged(c);
 }
 
 TEST(OrthEditRefusal, RefusedBendReplacementKeepsTheCallersLists) {
@@ -297,7 +299,7 @@ TEST(OrthEditRefusal, RefusedBendReplacementKeepsTheCallersLists) {
   {
     throwing_handler guard;
     EXPECT_EQ(fatal_message_of([&] { O.replace_bend_with_node(bent, O.source(bent), 1, N, E); }),
-              no_node_id_left);
+              refusal_no_node_id_left);
   }
   EXPECT_EQ(orth_graph_state(O), before);
   EXPECT_TRUE(N.empty());

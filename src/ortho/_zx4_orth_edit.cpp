@@ -8,6 +8,7 @@
 // from the new steps. No handle of a deleted step or edge is looked at again.
 
 #include <algorithm>
+#include <climits>
 #include <iostream>
 #include <queue>
 #include <utility>
@@ -61,6 +62,29 @@ void orth_plan_undi_graph::new_elements::mark_all(orth_plan_undi_graph& O, int m
     if (!O.edge_has_marker(e, marker)) O.mark(e, marker);
 }
 
+// ---------------------------------------------------------------- checks before an edit
+
+// Every edit below refuses before its first change: the embedded graph's
+// operations it calls are asked nothing they would refuse half-way, so that
+// a handler that throws finds the representation as it was.
+
+void orth_plan_undi_graph::check_new_edge_across_face(node v, edge ev, node w, edge ew, int id) const {
+  pos_of_edge_in_adj_edges_of_node(ev, v);
+  pos_of_edge_in_adj_edges_of_node(ew, w);
+  if (v == w) error_handler(1, "undi_graph::new_edge (v1,e1,v2) : v1 = v2 is not ready yet");
+  check_new_edge_id(id);
+  check_free_ids(0, 0, 2);
+}
+
+void orth_plan_undi_graph::check_free_ids(long long nodes, long long edges, long long faces) const {
+  if (nodes > INT_MAX - static_cast<long long>(get_max_node_id()))
+    error_handler(1, "undi_graph::assign_id(node) : no free id left.");
+  if (edges > INT_MAX - static_cast<long long>(get_max_edge_id()))
+    error_handler(1, "undi_graph::assign_id(edge) : no free id left.");
+  if (faces > INT_MAX - static_cast<long long>(get_max_face_id()))
+    error_handler(1, "plan_undi_graph::assign_id(face) : no free id left.");
+}
+
 // ---------------------------------------------------------------- new nodes
 
 node orth_plan_undi_graph::new_node(edge e, int id) {
@@ -70,6 +94,9 @@ node orth_plan_undi_graph::new_node(edge e, int id) {
   const step_record r1 = border_step_info(s1), r2 = border_step_info(s2);
   if (!r1.bends.empty() || !r2.bends.empty())
     error_handler(1, "orth_plan_undi_graph::new_node(node,edge) : the edge has some bends.");
+  // The two halves of e take new ids.
+  check_new_node_id(id);
+  check_free_ids(0, 2, 0);
   const bool ref1 = reference_step_ == s1, ref2 = reference_step_ == s2;
 
   const node x = plan_undi_graph::new_node(e, id);
@@ -103,6 +130,8 @@ node orth_plan_undi_graph::new_node(edge e, node v, int seg_num, int id) {
   if (seg_num < 1 || n < seg_num - 1) error_handler(1, invalid);
   if (seg_num == 1 && !edge_is_middle_of_side(e, v)) error_handler(1, invalid);
   if (seg_num == n + 1 && !edge_is_middle_of_side(e, w)) error_handler(1, invalid);
+  check_new_node_id(id);
+  check_free_ids(0, 2, 0);
   const bool ref_v = reference_step_ == sv, ref_w = reference_step_ == sw;
 
   list<int> first, second;
@@ -131,12 +160,16 @@ node orth_plan_undi_graph::new_node(edge e, node v, int seg_num, int id) {
 }
 
 node orth_plan_undi_graph::new_node(node v, edge e, int alpha, int node_id, int edge_id) {
+  // e must be at v before its corner there means anything.
+  pos_of_edge_in_adj_edges_of_node(e, v);
   const border_step r = border_step_moving_along_edge(e, opposite(v, e));
   const int room = angle_to_int(angle_of_border_step(r));
   const int wanted = angle_to_int(alpha);
   if (wanted == 0) error_handler(1, "orth_plan_undi_graph::new_node (node,edge,alpha) : invalid angle.");
   if (room - wanted < 90)
     error_handler(1, "orth_plan_undi_graph::new_node (node,edge,alpha) : no angular space.");
+  check_new_node_id(node_id);
+  check_new_edge_id(edge_id);
 
   const node x = plan_undi_graph::new_node(v, e, node_id, edge_id);
   const edge p = first_adj_edge(x);
@@ -334,6 +367,7 @@ node orth_plan_undi_graph::replace_bend(edge e, node v, int k, new_elements& L, 
   const int n = rv.bends.size();
   if (k < 1 || k > n)
     error_handler(1, "orth_plan_undi_graph::replace_bend_with_node(edge,node,int) : invalid seg_num.");
+  check_free_ids(1, 2, 0);
   const bool ref_v = reference_step_ == sv, ref_w = reference_step_ == sw;
   list<int> v_before, v_after, w_before, w_after;
   int b = 0, b_w = 0;
@@ -383,18 +417,29 @@ void orth_plan_undi_graph::replace_bends_of_edge(edge e, new_elements& L) {
   }
 }
 
+// Every bend becomes a node and two edges with new ids (one of them then
+// takes the old edge's id back): the ids for all of them are asked for first,
+// so that no replacement is made when the last ones would be refused.
+
 void orth_plan_undi_graph::replace_bends_with_nodes(edge e, list<node>& N, list<edge>& E) {
+  const long long bends = number_of_bends(e);
+  check_free_ids(bends, 2 * bends, 0);
   new_elements L(*this, N, E);
   replace_bends_of_edge(e, L);
 }
 
 void orth_plan_undi_graph::replace_bends_with_nodes(face f, list<node>& N, list<edge>& E) {
-  new_elements L(*this, N, E);
   const list<edge> around = f->edges;  // the walk changes as the edges split
+  long long bends = 0;
+  for (edge e : around) bends += number_of_bends(e);
+  check_free_ids(bends, 2 * bends, 0);
+  new_elements L(*this, N, E);
   for (edge e : around) replace_bends_of_edge(e, L);
 }
 
 void orth_plan_undi_graph::replace_bends_with_nodes(list<node>& N, list<edge>& E) {
+  const long long bends = number_of_bends();
+  check_free_ids(bends, 2 * bends, 0);
   new_elements L(*this, N, E);
   const list<edge> all = all_edges();
   for (edge e : all) replace_bends_of_edge(e, L);

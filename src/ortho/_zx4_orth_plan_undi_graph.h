@@ -338,6 +338,10 @@ class orth_plan_undi_graph : public plan_undi_graph {
   // follow the elements that replace theirs. A new node on an edge has 180
   // degrees on both sides unless said otherwise. The base's own overloads
   // (plan_undi_graph::new_node, ...) stay reachable by their qualified names.
+  // A refused split, leaf, new edge, deletion, weld or bend replacement (an
+  // end off its edge, an id in use or none left, no room for an angle, a
+  // face that would not close) changes nothing: all is checked before the
+  // first change.
 
   // Splits the bendless edge e by a new node; fatal when e has a bend. O(1)
   node new_node(edge e, int id = AUTO_ID);
@@ -478,6 +482,13 @@ class orth_plan_undi_graph : public plan_undi_graph {
   face del_edge_unchecked(edge e);
   // The graph without v (and the neighbours that only v holds) is connected.
   bool stays_connected_without(node v) const;
+  // Fatal as plan_undi_graph::new_edge(v, ev, w, ew, id) is once it has
+  // begun (an end off its edge, v = w, the id, no id left for the two new
+  // faces), but before anything changes. O(1)
+  void check_new_edge_across_face(node v, edge ev, node w, edge ew, int id) const;
+  // Fatal as the elements made with AUTO_ID by an edit would be, when fewer
+  // ids than asked for are left for them; changes nothing. O(1)
+  void check_free_ids(long long nodes, long long edges, long long faces) const;
   // replace_bend_with_node; ea, eb are the halves at v and at the other end.
   node replace_bend(edge e, node v, int k, new_elements& L, edge& ea, edge& eb);
   void replace_bends_of_edge(edge e, new_elements& L);

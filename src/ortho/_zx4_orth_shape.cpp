@@ -5,6 +5,7 @@
 #include <string>
 
 #include "_zx4_orth_plan_undi_graph.h"
+#include "_zx4_orth_turns.h"
 
 namespace {
 
@@ -83,6 +84,30 @@ corner_choice corner_rule(int t, int a_v, int a_w) {
     c.left = t - c.x - c.y;
   }
   return c;
+}
+
+// Right turns minus left turns of a corner, as a walk of its face counts them.
+int right_surplus(int angle) { return -orth_turns::corner(angle); }
+
+// The walk s1 ... s2 of one face: right turns minus left turns of every
+// step's bends and of the corners at the stops of all but s2 (what
+// number_of_right_turns_along_path minus number_of_left_turns_along_path
+// gives), and how many steps it has.
+struct path_turns {
+  int turns = 0;
+  int steps = 0;
+};
+
+path_turns turns_along(const orth_plan_undi_graph& O, border_step s1, border_step s2) {
+  path_turns p;
+  for (border_step s = s1;; s = O.cyclic_succ_border_step(s)) {
+    const struct_orth_border_step_info& r = O.border_step_info(s);
+    p.turns -= orth_turns::bends(r.bends);
+    ++p.steps;
+    if (s == s2) break;
+    p.turns += right_surplus(r.angle);
+  }
+  return p;
 }
 
 }  // namespace
@@ -167,6 +192,25 @@ edge orth_plan_undi_graph::split_internal_face(node v, edge ev, node w, edge ew,
   // A 0-degree corner has no room either: the rule would leave a negative
   // angle on the other side.
   if (a_v <= 1 || a_w <= 1) error_handler(1, "orth_plan_undi_graph::split_internal_face : no angular space");
+  check_new_edge_across_face(v, ev, w, ew, id);
+
+  // b_v closes the walk n_w ... s_v (B) into a face of its own; b_w closes
+  // n_v ... s_w (A).
+  const path_turns B = turns_along(*this, n_w, s_v);
+  const path_turns A = turns_along(*this, cyclic_succ_border_step(s_v), s_w);
+  const corner_choice c = corner_rule(B.turns, a_v, a_w);
+  // Both new faces are known before the edge is made: the corner rule
+  // closes the face of b_v, the face of b_w keeps what the old face lacked.
+  // The old face's record goes on as the face of the longer part (of b_w's
+  // when they are as long), and with it the mark of the external face.
+  const int bends = c.right - c.left;
+  const int turns_v = B.turns + right_surplus(c.x) + bends + right_surplus(c.y);
+  const int turns_w = A.turns + right_surplus(a_w - c.y) - bends + right_surplus(a_v - c.x);
+  const bool outside = owner_face(s_v) == external_face_;
+  const bool outside_w = outside && B.steps <= A.steps;
+  const bool outside_v = outside && !outside_w;
+  if (turns_v != (outside_v ? -4 : 4) || turns_w != (outside_w ? -4 : 4))
+    error_handler(1, "orth_plan_undi_graph::split_internal_face : malformed face");
 
   const edge e = plan_undi_graph::new_edge(v, ev, w, ew, id);
   const border_step b_v = border_step_moving_along_edge(e, v);
@@ -175,16 +219,9 @@ edge orth_plan_undi_graph::split_internal_face(node v, edge ev, node w, edge ew,
     set_thickness_of_border_step(b, 1);
     set_pin_number_of_border_step(b, -1);
   }
-
-  // b_v closes the walk n_w ... s_v into a face of its own.
-  const int t = number_of_right_turns_along_path(n_w, s_v) - number_of_left_turns_along_path(n_w, s_v);
-  const corner_choice c = corner_rule(t, a_v, a_w);
   set_edge_shape(e, v, c.shape(), a_v - c.x, c.y);
   set_angle_of_border_step(s_v, c.x);
   set_angle_of_border_step(s_w, a_w - c.y);
-
-  if (!face_is_orthogonal(owner_face(b_v)) || !face_is_orthogonal(owner_face(b_w)))
-    error_handler(1, "orth_plan_undi_graph::split_internal_face : malformed face");
   return e;
 }
 
@@ -200,6 +237,30 @@ edge orth_plan_undi_graph::split_external_face(node v, edge ev, node w, edge ew,
   const int a_v = angle_of_border_step(s_v);
   const int a_w = angle_of_border_step(s_w);
   if (a_v <= 1 || a_w <= 1) error_handler(1, "orth_plan_undi_graph::split_external_face : no angular space");
+  check_new_edge_across_face(v, ev, w, ew, id);
+
+  // Either new face may stay outside, where it must turn by -4 instead of
+  // +4: 8 more quarter turns for the corners and bends to supply.
+  const path_turns A = turns_along(*this, n_v, s_w);
+  const path_turns B = turns_along(*this, n_w, s_v);
+  const corner_choice W = corner_rule(8 + A.turns, a_v, a_w);
+  const corner_choice V = corner_rule(8 + B.turns, a_v, a_w);
+  const bool outside_w = W.bends() < V.bends();
+  // The turns of both new faces, known before the edge is made: the side
+  // kept outside closes by the corner rule, the other with what the old
+  // face lacked.
+  int turns_v = 0, turns_w = 0;
+  if (outside_w) {
+    const int bends = W.right - W.left;  // read from w
+    turns_w = A.turns + right_surplus(W.y) + bends + right_surplus(W.x);
+    turns_v = B.turns + right_surplus(a_v - W.x) - bends + right_surplus(a_w - W.y);
+  } else {
+    const int bends = V.right - V.left;  // read from v
+    turns_v = B.turns + right_surplus(V.x) + bends + right_surplus(V.y);
+    turns_w = A.turns + right_surplus(a_w - V.y) - bends + right_surplus(a_v - V.x);
+  }
+  if (turns_v != (outside_w ? 4 : -4) || turns_w != (outside_w ? -4 : 4))
+    error_handler(1, "orth_plan_undi_graph::split_external_face : malformed face");
 
   const edge e = plan_undi_graph::new_edge(v, ev, w, ew, id);
   const border_step b_v = border_step_moving_along_edge(e, v);
@@ -208,14 +269,7 @@ edge orth_plan_undi_graph::split_external_face(node v, edge ev, node w, edge ew,
     set_thickness_of_border_step(b, 1);
     set_pin_number_of_border_step(b, -1);
   }
-
-  // Either new face may stay outside, where it must turn by -4 instead of
-  // +4: 8 more quarter turns for the corners and bends to supply.
-  const int t_W = 8 + number_of_right_turns_along_path(n_v, s_w) - number_of_left_turns_along_path(n_v, s_w);
-  const int t_V = 8 + number_of_right_turns_along_path(n_w, s_v) - number_of_left_turns_along_path(n_w, s_v);
-  const corner_choice W = corner_rule(t_W, a_v, a_w);
-  const corner_choice V = corner_rule(t_V, a_v, a_w);
-  if (W.bends() < V.bends()) {
+  if (outside_w) {
     external_face_ = owner_face(b_w);
     set_edge_shape(e, w, W.shape(), a_w - W.y, W.x);
     set_angle_of_border_step(s_v, a_v - W.x);
@@ -226,8 +280,5 @@ edge orth_plan_undi_graph::split_external_face(node v, edge ev, node w, edge ew,
     set_angle_of_border_step(s_v, V.x);
     set_angle_of_border_step(s_w, a_w - V.y);
   }
-
-  if (!face_is_orthogonal(owner_face(b_v)) || !face_is_orthogonal(owner_face(b_w)))
-    error_handler(1, "orth_plan_undi_graph::split_external_face : malformed face");
   return e;
 }

@@ -93,10 +93,67 @@ edge orth_plan_undi_graph::split_with_shaped_edge(node v, edge ev, int a_v, node
   if (c_v == 1 || c_w == 1 || a_v > c_v || a_w > c_w || a_v < 0 || a_w < 0)
     error_handler(1, "orth_plan_undi_graph::split_internal_face : no angular space");
   // Refused before the edge exists, like every check above.
-  for (char ch : shape)
+  int shape_turns = 0;  // left bends minus right bends, read from v
+  for (char ch : shape) {
     if (ch != 'L' && ch != 'R') error_handler(1, "orth_plan_undi_graph::set_edge_shape : invalid shape");
+    shape_turns += ch == 'L' ? 1 : -1;
+  }
+  check_new_edge_across_face(v, ev, w, ew, id);
 
+  // Left turns minus right turns of each new face: the external face closes
+  // with +4, every other face with -4. The face F_v of the new edge's step
+  // leaving v walks it and then n_w ... s_v, F_w the other step and then
+  // n_v ... s_w; so both are known before the edge is made, and a split
+  // that leaves either open is refused with nothing changed. Without a walk
+  // of both, the two share the old face's turns but for its corners at v and
+  // w, each now cut in two, which counts one straight angle (-2) more at
+  // either end; the new edge's bends count once each way. So a closed old
+  // face leaves the two adding up to its own surplus minus 4, and only the
+  // shorter part (F_v's when they are as long) is walked.
   const bool outside = owner_face(s_v) == external_face_;
+  const border_step n_v = cyclic_succ_border_step(s_v), n_w = cyclic_succ_border_step(s_w);
+  const int own_v = orth_turns::corner(a_v) + shape_turns + orth_turns::corner(c_w - a_w);
+  const int own_w = orth_turns::corner(a_w) - shape_turns + orth_turns::corner(c_v - a_v);
+  // One step's turns on the way to `last`, whose stop corner is the new one.
+  auto turns_of = [this](border_step s, border_step last) {
+    const struct_orth_border_step_info& r = border_step_info(s);
+    return orth_turns::bends(r.bends) + (s == last ? 0 : orth_turns::corner(r.angle));
+  };
+  int surplus_v = 0, surplus_w = 0;
+  if (walk_both) {
+    surplus_v = own_v;
+    for (border_step s = n_w;; s = cyclic_succ_border_step(s)) {
+      surplus_v += turns_of(s, s_v);
+      if (s == s_v) break;
+    }
+    surplus_w = own_w;
+    for (border_step s = n_v;; s = cyclic_succ_border_step(s)) {
+      surplus_w += turns_of(s, s_w);
+      if (s == s_w) break;
+    }
+  } else {
+    const int both = (outside ? 4 : -4) - 4;
+    int part_v = own_v, part_w = own_w;
+    bool walk_v = true;
+    for (border_step a = n_v, b = n_w;; a = cyclic_succ_border_step(a), b = cyclic_succ_border_step(b)) {
+      part_v += turns_of(b, s_v);
+      if (b == s_v) break;
+      part_w += turns_of(a, s_w);
+      if (a == s_w) {
+        walk_v = false;
+        break;
+      }
+    }
+    surplus_v = walk_v ? part_v : both - part_w;
+    surplus_w = both - surplus_v;
+  }
+  const bool outside_v = outside && surplus_v == 4;
+  const bool outside_w = outside && !outside_v;
+  if (surplus_v != (outside_v ? 4 : -4))
+    error_handler(1, "orth_plan_undi_graph::split_face_with_shaped_edge : malformed face fv");
+  if (surplus_w != (outside_w ? 4 : -4))
+    error_handler(1, "orth_plan_undi_graph::split_face_with_shaped_edge : malformed face fw");
+
   const edge e = plan_undi_graph::new_edge(v, ev, w, ew, id);
   const border_step b_v = border_step_moving_along_edge(e, v);
   const border_step b_w = border_step_moving_along_edge(e, w);
@@ -104,33 +161,10 @@ edge orth_plan_undi_graph::split_with_shaped_edge(node v, edge ev, int a_v, node
     set_thickness_of_border_step(b, 1);
     set_pin_number_of_border_step(b, -1);
   }
-  const face F_v = owner_face(b_v), F_w = owner_face(b_w);
   set_edge_shape(e, v, shape, c_v - a_v, c_w - a_w);
   set_angle_of_border_step(s_v, a_v);
   set_angle_of_border_step(s_w, a_w);
-  // Left turns minus right turns of each new face: the external face closes
-  // with +4, every other face with -4. Without a walk of both, the two share
-  // the old face's turns but for its corners at v and w, each now cut in
-  // two, which counts one straight angle (-2) more at either end; the new
-  // edge's bends count once each way. So a closed old face leaves the two
-  // adding up to its own surplus minus 4.
-  int surplus_v = 0, surplus_w = 0;
-  if (walk_both) {
-    surplus_v = orth_turns::of_face(*this, F_v);
-    surplus_w = orth_turns::of_face(*this, F_w);
-  } else {
-    const int both = (outside ? 4 : -4) - 4;
-    const bool walk_v = degree(F_v, true) <= degree(F_w, true);
-    const int walked = orth_turns::of_face(*this, walk_v ? F_v : F_w);
-    surplus_v = walk_v ? walked : both - walked;
-    surplus_w = both - surplus_v;
-  }
-  if (outside) external_face_ = surplus_v == 4 ? F_v : F_w;
-
-  if (surplus_v != (F_v == external_face_ ? 4 : -4))
-    error_handler(1, "orth_plan_undi_graph::split_face_with_shaped_edge : malformed face fv");
-  if (surplus_w != (F_w == external_face_ ? 4 : -4))
-    error_handler(1, "orth_plan_undi_graph::split_face_with_shaped_edge : malformed face fw");
+  if (outside) external_face_ = owner_face(outside_v ? b_v : b_w);
   return e;
 }
 
@@ -166,6 +200,27 @@ void orth_plan_undi_graph::split_list_of_edges_on_side(const list<edge>& side, n
 void orth_plan_undi_graph::compress_edges_on_node_sides(node v) {
   list<edge> sides[4];
   edges_on_sides_of_node(v, sides[0], sides[1], sides[2], sides[3]);
+  // Every side is ordered, and the ids of everything the folds make are
+  // counted, before the first fold: a side refused after another was folded
+  // would leave half the node compressed. The folds of one side touch no
+  // edge of another, so the orders stay as found.
+  list<edge> lefts[4], rights[4];
+  edge middles[4] = {NULL_EDGE, NULL_EDGE, NULL_EDGE, NULL_EDGE};
+  long long new_nodes = 0, new_edges = 0, new_faces = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (sides[i].size() <= 1) continue;
+    split_list_of_edges_on_side(sides[i], v, lefts[i], middles[i], rights[i]);
+    // A fork per right-first edge, each taking a left-first one along while
+    // there is one, then a fork per left-first edge left: a fork splits the
+    // middle (a node, two edges) and adds an edge per edge it takes, which
+    // splits a face (two faces).
+    const long long r = rights[i].size(), l = lefts[i].size();
+    const long long forks_here = std::max(r, l), taken = std::min(r, l);
+    new_nodes += forks_here;
+    new_edges += 3 * forks_here + taken;
+    new_faces += 2 * (forks_here + taken);
+  }
+  check_free_ids(new_nodes, new_edges, new_faces);
   list<node> forks;
 
   // The step of e leaving a.
@@ -183,11 +238,11 @@ void orth_plan_undi_graph::compress_edges_on_node_sides(node v) {
     assign_id(n, m.id);
   };
 
-  for (list<edge>& side : sides) {
-    if (side.size() <= 1) continue;
-    list<edge> left, right;
-    edge c = NULL_EDGE;
-    split_list_of_edges_on_side(side, v, left, c, right);
+  for (int i = 0; i < 4; ++i) {
+    if (sides[i].size() <= 1) continue;
+    list<edge>& left = lefts[i];
+    list<edge>& right = rights[i];
+    edge c = middles[i];
     int t_v = 1, t_w = 1;
 
     while (!right.empty() || !left.empty()) {

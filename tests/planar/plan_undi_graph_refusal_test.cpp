@@ -8,6 +8,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ struct refusal_case {
   std::function<void(plan_undi_graph&)> refused;
   std::string message;
 };
+
+// The case by its name in the test's messages.
+void PrintTo(const refusal_case& c, std::ostream* os) { *os << c.name; }
 
 void nothing_to_prepare(plan_undi_graph&) {}
 

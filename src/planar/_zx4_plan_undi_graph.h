@@ -428,7 +428,8 @@ class plan_undi_graph : public undi_graph {
   // the constraints of e.
   node new_node(edge e, int id = AUTO_ID);
   // A new node joined to v by a new edge right after e around v, both in the
-  // face of e's step arriving at v. O(1).
+  // face of e's step arriving at v. e not at v and refused ids are refused
+  // before the node is made. O(1).
   node new_node(node v, edge e, int node_id = AUTO_ID, int edge_id = AUTO_ID);
   // A new node inside f joined to the stop node of every step of f. O(|f|^2):
   // every edge cuts a triangle off the face that is left.
@@ -460,7 +461,8 @@ class plan_undi_graph : public undi_graph {
   // Makes v the source of e, swapping its left and right face records. O(1).
   void set_source(edge e, node v);
   // Assigns g and returns the face on the right moving along start_edge from
-  // start_node (both of g). O(n + m).
+  // start_node (both of g); refused (start_node not an end of start_edge, g
+  // not connected, no embedding), it leaves this graph as it was. O(n + m).
   face plan_with_fixed_ext_face_of_undi_graph(const undi_graph& g, edge start_edge, node start_node);
 
   // Wholesale changes of the rotation: the base edit, then every face anew

@@ -255,6 +255,9 @@ void plan_undi_graph::local_init(int option, bool err) {
 
 void plan_undi_graph::embed_connected(int option, bool err) {
   const bool same_face = has_same_face_constraint();
+  // Records without faces, which a walk of the rotation that fails to close
+  // leaves holding some.
+  const bool no_faces_before = number_of_faces() == 0;
   int result = 0;
   if (same_face || !build_faces()) {
     if (option == 0) {
@@ -265,7 +268,10 @@ void plan_undi_graph::embed_connected(int option, bool err) {
     // A failed planarization leaves the base graph as it was; refused here,
     // before the faces are made anew, it leaves the faces and the crossing
     // count as they were too.
-    if (err && result == INT_MAX) error_handler(1, "plan_undi_graph::local_init : embedding not found");
+    if (err && result == INT_MAX) {
+      if (no_faces_before && !same_face) local_renew();
+      error_handler(1, "plan_undi_graph::local_init : embedding not found");
+    }
     local_renew();
     build_faces();
   }

@@ -240,6 +240,26 @@ TEST(PlanUndiGraphRefusalOfTake, ARefusedSelfAssignmentKeepsTheFaces) {
   EXPECT_TRUE(P.internal_consistency_check());
 }
 
+// Faces built on fresh records from a rotation that is not planar: the walk
+// that does not close leaves some faces, which a refusal takes back with it.
+TEST(PlanUndiGraphRefusalOfTake, ARefusedFirstEmbeddingLeavesNoFaces) {
+  kgl_test::throwing_handler guard;
+  plan_undi_graph P(make_graph(5, kgl_test::complete_edges(5)), 2, false);
+  for (edge e : P.all_edges())
+    if (P.id(e) != 0) P.new_constraint_uncrossable_edge(e);
+  P.local_renew();
+  const std::string before = kgl_test::plan_graph_state(P);
+  EXPECT_EQ(P.number_of_faces(), 0);
+  EXPECT_EQ(kgl_test::fatal_message_of([&] { P.local_init(0, true); }),
+            "plan_undi_graph::local_init : embedding not found");
+  EXPECT_EQ(kgl_test::plan_graph_state(P), before);
+  // Without the uncrossable edges the same call embeds the graph.
+  P.del_all_constraints();
+  P.local_init(0, true);
+  EXPECT_EQ(P.number_of_faces(), P.number_of_edges() - P.number_of_nodes() + 2);
+  EXPECT_TRUE(P.internal_consistency_check());
+}
+
 // ---------------------------------------------------------------- the id index of the faces
 
 // The check finds a face whose id is not where the index says: one taking

@@ -2,7 +2,9 @@
 // of the faces from the rotation.
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "_zx4_plan_undi_graph.h"
 
@@ -33,6 +35,24 @@ void put_on_side(struct_plan_edge_info& I, bool from_source, face f, border_step
     I.pos_in_left_face_edges = entry;
   }
 }
+
+// Gives a graph back, when it goes, the face records the graph held when
+// it came, unless keep_new() was called: a rebuild of the faces that is
+// refused halfway leaves the old faces in place. O(1).
+class face_records_restorer {
+ public:
+  explicit face_records_restorer(plan_undi_graph& g) : g_(g), old_(g.get_internal_structures()) {}
+  face_records_restorer(const face_records_restorer&) = delete;
+  face_records_restorer& operator=(const face_records_restorer&) = delete;
+  ~face_records_restorer() {
+    if (old_) g_.set_internal_structures(std::move(old_));
+  }
+  void keep_new() { old_.reset(); }
+
+ private:
+  plan_undi_graph& g_;
+  std::shared_ptr<plan_undi_graph_structures> old_;
+};
 
 }  // namespace
 
@@ -107,8 +127,12 @@ void plan_undi_graph::copy_reusing_structures(const plan_undi_graph& p) {
 plan_undi_graph& plan_undi_graph::operator=(const undi_graph& g) {
   if (!g.is_connected()) error_handler(1, "plan_undi_graph::operator=(undi_graph) : not connected");
   if (&g == static_cast<const undi_graph*>(this)) {
+    // The faces are built anew on the graph itself; a refused embedding
+    // gives the old ones back.
+    face_records_restorer old_faces(*this);
     local_renew();
-    local_init(0, true);
+    embed_connected(0, true);
+    old_faces.keep_new();
     return *this;
   }
   // Embedded aside and taken over once the faces are built: a planarization
@@ -197,11 +221,16 @@ void plan_undi_graph::reserve(int nodes, int edges) {
 
 void plan_undi_graph::steal_from(undi_graph& g, int option, bool err) {
   if (&g == static_cast<undi_graph*>(this)) return;
-  clear();
-  undi_graph::share_structures_of(g);
+  // Tested before anything moves, so that g keeps its graph.
+  if (!g.is_connected()) error_handler(1, "plan_undi_graph::local_init : graph is not connected");
+  // Embedded aside and taken over once the faces are built: a refused
+  // planarization leaves this graph as it was (and g empty).
+  plan_undi_graph fresh(empty_graph_tag{});
+  fresh.undi_graph::share_structures_of(g);
   g.forget_structures();
-  local_renew();
-  local_init(option, err);
+  fresh.embed_connected(option, err);
+  plan_undi_graph::share_structures_of(fresh);
+  fresh.plan_undi_graph::forget_structures();
 }
 
 // ---------------------------------------------------------------- building the faces
@@ -221,7 +250,14 @@ int plan_undi_graph::planarize_for_faces(int option) { return planarize(option);
 
 void plan_undi_graph::local_init(int option, bool err) {
   if (!is_connected()) error_handler(1, "plan_undi_graph::local_init : graph is not connected");
+  embed_connected(option, err);
+}
+
+void plan_undi_graph::embed_connected(int option, bool err) {
   const bool same_face = has_same_face_constraint();
+  // Records without faces, which a walk of the rotation that fails to close
+  // leaves holding some.
+  const bool no_faces_before = number_of_faces() == 0;
   int result = 0;
   if (same_face || !build_faces()) {
     if (option == 0) {
@@ -229,11 +265,17 @@ void plan_undi_graph::local_init(int option, bool err) {
     } else if (option == 1) {
       result = planarize_for_faces(1);
     }
+    // A failed planarization leaves the base graph as it was; refused here,
+    // before the faces are made anew, it leaves the faces and the crossing
+    // count as they were too.
+    if (err && result == INT_MAX) {
+      if (no_faces_before && !same_face) local_renew();
+      error_handler(1, "plan_undi_graph::local_init : embedding not found");
+    }
     local_renew();
     build_faces();
   }
   p_->planarization_result = result;
-  if (err && result == INT_MAX) error_handler(1, "plan_undi_graph::local_init : embedding not found");
 }
 
 bool plan_undi_graph::build_faces() {
@@ -314,16 +356,27 @@ border_step plan_undi_graph::corresponding_border_step(border_step s, const plan
 
 // ---------------------------------------------------------------- face ids
 
-void plan_undi_graph::assign_id(face f, int id) {
+void plan_undi_graph::check_face_id(int id, face f) const {
   if (id < -1) error_handler(1, "plan_undi_graph::assign_id(face) : illegal id.");
-  // Every test comes before the first change, so that a refused id leaves the
-  // face as it was.
   if (id == AUTO_ID) {
     if (p_->max_face_id == INT_MAX) error_handler(1, "plan_undi_graph::assign_id(face) : no free id left.");
   } else if (id <= p_->max_face_id) {
     face holder = find_face(id);
     if (holder != NULL_FACE && holder != f) error_handler(1, "undi_graph::assign_id(face) : duplicate id.");
   }
+}
+
+void plan_undi_graph::check_new_face_id(int id) const { check_face_id(id, NULL_FACE); }
+
+void plan_undi_graph::check_id_room(int max_id, long long needed, const char* refusal) {
+  if (needed > 0 && static_cast<long long>(max_id) > static_cast<long long>(INT_MAX) - needed)
+    error_handler(1, refusal);
+}
+
+void plan_undi_graph::assign_id(face f, int id) {
+  // Every test comes before the first change, so that a refused id leaves the
+  // face as it was.
+  check_face_id(id, f);
   if (f->id != -1 && find_face(f->id) == f) p_->face_with_id.undefine(f->id);
   if (id == AUTO_ID)
     id = generate_face_id();
@@ -347,6 +400,7 @@ face plan_undi_graph::new_face(int id) {
   kit::stable_store<struct_face>& R = p_->face_records;
   const int i = static_cast<int>(R.size());
   if (i == INT_MAX) error_handler(1, "plan_undi_graph::new_face : no free face index left.");
+  check_new_face_id(id);
   face f = &R.emplace_back(p_.get().get(), i);
   f->pos_in_f_list = p_->f_list.append(f);
   assign_id(f, id);
@@ -465,7 +519,12 @@ bool plan_undi_graph::internal_consistency_check() const {
   edge_map<int> met_count(G, 0);
   for (list_item it : p_->f_list.items()) {
     face f = p_->f_list[it];
-    if (find_face(f->id) != f) fail("face_with_id: wrong for this face id");
+    // Every face is found by its id, which lies within the ids handed out:
+    // two faces never share an id, as only one of them could be found by it.
+    if (f->id < 0 || f->id > p_->max_face_id) fail("face: id out of range");
+    const face by_id = find_face(f->id);
+    if (by_id == NULL_FACE) fail("face_with_id: face not found by its id");
+    if (by_id != f) fail("face_with_id: id held by another face");
     if (f->get_owner() != this) fail("face: wrong 'owner'");
     if (f->pos_in_f_list != it) fail("face: wrong 'pos_in_f_list'");
     for (edge e : f->edges) listed_in[e] = f;

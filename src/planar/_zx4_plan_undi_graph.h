@@ -236,7 +236,9 @@ class plan_undi_graph : public undi_graph {
   void local_del() { p_.release(); }
   void local_renew() { p_.renew(); }
   // Builds the faces of the base graph as the constructor describes. O(n + m)
-  // without planarization.
+  // without planarization. Refused (not connected, or err set and the
+  // planarization failed), it leaves the graph, its faces and its crossing
+  // count as they were.
   void local_init(int option, bool err);
   // Walks every face of the rotation in place, giving the faces the next free
   // ids in the order their walks start (nodes in node order, edges in
@@ -245,7 +247,10 @@ class plan_undi_graph : public undi_graph {
   bool build_faces();
 
   // The base takes over g's structures (g is left empty), then faces are
-  // built as the constructor does.
+  // built as the constructor does. Fatal when g is not connected, and then
+  // both graphs stay as they were; the faces are built aside, so that a
+  // refused planarization (err set) leaves this graph as it was, while g,
+  // whose structures were taken, is left empty.
   void steal_from(undi_graph& g, int option = 0, bool err = true);
   // Both graphs see the same records (nothing copied) until one of them calls
   // forget_structures; the faces name this graph as their owner. O(1).
@@ -298,11 +303,16 @@ class plan_undi_graph : public undi_graph {
   // AUTO_ID takes one more than the largest face id so far; a free lower id
   // is accepted, an id below -1 or one held by another face is fatal. O(1) expected.
   void assign_id(face f, int id = AUTO_ID);
+  // Raises, through the error handler, the error that a new face given id
+  // would raise, and changes nothing, as undi_graph::check_new_node_id. O(1)
+  // expected.
+  void check_new_face_id(int id) const;
   int generate_face_id();
   void recompute_max_face_id();  // O(faces)
 
   // ---------------------------------------------------------------- face and step primitives
-  // A new face without steps, appended to the face list, with the given id.
+  // A new face without steps, appended to the face list, with the given id;
+  // a refused id makes no face.
   face new_face(int id = AUTO_ID);
   // Deletes f and the steps it still owns; its id becomes free. O(|f|).
   void del_face(face f);
@@ -418,7 +428,8 @@ class plan_undi_graph : public undi_graph {
   // the constraints of e.
   node new_node(edge e, int id = AUTO_ID);
   // A new node joined to v by a new edge right after e around v, both in the
-  // face of e's step arriving at v. O(1).
+  // face of e's step arriving at v. e not at v and refused ids are refused
+  // before the node is made. O(1).
   node new_node(node v, edge e, int node_id = AUTO_ID, int edge_id = AUTO_ID);
   // A new node inside f joined to the stop node of every step of f. O(|f|^2):
   // every edge cuts a triangle off the face that is left.
@@ -450,7 +461,8 @@ class plan_undi_graph : public undi_graph {
   // Makes v the source of e, swapping its left and right face records. O(1).
   void set_source(edge e, node v);
   // Assigns g and returns the face on the right moving along start_edge from
-  // start_node (both of g). O(n + m).
+  // start_node (both of g); refused (start_node not an end of start_edge, g
+  // not connected, no embedding), it leaves this graph as it was. O(n + m).
   face plan_with_fixed_ext_face_of_undi_graph(const undi_graph& g, edge start_edge, node start_node);
 
   // Wholesale changes of the rotation: the base edit, then every face anew
@@ -511,6 +523,14 @@ class plan_undi_graph : public undi_graph {
   // steps of scanned (Fs or Ft) find the edges listed in both. O(|scanned|).
   void prepare_merged_edge_block(edge e, border_step bt, face Fs, face Ft, face scanned);
   bool has_same_face_constraint() const;
+  // local_init for a graph known to be connected.
+  void embed_connected(int option, bool err);
+  // The errors of assign_id(f, id), raised before any change (f null: a new face).
+  void check_face_id(int id, face f) const;
+  // Raises refusal, the error that the last of `needed` new ids would
+  // raise, when max_id leaves no room for them; for edits that make several
+  // elements, before their first change.
+  static void check_id_room(int max_id, long long needed, const char* refusal);
   // Where graphs that cannot keep their rotation are planarized.
   int planarize_for_faces(int option);
 
@@ -548,7 +568,8 @@ class plan_undi_graph : public undi_graph {
   // longest-path levels of the graph and of its directed dual; with compact
   // the rows are recomputed from find_vertical_lengths. weights (null: 1 per
   // edge) price a unit of vertical length. O(n + m) without compact, plus the
-  // minimum-cost flow with it.
+  // minimum-cost flow with it. Fatal when the graph is not biconnected or
+  // has an undirected edge (not st-oriented), before anything is computed.
   void compute_visibility_representation(node_array<struct visibility_segment>& node_seg,
                                          edge_array<struct visibility_segment>& edge_seg, edge e_st,
                                          bool compact, edge_array<int>* weights);

@@ -11,6 +11,16 @@
 
 #include "_zx4_plan_undi_graph.h"
 
+namespace {
+
+// What assign_id raises when no id is left, for edits that test their room
+// for new ids before the first change.
+constexpr const char* node_ids_used_up = "undi_graph::assign_id(node) : no free id left.";
+constexpr const char* edge_ids_used_up = "undi_graph::assign_id(edge) : no free id left.";
+constexpr const char* face_ids_used_up = "plan_undi_graph::assign_id(face) : no free id left.";
+
+}  // namespace
+
 void plan_undi_graph::move_border_step(border_step s, face g, const char* caller) {
   edge x = s->owner_edge;
   struct_plan_edge_info& I = info(x);
@@ -120,8 +130,17 @@ edge plan_undi_graph::new_edge(node v, edge ev, node w, edge ew, int id) {
   if (F == NULL_FACE) error_handler(1, "plan_undi_graph::new_edge : assertion fv != NULL_FACE failed");
   if (bw->owner_face != F)
     error_handler(1, "plan_undi_graph::new_edge(node,edge,node,edge) : planarity violation.");
+  list<border_step>& walk = F->border_steps;
+  const list_item after_v = walk.cyclic_succ(bv->pos_in_border_steps);
+  const list_item after_w = walk.cyclic_succ(bw->pos_in_border_steps);
+  // The steps at the corners that the new edge cuts, whichever part they
+  // fall in, and room for the ids of the two new faces: tested before the
+  // first change, so that a refusal leaves the faces as they were.
+  for (border_step s : {bv, bw, walk[after_v], walk[after_w]}) check_step_of_its_edge(s, "new_edge");
+  check_id_room(p_->max_face_id, 2, face_ids_used_up);
 
-  // The edge first: when the base refuses it, no face has changed yet.
+  // The edge first: when the base refuses it (its ends, its places or its
+  // id), nothing has changed yet.
   edge e = undi_graph::new_edge(v, ev, w, ew, id, kit::after);
   reset_edge_info(e);
   if (source(e) != v) error_handler(1, "plan_undi_graph::new_edge : malformed edge");
@@ -145,12 +164,6 @@ edge plan_undi_graph::new_edge(node v, edge ev, node w, edge ew, int id) {
     return e;
   }
 
-  list<border_step>& walk = F->border_steps;
-  const list_item after_v = walk.cyclic_succ(bv->pos_in_border_steps);
-  const list_item after_w = walk.cyclic_succ(bw->pos_in_border_steps);
-  // The steps at the corners that the new edge cuts, whichever part they
-  // fall in.
-  for (border_step s : {bv, bw, walk[after_v], walk[after_w]}) check_step_of_its_edge(s, "new_edge");
   // Only the shorter part is walked, both parts in step until one ends (B
   // when they are as long): it moves into a new record, while F's record
   // keeps the longer part in place and becomes the other new face.
@@ -208,6 +221,9 @@ edge plan_undi_graph::new_edge(node v, node w, face f, int id) {
 // ---------------------------------------------------------------- new nodes
 
 node plan_undi_graph::new_node(edge e, int id) {
+  // The node's id and room for the two halves' ids, before the first change.
+  check_new_node_id(id);
+  check_id_room(get_max_edge_id(), 2, edge_ids_used_up);
   const node s = source(e), t = target(e);
   border_step bs = border_step_moving_along_edge(e, s);
   border_step bt = border_step_moving_along_edge(e, t);
@@ -251,6 +267,11 @@ node plan_undi_graph::new_node(edge e, int id) {
 }
 
 node plan_undi_graph::new_node(node v, edge e, int node_id, int edge_id) {
+  // What the base would refuse once the node is made (e not at v, either
+  // id) is refused before it is made.
+  pos_of_edge_in_adj_edges_of_node(e, v);
+  check_new_node_id(node_id);
+  check_new_edge_id(edge_id);
   const node a = opposite(v, e);
   border_step b = border_step_moving_along_edge(e, a);
   edge s = cyclic_succ_border_step(b)->owner_edge;
@@ -265,6 +286,12 @@ node plan_undi_graph::new_node(node v, edge e, int node_id, int edge_id) {
 node plan_undi_graph::new_node_in_face(face f) {
   border_step p = first_border_step(f);
   if (p == NULL_BORDER_STEP) error_handler(1, "plan_undi_graph::new_node_in_face : face has no border step");
+  // One node, an edge per step of f, and two face ids for every edge across
+  // the face: room for all their ids before the first change.
+  const long long k = degree(f, true);
+  check_id_room(get_max_node_id(), 1, node_ids_used_up);
+  check_id_room(get_max_edge_id(), k, edge_ids_used_up);
+  check_id_room(p_->max_face_id, 2 * (k - 1), face_ids_used_up);
   const node r = stop_node(p);
   const edge g = p->owner_edge;
   node u = new_node(r, g, AUTO_ID, AUTO_ID);
@@ -515,12 +542,12 @@ face plan_undi_graph::plan_with_fixed_ext_face_of_undi_graph(const undi_graph& g
   if (!g.node_belongs_to_edge(start_node, start_edge))
     error_handler(1, "plan_with_fixed_ext_face_of_undi_graph : start_node is not a node of start_edge");
   const int edge_id = g.id(start_edge), node_id = g.id(start_node);
+  // The assignment embeds aside and refuses before this graph changes (g
+  // not connected, no embedding), so nothing is cleared first.
   if (&g == static_cast<const undi_graph*>(this)) {
     const undi_graph copy(g);
-    clear();
     *this = copy;
   } else {
-    clear();
     *this = g;
   }
   return right_face_moving_along_edge(find_edge(edge_id), find_node(node_id));

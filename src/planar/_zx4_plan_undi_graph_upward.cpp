@@ -187,14 +187,16 @@ void orient(plan_undi_graph& g, const corner_network& C, border_step first, node
 void plan_undi_graph::make_upward_embedding(face ext, node_array<edge>& big, int k) {
   if (!holds_face(*this, ext))
     error_handler(1, "plan_undi_graph::make_upward_embedding : invalid external face");
-  make_undirected();
-
+  // The network reads no direction: the old directions go only once the
+  // flow is found, so that a graph without an upward embedding keeps them.
   corner_network C(*this);
   build_corner_network(*this, ext, k, C);
   if (!flow_graph_min_cost_flow(C.net, C.flow)) error_handler(1, kNoEmbedding);
   if (k < INT_MAX) check_corner_pairs(C);
   if (k > 0 && k < INT_MAX) make_random_changes(*this, C, k);
+  const border_step first = starting_corner(C);
 
+  make_undirected();
   for (node v : nodes()) big[v] = NULL_EDGE;
-  orient(*this, C, starting_corner(C), big);
+  orient(*this, C, first, big);
 }

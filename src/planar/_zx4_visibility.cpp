@@ -87,8 +87,17 @@ void least_cost_vertical_lengths(const plan_undi_graph& g, edge_array<int>& leng
     length[e] = e == e_st ? L : static_cast<int>(flow.flow[static_cast<std::size_t>(arc_of[e])]);
 }
 
+// The levels are longest paths along the edges' directions: an undirected
+// edge has no start to take a level from, and is refused before anything is
+// read of the graph.
+void require_directed_edges(const plan_undi_graph& g) {
+  for (edge e : g.edges())
+    if (!g.edge_is_directed(e))
+      error_handler(1, "plan_undi_graph::compute_visibility_representation : graph is not st-oriented");
+}
+
 // Steps 2 to 6 of the visibility computation, for a graph already known to be
-// biconnected.
+// biconnected with every edge directed.
 void fill_visibility(plan_undi_graph& g, node_array<visibility_segment>& node_seg,
                      edge_array<visibility_segment>& edge_seg, edge e_st, bool compact,
                      edge_array<int>* weights, bool any_least_cost = false) {
@@ -219,6 +228,7 @@ void plan_undi_graph::compute_visibility_representation(node_array<visibility_se
                                                         bool compact, edge_array<int>* weights) {
   if (!is_biconnected())
     error_handler(1, "plan_undi_graph::compute_visibility_representation : graph is not biconnected");
+  require_directed_edges(*this);
   fill_visibility(*this, node_seg, edge_seg, e_st, compact, weights);
 }
 
@@ -298,5 +308,6 @@ void compute_least_cost_visibility_representation(plan_undi_graph& g,
                                                   edge_array<int>* weights) {
   if (!g.is_biconnected())
     error_handler(1, "plan_undi_graph::compute_visibility_representation : graph is not biconnected");
+  require_directed_edges(g);
   fill_visibility(g, node_seg, edge_seg, e_st, true, weights, true);
 }

@@ -301,6 +301,40 @@ bool orth_plan_undi_graph::regularize_face(face f, new_elements& L, int algorith
   return changed;
 }
 
+// An algorithm regularize_face cuts or joins with.
+bool orth_plan_undi_graph::is_regularization_algorithm(int algorithm) {
+  switch (algorithm) {
+    case DIME_CUT_LONGEST_PATH:
+    case DIME_CUT_VISIBILITY:
+    case DIME_CUT_LONGEST_PATH_REFINED:
+    case DIME_CUT_VISIBILITY_SECOND:
+    case DIME_KITTY_LONGEST_PATH:
+    case DIME_KITTY_VISIBILITY:
+    case DIME_KITTY_LONGEST_PATH_SECOND:
+    case DIME_KITTY_VISIBILITY_REFINED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void orth_plan_undi_graph::refuse_unknown_algorithm_aside(int algorithm) const {
+  if (is_regularization_algorithm(algorithm)) return;
+  // Whether a face needs splitting shows only once the bends are nodes, so
+  // the faces are examined on a copy, in the order regularize_all_faces
+  // takes them: the first one with kitty corners is refused from here, and
+  // a graph whose faces are all regular goes on unchanged.
+  orth_plan_undi_graph trial(*this);
+  list<node> N;
+  list<edge> E;
+  trial.replace_bends_with_nodes(N, E);
+  for (face f : trial.all_faces()) {
+    border_step a, b;
+    if (!trial.find_kitty_corners(f, a, b))
+      error_handler(1, "orth_plan_undi_graph::regularize_face : invalid algorithm");
+  }
+}
+
 // ---------------------------------------------------------------- rectangular faces
 
 void orth_plan_undi_graph::make_internal_face_rectangular(face f, list<node>& new_nodes,

@@ -427,6 +427,8 @@ class orth_plan_undi_graph : public plan_undi_graph {
   bool regularize_face(face f, list<node>& new_nodes, list<edge>& new_edges, int algorithm);
   // Cuts f into rectangles: from each reflex corner followed by two 90-degree
   // corners, an edge to the side after them (Tamassia's rectangularization).
+  // A 0-degree corner counts as two 90-degree corners with the node's side
+  // between them, so a piece may hold one.
   // O(|f| * cuts) in the worst case, O(|f| + cuts) when the reflex corners
   // come apart.
   void make_internal_face_rectangular(face f, list<node>& new_nodes, list<edge>& new_edges);
@@ -493,6 +495,13 @@ class orth_plan_undi_graph : public plan_undi_graph {
   node replace_bend(edge e, node v, int k, new_elements& L, edge& ea, edge& eb);
   void replace_bends_of_edge(edge e, new_elements& L);
   bool regularize_face(face f, new_elements& L, int algorithm);
+  static bool is_regularization_algorithm(int algorithm);
+  // For an algorithm regularize_face does not know, the refusal that
+  // regularize_all_faces would give once its first face with kitty corners
+  // is reached, raised before the bends are turned into nodes (the faces are
+  // examined on a copy, which only such calls pay for). Nothing for a known
+  // algorithm. O(n + m + bends) for an unknown one.
+  void refuse_unknown_algorithm_aside(int algorithm) const;
   void make_internal_face_rectangular(face f, new_elements& L);
   void make_external_face_rectangular(new_elements& L);
 

@@ -301,6 +301,40 @@ bool orth_plan_undi_graph::regularize_face(face f, new_elements& L, int algorith
   return changed;
 }
 
+// An algorithm regularize_face cuts or joins with.
+bool orth_plan_undi_graph::is_regularization_algorithm(int algorithm) {
+  switch (algorithm) {
+    case DIME_CUT_LONGEST_PATH:
+    case DIME_CUT_VISIBILITY:
+    case DIME_CUT_LONGEST_PATH_REFINED:
+    case DIME_CUT_VISIBILITY_SECOND:
+    case DIME_KITTY_LONGEST_PATH:
+    case DIME_KITTY_VISIBILITY:
+    case DIME_KITTY_LONGEST_PATH_SECOND:
+    case DIME_KITTY_VISIBILITY_REFINED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void orth_plan_undi_graph::refuse_unknown_algorithm_aside(int algorithm) const {
+  if (is_regularization_algorithm(algorithm)) return;
+  // Whether a face needs splitting shows only once the bends are nodes, so
+  // the faces are examined on a copy, in the order regularize_all_faces
+  // takes them: the first one with kitty corners is refused from here, and
+  // a graph whose faces are all regular goes on unchanged.
+  orth_plan_undi_graph trial(*this);
+  list<node> N;
+  list<edge> E;
+  trial.replace_bends_with_nodes(N, E);
+  for (face f : trial.all_faces()) {
+    border_step a, b;
+    if (!trial.find_kitty_corners(f, a, b))
+      error_handler(1, "orth_plan_undi_graph::regularize_face : invalid algorithm");
+  }
+}
+
 // ---------------------------------------------------------------- rectangular faces
 
 void orth_plan_undi_graph::make_internal_face_rectangular(face f, list<node>& new_nodes,
@@ -319,7 +353,16 @@ void orth_plan_undi_graph::make_internal_face_rectangular(face f, new_elements& 
   corner_list C;
   for (border_step s : non_straight_border_steps(f)) C.push_back(s);
   const int K = number_of_left_turns_in_face(f);
-  auto reflex = [this](border_step s) { return start_angle_is_270(s) || start_angle_is_0_or_360(s); };
+  // Reflex corners are those of 270 and 360 degrees. A 0-degree corner (two
+  // edges leaving one side of a node) turns twice towards the face: it is two
+  // convex corners with the node's side between them, a side of no length
+  // that no cut can end on. Taken for a reflex corner it could never be cut
+  // from (it has no room) and would stay on the stack for good.
+  auto start_angle = [this](border_step s) { return angle_of_border_step(cyclic_pred_border_step(s)); };
+  auto reflex = [&start_angle](border_step s) {
+    const int a = start_angle(s);
+    return a == 3 || a == 4;
+  };
   std::vector<int> S;
   int x = C.first_from(C.head(), reflex);
   while (x >= 0 && static_cast<int>(S.size()) <= K) {
@@ -335,30 +378,60 @@ void orth_plan_undi_graph::make_internal_face_rectangular(face f, new_elements& 
         continue;
       }
       const int i2 = C.next(i1), i3 = C.next(i2);
-      border_step s1 = C.step(i1), s2 = C.step(i2), s3 = C.step(i3);
+      const border_step s1 = C.step(i1), s2 = C.step(i2), s3 = C.step(i3);
       const border_step p = cyclic_pred_border_step(s1);
-      border_step n = cyclic_succ_border_step(s3);
       const node u1 = start_node(s1);
-      node z = stop_node(s3);
       if (reflex(s2)) {
         S.push_back(i2);
         continue;
       }
-      if (reflex(s3)) {
+      // The two quarter turns after the reflex corner are both at s2's start
+      // when that corner is 0 degrees; the cut then meets the side s2.
+      const bool twice_at_s2 = start_angle(s2) == 0;
+      if (!twice_at_s2 && reflex(s3)) {
         S.push_back(i3);
         continue;
       }
       S.pop_back();
 
+      if (!twice_at_s2 && start_angle(s3) == 0) {
+        // The second quarter turn is the first half of s3's 0-degree corner:
+        // the cut meets the node's side between s2 and s3, and leaves
+        // 0 degrees on either hand there. q ends the side that s2 begins.
+        const border_step q = cyclic_pred_border_step(s3);
+        const node z = start_node(s3);
+        const int a_u = angle_of_border_step(p);
+        const edge e = plan_undi_graph::new_edge(u1, owner_edge(p), z, owner_edge(q), AUTO_ID);
+        L.append(e);
+        reset_edge_info(e);
+        const border_step bu = border_step_moving_along_edge(e, u1);
+        const border_step bz = border_step_moving_along_edge(e, z);
+        set_angle_of_border_step(p, a_u - 1);
+        set_angle_of_border_step(bz, 1);
+        set_angle_of_border_step(bu, 0);
+        set_angle_of_border_step(q, 0);
+        if (start_angle_is_270(bu)) S.push_back(C.insert_before(i1, bu));
+        C.remove(i1);
+        C.remove(i2);
+        f = owner_face(bu);
+        if (external) external_face_ = f;
+        continue;
+      }
+
+      // The cut meets the side st (s3, or s2 after a 0-degree corner).
+      const int it = twice_at_s2 ? i2 : i3;
+      border_step st = C.step(it);
+      border_step n = cyclic_succ_border_step(st);
+      node z = stop_node(st);
       int j = -1;
-      int corner = angle_of_border_step(s3);
-      if (corner == 1) {
-        // The cut needs a point inside the side after s3: a new node on s3.
-        const edge old = owner_edge(s3);
-        const node a = start_node(s3);
+      int corner = angle_of_border_step(st);
+      if (corner == 1 || corner == 0) {
+        // A convex corner at z has no room for the cut: a new node on st.
+        const edge old = owner_edge(st);
+        const node a = start_node(st);
         const bool a_is_source = a == source(old);
         const int old_id = id(old);
-        const int other_entry = C.find(opposite_border_step(s3));
+        const int other_entry = C.find(opposite_border_step(st));
         const list_item in_E = L.at.get(old);
         L.at[old] = nullptr;
         const node w = new_node(old, AUTO_ID);
@@ -372,29 +445,29 @@ void orth_plan_undi_graph::make_internal_face_rectangular(face f, new_elements& 
           L.E.erase(in_E);
         }
         if (other_entry >= 0) C.step(other_entry) = border_step_moving_along_edge(half_z, z);
-        s3 = border_step_moving_along_edge(half_a, a);
-        C.step(i3) = s3;
+        st = border_step_moving_along_edge(half_a, a);
+        C.step(it) = st;
         z = w;
         n = border_step_moving_along_edge(half_z, w);
         corner = 2;
       }
       if (corner == 2) {
-        j = C.insert_after(i3, n);
+        j = C.insert_after(it, n);
       } else if (corner == 3) {
-        j = C.next(i3);
+        j = C.next(it);
         C.remove(j);
       } else if (corner == 4) {
-        j = C.next(i3);
+        j = C.next(it);
       }
 
-      const edge e = new_edge(u1, owner_edge(p), z, owner_edge(s3), AUTO_ID);
+      const edge e = new_edge(u1, owner_edge(p), z, owner_edge(st), AUTO_ID);
       L.append(e);
       const border_step bu = border_step_moving_along_edge(e, u1);
       if (start_angle_is_270(bu)) S.push_back(C.insert_before(i1, bu));
       if (C.alive(j) && start_angle_is_270(n)) S.push_back(j);
       C.remove(i1);
       C.remove(i2);
-      C.remove(i3);
+      if (!twice_at_s2) C.remove(i3);
       f = owner_face(bu);
       if (external) external_face_ = f;
     }

@@ -138,6 +138,18 @@ bool upwa_plan_undi_graph::regularize_face(face f, list<edge>& new_edges) {
 }
 
 int upwa_plan_undi_graph::regularize_all_faces(list<edge>& new_edges) {
+  // A join leaves each of the two faces it makes as far from its capacity as
+  // their face was, so the joins make the representation upward exactly
+  // when it is upward already: one that is not is refused before any join,
+  // with the message the faces would give (the first whose switches do not
+  // add up, else the whole).
+  if (!is_upward_consistent()) {
+    for (face f : all_faces()) {
+      border_step a, b;
+      find_switch_pair(f, a, b);
+    }
+    error_handler(1, "upwa_plan_undi_graph::regularize_all_faces: no upward obtained");
+  }
   const list<face> faces = all_faces();
   int count = 0;
   for (face f : faces) {
@@ -146,8 +158,6 @@ int upwa_plan_undi_graph::regularize_all_faces(list<edge>& new_edges) {
     if (regularize_face(f, made)) ++count;
     for (edge e : made) new_edges.append(e);
   }
-  if (!is_upward_consistent())
-    error_handler(1, "upwa_plan_undi_graph::regularize_all_faces: no upward obtained");
   return count;
 }
 

@@ -343,3 +343,159 @@ TEST(OrthRegularize, KittySearchAgreesWithTheDefinition) {
   EXPECT_GT(pairs, 20);
   EXPECT_GT(external_pairs, 0);
 }
+
+// ---------------------------------------------------------------- faces with 0-degree corners
+
+namespace {
+
+// The toolkit's biconnected generator laid out by the optimal flow, its bends
+// made nodes: with these sizes many faces get a 0-degree corner (two edges
+// leaving one side of a node).
+orth_plan_undi_graph laid_out_generated(unsigned seed) {
+  seed_random(seed);
+  undi_graph g;
+  g.generate_plan_biconnected(14, 0.5, 4, false);
+  orth_plan_undi_graph O(g, 2, true);
+  list<node> N;
+  list<edge> E;
+  O.replace_bends_with_nodes(N, E);
+  return O;
+}
+
+bool has_zero_degree_corner(const orth_plan_undi_graph& O, face f) {
+  for (border_step s : O.border_steps(f))
+    if (O.angle_of_border_step(s) == 0) return true;
+  return false;
+}
+
+// A rectangle, counting a 0-degree corner as two 90-degree corners with the
+// node's side between them: no corner of 270 or 360 degrees, and the convex
+// corners turn by 4 quarter turns (so without a 0-degree corner: four of 90
+// degrees, all others 180). The external face instead: no corner below 180.
+testing::AssertionResult is_rectangle_piece(const orth_plan_undi_graph& O, face f) {
+  const bool external = f == O.external_face();
+  int quarter_turns = 0;
+  for (border_step s : O.border_steps(f)) {
+    const int a = O.angle_of_border_step(s);
+    if (external ? a <= 1 : a >= 3)
+      return testing::AssertionFailure() << (external ? "external " : "") << "face " << O.id(f) << ": corner "
+                                         << a * 90 << " at node " << O.id(O.stop_node(s));
+    if (!external) quarter_turns += 2 - a;
+  }
+  if (!external && quarter_turns != 4)
+    return testing::AssertionFailure() << "face " << O.id(f) << " turns by " << quarter_turns;
+  return testing::AssertionSuccess();
+}
+
+// The ids of O's faces.
+std::vector<int> face_ids_of(const orth_plan_undi_graph& O) {
+  std::vector<int> ids;
+  for (face f : O.all_faces()) ids.push_back(O.id(f));
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+// Every face of O that is not one of the untouched ones (their ids) is a rectangle.
+void expect_pieces_rectangular(const orth_plan_undi_graph& O, const std::vector<int>& untouched) {
+  for (face f : O.all_faces())
+    if (!std::binary_search(untouched.begin(), untouched.end(), O.id(f))) {
+      EXPECT_TRUE(is_rectangle_piece(O, f));
+    }
+}
+
+}  // namespace
+
+TEST(OrthRegularize, ZeroDegreeCornersAreCutIntoRectangles) {
+  // Faces where a 0-degree corner was taken for a reflex one: the cuts from
+  // it found no room ("no angular space", earlier cuts left behind), or the
+  // corner blocked the stack and the face was left with reflex corners.
+  enum entry { face_23, internal_cut, all_faces_23, all_rectangular };
+  struct row {
+    unsigned seed;
+    int face_id;  // -1: the external face
+    entry call;
+  };
+  const row rows[] = {
+      {1021, 4, face_23},    {1024, 3, face_23},         {1041, 1, face_23},        {743, 3, face_23},
+      {524, 4, face_23},     {1021, 4, internal_cut},    {712, -1, internal_cut},   {1021, 0, all_faces_23},
+      {22, 0, all_faces_23}, {1021, 0, all_rectangular}, {712, 0, all_rectangular}, {23, 0, all_rectangular},
+  };
+  throwing_handler thrower;
+  for (const row& r : rows) {
+    SCOPED_TRACE("seed " + std::to_string(r.seed) + ", face " + std::to_string(r.face_id) + ", call " +
+                 std::to_string(r.call));
+    orth_plan_undi_graph O = laid_out_generated(r.seed);
+    const face f = r.face_id < 0 ? O.external_face() : O.find_face(r.face_id);
+    ASSERT_NE(f, NULL_FACE);
+    if (r.call == face_23 || r.call == internal_cut) {
+      // The fixture still holds what it was chosen for.
+      ASSERT_TRUE(has_zero_degree_corner(O, f));
+      ASSERT_TRUE(has_kitty_corners(O, f) || r.call == internal_cut);
+    }
+    std::vector<int> untouched = face_ids_of(O);
+    untouched.erase(std::find(untouched.begin(), untouched.end(), O.id(f)));
+    const int m = O.number_of_edges();
+    list<node> N;
+    list<edge> E;
+    switch (r.call) {
+      case face_23:
+        EXPECT_TRUE(O.regularize_face(f, N, E, 23));
+        expect_pieces_rectangular(O, untouched);
+        break;
+      case internal_cut:
+        // Cut on the external face, the pieces cut off are rectangles and
+        // what is left outside is for the notch filling.
+        O.make_internal_face_rectangular(f, N, E);
+        for (face h : O.all_faces())
+          if (h != O.external_face() && !std::binary_search(untouched.begin(), untouched.end(), O.id(h))) {
+            EXPECT_TRUE(is_rectangle_piece(O, h));
+          }
+        break;
+      case all_faces_23:
+        O.regularize_all_faces(N, E, 23);
+        for (face h : O.all_faces()) EXPECT_FALSE(has_kitty_corners(O, h)) << "face " << O.id(h);
+        break;
+      case all_rectangular:
+        O.make_faces_rectangular(N, E);
+        for (face h : O.all_faces()) EXPECT_TRUE(is_rectangle_piece(O, h));
+        break;
+    }
+    EXPECT_GT(O.number_of_edges(), m);
+    EXPECT_EQ(O.number_of_bends(), 0);
+    EXPECT_TRUE(O.internal_consistency_check());
+    EXPECT_TRUE(O.is_orthogonal());
+    EXPECT_TRUE(orth_records_hold(O));
+  }
+}
+
+TEST(OrthRegularize, EveryFaceOfGeneratedGraphsCutIntoRectangles) {
+  // Every face of a run of generated graphs, each on its own copy, cut by
+  // algorithm 23 (when it has kitty corners) and by the internal cut (when
+  // it is internal): the pieces are rectangles, the representation stays valid.
+  int zero_and_reflex = 0;
+  throwing_handler thrower;
+  for (unsigned seed = 1000; seed <= 1045; ++seed) {
+    const orth_plan_undi_graph O0 = laid_out_generated(seed);
+    for (face f0 : O0.all_faces())
+      for (int call = 0; call < 2; ++call) {
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", face " + std::to_string(O0.id(f0)) + ", call " +
+                     std::to_string(call));
+        orth_plan_undi_graph O(O0);
+        const face f = O.find_face(O0.id(f0));
+        if (call == 0 ? !has_kitty_corners(O, f) : f == O.external_face()) continue;
+        if (call == 1 && has_zero_degree_corner(O, f) && O.number_of_left_turns_in_face(f) > 0)
+          ++zero_and_reflex;
+        std::vector<int> untouched = face_ids_of(O);
+        untouched.erase(std::find(untouched.begin(), untouched.end(), O.id(f)));
+        list<node> N;
+        list<edge> E;
+        if (call == 0)
+          EXPECT_TRUE(O.regularize_face(f, N, E, 23));
+        else
+          O.make_internal_face_rectangular(f, N, E);
+        expect_pieces_rectangular(O, untouched);
+        EXPECT_TRUE(orth_records_hold(O));
+      }
+  }
+  EXPECT_GT(zero_and_reflex, 20);
+}

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "_zx4_upward_augmentation.h"
+#include "plan_graph_state.h"
 #include "test_support.h"
 #include "upwa_checks.h"
 
@@ -345,4 +347,76 @@ TEST(UpwaStDigraph, RandomInputsBecomeStDigraphs) {
     }
   }
   EXPECT_EQ(checked, 48);
+}
+
+// ---------------------------------------------------------------- refusals
+
+namespace {
+
+// An upward representation of a generated graph whose big angles were then
+// moved at random (moves refused by make_big_angle are skipped): often no
+// longer upward.
+upwa_plan_undi_graph upward_with_moved_angles(unsigned seed) {
+  const plan_undi_graph P =
+      seed % 2 == 1 ? kgl_test::random_upward_planar(12, seed) : kgl_test::random_st_planar(12, seed, false);
+  upwa_plan_undi_graph U(P);
+  std::mt19937 rng(seed);
+  const unsigned moves = rng() % 3;
+  for (unsigned k = 0; k < moves; ++k) {
+    std::vector<std::pair<node, face>> corners;
+    for (face f : U.all_faces())
+      for (border_step s : U.border_steps(f)) corners.push_back({U.stop_node(s), f});
+    const auto [v, f] = corners[rng() % corners.size()];
+    kgl_test::throwing_handler thrower;
+    try {
+      U.make_big_angle(v, f);
+    } catch (const kgl_test::fatal_error&) {
+    }
+  }
+  return U;
+}
+
+// The embedded graph's state, the external face and each face's big angles.
+std::string upward_state_of(upwa_plan_undi_graph& U) {
+  std::string s = kgl_test::plan_graph_state(U);
+  s += "external " + std::to_string(U.id(U.get_ext_face())) + "\n";
+  for (face f : U.all_faces()) {
+    s += std::to_string(U.id(f)) + ":";
+    for (node v : U.big_angle_nodes_of_face(f)) s += " " + std::to_string(U.id(v));
+    s += "\n";
+  }
+  return s;
+}
+
+}  // namespace
+
+TEST(UpwaRegularization, RefusalsLeaveTheRepresentationAsItWas) {
+  // Representations no longer upward, where faces before the one that
+  // shows it were joined already.
+  const std::pair<unsigned, const char*> rows[] = {
+      {10, "upwa_plan_undi_graph::regularize_all_faces: no upward obtained"},
+      {67, "upwa_plan_undi_graph::regularize_all_faces: no upward obtained"},
+      {207, "upwa_plan_undi_graph::regularize_face : balance internal error"},
+      {256, "upwa_plan_undi_graph::regularize_face : balance internal error"},
+  };
+  kgl_test::throwing_handler thrower;
+  for (const auto& [seed, message] : rows) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    upwa_plan_undi_graph U = upward_with_moved_angles(seed);
+    ASSERT_FALSE(U.is_upward_consistent());
+    list<edge> L;
+    L.append(U.first_edge());
+    const std::string before = upward_state_of(U);
+    EXPECT_EQ(kgl_test::fatal_message_of([&] { U.regularize_all_faces(L); }), message);
+    EXPECT_EQ(upward_state_of(U), before);
+    EXPECT_EQ(L.size(), 1);
+    EXPECT_EQ(L.front(), U.first_edge());
+    EXPECT_TRUE(U.internal_consistency_check());
+    // Made upward again from scratch, it regularizes.
+    upwa_plan_undi_graph V(static_cast<const plan_undi_graph&>(U));
+    ASSERT_TRUE(V.is_upward_consistent());
+    list<edge> R;
+    V.regularize_all_faces(R);
+    EXPECT_TRUE(V.is_upward_consistent());
+  }
 }

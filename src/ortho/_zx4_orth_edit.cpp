@@ -457,6 +457,7 @@ void orth_plan_undi_graph::make_faces_rectangular(list<node>& N, list<edge>& E) 
 }
 
 int orth_plan_undi_graph::regularize_all_faces(list<node>& N, list<edge>& E, int algorithm) {
+  refuse_unknown_algorithm_aside(algorithm);
   new_elements L(*this, N, E);
   const list<face> faces = all_faces();
   const list<edge> all = all_edges();

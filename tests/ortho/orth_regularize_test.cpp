@@ -10,6 +10,7 @@
 #include "builders.h"
 #include "certificates.h"
 #include "orth_checks.h"
+#include "orth_graph_state.h"
 #include "test_support.h"
 
 using namespace kgl_test;
@@ -498,4 +499,71 @@ TEST(OrthRegularize, EveryFaceOfGeneratedGraphsCutIntoRectangles) {
       }
   }
   EXPECT_GT(zero_and_reflex, 20);
+}
+
+TEST(OrthRegularize, RefusedRegularizationLeavesTheGraphAsItWas) {
+  // Refusals with bends still on the edges: the bends become nodes only
+  // when the call goes ahead.
+  struct row {
+    const char* name;
+    int algorithm;
+    bool all_faces;
+    bool unbalanced;
+    const char* message;
+  };
+  const row rows[] = {
+      {"all faces, unknown algorithm", 99, true, false,
+       "orth_plan_undi_graph::regularize_face : invalid algorithm"},
+      {"all faces, algorithm 22", 22, true, false,
+       "orth_plan_undi_graph::regularize_face : invalid algorithm"},
+      {"one face, unknown algorithm", 99, false, false,
+       "orth_plan_undi_graph::regularize_face : invalid algorithm"},
+      {"one face, corners that do not add up", 25, false, true,
+       "orth_plan_undi_graph::regularize_face : balance internal error"},
+  };
+  throwing_handler thrower;
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    seed_random(1021);
+    undi_graph g;
+    g.generate_plan_biconnected(14, 0.5, 4, false);
+    orth_plan_undi_graph O(g, 2, true);
+    ASSERT_GT(O.number_of_bends(), 0);
+    face f = O.first_face();
+    if (!r.all_faces) {
+      list<node> N0;
+      list<edge> E0;
+      O.replace_bends_with_nodes(N0, E0);
+      f = O.find_face(4);
+      ASSERT_TRUE(has_kitty_corners(O, f));
+    }
+    // A 90-degree corner read as 270: two more reflex corners than the face closes with.
+    border_step changed = NULL_BORDER_STEP;
+    for (border_step s : O.border_steps(f))
+      if (O.angle_of_border_step(s) == 1) changed = s;
+    if (r.unbalanced) {
+      ASSERT_NE(changed, NULL_BORDER_STEP);
+      O.set_angle_of_border_step(changed, 3);
+    }
+    list<node> N;
+    list<edge> E;
+    N.append(O.first_node());
+    E.append(O.first_edge());
+    const std::string before = orth_graph_state(O);
+    EXPECT_EQ(fatal_message_of([&] {
+                if (r.all_faces)
+                  O.regularize_all_faces(N, E, r.algorithm);
+                else
+                  O.regularize_face(f, N, E, r.algorithm);
+              }),
+              r.message);
+    EXPECT_EQ(orth_graph_state(O), before);
+    EXPECT_EQ(ids(O, N), std::vector<int>{O.id(O.first_node())});
+    EXPECT_EQ(ids(O, E), std::vector<int>{O.id(O.first_edge())});
+    EXPECT_TRUE(O.internal_consistency_check());
+    // A valid regularization afterwards.
+    if (r.unbalanced) O.set_angle_of_border_step(changed, 1);
+    EXPECT_GT(O.regularize_all_faces(N, E, 30), 0);
+    expect_regular(O);
+  }
 }

@@ -521,14 +521,19 @@ void undi_graph::make_st_orientation(node s, node t) {
       e = f;
       break;
     }
-  // The helper edge must go also when the numbering fails.
+  // The helper edge must go also when the numbering fails, and then leave
+  // no trace: the id it took is handed out again. Only a numbering that
+  // succeeds keeps it counted.
   struct added_edge {
     undi_graph* g;
     edge e;
+    int max_edge_id;
     ~added_edge() {
-      if (e != NULL_EDGE) g->del_edge(e);
+      if (e == NULL_EDGE) return;
+      g->del_edge(e);
+      g->s_->max_edge_id = max_edge_id;
     }
-  } added{this, NULL_EDGE};
+  } added{this, NULL_EDGE, s_->max_edge_id};
   if (e == NULL_EDGE) {
     e = new_edge(s, t, AUTO_ID);
     added.e = e;

@@ -246,10 +246,23 @@ list<edge> replace_edge_of_undi_graph(undi_graph& G, edge e, list<int> node_ids,
     return k;
   };
 
+  const list_item first = node_ids.first(), second = node_ids.succ(first), last = node_ids.last();
+  // Every id is checked, in the order of making, before the first element
+  // is made. A single edge is the first change itself, and its own checks
+  // come first (an edge from a node to itself is refused before its id).
+  if (second != last) {
+    undi_graph::new_id_check ids(G);
+    list_item k = edge_ids.first();
+    for (list_item it = second; it != nullptr; it = node_ids.succ(it)) {
+      if (it != last) ids.node_id(node_ids[it]);
+      ids.edge_id(k == nullptr ? AUTO_ID : edge_ids[k]);
+      if (k != nullptr) k = edge_ids.succ(k);
+    }
+  }
+
   list<edge> result;
   node c = u;
   edge q = e;
-  const list_item first = node_ids.first(), second = node_ids.succ(first), last = node_ids.last();
   for (list_item it = second; it != nullptr; it = node_ids.succ(it)) {
     node x = nullptr;
     edge f;
@@ -292,6 +305,19 @@ list<edge> undi_graph::replace_edge_with_path_of_graph(edge e, list<edge> p, und
     if (G2.edge_is_directed(f)) make_directed(g, find_node(G2.id(G2.start(f))));
     for (int m : G2.markers(f)) mark(g, m);
   };
+
+  // Every id of the path is checked, in the order of making, before the
+  // first element is made; a single edge checks its own.
+  if (p.size() > 1) {
+    new_id_check ids(*this);
+    node c2 = G2.find_node(id(u));
+    for (list_item it : p.items()) {
+      const edge f = p[it];
+      c2 = G2.opposite(c2, f);
+      if (it != p.last()) ids.node_id(G2.id(c2));
+      ids.edge_id(G2.id(f));
+    }
+  }
 
   list<edge> result;
   if (p.size() == 1) {

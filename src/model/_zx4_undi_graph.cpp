@@ -826,7 +826,8 @@ node undi_graph::new_node(int id) {
 node undi_graph::new_node(list<node> L, int id) {
   new_id_check ids(*this);
   ids.node_id(id);
-  for (int i = L.size(); i > 0; --i) ids.edge_id(AUTO_ID);
+  if (s_->max_edge_id > 0x7fffffff - L.size())
+    for (int i = L.size(); i > 0; --i) ids.edge_id(AUTO_ID);
   node v = new_node(id);
   if (L.empty()) return v;
   edge prev = new_edge(v, L.pop(), AUTO_ID);

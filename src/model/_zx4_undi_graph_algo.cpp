@@ -562,6 +562,11 @@ list<edge> undi_graph::make_connected() {
   list<edge> result;
   node_array<int> comp(nodes_and_edges(), 0);
   const int count = connected_components(comp);
+  // One edge per component after the first: their ids are checked first.
+  if (count > 1 && get_max_edge_id() > INT_MAX - (count - 1)) {
+    new_id_check ids(*this);
+    for (int i = 1; i < count; ++i) ids.edge_id(AUTO_ID);
+  }
   std::vector<bool> met(static_cast<std::size_t>(count) + 1, false);
   node previous = NULL_NODE;
   for (node u : all_nodes()) {

@@ -7,6 +7,7 @@
 // merge), then the deletions of the elements that go.
 
 #include <algorithm>
+#include <climits>
 
 #include "_zx4_undi_graph.h"
 
@@ -38,6 +39,18 @@ edge move_edge_end(undi_graph& g, edge f, node v, node x) {
   return h;
 }
 
+// Raises what the count-th of count new elements of a kind would raise when
+// they all take AUTO_ID, before the first one is made; without a look at
+// the ids while plenty are left. O(1), or O(count) near the end of the ids.
+void check_auto_node_ids(undi_graph& g, undi_graph::new_id_check& ids, int count) {
+  if (g.get_max_node_id() <= INT_MAX - count) return;
+  for (int i = 0; i < count; ++i) ids.node_id(AUTO_ID);
+}
+void check_auto_edge_ids(undi_graph& g, undi_graph::new_id_check& ids, int count) {
+  if (g.get_max_edge_id() <= INT_MAX - count) return;
+  for (int i = 0; i < count; ++i) ids.edge_id(AUTO_ID);
+}
+
 // The edge whose start the welded edge of v takes, read off e1 and then e2.
 node weld_start(const undi_graph& g, node v, edge e1, node v1, edge e2, node v2) {
   if (g.edge_is_directed(e1)) return g.stop(e1) == v ? v1 : v2;
@@ -51,6 +64,13 @@ edge undi_graph::split_node(node v, edge e1, edge e2) {
   // Both look-ups fail fatally for an edge not at v, before anything changes.
   pos_of_edge_in_adj_edges_of_node(e1, v);
   const edge stop = cyclic_adj_succ(e2, v);
+  // Two nodes, then an edge per edge moved (each takes a fresh id before it
+  // gets its old one back) and the joining edge: all ids are checked first.
+  {
+    new_id_check ids(*this);
+    check_auto_node_ids(*this, ids, 2);
+    check_auto_edge_ids(*this, ids, degree(v) + 1);
+  }
 
   node x1 = new_node(AUTO_ID);
   node x2 = new_node(AUTO_ID);
@@ -88,6 +108,20 @@ node undi_graph::contract_edge(edge e) {
   // Merging a node with itself has no meaning: its constraints would be told
   // twice and the node deleted twice.
   if (s == t) error_handler(1, "undi_graph::contract_edge : edge is a loop");
+  // One node, then an edge per edge moved (each takes a fresh id before it
+  // gets its old one back): all ids are checked first. The edges joining s
+  // and t go, the others move.
+  {
+    new_id_check ids(*this);
+    check_auto_node_ids(*this, ids, 1);
+    const int at_most = degree(s) + degree(t);
+    if (get_max_edge_id() > INT_MAX - at_most) {
+      int moved = 0;
+      for (edge f : node_rec(s).adj_edges) moved += opposite(s, f) != t;
+      for (edge f : node_rec(t).adj_edges) moved += opposite(t, f) != s;
+      check_auto_edge_ids(*this, ids, moved);
+    }
+  }
 
   node x = new_node(AUTO_ID);
   mark(x, node_has_marker(t, kSplitMarker) ? markers(s) : markers(t));

@@ -308,6 +308,38 @@ std::vector<refusal_case> refusal_cases() {
        },
        kDupEdge, nullptr},
 
+      // Compound edits that make several elements with fresh ids (a moved
+      // edge takes one before it gets its old id back) check them all first.
+      {"split_node_edge_ids_run_out", S::cycle4, [](undi_graph& g) { g.rise_max_edge_id(INT_MAX - 2); },
+       [](undi_graph& g) { g.split_node(nd(g, 0), ed(g, 0), ed(g, 0)); }, kNoEdgeId,
+       [](undi_graph&) {  // one id more is enough
+         std::unique_ptr<undi_graph> h = refusal_graph(S::cycle4);
+         h->rise_max_edge_id(INT_MAX - 3);
+         EXPECT_EQ(h->id(h->split_node(nd(*h, 0), ed(*h, 0), ed(*h, 0))), INT_MAX);
+       }},
+      {"split_node_node_ids_run_out", S::k4, [](undi_graph& g) { g.rise_max_node_id(INT_MAX - 1); },
+       [](undi_graph& g) { g.split_node(nd(g, 3), ed(g, 2), ed(g, 4)); }, kNoNodeId, nullptr},
+      {"contract_edge_ids_run_out", S::k4, [](undi_graph& g) { g.rise_max_edge_id(INT_MAX - 3); },
+       [](undi_graph& g) { g.contract_edge(ed(g, 0)); }, kNoEdgeId,
+       [](undi_graph&) {  // one id more is enough
+         std::unique_ptr<undi_graph> h = refusal_graph(S::k4);
+         h->rise_max_edge_id(INT_MAX - 4);
+         h->contract_edge(ed(*h, 0));
+         EXPECT_EQ(h->number_of_edges(), 5);
+         EXPECT_EQ(h->get_max_edge_id(), INT_MAX);
+       }},
+      {"make_connected_ids_run_out", S::triangle,
+       [](undi_graph& g) {
+         g.new_node(10);
+         g.new_node(11);
+         g.rise_max_edge_id(INT_MAX - 1);
+       },
+       [](undi_graph& g) { g.make_connected(); }, kNoEdgeId,
+       [](undi_graph& g) {
+         g.del_node(nd(g, 11));
+         EXPECT_EQ(g.make_connected().size(), 1);
+       }},
+
       // The helper edge of an st-orientation leaves no trace when the
       // numbering refuses the graph.
       {"st_orientation_not_biconnected", S::triangle_with_two_leaves, none,

@@ -583,6 +583,18 @@ list<edge> undi_graph::make_connected() {
 }
 
 list<edge> undi_graph::expand_mixed_nodes() {
+  // Splitting a node makes two nodes and, with fresh ids, an edge per edge at
+  // it and the joining edge; other nodes keep their degrees. Near the end of
+  // the ids every split is checked before the first change.
+  if (get_max_node_id() > INT_MAX - 2 * number_of_nodes() ||
+      get_max_edge_id() > INT_MAX - 2 * number_of_edges() - number_of_nodes()) {
+    new_id_check ids(*this);
+    for (node v : nodes()) {
+      if (in_degree(v) < 2 || out_degree(v) < 2) continue;
+      for (int i = 0; i < 2; ++i) ids.node_id(AUTO_ID);
+      for (int i = degree(v); i >= 0; --i) ids.edge_id(AUTO_ID);
+    }
+  }
   make_embedding_cand_all();
   list<edge> result;
   for (node v : all_nodes()) {

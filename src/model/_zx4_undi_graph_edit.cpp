@@ -194,6 +194,33 @@ list<node> undi_graph::split_multiple_edges() {
   // seen_from[w] == v: an edge from v to w has been met in v's round. One map
   // for all rounds keeps the work linear.
   node_map<node> seen_from(platform_graph(), nullptr);
+  // Each subdivision makes a node and two edges with fresh ids; near the end
+  // of the ids they are counted and checked before the first one. A pair of
+  // nodes is subdivided when the first of them comes, all its edges but
+  // one; so are a node's loops but one.
+  if (get_max_node_id() > INT_MAX - number_of_edges() ||
+      get_max_edge_id() > INT_MAX - 2 * number_of_edges()) {
+    int subdivisions = 0;
+    node_map<bool> done(platform_graph(), false);
+    for (node v : nodes()) {
+      for (edge e : node_rec(v).adj_edges) {
+        const node w = opposite(v, e);
+        if (done[w] && w != v) continue;
+        if (seen_from[w] == v)
+          ++subdivisions;
+        else
+          seen_from[w] = v;
+      }
+      done[v] = true;
+    }
+    for (node v : nodes()) seen_from[v] = nullptr;
+    new_id_check ids(*this);
+    for (int i = 0; i < subdivisions; ++i) {
+      ids.node_id(AUTO_ID);
+      ids.edge_id(AUTO_ID);
+      ids.edge_id(AUTO_ID);
+    }
+  }
   list<node> originals = all_nodes();
   for (node v : originals) {
     list<edge> around = adj_edges(v);

@@ -74,6 +74,24 @@ list<edge> refusal_path(undi_graph& G2, const std::vector<int>& node_ids, const 
   return p;
 }
 
+// Edges 0-1 and 1-2 of a triangle doubled (ids 10 and 11), the max edge id
+// raised to max_edge_id.
+void refusal_double_two_edges(undi_graph& g, int max_edge_id) {
+  g.new_edge(g.find_node(0), g.find_node(1), 10);
+  g.new_edge(g.find_node(1), g.find_node(2), 11);
+  g.rise_max_edge_id(max_edge_id);
+}
+
+// Node 0 of the triangle with two leaves entered by edges 0 and 3 and left
+// by edges 2 and 4, which alternate around it (its rotation is 0 2 3 4);
+// the max edge id raised to max_edge_id.
+void refusal_mix_node_0(undi_graph& g, int max_edge_id) {
+  node v = g.find_node(0);
+  for (int k : {0, 3}) g.make_directed(g.find_edge(k), g.opposite(v, g.find_edge(k)));
+  for (int k : {2, 4}) g.make_directed(g.find_edge(k), v);
+  g.rise_max_edge_id(max_edge_id);
+}
+
 // ------------------------------------------------------------ the table
 
 struct refusal_case {
@@ -338,6 +356,22 @@ std::vector<refusal_case> refusal_cases() {
        [](undi_graph& g) {
          g.del_node(nd(g, 11));
          EXPECT_EQ(g.make_connected().size(), 1);
+       }},
+      {"split_multiple_edges_ids_run_out", S::triangle,
+       [](undi_graph& g) { refusal_double_two_edges(g, INT_MAX - 3); },
+       [](undi_graph& g) { g.split_multiple_edges(); }, kNoEdgeId,
+       [](undi_graph&) {  // one id more is enough
+         std::unique_ptr<undi_graph> h = refusal_graph(S::triangle);
+         refusal_double_two_edges(*h, INT_MAX - 4);
+         EXPECT_EQ(h->split_multiple_edges().size(), 2);
+       }},
+      {"expand_mixed_nodes_ids_run_out", S::triangle_with_two_leaves,
+       [](undi_graph& g) { refusal_mix_node_0(g, INT_MAX - 4); },
+       [](undi_graph& g) { g.expand_mixed_nodes(); }, kNoEdgeId,
+       [](undi_graph&) {  // one id more is enough
+         std::unique_ptr<undi_graph> h = refusal_graph(S::triangle_with_two_leaves);
+         refusal_mix_node_0(*h, INT_MAX - 5);
+         EXPECT_EQ(h->expand_mixed_nodes().size(), 1);
        }},
 
       // The helper edge of an st-orientation leaves no trace when the

@@ -485,6 +485,10 @@ void undi_graph::rise_max_constraint_id(int n) {
   s_->max_constraint_id = n;
 }
 
+void undi_graph::lower_max_edge_id(int n) {
+  if (n < s_->max_edge_id) s_->max_edge_id = n;
+}
+
 node undi_graph::corresponding_node(node v, const undi_graph& g) const {
   return v == nullptr ? nullptr : find_node(g.id(v));
 }

@@ -295,6 +295,10 @@ class undi_graph {
   void rise_max_node_id(int n);
   void rise_max_edge_id(int n);
   void rise_max_constraint_id(int n);
+  // The max id back to n, for an edit that refuses after it made and deleted
+  // elements of its own: their ids are handed out again. No element may
+  // hold an id above n; n above the max changes nothing. O(1).
+  void lower_max_edge_id(int n);
 
   // Matching elements of another graph by equal ids.
   node corresponding_node(node v, const undi_graph& g) const;

@@ -531,7 +531,7 @@ void undi_graph::make_st_orientation(node s, node t) {
     ~added_edge() {
       if (e == NULL_EDGE) return;
       g->del_edge(e);
-      g->s_->max_edge_id = max_edge_id;
+      g->lower_max_edge_id(max_edge_id);
     }
   } added{this, NULL_EDGE, s_->max_edge_id};
   if (e == NULL_EDGE) {

@@ -739,9 +739,12 @@ constraint undi_graph::new_constraint_same_face_node(node v, int label, int id) 
 }
 
 list<constraint> undi_graph::new_constraint_same_face_nodes(list<node> L, int label) {
-  new_id_check ids(*this);
-  if (get_max_constraint_id() > 0x7fffffff - L.size())
+  // Every fresh id is checked before the first constraint is made; they are
+  // counted only near their end.
+  if (get_max_constraint_id() > 0x7fffffff - L.size()) {
+    new_id_check ids(*this);
     for (int i = L.size(); i > 0; --i) ids.constraint_id(AUTO_ID);
+  }
   list<constraint> made;
   for (node v : L) made.append(new_constraint_same_face_node(v, label, AUTO_ID));
   return made;

@@ -828,10 +828,13 @@ node undi_graph::new_node(int id) {
 }
 
 node undi_graph::new_node(list<node> L, int id) {
-  new_id_check ids(*this);
-  ids.node_id(id);
-  if (s_->max_edge_id > 0x7fffffff - L.size())
+  // The node's id, then the edges' fresh ids (counted only near their end),
+  // before anything is made.
+  check_new_node_id(id);
+  if (s_->max_edge_id > 0x7fffffff - L.size()) {
+    new_id_check ids(*this);
     for (int i = L.size(); i > 0; --i) ids.edge_id(AUTO_ID);
+  }
   node v = new_node(id);
   if (L.empty()) return v;
   edge prev = new_edge(v, L.pop(), AUTO_ID);

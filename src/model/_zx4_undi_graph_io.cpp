@@ -38,9 +38,10 @@ void check_id_map(const Range& elements, int max_id, int map_size, IdOf id_of, F
     ++count;
     const int k = id_of(x);
     if (k < 0 || k > max_id) fail(x, k, std::string(what) + " id out of range");
-    const auto holder = find(k);
-    if (holder == x) continue;
-    if (holder != nullptr && id_of(holder) == k) fail(x, k, std::string("two ") + what + "s share an id");
+    if (find(k) == x) continue;
+    // The map may hold anything here: only the elements themselves are read.
+    for (auto y : elements)
+      if (y != x && id_of(y) == k) fail(x, k, std::string("two ") + what + "s share an id");
     fail(x, k, std::string(what) + " not found by its id");
   }
   if (map_size != count) {

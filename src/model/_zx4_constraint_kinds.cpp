@@ -679,8 +679,8 @@ std::ostream& struct_constraint_min_tieing::print(std::ostream& os) {
 // ============================================================ creation on the graph
 
 // Every creation constructs the kind (which joins the graph's list and its
-// elements' lists) and then gives it its id; a refused id is reported with
-// the constraint already in place, owned by the graph.
+// elements' lists) and then gives it its id. The id is checked before the
+// constraint is made, so that a refused id leaves the graph as it was.
 
 namespace {
 
@@ -689,57 +689,69 @@ void refuse_unless_end(const undi_graph& g, node v, edge e, const char* message)
   if (v == nullptr || !g.node_belongs_to_edge(v, e)) error_handler(1, message);
 }
 
-constraint with_id(undi_graph& g, constraint c, int id) {
+// make constructs the kind, once id has passed the check.
+template <class Make>
+constraint with_id(undi_graph& g, int id, Make make) {
+  g.check_new_constraint_id(id);
+  constraint c = make();
   g.assign_id(c, id);
   return c;
 }
 
 // A node has at most one width and one height constraint: a second creation
-// updates the first one's value and renumbers it with the requested id.
-// make builds the node's first one of the type when it has none.
+// updates the first one's value and renumbers it with the requested id,
+// which it may keep. make builds the node's first one of the type when it
+// has none.
 template <class Make>
 constraint size_of_node(undi_graph& g, node v, int type, double value, int id, Make make) {
-  list<constraint> around = g.constraints_on_node(v);
-  for (constraint c : around) {
+  for (constraint c : g.constraints_on_node(v)) {
     if (c->get_type() == type) {
+      if (id == AUTO_ID || id != c->get_id()) g.check_new_constraint_id(id);
       static_cast<struct_constraint_node_size*>(c)->set_value(value);
-      return with_id(g, c, id);
+      g.assign_id(c, id);
+      return c;
     }
   }
-  return with_id(g, make(), id);
+  return with_id(g, id, make);
 }
 
 }  // namespace
 
 constraint undi_graph::new_constraint_uncrossable_edge(edge e, int id) {
-  return with_id(*this, new struct_constraint_uncrossable_edge(e, this), id);
+  return with_id(*this, id, [&] { return new struct_constraint_uncrossable_edge(e, this); });
 }
 
 constraint undi_graph::new_constraint_number_of_bends_on_edge(edge e, int b, int id) {
   if (b == MINIMAL)
     error_handler(
         1, "undi_graph::new_constraint_number_of_bends_on_edge(e,b,id) : MINIMAL is not a valid value");
-  return with_id(*this, new struct_constraint_number_of_bends_on_edge(e, b, this), id);
+  return with_id(*this, id, [&] { return new struct_constraint_number_of_bends_on_edge(e, b, this); });
 }
 
 constraint undi_graph::new_constraint_bend_direction_on_edge(edge e, node v, int id) {
   refuse_unless_end(*this, v, e,
                     "undi_graph::new_constraint_bend_direction_on_edge(e,v,id) : invalid pair edge, node");
-  return with_id(*this, new struct_constraint_bend_direction_on_edge(e, v, this), id);
+  return with_id(*this, id, [&] { return new struct_constraint_bend_direction_on_edge(e, v, this); });
 }
 
 constraint undi_graph::new_constraint_same_face_node(node v, int label, int id) {
-  return with_id(*this, new struct_constraint_same_face_nodes(v, label, this), id);
+  return with_id(*this, id, [&] { return new struct_constraint_same_face_nodes(v, label, this); });
 }
 
 list<constraint> undi_graph::new_constraint_same_face_nodes(list<node> L, int label) {
+  // Every fresh id is checked before the first constraint is made; they are
+  // counted only near their end.
+  if (get_max_constraint_id() > 0x7fffffff - L.size()) {
+    new_id_check ids(*this);
+    for (int i = L.size(); i > 0; --i) ids.constraint_id(AUTO_ID);
+  }
   list<constraint> made;
   for (node v : L) made.append(new_constraint_same_face_node(v, label, AUTO_ID));
   return made;
 }
 
 constraint undi_graph::new_constraint_same_face_ordered_nodes(list<node> L, int id) {
-  return with_id(*this, new struct_constraint_same_face_ordered_nodes(L, this), id);
+  return with_id(*this, id, [&] { return new struct_constraint_same_face_ordered_nodes(L, this); });
 }
 
 constraint undi_graph::new_constraint_node_width(node v, double width, int id) {
@@ -755,16 +767,18 @@ constraint undi_graph::new_constraint_node_height(node v, double height, int id)
 constraint undi_graph::new_constraint_angle_sweep(node v, edge e, int alpha, int id) {
   refuse_unless_end(*this, v, e,
                     "undi_graph::new_constraint_angle_sweep(v,e,alpha,id) : invalid pair node,edge");
-  return with_id(*this, new struct_constraint_angle_sweep(v, e, alpha, this), id);
+  return with_id(*this, id, [&] { return new struct_constraint_angle_sweep(v, e, alpha, this); });
 }
 
 constraint undi_graph::new_constraint_edge_attachment_wrt_previous_corner(node v, edge e, int value, int id) {
   refuse_unless_end(*this, v, e,
                     "undi_graph::new_constraint_edge_attachment_wrt_previous_corner(v,e,value,id) : invalid "
                     "pair node,edge");
-  return with_id(*this, new struct_constraint_edge_attachment_wrt_previous_corner(v, e, value, this), id);
+  return with_id(*this, id, [&] {
+    return new struct_constraint_edge_attachment_wrt_previous_corner(v, e, value, this);
+  });
 }
 
 constraint undi_graph::new_constraint_min_tieing(int value, int id) {
-  return with_id(*this, new struct_constraint_min_tieing(value, this), id);
+  return with_id(*this, id, [&] { return new struct_constraint_min_tieing(value, this); });
 }

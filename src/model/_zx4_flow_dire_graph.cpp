@@ -186,15 +186,17 @@ namespace {
 
 // The artificial edges exist only during one min_cost_flow call, and list
 // rebuilding is off only during it, also when a fatal error is turned into an
-// exception by the installed handler.
+// exception by the installed handler; then their ids are handed out again.
 struct artificial_edges {
   flow_dire_graph& g;
   std::vector<edge> edges;
+  int max_edge_id;
   bool done = false;
   ~artificial_edges() {
     if (done) return;
     for (edge e : edges)
       if (e != NULL_EDGE) g.del_edge(e);
+    g.lower_max_edge_id(max_edge_id);
     g.enable_in_out_lists_refresh();
   }
 };
@@ -208,15 +210,15 @@ void check_costs_and_balances(const flow_dire_graph& g) {
     error_handler(1, "flow_dire_graph::min_cost_flow(edge,int) : balance is not consistent");
 }
 
-// Sets every flow to 0 and answers the cost M of the artificial edges: it
-// exceeds the cost of every path over the network's own edges, so that they
-// carry flow only where the network cannot.
-int artificial_cost_clearing_flows(flow_dire_graph& g) {
+// The cost M of the artificial edges: it exceeds the cost of every path over
+// the network's own edges, so that they carry flow only where the network
+// cannot. The flows stay until the result overwrites every one of them, so
+// that a run that stops leaves them as they were.
+int artificial_cost(const flow_dire_graph& g) {
   long long largest = 1;
   int m0 = 0;
   for (edge e : g.edges()) {
     if (g.get_cost(e) != INT_MAX) largest = std::max<long long>(largest, g.get_cost(e));
-    g.set_flow(e, 0);
     ++m0;
   }
   return static_cast<int>(std::min<long long>(largest * m0 + 1, INT_MAX - 1));
@@ -305,9 +307,9 @@ void flow_graph_report_stop(const mcf::path_by_path_solution& r, const std::vect
 
 bool flow_dire_graph::min_cost_flow() {
   disable_in_out_lists_refresh();
-  artificial_edges artificial{*this, {}};
+  artificial_edges artificial{*this, {}, get_max_edge_id()};
   check_costs_and_balances(*this);
-  add_artificial_edges(*this, artificial_cost_clearing_flows(*this), artificial.edges);
+  add_artificial_edges(*this, artificial_cost(*this), artificial.edges);
 
   const engine_network N = network_arrays(*this);
   const std::vector<int>& node_id = N.node_id;

@@ -358,6 +358,25 @@ void check_id_in(const Index& with_id, int max_id, int id, H h, const char* what
   }
 }
 
+// The claim of id by one more new element after those told in t: the
+// checks of check_id_in, where the told ids count as held too.
+template <class Index>
+void claim_id_in(const Index& with_id, undi_graph::new_id_check::told_ids& t, int id, const char* what) {
+  if (id < -1) error_handler(1, std::string("undi_graph::assign_id(") + what + ") : illegal id.");
+  if (id == AUTO_ID) {
+    if (t.max == 0x7fffffff)
+      error_handler(1, std::string("undi_graph::assign_id(") + what + ") : no free id left.");
+    t.take(++t.max);
+  } else if (id > t.max) {
+    t.max = id;
+    t.take(id);
+  } else {
+    if (with_id.get(id) != nullptr || t.holds(id))
+      error_handler(1, std::string("undi_graph::assign_id(") + what + ") : duplicate id.");
+    t.take(id);
+  }
+}
+
 template <class Index, class H>
 void assign_id_in(Index& with_id, int& max_id, int current, int& id, H h, const char* what) {
   check_id_in(with_id, max_id, id, h, what);
@@ -398,6 +417,36 @@ void undi_graph::check_new_constraint_id(int id) const {
   check_id_in(s_->constraint_with_id, s_->max_constraint_id, id, constraint(nullptr), "constraint");
 }
 
+// A few ids are searched in a short list, as most edits tell; more go to a
+// hashed set.
+bool undi_graph::new_id_check::told_ids::holds(int id) const {
+  if (!many.empty()) return many.count(id) != 0;
+  return std::find(few.begin(), few.end(), id) != few.end();
+}
+
+void undi_graph::new_id_check::told_ids::take(int id) {
+  if (!many.empty()) {
+    many.insert(id);
+  } else if (few.size() < 16) {
+    few.push_back(id);
+  } else {
+    many.insert(few.begin(), few.end());
+    many.insert(id);
+  }
+}
+
+undi_graph::new_id_check::new_id_check(const undi_graph& g)
+    : g_(g),
+      nodes_{g.s_->max_node_id, {}, {}},
+      edges_{g.s_->max_edge_id, {}, {}},
+      constraints_{g.s_->max_constraint_id, {}, {}} {}
+
+void undi_graph::new_id_check::node_id(int id) { claim_id_in(g_.s_->node_with_id, nodes_, id, "node"); }
+void undi_graph::new_id_check::edge_id(int id) { claim_id_in(g_.s_->edge_with_id, edges_, id, "edge"); }
+void undi_graph::new_id_check::constraint_id(int id) {
+  claim_id_in(g_.s_->constraint_with_id, constraints_, id, "constraint");
+}
+
 int undi_graph::generate_node_id() { return ++s_->max_node_id; }
 int undi_graph::generate_edge_id() { return ++s_->max_edge_id; }
 int undi_graph::generate_constraint_id() { return ++s_->max_constraint_id; }
@@ -434,6 +483,10 @@ void undi_graph::rise_max_constraint_id(int n) {
   if (n < s_->max_constraint_id)
     error_handler(1, "undi_graph::rise_max_constraint_id() with new_max_constraint_id too low");
   s_->max_constraint_id = n;
+}
+
+void undi_graph::lower_max_edge_id(int n) {
+  if (n < s_->max_edge_id) s_->max_edge_id = n;
 }
 
 node undi_graph::corresponding_node(node v, const undi_graph& g) const {
@@ -775,6 +828,13 @@ node undi_graph::new_node(int id) {
 }
 
 node undi_graph::new_node(list<node> L, int id) {
+  // The node's id, then the edges' fresh ids (counted only near their end),
+  // before anything is made.
+  check_new_node_id(id);
+  if (s_->max_edge_id > 0x7fffffff - L.size()) {
+    new_id_check ids(*this);
+    for (int i = L.size(); i > 0; --i) ids.edge_id(AUTO_ID);
+  }
   node v = new_node(id);
   if (L.empty()) return v;
   edge prev = new_edge(v, L.pop(), AUTO_ID);

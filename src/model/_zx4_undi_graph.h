@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <ostream>
+#include <unordered_set>
 #include <vector>
 
 #include "_zx4_basic.h"
@@ -130,6 +131,8 @@ class id_index {
         return;
       }
   }
+  // The number of ids that find an element. O(1).
+  int size() const { return big_ ? static_cast<int>(map_.size()) : n_; }
   // Forgets every entry; a hashed map keeps its room.
   void clear() {
     n_ = 0;
@@ -257,6 +260,32 @@ class undi_graph {
   void check_new_node_id(int id) const;
   void check_new_edge_id(int id) const;
   void check_new_constraint_id(int id) const;
+  // The same for an edit that makes several elements: it tells the ids in
+  // the order in which it will make the elements, before it makes any. Each
+  // id raises what its creation would raise at that point, the ids told
+  // before counting as taken (AUTO_ID takes the one after the highest);
+  // nothing of the graph changes, and the graph must not change while the
+  // object lives. O(1) expected per id.
+  class new_id_check {
+   public:
+    explicit new_id_check(const undi_graph& g);
+    void node_id(int id);
+    void edge_id(int id);
+    void constraint_id(int id);
+
+    // The ids of one kind told so far and the highest id they reach.
+    struct told_ids {
+      int max;
+      std::vector<int> few;
+      std::unordered_set<int> many;
+      bool holds(int id) const;
+      void take(int id);
+    };
+
+   private:
+    const undi_graph& g_;
+    told_ids nodes_, edges_, constraints_;
+  };
   int generate_node_id();
   int generate_edge_id();
   int generate_constraint_id();
@@ -266,6 +295,10 @@ class undi_graph {
   void rise_max_node_id(int n);
   void rise_max_edge_id(int n);
   void rise_max_constraint_id(int n);
+  // The max id back to n, for an edit that refuses after it made and deleted
+  // elements of its own: their ids are handed out again. No element may
+  // hold an id above n; n above the max changes nothing. O(1).
+  void lower_max_edge_id(int n);
 
   // Matching elements of another graph by equal ids.
   node corresponding_node(node v, const undi_graph& g) const;
@@ -650,8 +683,10 @@ class undi_graph {
   std::ostream& print(edge e) const;
   // Checks that every edge in a node's rotation has that node as an end and
   // keeps its own item there, and that the platform graph's order at the node
-  // is the rotation; true, or a report on standard output and a fatal error.
-  // O(n + m).
+  // is the rotation; then that every node, edge and constraint has an id from
+  // 0 to its kind's max id and is found by it, and that the id maps find no
+  // other id. true, or a report on standard output and a fatal error.
+  // O(n + m + constraints).
   bool internal_consistency_check() const;
 
  protected:

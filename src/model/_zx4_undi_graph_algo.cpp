@@ -521,14 +521,19 @@ void undi_graph::make_st_orientation(node s, node t) {
       e = f;
       break;
     }
-  // The helper edge must go also when the numbering fails.
+  // The helper edge must go also when the numbering fails, and then leave
+  // no trace: the id it took is handed out again. Only a numbering that
+  // succeeds keeps it counted.
   struct added_edge {
     undi_graph* g;
     edge e;
+    int max_edge_id;
     ~added_edge() {
-      if (e != NULL_EDGE) g->del_edge(e);
+      if (e == NULL_EDGE) return;
+      g->del_edge(e);
+      g->lower_max_edge_id(max_edge_id);
     }
-  } added{this, NULL_EDGE};
+  } added{this, NULL_EDGE, s_->max_edge_id};
   if (e == NULL_EDGE) {
     e = new_edge(s, t, AUTO_ID);
     added.e = e;
@@ -557,6 +562,11 @@ list<edge> undi_graph::make_connected() {
   list<edge> result;
   node_array<int> comp(nodes_and_edges(), 0);
   const int count = connected_components(comp);
+  // One edge per component after the first: their ids are checked first.
+  if (count > 1 && get_max_edge_id() > INT_MAX - (count - 1)) {
+    new_id_check ids(*this);
+    for (int i = 1; i < count; ++i) ids.edge_id(AUTO_ID);
+  }
   std::vector<bool> met(static_cast<std::size_t>(count) + 1, false);
   node previous = NULL_NODE;
   for (node u : all_nodes()) {
@@ -573,6 +583,18 @@ list<edge> undi_graph::make_connected() {
 }
 
 list<edge> undi_graph::expand_mixed_nodes() {
+  // Splitting a node makes two nodes and, with fresh ids, an edge per edge at
+  // it and the joining edge; other nodes keep their degrees. Near the end of
+  // the ids every split is checked before the first change.
+  if (get_max_node_id() > INT_MAX - 2 * number_of_nodes() ||
+      get_max_edge_id() > INT_MAX - 2 * number_of_edges() - number_of_nodes()) {
+    new_id_check ids(*this);
+    for (node v : nodes()) {
+      if (in_degree(v) < 2 || out_degree(v) < 2) continue;
+      for (int i = 0; i < 2; ++i) ids.node_id(AUTO_ID);
+      for (int i = degree(v); i >= 0; --i) ids.edge_id(AUTO_ID);
+    }
+  }
   make_embedding_cand_all();
   list<edge> result;
   for (node v : all_nodes()) {

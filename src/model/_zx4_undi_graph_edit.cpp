@@ -7,6 +7,7 @@
 // merge), then the deletions of the elements that go.
 
 #include <algorithm>
+#include <climits>
 
 #include "_zx4_undi_graph.h"
 
@@ -38,6 +39,18 @@ edge move_edge_end(undi_graph& g, edge f, node v, node x) {
   return h;
 }
 
+// Raises what the count-th of count new elements of a kind would raise when
+// they all take AUTO_ID, before the first one is made; without a look at
+// the ids while plenty are left. O(1), or O(count) near the end of the ids.
+void check_auto_node_ids(undi_graph& g, undi_graph::new_id_check& ids, int count) {
+  if (g.get_max_node_id() <= INT_MAX - count) return;
+  for (int i = 0; i < count; ++i) ids.node_id(AUTO_ID);
+}
+void check_auto_edge_ids(undi_graph& g, undi_graph::new_id_check& ids, int count) {
+  if (g.get_max_edge_id() <= INT_MAX - count) return;
+  for (int i = 0; i < count; ++i) ids.edge_id(AUTO_ID);
+}
+
 // The edge whose start the welded edge of v takes, read off e1 and then e2.
 node weld_start(const undi_graph& g, node v, edge e1, node v1, edge e2, node v2) {
   if (g.edge_is_directed(e1)) return g.stop(e1) == v ? v1 : v2;
@@ -51,6 +64,13 @@ edge undi_graph::split_node(node v, edge e1, edge e2) {
   // Both look-ups fail fatally for an edge not at v, before anything changes.
   pos_of_edge_in_adj_edges_of_node(e1, v);
   const edge stop = cyclic_adj_succ(e2, v);
+  // Two nodes, then an edge per edge moved (each takes a fresh id before it
+  // gets its old one back) and the joining edge: all ids are checked first.
+  {
+    new_id_check ids(*this);
+    check_auto_node_ids(*this, ids, 2);
+    check_auto_edge_ids(*this, ids, degree(v) + 1);
+  }
 
   node x1 = new_node(AUTO_ID);
   node x2 = new_node(AUTO_ID);
@@ -88,6 +108,20 @@ node undi_graph::contract_edge(edge e) {
   // Merging a node with itself has no meaning: its constraints would be told
   // twice and the node deleted twice.
   if (s == t) error_handler(1, "undi_graph::contract_edge : edge is a loop");
+  // One node, then an edge per edge moved (each takes a fresh id before it
+  // gets its old one back): all ids are checked first. The edges joining s
+  // and t go, the others move.
+  {
+    new_id_check ids(*this);
+    check_auto_node_ids(*this, ids, 1);
+    const int at_most = degree(s) + degree(t);
+    if (get_max_edge_id() > INT_MAX - at_most) {
+      int moved = 0;
+      for (edge f : node_rec(s).adj_edges) moved += opposite(s, f) != t;
+      for (edge f : node_rec(t).adj_edges) moved += opposite(t, f) != s;
+      check_auto_edge_ids(*this, ids, moved);
+    }
+  }
 
   node x = new_node(AUTO_ID);
   mark(x, node_has_marker(t, kSplitMarker) ? markers(s) : markers(t));
@@ -160,6 +194,33 @@ list<node> undi_graph::split_multiple_edges() {
   // seen_from[w] == v: an edge from v to w has been met in v's round. One map
   // for all rounds keeps the work linear.
   node_map<node> seen_from(platform_graph(), nullptr);
+  // Each subdivision makes a node and two edges with fresh ids; near the end
+  // of the ids they are counted and checked before the first one. A pair of
+  // nodes is subdivided when the first of them comes, all its edges but
+  // one; so are a node's loops but one.
+  if (get_max_node_id() > INT_MAX - number_of_edges() ||
+      get_max_edge_id() > INT_MAX - 2 * number_of_edges()) {
+    int subdivisions = 0;
+    node_map<bool> done(platform_graph(), false);
+    for (node v : nodes()) {
+      for (edge e : node_rec(v).adj_edges) {
+        const node w = opposite(v, e);
+        if (done[w] && w != v) continue;
+        if (seen_from[w] == v)
+          ++subdivisions;
+        else
+          seen_from[w] = v;
+      }
+      done[v] = true;
+    }
+    for (node v : nodes()) seen_from[v] = nullptr;
+    new_id_check ids(*this);
+    for (int i = 0; i < subdivisions; ++i) {
+      ids.node_id(AUTO_ID);
+      ids.edge_id(AUTO_ID);
+      ids.edge_id(AUTO_ID);
+    }
+  }
   list<node> originals = all_nodes();
   for (node v : originals) {
     list<edge> around = adj_edges(v);
@@ -246,10 +307,23 @@ list<edge> replace_edge_of_undi_graph(undi_graph& G, edge e, list<int> node_ids,
     return k;
   };
 
+  const list_item first = node_ids.first(), second = node_ids.succ(first), last = node_ids.last();
+  // Every id is checked, in the order of making, before the first element
+  // is made. A single edge is the first change itself, and its own checks
+  // come first (an edge from a node to itself is refused before its id).
+  if (second != last) {
+    undi_graph::new_id_check ids(G);
+    list_item k = edge_ids.first();
+    for (list_item it = second; it != nullptr; it = node_ids.succ(it)) {
+      if (it != last) ids.node_id(node_ids[it]);
+      ids.edge_id(k == nullptr ? AUTO_ID : edge_ids[k]);
+      if (k != nullptr) k = edge_ids.succ(k);
+    }
+  }
+
   list<edge> result;
   node c = u;
   edge q = e;
-  const list_item first = node_ids.first(), second = node_ids.succ(first), last = node_ids.last();
   for (list_item it = second; it != nullptr; it = node_ids.succ(it)) {
     node x = nullptr;
     edge f;
@@ -292,6 +366,19 @@ list<edge> undi_graph::replace_edge_with_path_of_graph(edge e, list<edge> p, und
     if (G2.edge_is_directed(f)) make_directed(g, find_node(G2.id(G2.start(f))));
     for (int m : G2.markers(f)) mark(g, m);
   };
+
+  // Every id of the path is checked, in the order of making, before the
+  // first element is made; a single edge checks its own.
+  if (p.size() > 1) {
+    new_id_check ids(*this);
+    node c2 = G2.find_node(id(u));
+    for (list_item it : p.items()) {
+      const edge f = p[it];
+      c2 = G2.opposite(c2, f);
+      if (it != p.last()) ids.node_id(G2.id(c2));
+      ids.edge_id(G2.id(f));
+    }
+  }
 
   list<edge> result;
   if (p.size() == 1) {

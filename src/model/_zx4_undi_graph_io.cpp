@@ -19,6 +19,41 @@
 
 // ---------------------------------------------------------------- consistency check
 
+namespace {
+
+// One kind of element against its id map: every element has an id from 0 to
+// the max id and is found by it (two that share an id cannot both be), and
+// the map finds nothing else. what names the kind, handle the element.
+template <class Range, class IdOf, class Find>
+void check_id_map(const Range& elements, int max_id, int map_size, IdOf id_of, Find find, const char* what,
+                  const char* handle) {
+  auto fail = [&](const void* x, int k, const std::string& reason) {
+    std::cout << "\nINTERNAL ERROR: " << std::flush;
+    std::cout << "\n  " << what << " " << handle << "=" << x << " with id=" << k << std::flush;
+    std::cout << "\n  max " << what << " id=" << max_id << std::flush;
+    error_handler(1, "undi_graph::internal_consistency_check : " + reason);
+  };
+  int count = 0;
+  for (auto x : elements) {
+    ++count;
+    const int k = id_of(x);
+    if (k < 0 || k > max_id) fail(x, k, std::string(what) + " id out of range");
+    if (find(k) == x) continue;
+    // The map may hold anything here: only the elements themselves are read.
+    for (auto y : elements)
+      if (y != x && id_of(y) == k) fail(x, k, std::string("two ") + what + "s share an id");
+    fail(x, k, std::string(what) + " not found by its id");
+  }
+  if (map_size != count) {
+    std::cout << "\nINTERNAL ERROR: " << std::flush;
+    std::cout << "\n  " << map_size << " ids for " << count << " " << what << "s" << std::flush;
+    error_handler(1, std::string("undi_graph::internal_consistency_check : ") + what +
+                         " id map holds an id of no " + what);
+  }
+}
+
+}  // namespace
+
 bool undi_graph::internal_consistency_check() const {
   for (node v : nodes()) {
     const list<edge>& rotation = node_rec(v).adj_edges;
@@ -54,6 +89,15 @@ bool undi_graph::internal_consistency_check() const {
     }
     check_ring_agrees_with_rotation(v);
   }
+  check_id_map(
+      nodes(), s_->max_node_id, s_->node_with_id.size(), [&](node v) { return id(v); },
+      [&](int k) { return find_node(k); }, "node", "v");
+  check_id_map(
+      edges(), s_->max_edge_id, s_->edge_with_id.size(), [&](edge e) { return id(e); },
+      [&](int k) { return find_edge(k); }, "edge", "e");
+  check_id_map(
+      s_->constraints, s_->max_constraint_id, static_cast<int>(s_->constraint_with_id.size()),
+      [](constraint c) { return c->get_id(); }, [&](int k) { return find_constraint(k); }, "constraint", "c");
   return true;
 }
 

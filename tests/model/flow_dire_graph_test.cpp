@@ -1,5 +1,6 @@
 #include "_zx4_flow_dire_graph.h"
 #include "certificates.h"
+#include "graph_state.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -665,6 +666,27 @@ TEST(FlowDireGraph, MinCostFlowFailures) {
         f.g.min_cost_flow();
       },
       fatal("flow_dire_graph::min_cost_flow() : found an infinite distance"));
+}
+
+// A run that stops leaves the flows as they were, and the ids of its
+// artificial edges are handed out again; a run that ends keeps them counted.
+TEST(FlowDireGraph, AStoppedRunLeavesFlowsAndIdsAsTheyWere) {
+  network f({0, 1, -1}, {{2, 1, INT_MAX, 0, INT_MAX - 2}, {0, 2, 4, 0, 1}});
+  f.g.set_flow(f.e[0], 5);
+  f.g.set_flow(f.e[1], 3);
+  const std::string before = kgl_test::base_graph_state(f.g);
+  {
+    kgl_test::throwing_handler guard;
+    kgl_test::capture_stdout warnings;
+    EXPECT_EQ(kgl_test::fatal_message_of([&] { f.g.min_cost_flow(); }),
+              "flow_dire_graph::min_cost_flow() : found an infinite distance");
+  }
+  EXPECT_EQ(kgl_test::base_graph_state(f.g), before);
+  EXPECT_EQ(f.g.get_flow(f.e[0]), 5);
+  EXPECT_EQ(f.g.get_flow(f.e[1]), 3);
+  f.g.set_cost(f.e[0], 2);
+  EXPECT_FALSE(f.g.min_cost_flow());  // the supply at 1 has no way to 2 of its own
+  EXPECT_EQ(f.g.get_max_edge_id(), 1 + 4);
 }
 
 TEST(FlowDireGraph, OverflowWarningsOfTheResidualSearchNameResidualIds) {

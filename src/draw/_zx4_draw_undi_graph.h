@@ -579,6 +579,8 @@ class draw_undi_graph : public undi_graph {
   // positions and bends, auxiliary nodes coloured by marker. O(n + m + bends)
   draw_undi_graph(int mode, const dime_orth_plan_undi_graph& x);
   // o dimensioned with algorithm 21, drawn with refinement, cross true.
+  // Both assignments make the drawing aside, as the others: a failure leaves
+  // this drawing as it was.
   draw_undi_graph& operator=(const orth_plan_undi_graph& o);
   // A copy of x drawn as the constructor with refine and cross true.
   draw_undi_graph& operator=(const dime_orth_plan_undi_graph& x);

@@ -1,0 +1,86 @@
+// A refused assignment or edit of a drawing leaves it as it was: records,
+// parameters, defaults and the graph.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "_zx4_dime_orth_plan_undi_graph.h"
+#include "builders.h"
+#include "draw_checks.h"
+#include "test_support.h"
+
+using draw_test::draw_graph_state;
+
+namespace {
+
+// A triangle with a bent edge, a label and a scale of its own.
+draw_undi_graph refusal_triangle() {
+  draw_undi_graph D;
+  D.set_scale_value(7.0);
+  const node a = D.new_node(point(0, 0)), b = D.new_node(point(10, 0)), c = D.new_node(point(10, 10));
+  D.new_edge(a, b);
+  D.new_edge(b, c, kgl_test::as_list({point(12, 5)}));
+  D.new_edge(c, a);
+  D.set_label(a, "a");
+  return D;
+}
+
+// The dimensioned 2 x 3 grid stretched along x until its width exceeds an
+// int: each coordinate fits, but compaction cannot measure the drawing.
+dime_orth_plan_undi_graph too_wide_to_compact() {
+  dime_orth_plan_undi_graph D(kgl_test::make_grid(2, 3), 21);
+  double lo = 0, hi = 0;
+  for (node v : D.nodes()) {
+    lo = std::min(lo, D.position_of_node(v).xcoord());
+    hi = std::max(hi, D.position_of_node(v).xcoord());
+  }
+  const double factor = std::floor(2.2e9 / (hi - lo));
+  auto stretched = [&](const point& p) { return point((p.xcoord() - lo) * factor - 1.1e9, p.ycoord()); };
+  for (node v : D.nodes()) D.set_position_of_node(v, stretched(D.position_of_node(v)));
+  for (edge e : D.edges()) {
+    list<point> B;
+    for (const point& p : D.position_of_bends_along_edge(e, D.source(e))) B.append(stretched(p));
+    D.set_position_of_bends_along_edge(e, D.source(e), B);
+  }
+  return D;
+}
+
+}  // namespace
+
+TEST(DrawRefusals, ARefusedCallLeavesTheDrawingAsItWas) {
+  kgl_test::throwing_handler guard;
+  const dime_orth_plan_undi_graph wide = too_wide_to_compact();
+  struct refusal {
+    const char* what;
+    std::function<void(draw_undi_graph&)> call;
+    std::string message;
+  };
+  const refusal cases[] = {
+      {"assigning a dimensioned representation that cannot be compacted",
+       [&](draw_undi_graph& D) { D = wide; }, coordinate_range_message},
+      {"a node whose id is taken", [](draw_undi_graph& D) { D.new_node(point(5, 5), 1); },
+       "undi_graph::assign_id(node) : duplicate id."},
+      {"an edge whose id is below -1",
+       [](draw_undi_graph& D) { D.new_edge(D.find_node(0), D.find_node(1), list<point>(), -4); },
+       "undi_graph::assign_id(edge) : illegal id."},
+      {"a bend put on an edge from a node off it",
+       [](draw_undi_graph& D) { D.new_bend(D.find_edge(1), D.find_node(0), 0, point(3, 3)); },
+       "draw_undi_graph::new_bend : illegal node or edge"},
+  };
+  for (const refusal& c : cases) {
+    SCOPED_TRACE(c.what);
+    draw_undi_graph D = refusal_triangle();
+    const std::string before = draw_graph_state(D);
+    EXPECT_EQ(kgl_test::fatal_message_of([&] { c.call(D); }), c.message);
+    EXPECT_EQ(draw_graph_state(D), before);
+    EXPECT_TRUE(D.internal_consistency_check());
+    // A valid edit afterwards takes the next ids.
+    const node v = D.new_node(point(20, 20));
+    EXPECT_EQ(D.id(v), 3);
+    EXPECT_EQ(D.id(D.new_edge(v, D.find_node(0))), 3);
+  }
+}

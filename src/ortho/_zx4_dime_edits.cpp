@@ -350,6 +350,20 @@ void dime_orth_plan_undi_graph::replace_bends_with_nodes(list<node>& new_nodes, 
 }
 
 void dime_orth_plan_undi_graph::remove_dummy_nodes_and_edges() {
+  // Every node that a weld below takes must be left with two edges once the
+  // dummies are gone; one that is not would stop the welds halfway, after
+  // the deletions, so it is refused first. Deleted are the dummy nodes with
+  // dummy edges only, and the nodes whose edges are all deleted.
+  for (node v : nodes()) {
+    const bool dummy = node_has_marker(v, MARKER_DUMMY);
+    if (!dummy && !node_has_marker(v, MARKER_BEND_NODE)) continue;
+    int kept = 0;
+    for (edge g : adj_edges(v))
+      if (!edge_has_marker(g, MARKER_DUMMY)) ++kept;
+    if (kept == 0 && (dummy || degree(v) > 0)) continue;
+    if (kept != 2)
+      error_handler(1, "dime_orth_plan_undi_graph::weld_edges_at_node : degree of node is not 2");
+  }
   // Nodes are kept by id: deleting an edge also deletes an end it leaves
   // without edges, so a handle taken before may be gone.
   std::vector<int> dummies;

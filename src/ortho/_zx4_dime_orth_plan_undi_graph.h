@@ -510,7 +510,8 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   void replace_bends_with_nodes(face f, list<node>& new_nodes, list<edge>& new_edges);
   // Deletes the nodes and edges of compaction (marker 2) and welds the nodes
   // left with dummy marks and the bend nodes (marker 1) back into bends.
-  // O(n + m + bends) plus the deletions.
+  // Such a node that would not be left with two edges is fatal (the weld's
+  // message) before anything is deleted. O(n + m + bends) plus the deletions.
   void remove_dummy_nodes_and_edges();
   // (end of edits with coordinates)
 

@@ -37,6 +37,15 @@ dime_orth_plan_undi_graph grid_with_blocked_leaf() {
   return D;
 }
 
+// The 2 x 3 grid with edge 0 a dummy and node 4, of three edges that stay,
+// carrying the marker given.
+dime_orth_plan_undi_graph grid_with_marks(int node_marker) {
+  dime_orth_plan_undi_graph D = placed(grid(2, 3));
+  D.mark(D.find_edge(0), MARKER_DUMMY);
+  D.mark(D.find_node(4), node_marker);
+  return D;
+}
+
 void chain(dime_orth_plan_undi_graph& D, int v, int w) {
   list<node> made;
   D.attach_nodes_by_chain(D.find_node(v), D.find_node(w), made);
@@ -76,6 +85,12 @@ TEST(DimeRefusals, ARefusedEditLeavesTheRepresentationAsItWas) {
        other_face},
       {"a chain up across the ring", ring_with_leaves, [](dime_orth_plan_undi_graph& D) { chain(D, 5, 9); },
        other_face},
+      {"a bend node left with three edges", [] { return grid_with_marks(MARKER_BEND_NODE); },
+       [](dime_orth_plan_undi_graph& D) { D.remove_dummy_nodes_and_edges(); },
+       "dime_orth_plan_undi_graph::weld_edges_at_node : degree of node is not 2"},
+      {"a dummy node left with three edges", [] { return grid_with_marks(MARKER_DUMMY); },
+       [](dime_orth_plan_undi_graph& D) { D.remove_dummy_nodes_and_edges(); },
+       "dime_orth_plan_undi_graph::weld_edges_at_node : degree of node is not 2"},
       {"an unknown dimensioning number", grid23,
        [](dime_orth_plan_undi_graph& D) {
          int split = 0;

@@ -546,7 +546,8 @@ class draw_undi_graph : public undi_graph {
   // the source, the sink and the edges the augmentation added; every other
   // number is fatal. O(n + m) plus the augmentation and the visibility drawing.
   explicit draw_undi_graph(const upwa_plan_undi_graph& u, int algorithm = DRAW_BY_SOURCE, bool cross = true);
-  draw_undi_graph& operator=(const upwa_plan_undi_graph& u);  // algorithm 0, cross true
+  // Algorithm 0, cross true; made aside: a failure leaves this drawing as it was.
+  draw_undi_graph& operator=(const upwa_plan_undi_graph& u);
   void local_init(const upwa_plan_undi_graph& u, int algorithm, bool cross);
   // ---------------------------------------------------------------- orthogonal drawings
   // (_zx4_draw_from_dime.cpp, _zx4_draw_from_orth.cpp) Drawings of orthogonal and dimensioned

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "_zx4_dime_orth_plan_undi_graph.h"
+#include "_zx4_upwa_plan_undi_graph.h"
 #include "builders.h"
 #include "draw_checks.h"
 #include "test_support.h"
@@ -54,6 +55,10 @@ dime_orth_plan_undi_graph too_wide_to_compact() {
 TEST(DrawRefusals, ARefusedCallLeavesTheDrawingAsItWas) {
   kgl_test::throwing_handler guard;
   const dime_orth_plan_undi_graph wide = too_wide_to_compact();
+  // A directed cycle left without an upward layout (an algorithm of no number).
+  undi_graph cycle = kgl_test::make_cycle(4);
+  for (edge e : cycle.all_edges()) cycle.make_directed(e, cycle.source(e));
+  const upwa_plan_undi_graph unlaid(cycle, 99, false);
   struct refusal {
     const char* what;
     std::function<void(draw_undi_graph&)> call;
@@ -62,6 +67,8 @@ TEST(DrawRefusals, ARefusedCallLeavesTheDrawingAsItWas) {
   const refusal cases[] = {
       {"assigning a dimensioned representation that cannot be compacted",
        [&](draw_undi_graph& D) { D = wide; }, coordinate_range_message},
+      {"assigning an upward representation without a layout", [&](draw_undi_graph& D) { D = unlaid; },
+       "upwa_plan_undi_graph::make_st_digraph : no big angle on the external face"},
       {"a node whose id is taken", [](draw_undi_graph& D) { D.new_node(point(5, 5), 1); },
        "undi_graph::assign_id(node) : duplicate id."},
       {"an edge whose id is below -1",

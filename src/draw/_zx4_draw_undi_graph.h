@@ -432,7 +432,8 @@ class draw_undi_graph : public undi_graph {
   edge remove_two_degree_node(node v, const list<int>* L = nullptr);
   // Joins the opposite edges at the crossing node v (marker 3, degree 4). O(bends + constraints)
   void remove_cross_node(node v);
-  void remove_cross_nodes(list<node> L);  // O(|L| + bends)
+  // Every node of L is checked first: a refused one leaves all of them. O(|L| + bends)
+  void remove_cross_nodes(list<node> L);
   // Removes every crossing node; the points where they stood. O(n + bends)
   kit::set<point> remove_cross_nodes();
   // Splits e1 and e2 at p and joins the four halves at a new crossing node.

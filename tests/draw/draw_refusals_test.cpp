@@ -30,6 +30,19 @@ draw_undi_graph refusal_triangle() {
   return D;
 }
 
+// Two crossing edges, 0 (0,5) to 2 (10,5) and 1 (5,0) to 3 (5,10), planarized
+// with the crossing node 4 at (5,5), and a node 5 at (20,20) of one edge to 0.
+draw_undi_graph refusal_crossing() {
+  draw_undi_graph D;
+  const node a = D.new_node(point(0, 5)), b = D.new_node(point(5, 0));
+  const node c = D.new_node(point(10, 5)), d = D.new_node(point(5, 10));
+  D.new_edge(a, c);
+  D.new_edge(b, d);
+  D.planarize();
+  D.new_edge(D.new_node(point(20, 20)), a);
+  return D;
+}
+
 // The dimensioned 2 x 3 grid stretched along x until its width exceeds an
 // int: each coordinate fits, but compaction cannot measure the drawing.
 dime_orth_plan_undi_graph too_wide_to_compact() {
@@ -61,33 +74,41 @@ TEST(DrawRefusals, ARefusedCallLeavesTheDrawingAsItWas) {
   const upwa_plan_undi_graph unlaid(cycle, 99, false);
   struct refusal {
     const char* what;
+    std::function<draw_undi_graph()> make;
     std::function<void(draw_undi_graph&)> call;
     std::string message;
   };
   const refusal cases[] = {
-      {"assigning a dimensioned representation that cannot be compacted",
+      {"assigning a dimensioned representation that cannot be compacted", refusal_triangle,
        [&](draw_undi_graph& D) { D = wide; }, coordinate_range_message},
-      {"assigning an upward representation without a layout", [&](draw_undi_graph& D) { D = unlaid; },
+      {"assigning an upward representation without a layout", refusal_triangle,
+       [&](draw_undi_graph& D) { D = unlaid; },
        "upwa_plan_undi_graph::make_st_digraph : no big angle on the external face"},
-      {"a node whose id is taken", [](draw_undi_graph& D) { D.new_node(point(5, 5), 1); },
+      {"a node whose id is taken", refusal_triangle, [](draw_undi_graph& D) { D.new_node(point(5, 5), 1); },
        "undi_graph::assign_id(node) : duplicate id."},
-      {"an edge whose id is below -1",
+      {"an edge whose id is below -1", refusal_triangle,
        [](draw_undi_graph& D) { D.new_edge(D.find_node(0), D.find_node(1), list<point>(), -4); },
        "undi_graph::assign_id(edge) : illegal id."},
-      {"a bend put on an edge from a node off it",
+      {"a bend put on an edge from a node off it", refusal_triangle,
        [](draw_undi_graph& D) { D.new_bend(D.find_edge(1), D.find_node(0), 0, point(3, 3)); },
        "draw_undi_graph::new_bend : illegal node or edge"},
+      {"removing crossing nodes, one of them none", refusal_crossing,
+       [](draw_undi_graph& D) {
+         D.remove_cross_nodes(kgl_test::as_list({D.find_node(4), D.find_node(0)}));
+       },
+       "draw_undi_graph::remove_cross_node : invalid cross-node"},
   };
   for (const refusal& c : cases) {
     SCOPED_TRACE(c.what);
-    draw_undi_graph D = refusal_triangle();
+    draw_undi_graph D = c.make();
     const std::string before = draw_graph_state(D);
+    const int max_node = D.get_max_node_id(), max_edge = D.get_max_edge_id();
     EXPECT_EQ(kgl_test::fatal_message_of([&] { c.call(D); }), c.message);
     EXPECT_EQ(draw_graph_state(D), before);
     EXPECT_TRUE(D.internal_consistency_check());
     // A valid edit afterwards takes the next ids.
-    const node v = D.new_node(point(20, 20));
-    EXPECT_EQ(D.id(v), 3);
-    EXPECT_EQ(D.id(D.new_edge(v, D.find_node(0))), 3);
+    const node v = D.new_node(point(30, 30));
+    EXPECT_EQ(D.id(v), max_node + 1);
+    EXPECT_EQ(D.id(D.new_edge(v, D.find_node(0))), max_edge + 1);
   }
 }

@@ -108,9 +108,9 @@ TEST(DimeRefusals, ARefusedEditLeavesTheRepresentationAsItWas) {
     EXPECT_TRUE(D.internal_consistency_check());
     // A valid edit afterwards takes the next ids and keeps the drawing whole.
     const node v = D.find_node(0);
-    heading_type free = NORTH;
-    while (D.find_edge_leaving_node_with_heading(v, free) != NULL_EDGE) ++free;
-    const node x = D.new_node(v, free, 1);
+    heading_type open_way = NORTH;
+    while (D.find_edge_leaving_node_with_heading(v, open_way) != NULL_EDGE) ++open_way;
+    const node x = D.new_node(v, open_way, 1);
     EXPECT_EQ(D.id(x), max_node + 1);
     EXPECT_EQ(D.id(D.first_adj_edge(x)), max_edge + 1);
     EXPECT_TRUE(placed_consistently(D));

@@ -109,20 +109,27 @@ draw_undi_graph::draw_undi_graph(int mode, const dime_orth_plan_undi_graph& x) {
   local_init(mode, R);
 }
 
+// As the other assignments, the drawing is made aside and replaces this one
+// only once it is done: a compaction that fails leaves this drawing as it was.
+
 draw_undi_graph& draw_undi_graph::operator=(const orth_plan_undi_graph& o) {
   dime_orth_plan_undi_graph X(o, DIME_RECTANGULAR_FLOW);
   bends_to_marked_nodes(X);
-  undi_graph::operator=(X);
-  local_renew();
-  local_init(X, true, true, true);
+  draw_undi_graph fresh;
+  fresh.undi_graph::operator=(X);
+  fresh.local_renew();
+  fresh.local_init(X, true, true, true);
+  take_over(fresh);
   return *this;
 }
 
 draw_undi_graph& draw_undi_graph::operator=(const dime_orth_plan_undi_graph& x) {
   dime_orth_plan_undi_graph X(x);
   bends_to_marked_nodes(X);
-  undi_graph::operator=(X);
-  local_renew();
-  local_init(X, true, true, true);
+  draw_undi_graph fresh;
+  fresh.undi_graph::operator=(X);
+  fresh.local_renew();
+  fresh.local_init(X, true, true, true);
+  take_over(fresh);
   return *this;
 }

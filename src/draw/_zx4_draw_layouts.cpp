@@ -323,11 +323,12 @@ draw_undi_graph::draw_undi_graph(const upwa_plan_undi_graph& u, int algorithm, b
   local_init(u, algorithm, cross);
 }
 
+// Made aside as the other assignments: an upward representation that cannot
+// be drawn leaves this drawing as it was.
 draw_undi_graph& draw_undi_graph::operator=(const upwa_plan_undi_graph& u) {
   if (&u == static_cast<const undi_graph*>(this)) return *this;
-  undi_graph::operator=(u);
-  local_renew();
-  local_init(u, DRAW_BY_SOURCE, true);
+  draw_undi_graph fresh(u, DRAW_BY_SOURCE, true);
+  take_over(fresh);
   return *this;
 }
 

@@ -432,7 +432,8 @@ class draw_undi_graph : public undi_graph {
   edge remove_two_degree_node(node v, const list<int>* L = nullptr);
   // Joins the opposite edges at the crossing node v (marker 3, degree 4). O(bends + constraints)
   void remove_cross_node(node v);
-  void remove_cross_nodes(list<node> L);  // O(|L| + bends)
+  // Every node of L is checked first: a refused one leaves all of them. O(|L| + bends)
+  void remove_cross_nodes(list<node> L);
   // Removes every crossing node; the points where they stood. O(n + bends)
   kit::set<point> remove_cross_nodes();
   // Splits e1 and e2 at p and joins the four halves at a new crossing node.
@@ -546,7 +547,8 @@ class draw_undi_graph : public undi_graph {
   // the source, the sink and the edges the augmentation added; every other
   // number is fatal. O(n + m) plus the augmentation and the visibility drawing.
   explicit draw_undi_graph(const upwa_plan_undi_graph& u, int algorithm = DRAW_BY_SOURCE, bool cross = true);
-  draw_undi_graph& operator=(const upwa_plan_undi_graph& u);  // algorithm 0, cross true
+  // Algorithm 0, cross true; made aside: a failure leaves this drawing as it was.
+  draw_undi_graph& operator=(const upwa_plan_undi_graph& u);
   void local_init(const upwa_plan_undi_graph& u, int algorithm, bool cross);
   // ---------------------------------------------------------------- orthogonal drawings
   // (_zx4_draw_from_dime.cpp, _zx4_draw_from_orth.cpp) Drawings of orthogonal and dimensioned
@@ -579,6 +581,8 @@ class draw_undi_graph : public undi_graph {
   // positions and bends, auxiliary nodes coloured by marker. O(n + m + bends)
   draw_undi_graph(int mode, const dime_orth_plan_undi_graph& x);
   // o dimensioned with algorithm 21, drawn with refinement, cross true.
+  // Both assignments make the drawing aside, as the others: a failure leaves
+  // this drawing as it was.
   draw_undi_graph& operator=(const orth_plan_undi_graph& o);
   // A copy of x drawn as the constructor with refine and cross true.
   draw_undi_graph& operator=(const dime_orth_plan_undi_graph& x);

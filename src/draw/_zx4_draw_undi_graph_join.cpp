@@ -77,11 +77,19 @@ edge draw_undi_graph::remove_two_degree_node(node v, const list<int>* L) {
 
 // ---------------------------------------------------------------- cross nodes
 
-void draw_undi_graph::remove_cross_node(node v) {
-  if (!node_has_marker(v, MARKER_CROSSING_NODE))
+namespace {
+
+void refuse_unless_cross_node(const draw_undi_graph& D, node v) {
+  if (!D.node_has_marker(v, MARKER_CROSSING_NODE))
     error_handler(1, "draw_undi_graph::remove_cross_node : invalid cross-node");
-  if (full_degree(*this, v) != 4)
+  if (full_degree(D, v) != 4)
     error_handler(1, "draw_undi_graph::remove_cross_node : cross-node of degree other than 4");
+}
+
+}  // namespace
+
+void draw_undi_graph::remove_cross_node(node v) {
+  refuse_unless_cross_node(*this, v);
   edge e[4];
   e[0] = first_adj_edge(v);
   for (int i = 1; i < 4; ++i) e[i] = cyclic_adj_succ(e[i - 1], v);
@@ -114,6 +122,10 @@ void draw_undi_graph::remove_cross_node(node v) {
 }
 
 void draw_undi_graph::remove_cross_nodes(list<node> L) {
+  // Every node is checked before the first goes: removing a crossing node
+  // changes neither the marker nor the degree of another, so a node refused
+  // here is the first one the removals would have stopped at.
+  for (node v : L) refuse_unless_cross_node(*this, v);
   for (node v : L) remove_cross_node(v);
 }
 

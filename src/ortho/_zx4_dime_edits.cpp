@@ -87,6 +87,10 @@ node dime_orth_plan_undi_graph::new_node(node v, heading_type dir, int dist, int
   const heading_type he = initial_heading_of_border_step(border_step_moving_along_edge(e, v));
   // The orthogonal leaf goes after e around v, anticlockwise: its angle runs from dir round to e.
   const int alpha = angle_required_to_change_heading(dir, he);
+  // Both ids are checked before the node exists: a refused edge id must not
+  // leave the node behind.
+  check_new_node_id(node_id);
+  check_new_edge_id(edge_id);
   const node x = orth_plan_undi_graph::new_node(v, e, alpha, node_id, edge_id);
   set_heading_of_border_step_and_opposite(border_step_moving_along_edge(first_adj_edge(x), v), dir);
   set_position_of_node(x, moved_along(dir, position_of_node(v), dist));
@@ -95,6 +99,27 @@ node dime_orth_plan_undi_graph::new_node(node v, heading_type dir, int dist, int
 
 // ---------------------------------------------------------------- new edges
 
+namespace {
+
+// What new_straight_edge says when an end has no edge to turn from: the
+// upper or lower end of a vertical edge, the western or eastern end of a
+// horizontal one.
+const char* straight_end_busy_message(bool vertical, bool upper_or_western) {
+  if (vertical)
+    return upper_or_western
+               ? "dime_orth_plan_undi_graph::new_straight_node (v,w,id) : highest between v and w, the south "
+                 "direction is busy (or disconnected!)"
+               : "dime_orth_plan_undi_graph::new_straight_node (v,w,id) : lowest between v and w, the north "
+                 "direction is busy (or disconnected!)";
+  return upper_or_western
+             ? "dime_orth_plan_undi_graph::new_straight_node (v,w,id) : westmost between v and w, the east "
+               "direction is busy (or disconnected!)"
+             : "dime_orth_plan_undi_graph::new_straight_node (v,w,id) : eastmost between v and w, the west "
+               "direction is busy (or disconnected!)";
+}
+
+}  // namespace
+
 edge dime_orth_plan_undi_graph::new_straight_edge(node v, node w, int new_id) {
   const point pv = position_of_node(v), pw = position_of_node(w);
   const int xv = truncated_coordinate(pv.xcoord()), yv = truncated_coordinate(pv.ycoord());
@@ -102,34 +127,16 @@ edge dime_orth_plan_undi_graph::new_straight_edge(node v, node w, int new_id) {
   // U: the upper (western) end, D: the lower (eastern) one.
   node U = NULL_NODE, D = NULL_NODE;
   heading_type from_U = NO_HEADING, from_D = NO_HEADING;
-  const char* U_busy = nullptr;
-  const char* D_busy = nullptr;
   const bool vertical = xv == xw;
   if (vertical) {
     if (yv == yw) error_handler(1, "dime_orth_plan_undi_graph::new_straight_edge (v,w) : nodes overlap");
     U = yv > yw ? v : w;
     from_U = SOUTH;
     from_D = NORTH;
-    U_busy =
-        "dime_orth_plan_undi_graph::new_straight_node (v,w,id) : highest between v and w, the south "
-        "direction is "
-        "busy (or disconnected!)";
-    D_busy =
-        "dime_orth_plan_undi_graph::new_straight_node (v,w,id) : lowest between v and w, the north direction "
-        "is "
-        "busy (or disconnected!)";
   } else if (yv == yw) {
     U = xv < xw ? v : w;
     from_U = EAST;
     from_D = WEST;
-    U_busy =
-        "dime_orth_plan_undi_graph::new_straight_node (v,w,id) : westmost between v and w, the east "
-        "direction is "
-        "busy (or disconnected!)";
-    D_busy =
-        "dime_orth_plan_undi_graph::new_straight_node (v,w,id) : eastmost between v and w, the west "
-        "direction is "
-        "busy (or disconnected!)";
   } else {
     error_handler(
         1,
@@ -139,9 +146,9 @@ edge dime_orth_plan_undi_graph::new_straight_edge(node v, node w, int new_id) {
   D = U == v ? w : v;
   int a_U = 0, a_D = 0;
   const edge e_U = clockwise_reference_edge(U, from_U, a_U);
-  if (e_U == NULL_EDGE) error_handler(1, U_busy);
+  if (e_U == NULL_EDGE) error_handler(1, straight_end_busy_message(vertical, true));
   const edge e_D = clockwise_reference_edge(D, from_D, a_D);
-  if (e_D == NULL_EDGE) error_handler(1, D_busy);
+  if (e_D == NULL_EDGE) error_handler(1, straight_end_busy_message(vertical, false));
   const edge e = vertical ? split_closed_face_with_shaped_edge(U, e_U, a_U, D, e_D, a_D, "", new_id)
                           : split_closed_face_with_shaped_edge(D, e_D, a_D, U, e_U, a_U, "", new_id);
   set_heading_of_border_step_and_opposite(border_step_moving_along_edge(e, U), from_U);
@@ -176,6 +183,31 @@ edge dime_orth_plan_undi_graph::new_edge(node v, node w, face f, int new_id) {
 
 face dime_orth_plan_undi_graph::del_edge(edge e) { return orth_plan_undi_graph::del_edge(e); }
 
+// The chain's last node u gets its straight edge to w only after the chain
+// is made; every refusal that edge can meet at w is raised here first, with
+// the message the edge would raise, so that a refusal leaves no chain behind.
+// u itself never refuses: it is a leaf whose free side faces w. The leaf at v
+// goes into the face of v's corner that h looks into; the edge at w turns
+// from the corner that the opposite heading looks into; both must be one face,
+// and w's corner must leave room. When v itself refuses its leaf, new_node
+// says so first.
+void dime_orth_plan_undi_graph::refuse_chain_end_before_chain(node v, node w, heading_type h) const {
+  if (find_edge_leaving_node_with_heading(v, h) != NULL_EDGE) return;
+  int a_v = 0, a_w = 0;
+  const edge e_v = clockwise_reference_edge(v, h, a_v);
+  if (e_v == NULL_EDGE) return;
+  const edge e_w = clockwise_reference_edge(w, opposite_heading(h), a_w);
+  // w is the upper end of a chain heading north, the western end of one heading west.
+  if (e_w == NULL_EDGE)
+    error_handler(1, straight_end_busy_message(h == NORTH || h == SOUTH, h == NORTH || h == WEST));
+  const border_step s_v = border_step_moving_along_edge(e_v, opposite(v, e_v));
+  const border_step s_w = border_step_moving_along_edge(e_w, opposite(w, e_w));
+  if (owner_face(s_v) != owner_face(s_w))
+    error_handler(1, "orth_plan_undi_graph::split_face_with_shaped_edge : invalid border_step pair");
+  const int c_w = angle_of_border_step(s_w);
+  if (c_w == 1 || a_w > c_w) error_handler(1, "orth_plan_undi_graph::split_internal_face : no angular space");
+}
+
 edge dime_orth_plan_undi_graph::attach_nodes_by_chain(node v, node w, list<node>& chain) {
   const point pv = position_of_node(v), pw = position_of_node(w);
   const int xv = truncated_coordinate(pv.xcoord()), yv = truncated_coordinate(pv.ycoord());
@@ -193,6 +225,7 @@ edge dime_orth_plan_undi_graph::attach_nodes_by_chain(node v, node w, list<node>
   } else {
     error_handler(1, "dime_orth_plan_undi_graph::attach_nodes_by_chain: nodes not aligned");
   }
+  if (n > 1) refuse_chain_end_before_chain(v, w, h);
   node u = v;
   for (int i = 1; i < n; ++i) {
     u = new_node(u, h, 1, AUTO_ID, AUTO_ID);
@@ -317,6 +350,20 @@ void dime_orth_plan_undi_graph::replace_bends_with_nodes(list<node>& new_nodes, 
 }
 
 void dime_orth_plan_undi_graph::remove_dummy_nodes_and_edges() {
+  // Every node that a weld below takes must be left with two edges once the
+  // dummies are gone; one that is not would stop the welds halfway, after
+  // the deletions, so it is refused first. Deleted are the dummy nodes with
+  // dummy edges only, and the nodes whose edges are all deleted.
+  for (node v : nodes()) {
+    const bool dummy = node_has_marker(v, MARKER_DUMMY);
+    if (!dummy && !node_has_marker(v, MARKER_BEND_NODE)) continue;
+    int kept = 0;
+    for (edge g : adj_edges(v))
+      if (!edge_has_marker(g, MARKER_DUMMY)) ++kept;
+    if (kept == 0 && (dummy || degree(v) > 0)) continue;
+    if (kept != 2)
+      error_handler(1, "dime_orth_plan_undi_graph::weld_edges_at_node : degree of node is not 2");
+  }
   // Nodes are kept by id: deleting an edge also deletes an end it leaves
   // without edges, so a handle taken before may be gone.
   std::vector<int> dummies;

@@ -201,15 +201,16 @@ void dime_orth_plan_undi_graph::local_init(int algorithm, heading_type h, int& f
 
 void dime_orth_plan_undi_graph::init_headings_and_bend_positions(int algorithm, heading_type h,
                                                                  int& faces_split) {
-  initial_heading_ = h;
-  if (dime_on_rectangular_faces(algorithm)) {
-    init_headings_and_positions(algorithm);
-  } else if (dime_on_regular_faces(algorithm)) {
-    faces_split = init_headings_and_positions_with_regularity(algorithm);
-  } else {
+  // The number is looked at before anything is stored: a refused one leaves
+  // the initial heading as it was.
+  if (!dime_on_rectangular_faces(algorithm) && !dime_on_regular_faces(algorithm))
     error_handler(1,
                   "dime_orth_plan_undi_graph::init_headings_and_bend_positions : invalid algorithm selected");
-  }
+  initial_heading_ = h;
+  if (dime_on_rectangular_faces(algorithm))
+    init_headings_and_positions(algorithm);
+  else
+    faces_split = init_headings_and_positions_with_regularity(algorithm);
 }
 
 void dime_orth_plan_undi_graph::init_headings() {

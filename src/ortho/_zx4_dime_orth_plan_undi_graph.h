@@ -207,7 +207,7 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   void local_init(int algorithm, heading_type h, int& faces_split);
   // initial heading := h; 19 to 22: positions by chains of rectangular faces;
   // 23 to 30: positions with regular faces (faces_split := the faces split);
-  // any other number is fatal (before anything changes in local_init).
+  // any other number is fatal before anything changes.
   void init_headings_and_bend_positions(int algorithm, heading_type h, int& faces_split);
   // Headings of every border step from the reference step (the first step of
   // the first face when it is none or not a step of the graph), which gets
@@ -510,7 +510,8 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   void replace_bends_with_nodes(face f, list<node>& new_nodes, list<edge>& new_edges);
   // Deletes the nodes and edges of compaction (marker 2) and welds the nodes
   // left with dummy marks and the bend nodes (marker 1) back into bends.
-  // O(n + m + bends) plus the deletions.
+  // Such a node that would not be left with two edges is fatal (the weld's
+  // message) before anything is deleted. O(n + m + bends) plus the deletions.
   void remove_dummy_nodes_and_edges();
   // (end of edits with coordinates)
 
@@ -759,6 +760,9 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // time (h + 1, h + 2, h + 3), with quarters := that number of quarter
   // turns; none (quarters 0) when no edge of v heads there. O(deg v)
   edge clockwise_reference_edge(node v, heading_type h, int& quarters) const;
+  // Fatal, as the straight edge that attach_nodes_by_chain makes last would
+  // be, when that edge cannot join the chain heading h from v to w. O(deg v + deg w)
+  void refuse_chain_end_before_chain(node v, node w, heading_type h) const;
   // replace_bend_with_node with the place of every edge of new_edges in at
   // (nil: not there), so that a split edge leaves the list in O(1).
   node replace_bend(edge e, node v, int k, list<node>& new_nodes, list<edge>& new_edges,

@@ -78,3 +78,33 @@ inline void expect_same_drawing(const draw_undi_graph& A, const draw_undi_graph&
 inline bool near(const point& p, const point& q, double eps = 1e-9) { return p.distance(q) <= eps; }
 
 }  // namespace draw_test
+
+// ---------------------------------------------------------------- readable state
+// (appended block: what a refused call must leave as it was)
+
+#include <sstream>
+
+#include "graph_state.h"
+
+namespace draw_test {
+
+// What a caller can read of a drawing, as text: the base graph's state, the
+// drawing section (every node and edge record), both parameter records and
+// both default records. O(n + m + bends)
+inline std::string draw_graph_state(const draw_undi_graph& D) {
+  std::ostringstream os;
+  os << kgl_test::base_graph_state(D);
+  D.append_section_to_fstream(os);
+  for (const struct_draw_parameters& p : {D.draw_parameters(), D.draw_parameters_2()})
+    os << "\nparameters " << p.scale << " " << p.bend_radius << " " << p.edge_hit_factor << " "
+       << p.shadow_color << " " << p.shadow << " " << p.fig_node_labels << " " << p.fig_edge_labels;
+  const struct_draw_node_defaults& n = D.node_defaults();
+  os << "\nnode defaults " << n.width << " " << n.height << " " << n.depth << " " << n.body_color << " "
+     << n.border_color << " " << n.label_color << " " << n.shape;
+  const struct_draw_edge_defaults& e = D.edge_defaults();
+  os << "\nedge defaults " << e.default_anchor << " " << e.body_color << " " << e.label_color << " "
+     << e.thickness << "\n";
+  return os.str();
+}
+
+}  // namespace draw_test

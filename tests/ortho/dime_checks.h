@@ -772,3 +772,39 @@ struct expansion {
 };
 
 }  // namespace dime_test
+
+// ---------------------------------------------------------------- readable state
+// (appended block: what a refused edit must leave as it was)
+
+#include <sstream>
+
+#include "orth_graph_state.h"
+
+namespace dime_test {
+
+// What a caller can read of a dimensioned representation, as text: the
+// orthogonal state, the frozen flag and initial heading, every node's
+// position, every edge's bend points from its source and every step's
+// heading, face by face. O(n + m + bends)
+inline std::string dime_graph_state(const dime_orth_plan_undi_graph& D) {
+  std::ostringstream os;
+  os << kgl_test::orth_graph_state(D);
+  os << "positions" << (D.positions_are_frozen() ? " frozen" : "") << ", initial heading "
+     << D.initial_heading() << ":";
+  for (node v : D.nodes()) os << " " << D.id(v) << "@" << D.position_of_node(v);
+  os << "\nbend points:";
+  for (edge e : D.edges()) {
+    os << " " << D.id(e) << "[";
+    for (const point& p : D.position_of_bends_along_edge(e, D.source(e))) os << p;
+    os << "]";
+  }
+  os << "\nheadings:\n";
+  for (face f : D.all_faces()) {
+    os << "  " << D.id(f) << ":";
+    for (border_step s : D.border_steps(f)) os << " " << D.initial_heading_of_border_step(s);
+    os << "\n";
+  }
+  return os.str();
+}
+
+}  // namespace dime_test

@@ -214,8 +214,8 @@ apt_options_of() {
   printf 'Dir::Etc::parts "%s";\nDir::Etc::main "/dev/null";\n' "$scratch/parts" >"$scratch/alone.conf"
   local args=() f
   for f in "$@"; do args+=(-c "$f"); done
-  if ! base=$(APT_CONFIG=$scratch/alone.conf apt-config dump --no-empty 2>&1) ||
-    ! all=$(APT_CONFIG=$scratch/alone.conf apt-config "${args[@]}" dump --no-empty 2>&1); then
+  if ! base=$(APT_CONFIG=$scratch/alone.conf apt-config dump 2>&1) ||
+    ! all=$(APT_CONFIG=$scratch/alone.conf apt-config "${args[@]}" dump 2>&1); then
     echo "fresh_root: apt cannot read this machine's apt options:" >&2
     printf '%s\n' "${all:-$base}" >&2
     rm -rf "$scratch"
@@ -223,20 +223,35 @@ apt_options_of() {
   fi
   rm -rf "$scratch"
   awk -v hooks="$left_hooks" '
+    function key_of(line,   k) {
+      k = line
+      sub(/ .*/, "", k)
+      sub(/::$/, "", k)
+      return k
+    }
     NR == FNR { base[$0] = 1; next }
-    ($0 in base) { next }
-    {
-      key = tolower($1)
-      sub(/::$/, "", key)
-      if (key ~ /^commandline::/) next
-      if (key ~ /(^|::)(pre|post)-(invoke|install)[a-z-]*(::|$)/ || key ~ /(^|::)dpkg::tools::options(::|$)/ ||
-          key ~ /(^|::)aptcli::hooks(::|$)/) {
-        k = $1
-        sub(/::$/, "", k)
-        if (!(k in said)) { said[k] = 1; print k >hooks }
-        next
+    { all[++n] = $0; parent[tolower(key_of($0))] = 0 }
+    END {
+      # A node of the tree that holds only other keys is printed with an
+      # empty value; left out, it says nothing lost.
+      for (i = 1; i <= n; i++) {
+        k = tolower(key_of(all[i]))
+        while (sub(/::[^:]*$/, "", k)) if (k in parent) parent[k] = 1
       }
-      print
+      for (i = 1; i <= n; i++) {
+        line = all[i]
+        if (line in base) continue
+        k = key_of(line)
+        key = tolower(k)
+        if (key ~ /^commandline(::|$)/) continue
+        node = line ~ /^[^ ]*[^:] "";$/ && parent[key]
+        if (key ~ /(^|::)(pre|post)-(invoke|install)[a-z-]*(::|$)/ || key ~ /(^|::)dpkg::tools::options(::|$)/ ||
+            key ~ /(^|::)aptcli::hooks(::|$)/) {
+          if (!node && !(k in said)) { said[k] = 1; print k >hooks }
+        } else if (!node) {
+          print line
+        }
+      }
     }' <(printf '%s\n' "$base") <(printf '%s\n' "$all")
 }
 

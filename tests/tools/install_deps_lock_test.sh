@@ -30,7 +30,8 @@ if [ -e "$work/released" ]; then state=free; else state=held; fi
 echo "apt-get \$* (lock \$state)" >>"$work/calls"
 EOF
 # Holds a write lock on a file the way apt and dpkg do, says so in a file,
-# and writes "released" just before it lets go.
+# and lets go when the file "go" appears or the seconds given are over,
+# writing "released" just before.
 cat >"$work/hold.pl" <<'EOF'
 use Fcntl;
 my ($file, $seconds, $work) = @ARGV;
@@ -38,7 +39,8 @@ open(my $f, '>>', $file) or die "open $file: $!";
 my $lock = pack('s s x4 q q i x4', F_WRLCK, 0, 0, 0, 0);
 fcntl($f, F_SETLKW, $lock) or die "lock $file: $!";
 open(my $h, '>', "$work/holding") or die; close $h;
-sleep $seconds;
+my $end = time + $seconds;
+select(undef, undef, undef, 0.1) while time < $end && !-e "$work/go";
 open(my $r, '>', "$work/released") or die; close $r;
 EOF
 chmod +x "$work/bin/"*
@@ -51,7 +53,7 @@ unshare --mount --propagation private bash -c '
   mount --bind "$work/lists" /var/lib/apt/lists
   mount --bind "$work/archives" /var/cache/apt/archives
   hold() {
-    rm -f "$work/holding" "$work/released"
+    rm -f "$work/holding" "$work/released" "$work/go"
     perl "$work/hold.pl" "$1" "$2" "$work" &
     holder=$!
     while [[ ! -e $work/holding ]]; do kill -0 "$holder" || exit 1; sleep 0.1; done
@@ -59,11 +61,19 @@ unshare --mount --propagation private bash -c '
   failures=0
   fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
-  # Held for a few seconds: install_deps waits, says for whom, then runs.
-  hold /var/lib/dpkg/lock-frontend 4
+  # Held until install_deps says that it waits: it says for whom, then runs
+  # once the lock is free.
+  hold /var/lib/dpkg/lock-frontend 60
   : >"$work/calls"
+  PATH=$work/bin:$PATH bash "$script" >"$work/out" 2>&1 &
+  deps=$!
+  for ((i = 0; i < 300; i++)); do
+    grep -q "^install_deps: waiting" "$work/out" && break
+    sleep 0.2
+  done
+  touch "$work/go"
   status=0
-  PATH=$work/bin:$PATH bash "$script" >"$work/out" 2>&1 || status=$?
+  wait "$deps" || status=$?
   wait "$holder" || true
   ((status == 0)) || fail "install_deps failed after the lock was freed: $(cat "$work/out")"
   grep -q "^install_deps: waiting for /var/lib/dpkg/lock-frontend, held by process $holder (perl $work/hold.pl " "$work/out" ||

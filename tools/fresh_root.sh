@@ -267,8 +267,9 @@ apt_for_root() {
   lists+=("${apt_files[@]}")
   apt_files_in "$etc/sources.list.d" 'sources' false
   sources+=("${apt_files[@]}")
-  for f in "${lists[@]}"; do sources_one_line "$host" "$rel" "$out/left" "$f" >>"$out/debian.list"; done
-  for f in "${sources[@]}"; do sources_deb822 "$host" "$rel" "$out/left" "$f" >>"$out/debian.sources"; done
+  # (Called where a failure does not end the script: each step says so.)
+  for f in "${lists[@]}"; do sources_one_line "$host" "$rel" "$out/left" "$f" >>"$out/debian.list" || return 1; done
+  for f in "${sources[@]}"; do sources_deb822 "$host" "$rel" "$out/left" "$f" >>"$out/debian.sources" || return 1; done
   [[ -s $out/debian.list ]] || rm -f "$out/debian.list"
   [[ -s $out/debian.sources ]] || rm -f "$out/debian.sources"
   if [[ -s $out/left ]]; then
@@ -284,7 +285,7 @@ apt_for_root() {
   conf+=("${apt_files[@]}")
   [[ -f $etc/apt.conf ]] && conf+=("$etc/apt.conf")
   if ((${#conf[@]})); then
-    apt_options_of "$out/left_hooks" "${conf[@]}" >"$out/apt.conf"
+    apt_options_of "$out/left_hooks" "${conf[@]}" >"$out/apt.conf" || return 1
   else
     : >"$out/apt.conf"
   fi

@@ -70,6 +70,17 @@ elif ! grep -q "no apt source in host_apt is Debian's archive for noble" "$work/
   fail "sources of no Debian archive: unclear message: $(cat "$work/none.out")"
 fi
 
+# A file apt reads, with syntax apt rejects: apt itself would stop there, so
+# the mode stops too, with apt's word on it.
+cp -r "$here/host_apt" "$work/broken"
+echo 'Acquire::Retries "3" extra junk;' >"$work/broken/apt.conf.d/40retries"
+if bash "$script" --apt "$work/broken" bookworm trixie "$work/none" >"$work/broken.out" 2>&1; then
+  fail "options apt rejects were passed on"
+elif ! grep -q "^fresh_root: apt cannot read this machine's apt options:" "$work/broken.out" ||
+  ! grep -q "40retries" "$work/broken.out"; then
+  fail "options apt rejects: unclear message: $(cat "$work/broken.out")"
+fi
+
 if ((failures)); then
   echo "fresh_root_apt_test: $failures check(s) failed"
   exit 1

@@ -18,6 +18,10 @@ if [[ $(id -u) -ne 0 ]] || ! command -v unshare >/dev/null || ! command -v perl 
   echo "install_deps_lock_test: skipped (needs root, unshare, perl and apt-config)"
   exit 77
 fi
+if ! unshare --mount --propagation private true 2>/dev/null; then
+  echo "install_deps_lock_test: skipped (no mount namespace of its own here)"
+  exit 77
+fi
 rm -rf "$work"
 mkdir -p "$work/bin" "$work/dpkg" "$work/lists" "$work/archives"
 cat >"$work/bin/dpkg-query" <<'EOF'

@@ -69,6 +69,9 @@ lock_deadline=$((SECONDS + lock_wait))
 eval "$(apt-config shell apt_lists Dir::State::lists/d apt_archives Dir::Cache::archives/d)"
 apt_locks=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock "${apt_lists:-/var/lib/apt/lists/}lock"
   "${apt_archives:-/var/cache/apt/archives/}lock")
+# KGL_APT_LOCKS (files separated by spaces) stands for them where the wait
+# itself is tested, with locks of the test's own.
+if [[ -n ${KGL_APT_LOCKS:-} ]]; then read -r -a apt_locks <<<"$KGL_APT_LOCKS"; fi
 
 # "PID (command line)" of a process that holds a lock on the file; fails
 # where none does.

@@ -6,8 +6,12 @@
 # from its own package configuration (BoostConfig.cmake, installed with every
 # Boost since 1.70, Debian's included). A tree of bare headers has no such
 # file (a Boost unpacked from its archive, the Boost the Windows cross build
-# is given), so Boost_INCLUDE_DIR naming one is taken as it is, as FindBoost
-# took it. Before 3.30 FindBoost does both.
+# is given), so a tree that Boost_INCLUDE_DIR names is taken as it is, its
+# release read from it, on every CMake: FindBoost (before 3.30) would look
+# for BoostConfig.cmake first and, where one is installed, take that Boost
+# and leave the tree named aside. Boost_INCLUDE_DIR as FindBoost left it in
+# the cache, the folder a search found, is no tree named: the build searches
+# again as it did the first time.
 
 set(kgl_boost_minimum 1.74)
 
@@ -48,13 +52,12 @@ endfunction()
 
 if(POLICY CMP0167)
   cmake_policy(SET CMP0167 NEW)
-  if(Boost_INCLUDE_DIR)
-    kgl_boost_headers_at("${Boost_INCLUDE_DIR}")
-  else()
-    find_package(Boost ${kgl_boost_minimum} REQUIRED)
-  endif()
+endif()
+if(Boost_INCLUDE_DIR AND NOT Boost_INCLUDE_DIR STREQUAL "${kgl_boost_searched_dir}")
+  kgl_boost_headers_at("${Boost_INCLUDE_DIR}")
 else()
   find_package(Boost ${kgl_boost_minimum} REQUIRED)
+  set(kgl_boost_searched_dir "${Boost_INCLUDE_DIR}" CACHE INTERNAL "Boost_INCLUDE_DIR as the search for Boost left it")
 endif()
 if(NOT Boost_INCLUDE_DIRS)
   get_target_property(Boost_INCLUDE_DIRS Boost::headers INTERFACE_INCLUDE_DIRECTORIES)

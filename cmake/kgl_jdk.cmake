@@ -16,6 +16,25 @@
 
 option(KGL_REQUIRE_JDK "Stop at configure when the JDK is missing (tools/setup.sh, whose job ends in the Java example)" OFF)
 
+# A JDK replaced under an existing build (OpenJDK 17 by 21 in an upgrade of
+# Debian 12 to 13) leaves paths in the cache that no longer lead anywhere,
+# and find_program and find_path keep a cached path without looking. A
+# program that is gone is looked for again; so is a header folder that held
+# its header when last configured and holds it no more. A folder that never
+# held it was named so on purpose (to leave the JDK out) and stays.
+foreach(tool JAVA JAVAC JAR JAVADOC JAVAH IDLJ JARSIGNER)
+  if(Java_${tool}_EXECUTABLE AND NOT EXISTS "${Java_${tool}_EXECUTABLE}")
+    unset(Java_${tool}_EXECUTABLE CACHE)
+  endif()
+endforeach()
+foreach(pair "JAVA_INCLUDE_PATH;jni.h" "JAVA_INCLUDE_PATH2;jni_md.h")
+  list(GET pair 0 var)
+  list(GET pair 1 header)
+  if(DEFINED kgl_${var}_held AND "${${var}}" STREQUAL "${kgl_${var}_held}" AND NOT EXISTS "${${var}}/${header}")
+    unset(${var} CACHE)
+  endif()
+endforeach()
+
 find_package(Java 11 COMPONENTS Development Runtime)
 set(kgl_java_found ${Java_FOUND})
 
@@ -32,6 +51,8 @@ find_path(JAVA_INCLUDE_PATH2 jni_md.h HINTS "${JAVA_INCLUDE_PATH}" "${kgl_jdk_in
   PATH_SUFFIXES linux darwin win32 freebsd openbsd netbsd solaris aix bsd
   DOC "The folder of the JDK's platform header jni_md.h")
 if(EXISTS "${JAVA_INCLUDE_PATH}/jni.h" AND EXISTS "${JAVA_INCLUDE_PATH2}/jni_md.h")
+  set(kgl_JAVA_INCLUDE_PATH_held "${JAVA_INCLUDE_PATH}" CACHE INTERNAL "The folder of jni.h when last configured")
+  set(kgl_JAVA_INCLUDE_PATH2_held "${JAVA_INCLUDE_PATH2}" CACHE INTERNAL "The folder of jni_md.h when last configured")
   set(kgl_jni_found TRUE)
   set(kgl_jni_include_dirs "${JAVA_INCLUDE_PATH}" "${JAVA_INCLUDE_PATH2}")
   message(STATUS "JNI headers: ${JAVA_INCLUDE_PATH}/jni.h, ${JAVA_INCLUDE_PATH2}/jni_md.h")

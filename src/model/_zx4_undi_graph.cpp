@@ -377,15 +377,21 @@ void claim_id_in(const Index& with_id, undi_graph::new_id_check::told_ids& t, in
   }
 }
 
+// Gives h the id that check_id_in has let pass.
 template <class Index, class H>
-void assign_id_in(Index& with_id, int& max_id, int current, int& id, H h, const char* what) {
-  check_id_in(with_id, max_id, id, h, what);
+void take_id_in(Index& with_id, int& max_id, int current, int& id, H h) {
   if (current != -1) with_id.undefine(current);
   if (id == AUTO_ID)
     id = ++max_id;
   else if (id > max_id)
     max_id = id;
   put_id(with_id, id, h);
+}
+
+template <class Index, class H>
+void assign_id_in(Index& with_id, int& max_id, int current, int& id, H h, const char* what) {
+  check_id_in(with_id, max_id, id, h, what);
+  take_id_in(with_id, max_id, current, id, h);
 }
 
 }  // namespace
@@ -399,6 +405,18 @@ void undi_graph::assign_id(node v, int id) {
 void undi_graph::assign_id(edge e, int id) {
   struct_undi_edge_info& ei = s_->edge_info[e];
   assign_id_in(s_->edge_with_id, s_->max_edge_id, ei.id, id, e, "edge");
+  ei.id = id;
+}
+
+void undi_graph::take_checked_id(node v, int id) {
+  struct_undi_node_info& ni = s_->node_info[v];
+  take_id_in(s_->node_with_id, s_->max_node_id, -1, id, v);
+  ni.id = id;
+}
+
+void undi_graph::take_checked_id(edge e, int id) {
+  struct_undi_edge_info& ei = s_->edge_info[e];
+  take_id_in(s_->edge_with_id, s_->max_edge_id, -1, id, e);
   ei.id = id;
 }
 
@@ -822,7 +840,7 @@ list<edge> undi_graph::out_edges_with_marker(node v, int m) const {
 node undi_graph::new_node(int id) {
   check_new_node_id(id);
   node v = s_->nodes_and_edges.new_node();
-  assign_id(v, id);
+  take_checked_id(v, id);
   s_->node_info[v].extras.clear_markers();
   return v;
 }
@@ -845,7 +863,7 @@ node undi_graph::new_node(list<node> L, int id) {
 edge undi_graph::new_edge(node v1, node v2, int id) {
   check_new_edge_id(id);
   edge e = link_new_edge(v1, v2);
-  assign_id(e, id);
+  take_checked_id(e, id);
   return e;
 }
 
@@ -854,7 +872,7 @@ edge undi_graph::new_edge(node v1, edge e1, node v2, int id, int dir) {
   if (v1 == v2) error_handler(1, "undi_graph::new_edge (v1,e1,v2) : v1 = v2 is not ready yet");
   check_new_edge_id(id);
   edge e = link_new_edge(v1, p1, v2, nullptr, dir);
-  assign_id(e, id);
+  take_checked_id(e, id);
   return e;
 }
 
@@ -864,7 +882,7 @@ edge undi_graph::new_edge(node v1, edge e1, node v2, edge e2, int id, int dir) {
   if (v1 == v2) error_handler(1, "undi_graph::new_edge (v1,e1,v2) : v1 = v2 is not ready yet");
   check_new_edge_id(id);
   edge e = link_new_edge(v1, p1, v2, p2, dir);
-  assign_id(e, id);
+  take_checked_id(e, id);
   return e;
 }
 

@@ -697,6 +697,10 @@ class undi_graph {
   const struct_undi_edge_info& edge_rec(edge e) const { return s_->edge_info[e]; }
 
  private:
+  // assign_id for an element just made, whose id check_new_*_id has let
+  // pass before the element was made. O(1) expected.
+  void take_checked_id(node v, int id);
+  void take_checked_id(edge e, int id);
   template <class Dispatch>
   void dispatch_constraints(const list<constraint>& element_list, Dispatch&& react);
   void copy_from(const undi_graph& g, bool reuse = false);

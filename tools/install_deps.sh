@@ -99,52 +99,41 @@ while [[ $pid =~ ^[1-9][0-9]*$ && $callers != *" $pid "* ]]; do
   read -r _ pid _ <<<"${proc_stat##*) }"
 done
 
-# The PIDs of the processes that hold a lock on the file, one a line.
-lock_pids() {
-  local dev ino id
-  read -r dev ino < <(stat -L -c '%d %i' "$1" 2>/dev/null) || return 0
-  # /proc/locks names a file by its device's major and minor number, in
-  # hexadecimal, and its inode.
-  id=$(printf '%02x:%02x:%d' $(((dev >> 8) & 0xfff | ((dev >> 32) & ~0xfff))) \
-    $(((dev & 0xff) | ((dev >> 12) & ~0xff))) "$ino")
-  awk -v id="$id" '$2 != "->" && $6 == id && $5 > 0 { print $5 }' /proc/locks 2>/dev/null || true
-}
-
 # "PID (command line)" of a process. The one that took a lock may have ended
 # while the lock stays, held through the same open file by a process that
-# shares its files (one it made so): "PID (no longer running)".
+# shares its files (one it made so): "PID (no longer running)". Inside a PID
+# namespace (a container), /proc/locks gives such a process, and one
+# outside the namespace, as 0.
 describe() {
   local cmd
-  if { cmd=$(tr '\0' ' ' <"/proc/$1/cmdline"); } 2>/dev/null; then
+  if (($1 == 0)); then
+    echo "0 (no longer running, or outside this PID namespace)"
+  elif { cmd=$(tr '\0' ' ' <"/proc/$1/cmdline"); } 2>/dev/null; then
     echo "$1 (${cmd% })"
   else
     echo "$1 (no longer running)"
   fi
 }
 
-# "PID (command line)" of a process other than this script and its callers
-# that holds a lock on the file; fails where none does.
+# Who holds a lock on the file: "other PID (command line)" for a process
+# other than this script and its callers, else "caller PID (command line)"
+# for one of those; nothing where none does.
 lock_holder() {
-  local pid
-  for pid in $(lock_pids "$1"); do
+  local dev ino id pid pids mine=''
+  read -r dev ino < <(stat -L -c '%d %i' "$1" 2>/dev/null) || return 0
+  # /proc/locks names a file by its device's major and minor number, in
+  # hexadecimal, and its inode.
+  printf -v id '%02x:%02x:%d' $(((dev >> 8) & 0xfff | ((dev >> 32) & ~0xfff))) \
+    $(((dev & 0xff) | ((dev >> 12) & ~0xff))) "$ino"
+  mapfile -t pids < <(awk -v id="$id" '$2 != "->" && $6 == id && $5 >= 0 { print $5 }' /proc/locks 2>/dev/null)
+  for pid in "${pids[@]}"; do
     if [[ $callers != *" $pid "* ]]; then
-      describe "$pid"
+      echo "other $(describe "$pid")"
       return 0
     fi
+    mine=$pid
   done
-  return 1
-}
-
-# The same for a lock that this script or one of its callers holds.
-held_by_caller() {
-  local pid
-  for pid in $(lock_pids "$1"); do
-    if [[ $callers == *" $pid "* ]]; then
-      describe "$pid"
-      return 0
-    fi
-  done
-  return 1
+  if [[ -n $mine ]]; then echo "caller $(describe "$mine")"; fi
 }
 
 # Waits until no other process holds a package lock, saying so once per
@@ -154,21 +143,21 @@ told_callers=' '
 wait_for_locks() {
   local said='' since=$SECONDS lock who
   while :; do
-    who=''
     for lock in "${apt_locks[@]}"; do
-      if who=$(lock_holder "$lock"); then break; fi
-      if [[ $told_callers != *" $lock "* ]] && who=$(held_by_caller "$lock"); then
-        echo "install_deps: $lock is held by process $who, which runs this script: not waiting for it"
+      who=$(lock_holder "$lock")
+      if [[ $who == other* ]]; then break; fi
+      if [[ $who == caller* && $told_callers != *" $lock "* ]]; then
+        echo "install_deps: $lock is held by process ${who#caller }, which runs this script: not waiting for it"
         told_callers+="$lock "
       fi
-      who=''
     done
-    if [[ -z $who ]]; then
+    if [[ $who != other* ]]; then
       if [[ -n $said ]]; then
         echo "install_deps: the package locks are free, after $((SECONDS - since)) s of waiting"
       fi
       return 0
     fi
+    who=${who#other }
     if ((SECONDS >= lock_deadline)); then
       echo "install_deps: $lock is still held by process $who after $lock_wait s of waiting;" \
         "run this again once it is done (KGL_APT_LOCK_WAIT sets the wait, in seconds)" >&2
@@ -196,7 +185,7 @@ apt_get() {
       status=$?
     ((status != 0)) || return 0
     for lock in "${apt_locks[@]}"; do
-      if lock_holder "$lock" >/dev/null; then continue 2; fi
+      if [[ $(lock_holder "$lock") == other* ]]; then continue 2; fi
     done
     return "$status"
   done
@@ -220,7 +209,7 @@ if ((${#missing[@]})); then
   # were free a moment ago. apt-get update takes only the lists' lock and
   # runs as usual.
   under_caller=()
-  if [[ -n ${DPKG_FRONTEND_LOCKED+set} ]] && held_by_caller "${apt_locks[0]}" >/dev/null; then
+  if [[ -n ${DPKG_FRONTEND_LOCKED+set} ]] && [[ $(lock_holder "${apt_locks[0]}") == caller* ]]; then
     under_caller=(-o Debug::NoLocking=true)
   fi
   echo "install_deps: installing ${missing[*]}"

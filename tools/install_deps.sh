@@ -13,7 +13,7 @@
 # lock and whose, for KGL_APT_LOCK_WAIT seconds in all (10 minutes by
 # default), and past that stops saying so. A lock held by the program that
 # runs this script (or by one of its own callers) is not waited for: see
-# under_caller below.
+# callers and under_caller below.
 set -euo pipefail
 
 packages=(

@@ -126,19 +126,19 @@ run() {
 }
 
 e=$cases/expected
-#   name             host's folder                 host     release lists expected
+#   name, host's folder, host's release, the root's (a number or a name), lists, expected
 run host_apt host_apt bookworm trixie no "$here/host_apt.expected"
-run aliases_lists "$cases/aliases_lists/etc" bookworm 13 yes "$here/$e/aliases_lists"
+run aliases_lists "$cases/aliases_lists/etc" bookworm trixie yes "$here/$e/aliases_lists"
 run aliases "$cases/aliases/etc" trixie 12 no "$here/$e/aliases"
-run cloud "$cases/cloud/etc" bookworm 13 yes "$here/$e/cloud"
-run cloud_no_lists "$cases/cloud/etc" bookworm 13 no "$here/$e/cloud_no_lists"
-run third_party "$cases/third_party/etc" bookworm 13 no "$here/$e/third_party"
-run options "$cases/options/etc" bookworm 13 no "$here/$e/options"
-run keys_13_for_12 "$cases/keys_13/etc" trixie 12 no "$here/$e/keys_13_for_12"
-run keys_12_for_13 "$cases/keys_12/etc" bookworm 13 no "$here/$e/keys_12_for_13"
-run types_continued "$cases/types_continued/etc" bookworm 13 no "$here/$e/types_continued"
-run types_deb_src "$cases/types_deb_src/etc" bookworm 13 no "$here/$e/types_deb_src"
-run enabled_false "$cases/enabled_false/etc" bookworm 13 no "$here/$e/enabled_false"
+run cloud "$cases/cloud/etc" bookworm trixie yes "$here/$e/cloud"
+run cloud_no_lists "$cases/cloud/etc" bookworm trixie no "$here/$e/cloud_no_lists"
+run third_party "$cases/third_party/etc" bookworm trixie no "$here/$e/third_party"
+run options "$cases/options/etc" bookworm trixie no "$here/$e/options"
+run keys_13_for_12 "$cases/keys_13/etc" trixie bookworm no "$here/$e/keys_13_for_12"
+run keys_12_for_13 "$cases/keys_12/etc" bookworm trixie no "$here/$e/keys_12_for_13"
+run types_continued "$cases/types_continued/etc" bookworm trixie no "$here/$e/types_continued"
+run types_deb_src "$cases/types_deb_src/etc" bookworm trixie no "$here/$e/types_deb_src"
+run enabled_false "$cases/enabled_false/etc" bookworm trixie no "$here/$e/enabled_false"
 
 # A machine of another release has no entry to take: the mode says so and
 # fails.

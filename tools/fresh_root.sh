@@ -351,8 +351,13 @@ apt_proxies_of() {
         k = key_of(line)
         key = tolower(k)
         if (key ~ /^commandline(::|$)/ || (line ~ /^[^ ]*[^:] "";$/ && parent[key])) continue
-        if (key ~ /^acquire::(http|https|ftp)::proxy(::|$)/) print line >proxies
-        else print k >others
+        if (key ~ /^acquire::(http|https|ftp)::proxy(::|$)/) {
+          print line >proxies
+        } else {
+          # Named down to four levels, enough to tell them apart.
+          if (split(k, part, "::") > 4) k = part[1] "::" part[2] "::" part[3] "::" part[4]
+          print k >others
+        }
       }
     }' "$work/base" "$work/all"
 }

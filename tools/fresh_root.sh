@@ -7,37 +7,61 @@
 # afterwards.
 #
 #   bash tools/fresh_root.sh RELEASE [COMMAND [ARG...]]
-#   bash tools/fresh_root.sh --apt ETC HOST RELEASE OUT
+#   bash tools/fresh_root.sh --apt ETC HOST RELEASE OUT [LISTS]
 #
-# RELEASE is a Debian codename or number (bookworm or 12, trixie or 13).
-# Without a command it runs the README's two commands and checks that the
-# picture of the sample area was written. The exit status is the command's.
-# Needs root and mmdebstrap (Debian package mmdebstrap); commit first, since
-# the root gets HEAD, not the working tree.
+# RELEASE is bookworm (or 12) or trixie (or 13). Without a command it runs
+# the README's two commands and checks that the picture of the sample area
+# was written. The exit status is the command's. Needs root and mmdebstrap
+# (Debian package mmdebstrap); commit first, since the root gets HEAD, not
+# the working tree.
 #
-# The root comes from this machine's apt sources and options, read as apt
-# reads them (see apt_for_root below), so it works wherever apt works here:
-# - the sources: each file of /etc/apt/sources.list(.d) on its own, one-line
-#   .list and deb822 .sources; only the entries of Debian's own archive for
-#   this machine's release (HOST), their suites turned into RELEASE's. An
-#   entry is Debian's when its suite is HOST or one of its pockets (-updates,
-#   -security, -backports, -backports-sloppy, -proposed-updates) and, where
-#   it names a signing key (Signed-By), every key is Debian's archive keyring
-#   (debian-archive-*.gpg/.asc/.pgp in /usr/share/keyrings or
-#   /etc/apt/trusted.gpg.d); where it names none, its components are all
-#   Debian's (main, contrib, non-free, non-free-firmware). What is left out
-#   (third-party archives, with keys only this machine has) is said in one
-#   line. Disabled entries and deb-src are skipped.
-# - the options: the files apt itself reads (/etc/apt/apt.conf.d, named as
-#   apt accepts: letters, digits, _ - : and no extension or .conf; so no
-#   .dpkg-old, .ucf-dist, .disabled, .bak, ~; then /etc/apt/apt.conf),
-#   parsed by apt-config, without the hooks (Pre-Install-Pkgs, Pre-Invoke,
-#   Post-Invoke and the like, the tools' options, AptCli::Hooks): they run
-#   this machine's programs, which the root lacks. Said in one line too.
+# The root's apt configuration is written here, not copied: of this
+# machine's apt folder only two things are taken, which addresses serve
+# Debian's archive and Debian's security archive, and the proxy settings.
+# - The sources are read as apt reads them: sources.list, then each .list
+#   (one-line entries, "[options]" among them) and .sources (deb822 stanzas,
+#   fields case-blind, continuation lines, "#" comment lines, Enabled: no)
+#   file of sources.list.d on its own, in apt's order. Of each enabled "deb"
+#   entry, each address and suite is Debian's when
+#   - its Signed-By, if it names one, names only Debian's archive keyrings
+#     (debian-archive-*.gpg/.asc/.pgp in /usr/share/keyrings or
+#     /etc/apt/trusted.gpg.d): a key of its own marks a third party; and
+#   - the Release file apt keeps of it in its lists (LISTS; this machine's
+#     Dir::State::lists) names Origin "Debian" (Label "Debian" or
+#     "Debian-Security") or "Debian Backports". This resolves any alias
+#     (stable, oldstable-security, ...) and any address; or, where apt has
+#     no Release file of it (an image whose lists were emptied), the entry
+#     itself looks like Debian's archive: its suite is HOST or an alias
+#     (oldoldstable, oldstable, stable, testing, unstable), alone or with a
+#     pocket (-updates, -security, -backports, -backports-sloppy,
+#     -proposed-updates), its components are all Debian's (main, contrib,
+#     non-free, non-free-firmware), and its address is on a host of
+#     debian.org or ends in the archive's own folder name, /debian or
+#     /debian-security (a third party's https://example.org/php/ does not).
+#   An address "mirror+file:PATH" stands for the addresses its file lists
+#   (PATH under /etc/apt is read in ETC). Only http and https addresses are
+#   taken. A suite of -security (or a Release file labelled Debian-Security)
+#   makes its addresses those of the security archive.
+#   The root gets one deb822 file (debian.sources): Debian's archive with
+#   the suites RELEASE and RELEASE-updates, the security archive with
+#   RELEASE-security, component main (all that the project installs comes
+#   from it), signed by /usr/share/keyrings/debian-archive-keyring.gpg. Both
+#   releases' keyring packages ship that name (Debian 13's as a link to its
+#   .pgp), and so does this machine when mmdebstrap's apt, which runs
+#   outside the root while it is built, reads the key there.
+# - The options: of the files apt itself reads (/etc/apt/apt.conf.d, named
+#   as apt accepts: letters, digits, _ - : and no extension or .conf; then
+#   /etc/apt/apt.conf), parsed by apt-config, only the proxies:
+#   Acquire::http::Proxy, Acquire::https::Proxy, Acquire::ftp::Proxy and
+#   their per-host forms (Acquire::http::Proxy::HOST). Proxy-Auto-Detect
+#   names a program of this machine and stays out like all else.
+# What is left out, entries and options, is said in a line each.
 # The --apt mode does only that, for the /etc/apt-like folder ETC of a
-# machine of release HOST: it writes OUT/debian.list, OUT/debian.sources
-# (each where there is something to write) and OUT/apt.conf, and prints the
-# lines of what it left out. It needs neither root nor mmdebstrap.
+# machine of release HOST whose apt lists are in LISTS (none given: no
+# lists, as on a container image): it writes OUT/debian.sources and
+# OUT/apt.conf and prints the lines of what it left out. It needs neither
+# root nor mmdebstrap. Every file but OUT's goes to a folder of its own
+# (mktemp) that is removed at the end; a step that fails stops the script.
 #
 # Mounts: mmdebstrap (unshare mode) mounts the root's /dev, /proc and /sys
 # for the command and takes them down again before it deletes the root. It
@@ -56,6 +80,29 @@ usage() {
   exit 2
 }
 
+# A step that fails ends the script here, whatever called it: a function
+# run under || or in a condition runs with set -e off, so none is.
+fail_status=1
+die() {
+  printf 'fresh_root: %s\n' "$*" >&2
+  exit "$fail_status"
+}
+
+# Both releases' keyring packages ship this name (Debian 12's as the file,
+# Debian 13's as a link to debian-archive-keyring.pgp), with the keys of
+# both; mmdebstrap's apt reads it on this machine while it builds the root,
+# the root's apt in the root afterwards.
+root_keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+
+# bookworm or trixie, by number or name, to the codename.
+codename_of() {
+  case $1 in
+    12 | bookworm) release=bookworm ;;
+    13 | trixie) release=trixie ;;
+    *) die "no Debian release $1: bookworm (12) or trixie (13)" ;;
+  esac
+}
+
 # The files of dir that apt reads, in apt's order: regular files (or links to
 # them) whose name is made of letters, digits, _ - : and dots and ends in one
 # of the extensions given (a regex, "|" between them), or, with an empty
@@ -71,158 +118,216 @@ apt_files_in() {
       apt_files+=("$f")
     fi
   done
+  return 0
 }
 
-# Shared by the two readers of sources: which suites and keys are Debian's.
-# Reads the awk variables host and rel; left-out entries go to the file
-# named by the variable left, one per line.
-apt_rules_awk='
-function debian_suite(s) {
-  return s == host || s ~ ("^" host "-(updates|security|backports|backports-sloppy|proposed-updates)$")
-}
-function debian_keys(v,   n, a, k, some) {
-  n = split(v, a, /[ \t,]+/)
-  some = 0
-  for (k = 1; k <= n; k++) {
-    if (a[k] == "") continue
-    if (a[k] !~ /^\/(usr\/share\/keyrings|etc\/apt\/trusted\.gpg\.d)\/debian-archive-[A-Za-z0-9._-]+\.(gpg|asc|pgp)$/) return 0
-    some = 1
-  }
-  return some
-}
-function debian_components(v,   n, a, k) {
-  n = split(v, a, /[ \t]+/)
-  for (k = 1; k <= n; k++)
-    if (a[k] != "" && a[k] !~ /^(main|contrib|non-free|non-free-firmware)$/) return 0
-  return 1
-}
-# Whether an entry of this suite, signing key (keyed: named at all) and
-# components is taken.
-function taken(suite, keyed, keys, comps) {
-  if (!debian_suite(suite)) return 0
-  return keyed ? debian_keys(keys) : debian_components(comps)
-}
-function renamed(suite) {
-  sub("^" host, rel, suite)
-  return suite
-}
-function trim(s) {
-  sub(/^[ \t]+/, "", s)
-  sub(/[ \t]+$/, "", s)
-  return s
-}
-'
-
+# The "deb" entries of one sources file, one line per address and suite:
+# file, address, suite, whether it names keys (0/1), the keys, the
+# components, split by tabs (the lists by blanks).
+#
 # One-line entries: "deb [options] URI SUITE COMPONENT...", "#" to the end
 # of a line a comment.
-sources_one_line() {
-  awk -v host="$1" -v rel="$2" -v left="$3" -v file="$4" "$apt_rules_awk"'
+entries_one_line() {
+  awk -v file="$1" '
     {
       sub(/#.*/, "")
       if ($1 != "deb") next
-      i = 2; opts = ""; keyed = 0; keys = ""
+      i = 2; keyed = 0; keys = ""
       if (substr($2, 1, 1) == "[") {
+        opts = ""
         while (i <= NF) {
-          opts = opts (opts == "" ? "" : " ") $i
+          opts = opts " " $i
           if ($i ~ /\]$/) break
           i++
         }
         i++
-        o = opts
-        gsub(/[][]/, " ", o)
-        n = split(o, words, /[ \t]+/)
+        gsub(/[][]/, " ", opts)
+        n = split(opts, words, /[ \t]+/)
         for (k = 1; k <= n; k++)
           if (tolower(words[k]) ~ /^signed-by=/) { keyed = 1; keys = substr(words[k], 11) }
       }
-      uri = $i; suite = $(i + 1); comps = ""
-      for (k = i + 2; k <= NF; k++) comps = comps " " $k
-      if (taken(suite, keyed, keys, comps)) {
-        print "deb" (opts == "" ? "" : " " opts) " " uri " " renamed(suite) comps
-      } else {
-        print uri " " suite " (" file ")" >>left
-      }
-    }' "$4"
+      if (i + 1 > NF) next
+      comps = ""
+      for (k = i + 2; k <= NF; k++) comps = comps (comps == "" ? "" : " ") $k
+      gsub(/,/, " ", keys)
+      print file "\t" $i "\t" $(i + 1) "\t" keyed "\t" keys "\t" comps
+    }' "$1"
 }
 
 # deb822 stanzas, a file at a time (so that a file without a blank line at
-# its end does not run into the next): fields are case-blind, lines starting
-# with white space continue a field, "#" lines are comments. Each stanza is
-# printed with the suites taken; a stanza of none is left out.
-sources_deb822() {
-  awk -v host="$1" -v rel="$2" -v left="$3" -v file="$4" "$apt_rules_awk"'
-    function flush(   k, n, s, kept, uris, u, nu) {
-      if (nlines && types ~ /(^|[ \t])deb([ \t]|$)/ && tolower(enabled) != "no") {
-        kept = ""
-        n = split(suites, s, /[ \t]+/)
-        nu = split(uri_list, u, /[ \t]+/)
-        for (k = 1; k <= n; k++) {
-          if (s[k] == "") continue
-          if (taken(s[k], keyed, keys, comps)) {
-            kept = kept " " renamed(s[k])
-          } else {
-            for (j = 1; j <= nu; j++) if (u[j] != "") print u[j] " " s[k] " (" file ")" >>left
-          }
-        }
-        if (kept != "") {
-          for (k = 1; k <= nlines; k++) {
-            if (field[k] == "types") print "Types: deb"
-            else if (field[k] == "suites") print "Suites:" kept
-            else if (field[k] != "suites+") print lines[k]
-          }
-          print ""
-        }
-      }
-      nlines = 0; types = ""; suites = ""; enabled = ""; keyed = 0; keys = ""; comps = ""; uri_list = ""; last = ""
+# its end does not run into the next): fields are case-blind, a line
+# starting with white space continues the field before it (also its first
+# value: "Types:" alone, " deb" below it), "#" lines are comments, and a
+# stanza whose Enabled is no (false, off, without, disable, 0) is skipped.
+entries_deb822() {
+  awk -v file="$1" '
+    function trim(s) {
+      gsub(/[ \t]+/, " ", s)
+      sub(/^ /, "", s)
+      sub(/ $/, "", s)
+      return s
     }
-    /^[ \t]*$/ { flush(); next }
+    function flush(   t, nt, u, nu, s, ns, i, j, deb, keyed, keys) {
+      nt = split(value["types"], t, " ")
+      deb = 0
+      for (i = 1; i <= nt; i++) if (t[i] == "deb") deb = 1
+      if (deb && tolower(value["enabled"]) !~ /^(no|false|off|without|disable|0)$/) {
+        nu = split(value["uris"], u, " ")
+        ns = split(value["suites"], s, " ")
+        # (Asked before it is read: reading makes it.)
+        keyed = "signed-by" in value
+        keys = value["signed-by"]
+        gsub(/,/, " ", keys)
+        for (i = 1; i <= nu; i++)
+          for (j = 1; j <= ns; j++)
+            print file "\t" u[i] "\t" s[j] "\t" keyed "\t" trim(keys) "\t" value["components"]
+      }
+      split("", value)
+      last = ""
+    }
     /^#/ { next }
+    /^[ \t]*$/ { flush(); next }
     /^[ \t]/ {
-      # A continuation: kept in the stanza, its text added to the field.
-      lines[++nlines] = $0
-      field[nlines] = (last == "suites" ? "suites+" : last)
-      if (last == "signed-by") keys = keys " " trim($0)
-      else if (last == "suites") suites = suites " " trim($0)
-      else if (last == "components") comps = comps " " trim($0)
-      else if (last == "uris") uri_list = uri_list " " trim($0)
+      if (last != "") value[last] = trim(value[last] " " $0)
       next
     }
-    {
-      name = tolower(trim(substr($0, 1, index($0, ":") - 1)))
-      value = trim(substr($0, index($0, ":") + 1))
-      lines[++nlines] = $0
-      field[nlines] = name
-      last = name
-      if (name == "types") types = value
-      else if (name == "suites") suites = value
-      else if (name == "enabled") enabled = value
-      else if (name == "signed-by") { keyed = 1; keys = value }
-      else if (name == "components") comps = value
-      else if (name == "uris") uri_list = value
+    index($0, ":") {
+      last = tolower(trim(substr($0, 1, index($0, ":") - 1)))
+      value[last] = trim(substr($0, index($0, ":") + 1))
     }
-    END { flush() }' "$4"
+    END { flush() }' "$1"
 }
 
-# The apt options of the files given (in order), as apt-config reads them,
-# with apt's built-in defaults and the hooks taken out: one "Key "value";"
-# per line, ready for apt to read. Hooks dropped go to the file left_hooks.
-apt_options_of() {
-  local left_hooks=$1 scratch conf base all
-  shift
-  scratch=$(mktemp -d)
-  mkdir "$scratch/parts"
+# Which of the entries (on standard input, as written above) are Debian's
+# archive (see the head of this file). Prints "main ADDRESS" or "security
+# ADDRESS" for each address taken; the entries left out go to the file
+# named by left, "ADDRESS SUITE (FILE)" a line.
+debian_addresses() {
+  awk -F '\t' -v host="$1" -v etc="$2" -v lists="$3" -v left="$4" '
+    BEGIN { for (i = 32; i < 127; i++) code[sprintf("%c", i)] = i }
+    function debian_keys(v,   n, a, k) {
+      n = split(v, a, " ")
+      if (!n) return 0
+      for (k = 1; k <= n; k++)
+        if (a[k] !~ /^\/(usr\/share\/keyrings|etc\/apt\/trusted\.gpg\.d)\/debian-archive-[A-Za-z0-9._-]+\.(gpg|asc|pgp)$/) return 0
+      return 1
+    }
+    function debian_suite(s) {
+      sub(/-(updates|security|backports|backports-sloppy|proposed-updates)$/, "", s)
+      return s == host || s ~ /^(oldoldstable|oldstable|stable|testing|unstable)$/
+    }
+    function debian_components(v,   n, a, k) {
+      n = split(v, a, " ")
+      for (k = 1; k <= n; k++)
+        if (a[k] !~ /^(main|contrib|non-free|non-free-firmware)$/) return 0
+      return n > 0
+    }
+    function debian_address(a) {
+      sub(/\/+$/, "", a)
+      return a ~ /^https?:\/\/([^\/@]*@)?([A-Za-z0-9-]+\.)*debian\.org(:[0-9]+)?(\/|$)/ || a ~ /\/debian(-security)?$/
+    }
+    # The name of the file apt keeps of uri/dists/suite/name in its lists:
+    # the address without its scheme and user, special characters quoted,
+    # "/" made "_".
+    function list_file(uri, suite, name,   u, out, i, c) {
+      u = uri
+      sub(/^[A-Za-z][A-Za-z0-9+.-]*:/, "", u)
+      if (substr(u, 1, 2) == "//") {
+        u = substr(u, 3)
+        if (match(u, /^[^\/]*@/)) u = substr(u, RLENGTH + 1)
+      }
+      sub(/\/+$/, "", u)
+      u = u "/dists/" suite "/"
+      out = ""
+      for (i = 1; i <= length(u); i++) {
+        c = substr(u, i, 1)
+        if (index("\\|{}[]<>\"^~_=!@#$%&*", c) || c == " " || !(c in code)) c = sprintf("%%%02x", code[c])
+        out = out c
+      }
+      gsub(/\//, "_", out)
+      return lists "/" out name
+    }
+    # Reads Origin and Label of a Release file (signed or not) into origin
+    # and label; 0 where there is none.
+    function read_release(path,   line, head, got) {
+      origin = ""; label = ""; head = 0; got = 0
+      while ((getline line <path) > 0) {
+        got = 1
+        if (line ~ /^-----BEGIN PGP SIGNED MESSAGE/) { head = 1; continue }
+        if (head) { if (line ~ /^[ \t]*$/) head = 0; continue }
+        if (line ~ /^[ \t]*$/) break
+        if (tolower(line) ~ /^origin:/) { origin = line; sub(/^[^:]*:[ \t]*/, "", origin); sub(/[ \t]+$/, "", origin) }
+        if (tolower(line) ~ /^label:/) { label = line; sub(/^[^:]*:[ \t]*/, "", label); sub(/[ \t]+$/, "", label) }
+      }
+      close(path)
+      return got
+    }
+    # The addresses an address stands for: a mirror list its lines
+    # (first field; "#" comments), read in etc where it is under /etc/apt.
+    function resolve(uri, out,   path, line, n, f) {
+      if (uri !~ /^mirror\+file:/) { out[1] = uri; return 1 }
+      path = uri
+      sub(/^mirror\+file:(\/\/)?/, "", path)
+      if (path ~ /^\/etc\/apt\//) path = etc substr(path, 9)
+      n = 0
+      while ((getline line <path) > 0) {
+        sub(/#.*/, "", line)
+        split(line, f, /[ \t]+/)
+        if (f[1] == "" && f[2] != "") f[1] = f[2]
+        if (f[1] != "") out[++n] = f[1]
+      }
+      close(path)
+      return n
+    }
+    function leave(uri, suite, file,   l) {
+      l = uri " " suite " (" file ")"
+      if (!(l in said)) { said[l] = 1; print l >left }
+    }
+    {
+      file = $1; uri = $2; suite = $3; keyed = $4; keys = $5; comps = $6
+      if (keyed && !debian_keys(keys)) { leave(uri, suite, file); next }
+      kind = ""; listed = 0
+      if (lists != "" && suite !~ /\/$/ &&
+          (read_release(list_file(uri, suite, "InRelease")) || read_release(list_file(uri, suite, "Release")))) {
+        listed = 1
+        if ((origin == "Debian" && (label == "Debian" || label == "Debian-Security")) ||
+            (origin == "Debian Backports" && label == "Debian Backports"))
+          kind = label == "Debian-Security" ? "security" : "main"
+      } else if (debian_suite(suite) && debian_components(comps)) {
+        kind = suite ~ /-security$/ ? "security" : "main"
+      }
+      if (kind == "") { leave(uri, suite, file); next }
+      split("", addresses)
+      n = resolve(uri, addresses)
+      if (!n) { leave(uri, suite, file); next }
+      for (k = 1; k <= n; k++) {
+        a = addresses[k]
+        sub(/\/+$/, "", a)
+        if (a !~ /^https?:\/\// || (!listed && !debian_address(a))) { leave(a, suite, file); continue }
+        if (!((kind, a) in taken)) { taken[kind, a] = 1; print kind " " a }
+      }
+    }'
+}
+
+# Of the apt options of the files given (in order), as apt-config reads
+# them without apt's built-in defaults, the proxies, one "Key "value";" a
+# line ready for apt to read, to the file proxies; the keys of all others
+# to the file others. Works in the folder work.
+apt_proxies_of() {
+  local work=$1 proxies=$2 others=$3 f
+  shift 3
+  mkdir "$work/parts"
   # Nothing but the files given: no parts folder, no main file.
-  printf 'Dir::Etc::parts "%s";\nDir::Etc::main "/dev/null";\n' "$scratch/parts" >"$scratch/alone.conf"
-  local args=() f
+  printf 'Dir::Etc::parts "%s";\nDir::Etc::main "/dev/null";\n' "$work/parts" >"$work/alone.conf"
+  local args=()
   for f in "$@"; do args+=(-c "$f"); done
-  if ! base=$(APT_CONFIG=$scratch/alone.conf apt-config dump 2>&1) ||
-    ! all=$(APT_CONFIG=$scratch/alone.conf apt-config "${args[@]}" dump 2>&1); then
-    echo "fresh_root: apt cannot read this machine's apt options:" >&2
-    printf '%s\n' "${all:-$base}" >&2
-    rm -rf "$scratch"
-    return 1
+  if ! APT_CONFIG=$work/alone.conf apt-config dump >"$work/base" 2>&1 ||
+    ! APT_CONFIG=$work/alone.conf apt-config "${args[@]}" dump >"$work/all" 2>&1; then
+    # apt's own word on it first.
+    if [[ -f $work/all ]]; then cat "$work/all" >&2; else cat "$work/base" >&2; fi
+    die "apt cannot read this machine's apt options (above)"
   fi
-  rm -rf "$scratch"
-  awk -v hooks="$left_hooks" '
+  awk -v proxies="$proxies" -v others="$others" '
     function key_of(line,   k) {
       k = line
       sub(/ .*/, "", k)
@@ -238,87 +343,99 @@ apt_options_of() {
         k = tolower(key_of(all[i]))
         while (sub(/::[^:]*$/, "", k)) if (k in parent) parent[k] = 1
       }
+      printf "" >proxies
+      printf "" >others
       for (i = 1; i <= n; i++) {
         line = all[i]
         if (line in base) continue
         k = key_of(line)
         key = tolower(k)
-        if (key ~ /^commandline(::|$)/) continue
-        node = line ~ /^[^ ]*[^:] "";$/ && parent[key]
-        if (key ~ /(^|::)(pre|post)-(invoke|install)[a-z-]*(::|$)/ || key ~ /(^|::)dpkg::tools::options(::|$)/ ||
-            key ~ /(^|::)aptcli::hooks(::|$)/) {
-          if (!node && !(k in said)) { said[k] = 1; print k >hooks }
-        } else if (!node) {
-          print line
+        if (key ~ /^commandline(::|$)/ || (line ~ /^[^ ]*[^:] "";$/ && parent[key])) continue
+        if (key ~ /^acquire::(http|https|ftp)::proxy(::|$)/) {
+          print line >proxies
+        } else {
+          # Named down to four levels, enough to tell them apart.
+          if (split(k, part, "::") > 4) k = part[1] "::" part[2] "::" part[3] "::" part[4]
+          print k >others
         }
       }
-    }' <(printf '%s\n' "$base") <(printf '%s\n' "$all")
+    }' "$work/base" "$work/all"
 }
 
-# The sources and options of the apt folder etc (a machine of release host)
-# for a root of release rel, written to out (see the head of this file).
+# The sources and options of the apt folder etc (a machine of release host
+# whose apt lists are in lists, "" for none) for a root of release rel,
+# written to the folder out (see the head of this file). Works in the
+# folder work.
 apt_for_root() {
-  local etc=$1 host=$2 rel=$3 out=$4 f n
-  : >"$out/left" && : >"$out/left_hooks"
-  rm -f "$out/debian.list" "$out/debian.sources"
-  local lists=() sources=()
-  [[ -f $etc/sources.list ]] && lists+=("$etc/sources.list")
-  apt_files_in "$etc/sources.list.d" 'list' false
-  lists+=("${apt_files[@]}")
-  apt_files_in "$etc/sources.list.d" 'sources' false
-  sources+=("${apt_files[@]}")
-  # (Called where a failure does not end the script: each step says so.)
-  for f in "${lists[@]}"; do sources_one_line "$host" "$rel" "$out/left" "$f" >>"$out/debian.list" || return 1; done
-  for f in "${sources[@]}"; do sources_deb822 "$host" "$rel" "$out/left" "$f" >>"$out/debian.sources" || return 1; done
-  [[ -s $out/debian.list ]] || rm -f "$out/debian.list"
-  [[ -s $out/debian.sources ]] || rm -f "$out/debian.sources"
-  if [[ -s $out/left ]]; then
-    echo "fresh_root: left out, not Debian's archive for $host: $(paste -sd, "$out/left" | sed 's/,/, /g')"
+  local etc=$1 host=$2 rel=$3 lists=$4 out=$5 work=$6 f
+  local files=()
+  [[ -f $etc/sources.list ]] && files+=("$etc/sources.list")
+  apt_files_in "$etc/sources.list.d" 'list|sources' false
+  files+=("${apt_files[@]}")
+  : >"$work/entries"
+  for f in "${files[@]}"; do
+    case $f in
+      *.sources) entries_deb822 "$f" >>"$work/entries" ;;
+      *) entries_one_line "$f" >>"$work/entries" ;;
+    esac
+  done
+  debian_addresses "$host" "$etc" "$lists" "$work/left" <"$work/entries" >"$work/addresses"
+  if [[ -s $work/left ]]; then
+    echo "fresh_root: left out, not Debian's archive: $(paste -sd, "$work/left" | sed 's/,/, /g')"
   fi
-  if [[ ! -f $out/debian.list && ! -f $out/debian.sources ]]; then
-    echo "fresh_root: no apt source in $etc is Debian's archive for $host" >&2
-    return 1
-  fi
+  local main security
+  main=$(sed -n 's/^main //p' "$work/addresses" | paste -sd ' ')
+  security=$(sed -n 's/^security //p' "$work/addresses" | paste -sd ' ')
+  [[ -n $main ]] || die "no apt source in $etc is Debian's archive for $host"
+  {
+    printf 'Types: deb\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: %s\n' \
+      "$main" "$rel" "$rel" "$root_keyring"
+    if [[ -n $security ]]; then
+      printf '\nTypes: deb\nURIs: %s\nSuites: %s-security\nComponents: main\nSigned-By: %s\n' \
+        "$security" "$rel" "$root_keyring"
+    fi
+  } >"$out/debian.sources"
 
   local conf=()
   apt_files_in "$etc/apt.conf.d" 'conf' true
   conf+=("${apt_files[@]}")
   [[ -f $etc/apt.conf ]] && conf+=("$etc/apt.conf")
   if ((${#conf[@]})); then
-    apt_options_of "$out/left_hooks" "${conf[@]}" >"$out/apt.conf" || return 1
+    apt_proxies_of "$work" "$out/apt.conf" "$work/others" "${conf[@]}"
   else
     : >"$out/apt.conf"
+    : >"$work/others"
   fi
-  if [[ -s $out/left_hooks ]]; then
-    echo "fresh_root: this machine's apt hooks are left out: $(sort -u "$out/left_hooks" | paste -sd, | sed 's/,/, /g')"
+  if [[ -s $work/others ]]; then
+    echo "fresh_root: this machine's other apt options are left out: $(sort -u "$work/others" | paste -sd, | sed 's/,/, /g')"
   fi
-  rm -f "$out/left" "$out/left_hooks"
 }
 
 (($# >= 1)) || usage
+[[ $1 == --apt ]] && { (($# == 5 || $# == 6)) || usage; }
+[[ $1 == -* && $1 != --apt ]] && usage
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/kgl-fresh-root.XXXXXX")
+# Nothing is mounted in it (see the head of this file); the delete stays on
+# this file system all the same.
+trap 'rm -rf --one-file-system "$scratch"' EXIT
+mkdir "$scratch/apt" "$scratch/work"
+
 if [[ $1 == --apt ]]; then
-  (($# == 5)) || usage
-  apt_for_root "$2" "$3" "$4" "$5"
-  exit
+  codename_of "$4"
+  apt_for_root "$2" "$3" "$release" "${6:-}" "$scratch/apt" "$scratch/work"
+  cp "$scratch/apt/debian.sources" "$scratch/apt/apt.conf" "$5/"
+  exit 0
 fi
-release=$1
+codename_of "$1"
 shift
-case $release in
-  12) release=bookworm ;;
-  13) release=trixie ;;
-  -*) usage ;;
-esac
 repo=$(cd "$(dirname "$0")/.." && pwd)
 commit=$(git -C "$repo" rev-parse HEAD)
+fail_status=2
 
 if [[ $(id -u) -ne 0 ]]; then
-  echo "fresh_root: run as root (mmdebstrap builds the root and chroots into it)" >&2
-  exit 2
+  die "run as root (mmdebstrap builds the root and chroots into it)"
 fi
-command -v mmdebstrap >/dev/null || {
-  echo "fresh_root: needs mmdebstrap (apt-get install mmdebstrap)" >&2
-  exit 2
-}
+command -v mmdebstrap >/dev/null || die "needs mmdebstrap (apt-get install mmdebstrap)"
 
 what="$*"
 if (($# == 0)); then
@@ -327,22 +444,14 @@ if (($# == 0)); then
     ctest --test-dir build --output-on-failure -j"$(nproc)"'
 fi
 
-scratch=$(mktemp -d /tmp/kgl-fresh-root.XXXXXX)
 # apt downloads as its own user where it can reach the root.
 chmod 755 "$scratch"
-# Nothing is mounted in this namespace (see the head of this file); the
-# delete stays on this file system all the same.
-trap 'rm -rf --one-file-system "$scratch"' EXIT
 
 host=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-[[ -n $host ]] || {
-  echo "fresh_root: /etc/os-release names no codename to replace" >&2
-  exit 2
-}
-mkdir "$scratch/apt"
-apt_for_root /etc/apt "$host" "$release" "$scratch/apt" || exit 2
-mirrors=()
-for f in "$scratch/apt/debian.list" "$scratch/apt/debian.sources"; do [[ -f $f ]] && mirrors+=("$f"); done
+[[ -n $host ]] || die "/etc/os-release names no codename"
+lists=$(apt-config shell lists Dir::State::lists/d)
+lists=$(eval "$lists" && echo "${lists:-}")
+apt_for_root /etc/apt "$host" "$release" "${lists%/}" "$scratch/apt" "$scratch/work"
 aptopts=()
 [[ -s $scratch/apt/apt.conf ]] && aptopts+=("--aptopt=$scratch/apt/apt.conf")
 
@@ -363,12 +472,12 @@ hooks=(--customize-hook="copy-in $scratch/src /"
   --customize-hook="upload $scratch/command /fresh-root-command"
   --customize-hook="$run_hook")
 
-echo "fresh_root: Debian $release (from this machine's $host sources), HEAD $commit: $what"
+echo "fresh_root: Debian $release (from Debian's archive as this $host machine reaches it), HEAD $commit: $what"
 # unshare execs mmdebstrap (same process, so a kill of the group reaches it)
 # in a new mount namespace with every mount made private.
 TMPDIR=$scratch unshare --mount --propagation private \
   mmdebstrap --mode=unshare --variant=minbase --include=git,ca-certificates "${aptopts[@]}" "${hooks[@]}" \
-  "$release" /dev/null "${mirrors[@]}"
+  "$release" /dev/null "$scratch/apt/debian.sources"
 [[ -f $scratch/status ]] || {
   echo "fresh_root: the root could not be built" >&2
   exit 1

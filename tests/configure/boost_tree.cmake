@@ -24,25 +24,11 @@ function(configure name)
   set(out "${output}" PARENT_SCOPE)
 endfunction()
 
-# boost/version.hpp of a release (108600 is 1.86.0).
-function(write_version tree macro)
-  math(EXPR major "${macro} / 100000")
-  math(EXPR minor "${macro} / 100 % 1000")
-  file(WRITE "${tree}/boost/version.hpp"
-       "#ifndef BOOST_VERSION_HPP\n#define BOOST_VERSION_HPP\n#define BOOST_VERSION ${macro}\n"
-       "#define BOOST_LIB_VERSION \"${major}_${minor}\"\n#endif\n")
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/boost_fixture.cmake")
 
-# This machine's headers, linked entry by entry, but for the version header.
+# This machine's headers labelled 1.86.0.
 set(tree "${WORK}/boost-1.86")
-file(MAKE_DIRECTORY "${tree}/boost")
-file(GLOB entries RELATIVE "${BOOST}/boost" "${BOOST}/boost/*")
-foreach(entry ${entries})
-  if(NOT entry STREQUAL "version.hpp")
-    file(CREATE_LINK "${BOOST}/boost/${entry}" "${tree}/boost/${entry}" SYMBOLIC)
-  endif()
-endforeach()
-write_version("${tree}" 108600)
+relabelled_boost("${tree}" "${BOOST}" 108600)
 
 foreach(round first again)
   configure(tree "-DBoost_INCLUDE_DIR=${tree}")

@@ -421,19 +421,26 @@ class orth_plan_undi_graph : public plan_undi_graph {
   // Splits f until no piece has kitty corners: 25, 26, 29, 30 join kitty
   // corners by new edges (marker 45), 23, 24, 27, 28 cut the face into
   // rectangles; true when f needed splitting. Every node and edge of N and
-  // E carries marker 45 afterwards (at most once from here). Fatal for any
-  // other algorithm once a face needs splitting. O(sum of the sizes of the
+  // E carries marker 45 afterwards (at most once from here). Fatal, before
+  // anything changes, when a step of f has bends; fatal for any other
+  // algorithm once a face needs splitting. O(sum of the sizes of the
   // pieces examined)
   bool regularize_face(face f, list<node>& new_nodes, list<edge>& new_edges, int algorithm);
   // Cuts f into rectangles: from each reflex corner followed by two 90-degree
   // corners, an edge to the side after them (Tamassia's rectangularization).
   // A 0-degree corner counts as two 90-degree corners with the node's side
-  // between them, so a piece may hold one.
+  // between them, so a piece may hold one. Fatal, before anything changes,
+  // when a step of f has bends.
   // O(|f| * cuts) in the worst case, O(|f| + cuts) when the reflex corners
   // come apart.
   void make_internal_face_rectangular(face f, list<node>& new_nodes, list<edge>& new_edges);
   // Fills every 90-degree corner of the external face by an edge across it,
-  // its bends turned into nodes. O(|external face| + bends of the new edges)
+  // its bends turned into nodes. The filling needs every such corner between
+  // two corners of 270 or 360 degrees; where one is not, the external face
+  // is first cut as make_internal_face_rectangular cuts it (as
+  // make_faces_rectangular does), which leaves it so. Fatal, before anything
+  // changes, when a step of the external face has bends.
+  // O(|external face| + bends of the new edges), plus the cut when it runs.
   void make_external_face_rectangular(list<node>& new_nodes, list<edge>& new_edges);
 
  protected:
@@ -504,6 +511,10 @@ class orth_plan_undi_graph : public plan_undi_graph {
   void refuse_unknown_algorithm_aside(int algorithm) const;
   void make_internal_face_rectangular(face f, new_elements& L);
   void make_external_face_rectangular(new_elements& L);
+  // Every 90-degree corner of the external face lies between two corners of
+  // 270 or 360 degrees (corner steps in face order, cyclically), or the face
+  // has fewer than three corners: what the notch filling needs. O(|external face|)
+  bool notches_between_reflex_corners() const;
 
  public:
   // ---------------------------------------------------------------- prints

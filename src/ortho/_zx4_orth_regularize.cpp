@@ -114,6 +114,17 @@ class corner_list {
   int size_ = 0;
 };
 
+// Fatal with message when a step of f has bends. These operations read a
+// face's shape from its corners alone: a bend would be a corner they do not
+// see, so a cut could end on a bent edge (whose split they cannot make) or
+// leave a piece that does not close, and a refusal met partway would leave
+// the earlier cuts behind. An edge's bends stand on both of its steps, so
+// f's steps tell for every edge of f. O(|f|)
+void refuse_bends_on(const orth_plan_undi_graph& O, face f, const char* message) {
+  for (border_step s : f->border_steps)
+    if (O.number_of_bends(s) != 0) error_handler(1, message);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- kitty corners
@@ -193,6 +204,7 @@ bool orth_plan_undi_graph::find_kitty_corners(face f, border_step& first, border
 
 bool orth_plan_undi_graph::regularize_face(face f, list<node>& new_nodes, list<edge>& new_edges,
                                            int algorithm) {
+  refuse_bends_on(*this, f, "orth_plan_undi_graph::regularize_face : the face has bends");
   new_elements L(*this, new_nodes, new_edges);
   const bool changed = regularize_face(f, L, algorithm);
   L.mark_all(*this, MARKER_REGULARIZATION);
@@ -339,13 +351,43 @@ void orth_plan_undi_graph::refuse_unknown_algorithm_aside(int algorithm) const {
 
 void orth_plan_undi_graph::make_internal_face_rectangular(face f, list<node>& new_nodes,
                                                           list<edge>& new_edges) {
+  refuse_bends_on(*this, f, "orth_plan_undi_graph::make_internal_face_rectangular : the face has bends");
   new_elements L(*this, new_nodes, new_edges);
   make_internal_face_rectangular(f, L);
 }
 
 void orth_plan_undi_graph::make_external_face_rectangular(list<node>& new_nodes, list<edge>& new_edges) {
+  refuse_bends_on(*this, external_face_,
+                  "orth_plan_undi_graph::make_external_face_rectangular : the external face has bends");
   new_elements L(*this, new_nodes, new_edges);
+  // The notch filling needs every notch between two reflex corners. The
+  // internal cut on the external face leaves it so, and the callers inside
+  // the library run that cut first; alone, where the notches lie so
+  // already, the filling goes on as it always did.
+  if (!notches_between_reflex_corners()) make_internal_face_rectangular(external_face_, L);
   make_external_face_rectangular(L);
+}
+
+// Whether every corner step of the external face whose start corner is 90
+// degrees (a notch) lies between two corner steps starting at 270 or 360
+// degrees, or the face has fewer than three corner steps (the filling does
+// not start then). The filling of a notch takes a quarter turn from each of
+// its neighbours and leaves 270-degree corners next to the notches around,
+// so this holds for as long as it runs; where it does not hold the filling
+// reaches a 0- or 90-degree neighbour of a notch, which has no room for the
+// edge around it. O(|external face|)
+bool orth_plan_undi_graph::notches_between_reflex_corners() const {
+  std::vector<int> start;  // the start corners of the corner steps, in face order
+  for (border_step s : external_face_->border_steps) {
+    const int a = angle_of_border_step(s);  // the start corner of the step after s
+    if (a != 2) start.push_back(a);
+  }
+  const std::size_t n = start.size();
+  if (n < 3) return true;
+  auto reflex = [](int a) { return a == 3 || a == 4; };
+  for (std::size_t i = 0; i < n; ++i)
+    if (start[i] == 1 && !(reflex(start[(i + n - 1) % n]) && reflex(start[(i + 1) % n]))) return false;
+  return true;
 }
 
 void orth_plan_undi_graph::make_internal_face_rectangular(face f, new_elements& L) {

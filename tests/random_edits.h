@@ -9,12 +9,16 @@
 //   face records under their handles), or left the object failing its checks;
 // - an accepted call left the object failing its checks;
 // - the call threw anything but the handler's error.
-// The first failure ends its sequence and names the seed and the step, so
-// that the sequence can be replayed with the environment variables below.
+// A failure names the seed and the step, so that the sequence can be
+// replayed with the environment variables below; the object is then put back
+// as it was before the step (a copy taken before every call) and the
+// sequence goes on, up to random_edits_max_failures failures.
 //
 // Environment, read by every sequence test:
-//   KGL_RANDOM_EDITS_SEED   first seed (default: the test's own)
-//   KGL_RANDOM_EDITS_RUNS   how many sequences, with seeds counting up from it
+//   KGL_RANDOM_EDITS_SEED   a seed: its sequence alone is run (the test's own
+//                           seeds when unset)
+//   KGL_RANDOM_EDITS_RUNS   how many sequences, with seeds counting up from
+//                           KGL_RANDOM_EDITS_SEED (or the test's first seed)
 //   KGL_RANDOM_EDITS_STEPS  steps per sequence
 //   KGL_RANDOM_EDITS_TRACE  when set (not "0"), every call is printed to
 //                           standard error before it runs (for a crash)
@@ -37,8 +41,7 @@
 namespace kgl_test {
 
 struct random_edits_config {
-  unsigned first_seed;
-  int runs;
+  std::vector<unsigned> seeds;
   int steps;
   bool trace;
 };
@@ -53,12 +56,20 @@ inline long long random_edits_env(const char* name, long long fallback) {
   return end != nullptr && *end == '\0' ? value : fallback;
 }
 
-inline random_edits_config random_edits_config_of(unsigned seed, int runs, int steps) {
+// The test's own seeds and length, unless the environment names others: a
+// seed alone is one sequence (the one to replay), KGL_RANDOM_EDITS_RUNS
+// sequences count up from it (from the first default seed when no seed is
+// named).
+inline random_edits_config random_edits_config_of(const std::vector<unsigned>& default_seeds, int steps) {
   random_edits_config c;
-  c.first_seed = static_cast<unsigned>(random_edits_env("KGL_RANDOM_EDITS_SEED", seed));
-  const bool seed_given = random_edits_env("KGL_RANDOM_EDITS_SEED", -1) != -1;
-  // One sequence when a seed is named alone: the one to replay.
-  c.runs = static_cast<int>(random_edits_env("KGL_RANDOM_EDITS_RUNS", seed_given ? 1 : runs));
+  const long long seed = random_edits_env("KGL_RANDOM_EDITS_SEED", -1);
+  const long long runs = random_edits_env("KGL_RANDOM_EDITS_RUNS", -1);
+  if (seed < 0 && runs < 0) {
+    c.seeds = default_seeds;
+  } else {
+    const unsigned first = seed >= 0 ? static_cast<unsigned>(seed) : default_seeds.front();
+    for (long long k = 0; k < (runs < 0 ? 1 : runs); ++k) c.seeds.push_back(first + static_cast<unsigned>(k));
+  }
   c.steps = static_cast<int>(random_edits_env("KGL_RANDOM_EDITS_STEPS", steps));
   c.trace = random_edits_env("KGL_RANDOM_EDITS_TRACE", 0) != 0;
   return c;
@@ -99,6 +110,9 @@ class random_edits_rng {
 
 // One sequence's steps on an object of type G: runs each call, classifies it,
 // and reports the first failure.
+// Failures after which a sequence stops.
+constexpr int random_edits_max_failures = 10;
+
 template <class G>
 class random_edits_runner {
  public:
@@ -112,13 +126,15 @@ class random_edits_runner {
   int accepted = 0;
   int refused = 0;
   std::map<std::string, int> messages;  // refusal message -> how often
-  bool failed = false;
+  int failures = 0;
+  bool failed = false;  // the sequence stops
 
-  // Runs call (described by what) on the object; false once a step failed.
+  // Runs call (described by what) on the object; false when the step failed.
   template <class F>
   bool run(const std::string& what, F&& call) {
     if (failed) return false;
     if (trace_) std::cerr << "seed " << seed_ << ", step " << step << ": " << what << std::endl;
+    const G saved(g_);
     const std::string before = snapshot_(g_);
     const std::vector<face> faces_before = g_.all_faces().to_vector();
     throwing_handler guard;
@@ -130,21 +146,23 @@ class random_edits_runner {
       was_refused = true;
       refusal = e.what();
     } catch (const std::exception& e) {
-      return fail(what, std::string("threw ") + e.what());
+      return fail(saved, what, std::string("threw ") + e.what());
     }
     if (was_refused) {
       ++refused;
       ++messages[refusal];
       const std::string after = snapshot_(g_);
       if (after != before || g_.all_faces().to_vector() != faces_before)
-        return fail(what, "refused with \"" + refusal + "\" and changed the object:\n" +
-                              first_difference(before, after));
+        return fail(
+            saved, what,
+            "refused with \"" + refusal + "\" and changed the object:\n" + first_difference(before, after));
       const testing::AssertionResult ok = checked();
-      if (!ok) return fail(what, "refused with \"" + refusal + "\", then the checks fail: " + ok.message());
+      if (!ok)
+        return fail(saved, what, "refused with \"" + refusal + "\", then the checks fail: " + ok.message());
     } else {
       ++accepted;
       const testing::AssertionResult ok = checked();
-      if (!ok) return fail(what, std::string("accepted, then the checks fail: ") + ok.message());
+      if (!ok) return fail(saved, what, std::string("accepted, then the checks fail: ") + ok.message());
     }
     return true;
   }
@@ -153,7 +171,7 @@ class random_edits_runner {
   std::string summary() const {
     std::ostringstream os;
     os << "seed " << seed_ << ": " << step << " steps, " << accepted << " accepted, " << refused
-       << " refused";
+       << " refused, " << failures << " failed";
     return os.str();
   }
 
@@ -168,8 +186,10 @@ class random_edits_runner {
     }
   }
 
-  bool fail(const std::string& what, const std::string& how) {
-    failed = true;
+  // Reports the failure and puts the object back as it was before the step.
+  bool fail(const G& saved, const std::string& what, const std::string& how) {
+    failed = ++failures >= random_edits_max_failures;
+    g_ = saved;
     ADD_FAILURE() << "seed " << seed_ << ", step " << step << ": " << what << "\n  " << how
                   << "\n  (replay: KGL_RANDOM_EDITS_SEED=" << seed_ << " KGL_RANDOM_EDITS_STEPS=" << step + 1
                   << ")";

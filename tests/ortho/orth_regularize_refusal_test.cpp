@@ -199,9 +199,8 @@ const char* const face_has_bends_message[] = {
     "orth_plan_undi_graph::make_external_face_rectangular : the external face has bends",
 };
 
-}  // namespace orth_regularize_refusal
-
-using namespace orth_regularize_refusal;
+// The tests stay in the namespace too: the suites of a folder may be
+// compiled as one unit, where a using-directive would reach the next file.
 
 // ---------------------------------------------------------------- faces with bends
 
@@ -383,3 +382,5 @@ TEST(OrthRegularizeRefusal, RandomRepresentationsAreDoneWholeOrRefusedUnchanged)
   EXPECT_GT(refused_for_bends, 100);
   EXPECT_GT(filled_after_cut, 5);
 }
+
+}  // namespace orth_regularize_refusal

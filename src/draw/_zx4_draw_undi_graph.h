@@ -432,7 +432,8 @@ class draw_undi_graph : public undi_graph {
   edge remove_two_degree_node(node v, const list<int>* L = nullptr);
   // Joins the opposite edges at the crossing node v (marker 3, degree 4). O(bends + constraints)
   void remove_cross_node(node v);
-  // Every node of L is checked first: a refused one leaves all of them. O(|L| + bends)
+  // Every node of L is checked first, a node listed twice refused with the
+  // rest: a refused one leaves all of them. O(|L| + bends) expected
   void remove_cross_nodes(list<node> L);
   // Removes every crossing node; the points where they stood. O(n + bends)
   kit::set<point> remove_cross_nodes();

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <unordered_set>
 
 #include "_zx4_draw_tolerances.h"
 #include "_zx4_draw_undi_graph.h"
@@ -124,8 +126,14 @@ void draw_undi_graph::remove_cross_node(node v) {
 void draw_undi_graph::remove_cross_nodes(list<node> L) {
   // Every node is checked before the first goes: removing a crossing node
   // changes neither the marker nor the degree of another, so a node refused
-  // here is the first one the removals would have stopped at.
-  for (node v : L) refuse_unless_cross_node(*this, v);
+  // here is the first one the removals would have stopped at. A node listed
+  // again would be gone by its second turn.
+  std::unordered_set<node> listed;
+  listed.reserve(static_cast<std::size_t>(L.size()));
+  for (node v : L) {
+    if (!listed.insert(v).second) error_handler(1, "draw_undi_graph::remove_cross_nodes : node listed twice");
+    refuse_unless_cross_node(*this, v);
+  }
   for (node v : L) remove_cross_node(v);
 }
 

@@ -568,8 +568,10 @@ class plan_undi_graph : public undi_graph {
   // longest-path levels of the graph and of its directed dual; with compact
   // the rows are recomputed from find_vertical_lengths. weights (null: 1 per
   // edge) price a unit of vertical length. O(n + m) without compact, plus the
-  // minimum-cost flow with it. Fatal when the graph is not biconnected or
-  // has an undirected edge (not st-oriented), before anything is computed.
+  // minimum-cost flow with it. Fatal, before anything is computed or
+  // written, when the graph is not biconnected, when it is not st-oriented
+  // (an undirected edge, more than one source or sink, a directed cycle) or
+  // when e_st is not the edge from its source to its sink; O(n + m) checks.
   void compute_visibility_representation(node_array<struct visibility_segment>& node_seg,
                                          edge_array<struct visibility_segment>& edge_seg, edge e_st,
                                          bool compact, edge_array<int>* weights);
@@ -581,7 +583,9 @@ class plan_undi_graph : public undi_graph {
   // Vertical lengths of a biconnected st-oriented graph: at least 1 per edge,
   // exactly 1 on one longest s-t path, e_st as long as that path, equal sums
   // on both sides of every face, least weighted total; by a minimum-cost flow
-  // on the faces. weights null: 1 per edge. O(flow on n + m).
+  // on the faces. weights null: 1 per edge. O(flow on n + m). Fatal, before
+  // anything is written, when the graph is not st-oriented or e_st is not
+  // the edge from its source to its sink, as for the visibility.
   void find_vertical_lengths(edge_array<int>& length, edge e_st, edge_array<int>* weights);
 
   // Directs every edge so that the embedding is upward with ext as external

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -87,13 +88,90 @@ void least_cost_vertical_lengths(const plan_undi_graph& g, edge_array<int>& leng
     length[e] = e == e_st ? L : static_cast<int>(flow.flow[static_cast<std::size_t>(arc_of[e])]);
 }
 
-// The levels are longest paths along the edges' directions: an undirected
-// edge has no start to take a level from, and is refused before anything is
-// read of the graph.
-void require_directed_edges(const plan_undi_graph& g) {
+// What the levels, the dual's levels and the vertical lengths rest on: every
+// edge directed (an undirected edge has no start to take a level from), one
+// source s, one sink t, no directed cycle, and e_st the edge from s to t.
+// Refused before anything is read of the graph's faces or written to the
+// caller's arrays, the message prefixed by who. Kahn's order from s reaches
+// every node exactly when no cycle is left. O(n + m).
+void require_st_oriented(const plan_undi_graph& g, edge e_st, const char* who) {
   for (edge e : g.edges())
-    if (!g.edge_is_directed(e))
-      error_handler(1, "plan_undi_graph::compute_visibility_representation : graph is not st-oriented");
+    if (!g.edge_is_directed(e)) error_handler(1, std::string(who) + " : graph is not st-oriented");
+  node_array<int> entering(g.nodes_and_edges(), 0);
+  node_array<bool> leaves(g.nodes_and_edges(), false);
+  for (edge e : g.edges()) {
+    ++entering[g.stop(e)];
+    leaves[g.start(e)] = true;
+  }
+  node s = NULL_NODE, t = NULL_NODE;
+  int sources = 0, sinks = 0;
+  for (node v : g.nodes()) {
+    if (entering[v] == 0) {
+      s = v;
+      ++sources;
+    }
+    if (!leaves[v]) {
+      t = v;
+      ++sinks;
+    }
+  }
+  if (sources != 1 || sinks != 1) error_handler(1, std::string(who) + " : graph is not st-oriented");
+  std::vector<node> ready{s};
+  int ordered = 0;
+  while (!ready.empty()) {
+    const node v = ready.back();
+    ready.pop_back();
+    ++ordered;
+    for (edge e : g.adj_edges(v))
+      if (g.start(e) == v && g.stop(e) != v && --entering[g.stop(e)] == 0) ready.push_back(g.stop(e));
+  }
+  if (ordered != g.number_of_nodes()) error_handler(1, std::string(who) + " : graph is not st-oriented");
+  if (e_st == NULL_EDGE || g.start(e_st) != s || g.stop(e_st) != t)
+    error_handler(1, std::string(who) + " : e_st is not the edge from the source to the sink");
+}
+
+// find_vertical_lengths for a graph known to be st-oriented with e_st from s
+// to t.
+void vertical_lengths(const plan_undi_graph& g, edge_array<int>& length, edge e_st,
+                      edge_array<int>* weights) {
+  if (g.number_of_nodes() == 2) {
+    for (edge e : g.edges()) length[e] = 1;
+    return;
+  }
+  edge_array<int> unit;
+  if (weights == nullptr) {
+    unit.init(g.nodes_and_edges(), 1);
+    weights = &unit;
+  }
+
+  // The longest s-t path; its edges keep length 1.
+  const node s = g.start(e_st);
+  edge_array<bool> on_path;
+  const int L = mark_longest_path(g, e_st, on_path);
+
+  // One unit of flow crossing an edge from its left face to its right face
+  // is one unit of its length: conservation at a face makes the two sides of
+  // the face equally long. The network is laid out as a flow graph of it
+  // would hold it (faces in face-list order with their ids, an arc per edge
+  // in edge order), which fixes the flow, and so the lengths, that come out.
+  flow_graph_network net;
+  face_array<int> face_at(g, -1);
+  for (face f : g.all_faces()) face_at[f] = net.new_node(g.id(f), 0);
+  net.balance[static_cast<std::size_t>(face_at[g.right_face_moving_along_edge(e_st, s)])] = L;
+  net.balance[static_cast<std::size_t>(face_at[g.left_face_moving_along_edge(e_st, s)])] = -L;
+  edge_array<int> arc_of(g.nodes_and_edges(), -1);
+  for (edge e : g.edges()) {
+    if (e == e_st) continue;
+    const int from = face_at[g.left_face_moving_along_edge(e, g.start(e))];
+    const int to = face_at[g.right_face_moving_along_edge(e, g.start(e))];
+    arc_of[e] = net.new_arc(from, to, 1, on_path[e] ? 1 : mcf::unbounded, (*weights)[e]);
+  }
+  std::vector<long long> flow;
+  if (!flow_graph_min_cost_flow(net, flow))
+    error_handler(1, "plan_undi_graph::find_vertical_lengths : no flow feasibility");
+
+  for (edge e : g.edges())
+    length[e] = e == e_st ? L : static_cast<int>(flow[static_cast<std::size_t>(arc_of[e])]);
 }
 
 // Steps 2 to 6 of the visibility computation, for a graph already known to be
@@ -150,7 +228,7 @@ void fill_visibility(plan_undi_graph& g, node_array<visibility_segment>& node_se
   if (any_least_cost)
     least_cost_vertical_lengths(g, length, e_st, *weights);
   else
-    g.find_vertical_lengths(length, e_st, weights);
+    vertical_lengths(g, length, e_st, weights);
 
   dire_graph order_graph(g);
   node_array<bool> reached(order_graph.nodes_and_edges(), false);
@@ -228,7 +306,7 @@ void plan_undi_graph::compute_visibility_representation(node_array<visibility_se
                                                         bool compact, edge_array<int>* weights) {
   if (!is_biconnected())
     error_handler(1, "plan_undi_graph::compute_visibility_representation : graph is not biconnected");
-  require_directed_edges(*this);
+  require_st_oriented(*this, e_st, "plan_undi_graph::compute_visibility_representation");
   fill_visibility(*this, node_seg, edge_seg, e_st, compact, weights);
 }
 
@@ -262,44 +340,8 @@ void plan_undi_graph::compute_visibility_representation(node_array<visibility_se
 }
 
 void plan_undi_graph::find_vertical_lengths(edge_array<int>& length, edge e_st, edge_array<int>* weights) {
-  if (number_of_nodes() == 2) {
-    for (edge e : edges()) length[e] = 1;
-    return;
-  }
-  edge_array<int> unit;
-  if (weights == nullptr) {
-    unit.init(nodes_and_edges(), 1);
-    weights = &unit;
-  }
-
-  // The longest s-t path; its edges keep length 1.
-  const node s = start(e_st);
-  edge_array<bool> on_path;
-  const int L = mark_longest_path(*this, e_st, on_path);
-
-  // One unit of flow crossing an edge from its left face to its right face
-  // is one unit of its length: conservation at a face makes the two sides of
-  // the face equally long. The network is laid out as a flow graph of it
-  // would hold it (faces in face-list order with their ids, an arc per edge
-  // in edge order), which fixes the flow, and so the lengths, that come out.
-  flow_graph_network net;
-  face_array<int> face_at(*this, -1);
-  for (face f : all_faces()) face_at[f] = net.new_node(id(f), 0);
-  net.balance[static_cast<std::size_t>(face_at[right_face_moving_along_edge(e_st, s)])] = L;
-  net.balance[static_cast<std::size_t>(face_at[left_face_moving_along_edge(e_st, s)])] = -L;
-  edge_array<int> arc_of(nodes_and_edges(), -1);
-  for (edge e : edges()) {
-    if (e == e_st) continue;
-    const int from = face_at[left_face_moving_along_edge(e, start(e))];
-    const int to = face_at[right_face_moving_along_edge(e, start(e))];
-    arc_of[e] = net.new_arc(from, to, 1, on_path[e] ? 1 : mcf::unbounded, (*weights)[e]);
-  }
-  std::vector<long long> flow;
-  if (!flow_graph_min_cost_flow(net, flow))
-    error_handler(1, "plan_undi_graph::find_vertical_lengths : no flow feasibility");
-
-  for (edge e : edges())
-    length[e] = e == e_st ? L : static_cast<int>(flow[static_cast<std::size_t>(arc_of[e])]);
+  require_st_oriented(*this, e_st, "plan_undi_graph::find_vertical_lengths");
+  vertical_lengths(*this, length, e_st, weights);
 }
 
 void compute_least_cost_visibility_representation(plan_undi_graph& g,
@@ -308,6 +350,6 @@ void compute_least_cost_visibility_representation(plan_undi_graph& g,
                                                   edge_array<int>* weights) {
   if (!g.is_biconnected())
     error_handler(1, "plan_undi_graph::compute_visibility_representation : graph is not biconnected");
-  require_directed_edges(g);
+  require_st_oriented(g, e_st, "plan_undi_graph::compute_visibility_representation");
   fill_visibility(g, node_seg, edge_seg, e_st, true, weights, true);
 }

@@ -43,6 +43,20 @@ draw_undi_graph refusal_crossing() {
   return D;
 }
 
+// One edge 0 (0,5) to 1 (20,5) crossed by 2 (5,0) to 3 (5,10) and by 4 (15,0)
+// to 5 (15,10), planarized with the crossing nodes 6 at (5,5) and 7 at (15,5).
+draw_undi_graph refusal_two_crossings() {
+  draw_undi_graph D;
+  const node a = D.new_node(point(0, 5)), b = D.new_node(point(20, 5));
+  const node c = D.new_node(point(5, 0)), d = D.new_node(point(5, 10));
+  const node e = D.new_node(point(15, 0)), f = D.new_node(point(15, 10));
+  D.new_edge(a, b);
+  D.new_edge(c, d);
+  D.new_edge(e, f);
+  D.planarize();
+  return D;
+}
+
 // The dimensioned 2 x 3 grid stretched along x until its width exceeds an
 // int: each coordinate fits, but compaction cannot measure the drawing.
 dime_orth_plan_undi_graph too_wide_to_compact() {
@@ -97,6 +111,16 @@ TEST(DrawRefusals, ARefusedCallLeavesTheDrawingAsItWas) {
          D.remove_cross_nodes(kgl_test::as_list({D.find_node(4), D.find_node(0)}));
        },
        "draw_undi_graph::remove_cross_node : invalid cross-node"},
+      {"removing a crossing node listed twice", refusal_crossing,
+       [](draw_undi_graph& D) {
+         D.remove_cross_nodes(kgl_test::as_list({D.find_node(4), D.find_node(4)}));
+       },
+       "draw_undi_graph::remove_cross_nodes : node listed twice"},
+      {"removing crossing nodes, the first listed again after the second", refusal_two_crossings,
+       [](draw_undi_graph& D) {
+         D.remove_cross_nodes(kgl_test::as_list({D.find_node(6), D.find_node(7), D.find_node(6)}));
+       },
+       "draw_undi_graph::remove_cross_nodes : node listed twice"},
   };
   for (const refusal& c : cases) {
     SCOPED_TRACE(c.what);

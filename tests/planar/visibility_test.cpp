@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -21,6 +22,7 @@
 #include "_zx4_random.h"
 #include "_zx4_visibility.h"
 #include "kit/error.h"
+#include "plan_graph_state.h"
 #include "plan_undi_graph_checks.h"
 
 using namespace plan_test;
@@ -617,6 +619,141 @@ TEST(VisibilityDeathTest, LeastCostCompactionFailures) {
   edge_array<visibility_segment> ET(P.nodes_and_edges());
   EXPECT_DEATH(compute_least_cost_visibility_representation(P, NT, ET, P.find_edge(0), &w),
                fatal("flow_dire_graph::min_cost_flow(edge,int) : found a negative cost"));
+}
+
+// ---------------------------------------------------------------- graphs that are not st-oriented
+
+// n nodes and the edges (from, to), each directed from its first node.
+plan_undi_graph directed(int n, const std::vector<std::pair<int, int>>& arcs) {
+  undi_graph g = make_graph(n, arcs);
+  for (edge e : g.edges()) g.make_directed(e, g.source(e));
+  return plan_undi_graph(g);
+}
+
+struct not_st_case {
+  const char* name;
+  std::function<plan_undi_graph()> build;
+  int e_st;          // its id
+  const char* what;  // the message after the function's name
+};
+
+const char* const not_st_oriented = " : graph is not st-oriented";
+const char* const not_the_st_edge = " : e_st is not the edge from the source to the sink";
+
+const std::vector<not_st_case>& not_st_cases() {
+  static const std::vector<not_st_case> cases = {
+      // 0 -> 1 <- 2 -> 3 <- 0: sources 0 and 2, sinks 1 and 3.
+      {"4-cycle with two sources and two sinks",
+       [] {
+         return directed(4, {{0, 1}, {2, 1}, {2, 3}, {0, 3}});
+       },
+       0, not_st_oriented},
+      // Every two nodes of K4 are joined, so an orientation without one
+      // source and one sink has a directed cycle: here 0 -> 1 -> 2 -> 0 below
+      // the source 3, and no sink.
+      {"K4 with a directed triangle and no sink",
+       [] {
+         return directed(4, {{0, 1}, {1, 2}, {2, 0}, {3, 0}, {3, 1}, {3, 2}});
+       },
+       3, not_st_oriented},
+      // One source 0 and one sink 4, but the cycle 1 -> 2 -> 3 -> 1 between
+      // them; biconnected. e_st 0 -> 4 is edge 5.
+      {"one source, one sink and a directed cycle",
+       [] {
+         return directed(5, {{0, 1}, {1, 2}, {2, 3}, {3, 1}, {3, 4}, {0, 4}});
+       },
+       5, not_st_oriented},
+      // s 0, t 2, no s-t edge: e_st 0 -> 1 runs from s to another node.
+      {"st-oriented square, e_st not from s to t",
+       [] {
+         return directed(4, {{0, 1}, {1, 2}, {0, 3}, {3, 2}});
+       },
+       0, not_the_st_edge},
+      // The theta graph with e_st s -> b (edge 1) where s -> t is edge 0.
+      {"theta with e_st beside the s-t edge", theta, 1, not_the_st_edge},
+  };
+  return cases;
+}
+
+// Each entry that takes e_st refuses every case before it changes the graph
+// (its elements, ids, faces and directions) or writes the caller's arrays,
+// with compaction or without; the object then takes a valid call.
+TEST(VisibilityRefusal, GraphsThatAreNotStOrientedAreRefusedUnchanged) {
+  const std::string visibility = "plan_undi_graph::compute_visibility_representation";
+  const std::string lengths = "plan_undi_graph::find_vertical_lengths";
+  const visibility_segment untouched{7, 8, 9};
+  for (const not_st_case& c : not_st_cases()) {
+    SCOPED_TRACE(c.name);
+    plan_undi_graph P = c.build();
+    ASSERT_TRUE(P.is_biconnected());
+    const edge e_st = P.find_edge(c.e_st);
+    ASSERT_NE(e_st, NULL_EDGE);
+    const std::string before = kgl_test::plan_graph_state(P);
+    kgl_test::throwing_handler guard;
+    for (int entry = 0; entry < 4; ++entry) {
+      SCOPED_TRACE("entry " + std::to_string(entry));
+      node_array<visibility_segment> NS(P.nodes_and_edges(), untouched);
+      edge_array<visibility_segment> ES(P.nodes_and_edges(), untouched);
+      edge_array<int> len(P.nodes_and_edges(), -5);
+      const std::string message = kgl_test::fatal_message_of([&] {
+        switch (entry) {
+          case 0:
+          case 1:
+            P.compute_visibility_representation(NS, ES, e_st, entry == 1, nullptr);
+            break;
+          case 2:
+            compute_least_cost_visibility_representation(P, NS, ES, e_st, nullptr);
+            break;
+          default:
+            P.find_vertical_lengths(len, e_st, nullptr);
+            break;
+        }
+      });
+      EXPECT_EQ(message, (entry == 3 ? lengths : visibility) + c.what);
+      EXPECT_EQ(kgl_test::plan_graph_state(P), before);
+      for (node v : P.nodes()) EXPECT_EQ(NS[v], untouched) << "node " << P.id(v);
+      for (edge e : P.edges()) {
+        EXPECT_EQ(ES[e], untouched) << "edge " << P.id(e);
+        EXPECT_EQ(len[e], -5) << "edge " << P.id(e);
+      }
+    }
+    // The face overload st-orients the graph itself: it takes every case and
+    // gives the directions back.
+    for (bool compact : {false, true}) {
+      node_array<visibility_segment> NS(P.nodes_and_edges());
+      edge_array<visibility_segment> ES(P.nodes_and_edges());
+      P.compute_visibility_representation(NS, ES, P.first_face(), compact, nullptr);
+      EXPECT_EQ(kgl_test::plan_graph_state(P), before);
+    }
+  }
+}
+
+// After its refusal, the theta graph with its s-t edge gives the drawing it
+// always gave.
+TEST(VisibilityRefusal, ARefusedGraphThenGivesItsKnownDrawing) {
+  plan_undi_graph P = theta();
+  node_array<visibility_segment> NS(P.nodes_and_edges());
+  edge_array<visibility_segment> ES(P.nodes_and_edges());
+  {
+    kgl_test::throwing_handler guard;
+    EXPECT_EQ(kgl_test::fatal_message_of(
+                  [&] { P.compute_visibility_representation(NS, ES, P.find_edge(3), false, nullptr); }),
+              std::string("plan_undi_graph::compute_visibility_representation") + not_the_st_edge);
+  }
+  P.compute_visibility_representation(NS, ES, P.find_edge(0), false, nullptr);
+  EXPECT_EQ(by_id(P, NS),
+            (std::map<int, segment_tuple>{{0, {0, 2, 0}}, {1, {0, 2, 2}}, {2, {0, 0, 1}}, {3, {1, 1, 1}}}));
+  EXPECT_EQ(by_id(P, ES),
+            (std::map<int, segment_tuple>{
+                {0, {0, 2, 2}}, {1, {0, 1, 1}}, {2, {0, 1, 0}}, {3, {1, 2, 0}}, {4, {1, 2, 1}}}));
+}
+
+TEST(VisibilityDeathTest, NotStOrientedDiesWithTheMessage) {
+  plan_undi_graph P = directed(4, {{0, 1}, {2, 1}, {2, 3}, {0, 3}});
+  node_array<visibility_segment> NS(P.nodes_and_edges());
+  edge_array<visibility_segment> ES(P.nodes_and_edges());
+  EXPECT_DEATH(P.compute_visibility_representation(NS, ES, P.first_edge(), false, nullptr),
+               fatal("plan_undi_graph::compute_visibility_representation : graph is not st-oriented"));
 }
 
 // ---------------------------------------------------------------- failures

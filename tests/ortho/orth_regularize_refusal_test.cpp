@@ -266,7 +266,9 @@ TEST(OrthRegularizeRefusal, FaceWithBendsIsRefusedUnchanged) {
     f = O.find_face(face_id);
     ASSERT_NE(f, NULL_FACE);
     ASSERT_FALSE(face_has_bends(O, f));
-    EXPECT_EQ(fatal_message_of([&] { run(O, f, r.c, N, E); }), "no fatal error");
+    // N and E may name an edge that the replacement deleted: the call takes
+    // the lists the replacement filled.
+    EXPECT_EQ(fatal_message_of([&] { run(O, f, r.c, N0, E0); }), "no fatal error");
     EXPECT_TRUE(still_valid(O));
   }
 }

@@ -54,7 +54,9 @@
 #   /etc/apt/apt.conf), parsed by apt-config, only the proxies:
 #   Acquire::http::Proxy, Acquire::https::Proxy, Acquire::ftp::Proxy and
 #   their per-host forms (Acquire::http::Proxy::HOST). Proxy-Auto-Detect
-#   names a program of this machine and stays out like all else.
+#   names a program of this machine and stays out like all else. The
+#   proxies of this machine's environment (http_proxy, https_proxy, ...)
+#   reach the command in the root too.
 # What is left out, entries and options, is said in a line each.
 # The --apt mode does only that, for the /etc/apt-like folder ETC of a
 # machine of release HOST whose apt lists are in LISTS (none given: no
@@ -462,7 +464,15 @@ git -C "$scratch/src" checkout -q --detach "$commit"
 # The command runs from a script in the root, with a clean environment; its
 # status is written outside, and mmdebstrap, which sees a hook that went
 # well, takes the root down as always.
-printf 'export CI=%q\ncd /src\nexec %s\n' "${CI:-}" "$(printf '%q ' "$@")" >"$scratch/command"
+# The proxies of this machine's environment go along (apt, git and curl in
+# the root heed them as they do here); nothing else of it does.
+{
+  printf 'export CI=%q\n' "${CI:-}"
+  for variable in http_proxy https_proxy ftp_proxy no_proxy HTTP_PROXY HTTPS_PROXY FTP_PROXY NO_PROXY; do
+    if [[ -n ${!variable:-} ]]; then printf 'export %s=%q\n' "$variable" "${!variable}"; fi
+  done
+  printf 'cd /src\nexec %s\n' "$(printf '%q ' "$@")"
+} >"$scratch/command"
 inner_path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 run_hook="status=0
 chroot \"\$1\" /usr/bin/env -i HOME=/root PATH=$inner_path LANG=C.UTF-8 \\

@@ -115,6 +115,22 @@ describe() {
   fi
 }
 
+# The PID of the process that holds a lock on the file, as fcntl's F_GETLK
+# tells it (perl-base is in every Debian root); nothing where none does.
+# Inside a PID namespace /proc/locks leaves out a lock whose holder is not
+# seen there (one that has ended, or one outside the namespace); F_GETLK
+# still reports it, with PID 0. The layout of struct flock is that of
+# 64-bit Linux; elsewhere the probe finds nothing.
+lock_probe() {
+  perl -MFcntl -e '
+    open(my $f, "<", $ARGV[0]) or exit 0;
+    my $layout = "s s x![q] q q i x![q]";
+    my $lock = pack($layout, F_WRLCK, 0, 0, 0, 0);
+    fcntl($f, F_GETLK, $lock) or exit 0;
+    my ($type, $whence, $start, $length, $pid) = unpack($layout, $lock);
+    print "$pid\n" if $type != F_UNLCK;' "$1" 2>/dev/null || true
+}
+
 # Who holds a lock on the file: "other PID (command line)" for a process
 # other than this script and its callers, else "caller PID (command line)"
 # for one of those; nothing where none does.
@@ -126,6 +142,7 @@ lock_holder() {
   printf -v id '%02x:%02x:%d' $(((dev >> 8) & 0xfff | ((dev >> 32) & ~0xfff))) \
     $(((dev & 0xff) | ((dev >> 12) & ~0xff))) "$ino"
   mapfile -t pids < <(awk -v id="$id" '$2 != "->" && $6 == id && $5 >= 0 { print $5 }' /proc/locks 2>/dev/null)
+  if ((${#pids[@]} == 0)); then mapfile -t pids < <(lock_probe "$1"); fi
   for pid in "${pids[@]}"; do
     if [[ $callers != *" $pid "* ]]; then
       echo "other $(describe "$pid")"

@@ -323,10 +323,12 @@ apt_proxies_of() {
   printf 'Dir::Etc::parts "%s";\nDir::Etc::main "/dev/null";\n' "$work/parts" >"$work/alone.conf"
   local args=()
   for f in "$@"; do args+=(-c "$f"); done
-  if ! APT_CONFIG=$work/alone.conf apt-config dump >"$work/base" 2>&1 ||
-    ! APT_CONFIG=$work/alone.conf apt-config "${args[@]}" dump >"$work/all" 2>&1; then
+  # apt's warnings (apt 3 warns of options it finds odd) go apart from the
+  # dump, which is all that is read; they are shown only when apt fails.
+  if ! APT_CONFIG=$work/alone.conf apt-config dump >"$work/base" 2>"$work/base.said" ||
+    ! APT_CONFIG=$work/alone.conf apt-config "${args[@]}" dump >"$work/all" 2>"$work/all.said"; then
     # apt's own word on it first.
-    if [[ -f $work/all ]]; then cat "$work/all" >&2; else cat "$work/base" >&2; fi
+    if [[ -f $work/all.said ]]; then cat "$work/all.said" >&2; else cat "$work/base.said" >&2; fi
     die "apt cannot read this machine's apt options (above)"
   fi
   awk -v proxies="$proxies" -v others="$others" '

@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+#include "_zx4_plan_undi_graph.h"
+#include "certificates.h"
 #include "test_support.h"
 
 namespace kgl_test {
@@ -219,5 +221,30 @@ class random_edits_runner {
   snapshot_fn snapshot_;
   check_fn check_;
 };
+
+// The walks of the faces follow the rotation (each step's successor leaves
+// its stop node along the next edge around it), the faces are those the
+// walking rule traces, and Euler's formula holds. O(m log m)
+inline testing::AssertionResult random_edits_faces_hold(const plan_undi_graph& P) {
+  if (!P.internal_consistency_check()) return testing::AssertionFailure() << "internal_consistency_check";
+  const undi_graph& U = P;
+  for (face f : P.all_faces())
+    for (border_step b : P.border_steps(f)) {
+      const border_step c = P.cyclic_succ_border_step(b);
+      const node w = P.stop_node(b);
+      if (P.owner_face(b) != f)
+        return testing::AssertionFailure() << "a step of face " << P.id(f) << " elsewhere";
+      if (P.start_node(c) != w || P.owner_edge(c) != U.cyclic_adj_succ(P.owner_edge(b), w))
+        return testing::AssertionFailure() << "the walk of face " << P.id(f) << " breaks the walking rule";
+    }
+  // A graph whose last edge went keeps the face it had (without steps).
+  if (P.number_of_edges() == 0) return testing::AssertionSuccess();
+  const int traced = count_faces(U);
+  if (traced != P.number_of_faces())
+    return testing::AssertionFailure() << traced << " face walks traced, " << P.number_of_faces() << " faces";
+  if (P.number_of_nodes() - P.number_of_edges() + traced != 2)
+    return testing::AssertionFailure() << "Euler's formula fails";
+  return testing::AssertionSuccess();
+}
 
 }  // namespace kgl_test

@@ -46,33 +46,8 @@ using orth_redit_runner = random_edits_runner<orth_plan_undi_graph>;
 // A representation grown past this many edges is replaced by a fresh one.
 constexpr int orth_redit_max_edges = 70;
 
-// The walks of the faces follow the rotation (each step's successor leaves
-// its stop node along the next edge around it), the faces are those the
-// walking rule traces, and Euler's formula holds. O(m log m)
-testing::AssertionResult orth_redit_faces_hold(const plan_undi_graph& P) {
-  if (!P.internal_consistency_check()) return testing::AssertionFailure() << "internal_consistency_check";
-  const undi_graph& U = P;
-  for (face f : P.all_faces())
-    for (border_step b : P.border_steps(f)) {
-      const border_step c = P.cyclic_succ_border_step(b);
-      const node w = P.stop_node(b);
-      if (P.owner_face(b) != f)
-        return testing::AssertionFailure() << "a step of face " << P.id(f) << " elsewhere";
-      if (P.start_node(c) != w || P.owner_edge(c) != U.cyclic_adj_succ(P.owner_edge(b), w))
-        return testing::AssertionFailure() << "the walk of face " << P.id(f) << " breaks the walking rule";
-    }
-  // A graph whose last edge went keeps the face it had (without steps).
-  if (P.number_of_edges() == 0) return testing::AssertionSuccess();
-  const int traced = count_faces(U);
-  if (traced != P.number_of_faces())
-    return testing::AssertionFailure() << traced << " face walks traced, " << P.number_of_faces() << " faces";
-  if (P.number_of_nodes() - P.number_of_edges() + traced != 2)
-    return testing::AssertionFailure() << "Euler's formula fails";
-  return testing::AssertionSuccess();
-}
-
 testing::AssertionResult orth_redit_checks(const orth_plan_undi_graph& O) {
-  testing::AssertionResult faces = orth_redit_faces_hold(O);
+  testing::AssertionResult faces = random_edits_faces_hold(O);
   if (!faces) return faces;
   if (O.number_of_edges() == 0) return testing::AssertionSuccess();
   bool external_found = false;

@@ -39,26 +39,13 @@ using plan_redit_runner = random_edits_runner<plan_undi_graph>;
 
 constexpr int plan_redit_max_edges = 60;
 
+// The graph stays in one piece (said first: Euler's formula would fail
+// too), and the shared face checks.
 testing::AssertionResult plan_redit_checks(const plan_undi_graph& P) {
-  if (!P.internal_consistency_check()) return testing::AssertionFailure() << "internal_consistency_check";
   const undi_graph& U = P;
-  for (face f : P.all_faces())
-    for (border_step b : P.border_steps(f)) {
-      const border_step c = P.cyclic_succ_border_step(b);
-      const node w = P.stop_node(b);
-      if (P.owner_face(b) != f)
-        return testing::AssertionFailure() << "a step of face " << P.id(f) << " elsewhere";
-      if (P.start_node(c) != w || P.owner_edge(c) != U.cyclic_adj_succ(P.owner_edge(b), w))
-        return testing::AssertionFailure() << "the walk of face " << P.id(f) << " breaks the walking rule";
-    }
-  if (P.number_of_edges() == 0) return testing::AssertionSuccess();
-  if (!connected_without(U)) return testing::AssertionFailure() << "the graph fell apart";
-  const int traced = count_faces(U);
-  if (traced != P.number_of_faces())
-    return testing::AssertionFailure() << traced << " face walks traced, " << P.number_of_faces() << " faces";
-  if (P.number_of_nodes() - P.number_of_edges() + traced != 2)
-    return testing::AssertionFailure() << "Euler's formula fails";
-  return testing::AssertionSuccess();
+  if (P.number_of_edges() != 0 && P.internal_consistency_check() && !connected_without(U))
+    return testing::AssertionFailure() << "the graph fell apart";
+  return random_edits_faces_hold(P);
 }
 
 std::string plan_redit_text(const plan_undi_graph& P, node v) {

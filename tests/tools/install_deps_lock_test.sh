@@ -59,36 +59,31 @@ EOF
 } >"$work/bin/apt-get"
 # Holds a write lock on a file the way apt and dpkg do, says so in a file,
 # and lets go when the file "go" appears or the seconds given are over,
-# writing "released" just before.
+# writing "released" just before. With a fourth argument "ended", the lock
+# is taken by a process that shares this one's open files (clone with
+# CLONE_FILES) and then ends: the lock stays, and /proc/locks names a
+# process that no longer runs. Its PID goes to "ended".
 cat >"$work/hold.pl" <<'EOF'
 use Fcntl;
-my ($file, $seconds, $work) = @ARGV;
-open(my $f, '>>', $file) or die "open $file: $!";
-my $lock = pack('s s x4 q q i x4', F_WRLCK, 0, 0, 0, 0);
-fcntl($f, F_SETLKW, $lock) or die "lock $file: $!";
-open(my $h, '>', "$work/holding") or die; close $h;
-my $end = time + $seconds;
-select(undef, undef, undef, 0.1) while time < $end && !-e "$work/go";
-open(my $r, '>', "$work/released") or die; close $r;
-EOF
-# The same, but the lock is taken by a process that shares this one's open
-# files (clone with CLONE_FILES) and then ends: the lock stays, and
-# /proc/locks names a process that no longer runs. Its PID goes to "ended".
-cat >"$work/ended.pl" <<'EOF'
-use Fcntl;
 use POSIX ();
-require 'syscall.ph';
-my ($file, $seconds, $work) = @ARGV;
-my $child = syscall(&SYS_clone, 0x400 | 17, 0, 0, 0, 0);    # CLONE_FILES | SIGCHLD
-die "clone: $!" if $child < 0;
-if ($child == 0) {
-  open(my $f, '>>', $file) or POSIX::_exit(1);
-  my $lock = pack('s s x4 q q i x4', F_WRLCK, 0, 0, 0, 0);
-  fcntl($f, F_SETLKW, $lock) or POSIX::_exit(1);
-  POSIX::_exit(0);
+my ($file, $seconds, $work, $mode) = @ARGV;
+my $lock = pack('s s x4 q q i x4', F_WRLCK, 0, 0, 0, 0);
+my $f;
+if (($mode // '') eq 'ended') {
+  require 'syscall.ph';
+  my $child = syscall(&SYS_clone, 0x400 | 17, 0, 0, 0, 0);    # CLONE_FILES | SIGCHLD
+  die "clone: $!" if $child < 0;
+  if ($child == 0) {
+    open($f, '>>', $file) or POSIX::_exit(1);
+    fcntl($f, F_SETLKW, $lock) or POSIX::_exit(1);
+    POSIX::_exit(0);
+  }
+  waitpid($child, 0) == $child && $? == 0 or die "the child could not take the lock";
+  open(my $e, '>', "$work/ended") or die; print $e "$child\n"; close $e;
+} else {
+  open($f, '>>', $file) or die "open $file: $!";
+  fcntl($f, F_SETLKW, $lock) or die "lock $file: $!";
 }
-waitpid($child, 0) == $child && $? == 0 or die "the child could not take the lock";
-open(my $e, '>', "$work/ended") or die; print $e "$child\n"; close $e;
 open(my $h, '>', "$work/holding") or die; close $h;
 my $end = time + $seconds;
 select(undef, undef, undef, 0.1) while time < $end && !-e "$work/go";
@@ -256,7 +251,7 @@ grep "not waiting" "$work/out" || true
 # named as such (inside a PID namespace /proc/locks gives it as 0), without
 # a shell error, and waited for until it is free.
 rm -f "$work/holding" "$work/released" "$work/go"
-perl "$work/ended.pl" "${locks[3]}" 60 "$work" 2>"$work/ended.err" &
+perl "$work/hold.pl" "${locks[3]}" 60 "$work" ended 2>"$work/ended.err" &
 holder=$!
 while [[ ! -e $work/holding ]] && kill -0 "$holder" 2>/dev/null; do sleep 0.1; done
 if [[ -e $work/holding ]]; then

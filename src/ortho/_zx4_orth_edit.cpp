@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "_zx4_layout_algorithms.h"
 #include "_zx4_orth_plan_undi_graph.h"
 
 namespace {
@@ -83,6 +84,74 @@ void orth_plan_undi_graph::check_free_ids(long long nodes, long long edges, long
     error_handler(1, "undi_graph::assign_id(edge) : no free id left.");
   if (faces > INT_MAX - static_cast<long long>(get_max_face_id()))
     error_handler(1, "plan_undi_graph::assign_id(face) : no free id left.");
+}
+
+orth_plan_undi_graph::id_need& orth_plan_undi_graph::id_need::operator+=(const id_need& more) {
+  nodes += more.nodes;
+  edges += more.edges;
+  faces += more.faces;
+  constraints += more.constraints;
+  return *this;
+}
+
+bool orth_plan_undi_graph::ids_left_cover(const id_need& need) const {
+  auto room = [](int max_id) { return static_cast<long long>(INT_MAX) - max_id; };
+  return need.nodes <= room(get_max_node_id()) && need.edges <= room(get_max_edge_id()) &&
+         need.faces <= room(get_max_face_id()) && need.constraints <= room(get_max_constraint_id());
+}
+
+void orth_plan_undi_graph::try_aside_unless_ids_cover(
+    const id_need& need, const std::function<void(orth_plan_undi_graph&, new_elements&)>& edit) const {
+  if (ids_left_cover(need)) return;
+  orth_plan_undi_graph trial(*this);
+  trial.rise_max_ids_to(*this);
+  list<node> N;
+  list<edge> E;
+  new_elements L(trial, N, E);
+  edit(trial, L);
+}
+
+// A split edge leaves a copy of each of its constraints on each half (at
+// most), and its halves carry no more than the edge did: every split makes
+// at most two constraints for each constraint there is.
+orth_plan_undi_graph::id_need orth_plan_undi_graph::ids_for_cuts(long long steps) const {
+  const long long cuts = 2 * steps;
+  return {cuts, 3 * cuts, 2 * cuts, 2 * cuts * number_of_constraints()};
+}
+
+orth_plan_undi_graph::id_need orth_plan_undi_graph::ids_for_fills(long long steps) const {
+  // Each fill is an edge with one bend, which becomes a node and splits it.
+  const long long fills = steps + 2 * (2 * steps);
+  return {fills, 3 * fills, 2 * fills, 0};
+}
+
+orth_plan_undi_graph::id_need orth_plan_undi_graph::ids_for_joins(long long steps) {
+  return {0, steps, 2 * steps, 0};
+}
+
+orth_plan_undi_graph::id_need orth_plan_undi_graph::ids_for_bends(long long bends) const {
+  return {bends, 2 * bends, 0, 2 * bends * number_of_constraints()};
+}
+
+orth_plan_undi_graph::id_need orth_plan_undi_graph::ids_for_regularizing(long long steps, int algorithm,
+                                                                         bool external) const {
+  switch (algorithm) {
+    case DIME_KITTY_LONGEST_PATH:
+    case DIME_KITTY_VISIBILITY:
+    case DIME_KITTY_LONGEST_PATH_SECOND:
+    case DIME_KITTY_VISIBILITY_REFINED:
+      return ids_for_joins(steps);
+    case DIME_CUT_LONGEST_PATH:
+    case DIME_CUT_VISIBILITY:
+    case DIME_CUT_LONGEST_PATH_REFINED:
+    case DIME_CUT_VISIBILITY_SECOND: {
+      id_need need = ids_for_cuts(steps);
+      if (external) need += ids_for_fills(steps);
+      return need;
+    }
+    default:
+      return {};
+  }
 }
 
 // ---------------------------------------------------------------- new nodes
@@ -447,8 +516,21 @@ void orth_plan_undi_graph::replace_bends_with_nodes(list<node>& N, list<edge>& E
 
 // ---------------------------------------------------------------- drivers
 
+// Once the bends are nodes, the faces have 2 (m + bends) steps in all.
+
 void orth_plan_undi_graph::make_faces_rectangular(list<node>& N, list<edge>& E) {
+  const long long bends = number_of_bends();
+  const long long steps = 2 * (number_of_edges() + bends);
+  id_need need = ids_for_bends(bends);
+  need += ids_for_cuts(steps);
+  need += ids_for_fills(steps);
+  try_aside_unless_ids_cover(
+      need, [](orth_plan_undi_graph& O, new_elements& L) { O.rectangularize_every_face(L); });
   new_elements L(*this, N, E);
+  rectangularize_every_face(L);
+}
+
+void orth_plan_undi_graph::rectangularize_every_face(new_elements& L) {
   const list<face> faces = all_faces();
   const list<edge> all = all_edges();
   for (edge e : all) replace_bends_of_edge(e, L);
@@ -458,14 +540,24 @@ void orth_plan_undi_graph::make_faces_rectangular(list<node>& N, list<edge>& E) 
 
 int orth_plan_undi_graph::regularize_all_faces(list<node>& N, list<edge>& E, int algorithm) {
   refuse_unknown_algorithm_aside(algorithm);
+  const long long bends = number_of_bends();
+  id_need need = ids_for_bends(bends);
+  need += ids_for_regularizing(2 * (number_of_edges() + bends), algorithm, true);
+  try_aside_unless_ids_cover(
+      need, [algorithm](orth_plan_undi_graph& O, new_elements& L) { O.regularize_every_face(L, algorithm); });
   new_elements L(*this, N, E);
+  const int split = regularize_every_face(L, algorithm);
+  L.mark_all(*this, MARKER_REGULARIZATION);
+  return split;
+}
+
+int orth_plan_undi_graph::regularize_every_face(new_elements& L, int algorithm) {
   const list<face> faces = all_faces();
   const list<edge> all = all_edges();
   for (edge e : all) replace_bends_of_edge(e, L);
   int split = 0;
   for (face f : faces)
     if (regularize_face(f, L, algorithm)) ++split;
-  L.mark_all(*this, MARKER_REGULARIZATION);
   return split;
 }
 

@@ -25,6 +25,7 @@
 //   _zx4_orth_plan_undi_graph_diag.cpp   prints
 
 #include <climits>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -498,6 +499,36 @@ class orth_plan_undi_graph : public plan_undi_graph {
   // Fatal as the elements made with AUTO_ID by an edit would be, when fewer
   // ids than asked for are left for them; changes nothing. O(1)
   void check_free_ids(long long nodes, long long edges, long long faces) const;
+  // At most how many ids of each kind an edit takes.
+  struct id_need {
+    long long nodes = 0, edges = 0, faces = 0, constraints = 0;
+    id_need& operator+=(const id_need& more);
+  };
+  // The ids left above the max ids cover need. O(1)
+  bool ids_left_cover(const id_need& need) const;
+  // Where the ids left may not cover need, edit runs first on a copy that
+  // hands out the same ids: an edit that would run out of ids partway is
+  // refused there, with the message of the id it lacks, before this
+  // representation changes. Nothing when they cover it. O(1), else O(n + m)
+  // plus the edit on the copy.
+  void try_aside_unless_ids_cover(
+      const id_need& need, const std::function<void(orth_plan_undi_graph&, new_elements&)>& edit) const;
+  // At most what the regularizations take on faces of `steps` border steps
+  // in all without bends (cut: a reflex corner has at most two quarter
+  // turns to give, and every cut takes one of them; fill: one notch per
+  // corner, and a cut adds at most two corners; join: two quarter turns per
+  // join), and what turning `bends` bends into nodes takes. O(1)
+  id_need ids_for_cuts(long long steps) const;
+  id_need ids_for_fills(long long steps) const;
+  static id_need ids_for_joins(long long steps);
+  id_need ids_for_bends(long long bends) const;
+  // regularize_face with the algorithm on faces of `steps` steps in all, the
+  // external face among them or not (an unknown algorithm splits nothing).
+  id_need ids_for_regularizing(long long steps, int algorithm, bool external) const;
+  // The bodies of make_faces_rectangular and regularize_all_faces (past the
+  // refusal of an unknown algorithm), without the look at the ids.
+  void rectangularize_every_face(new_elements& L);
+  int regularize_every_face(new_elements& L, int algorithm);
   // replace_bend_with_node; ea, eb are the halves at v and at the other end.
   node replace_bend(edge e, node v, int k, new_elements& L, edge& ea, edge& eb);
   void replace_bends_of_edge(edge e, new_elements& L);
@@ -511,6 +542,9 @@ class orth_plan_undi_graph : public plan_undi_graph {
   void refuse_unknown_algorithm_aside(int algorithm) const;
   void make_internal_face_rectangular(face f, new_elements& L);
   void make_external_face_rectangular(new_elements& L);
+  // The public make_external_face_rectangular past its checks: the cut
+  // first where the notches need it, then the filling.
+  void cut_and_fill_external_face(new_elements& L);
   // Every 90-degree corner of the external face lies between two corners of
   // 270 or 360 degrees (corner steps in face order, cyclically), or the face
   // has fewer than three corners: what the notch filling needs. O(|external face|)

@@ -86,29 +86,14 @@ void orth_plan_undi_graph::check_free_ids(long long nodes, long long edges, long
     error_handler(1, "plan_undi_graph::assign_id(face) : no free id left.");
 }
 
-orth_plan_undi_graph::id_need& orth_plan_undi_graph::id_need::operator+=(const id_need& more) {
-  nodes += more.nodes;
-  edges += more.edges;
-  faces += more.faces;
-  constraints += more.constraints;
-  return *this;
-}
-
-bool orth_plan_undi_graph::ids_left_cover(const id_need& need) const {
-  auto room = [](int max_id) { return static_cast<long long>(INT_MAX) - max_id; };
-  return need.nodes <= room(get_max_node_id()) && need.edges <= room(get_max_edge_id()) &&
-         need.faces <= room(get_max_face_id()) && need.constraints <= room(get_max_constraint_id());
-}
-
 void orth_plan_undi_graph::try_aside_unless_ids_cover(
     const id_need& need, const std::function<void(orth_plan_undi_graph&, new_elements&)>& edit) const {
-  if (ids_left_cover(need)) return;
-  orth_plan_undi_graph trial(*this);
-  trial.rise_max_ids_to(*this);
-  list<node> N;
-  list<edge> E;
-  new_elements L(trial, N, E);
-  edit(trial, L);
+  plan_undi_graph::try_aside_unless_ids_cover(*this, need, [&edit](orth_plan_undi_graph& trial) {
+    list<node> N;
+    list<edge> E;
+    new_elements L(trial, N, E);
+    edit(trial, L);
+  });
 }
 
 // A split edge leaves a copy of each of its constraints on each half (at

@@ -445,6 +445,10 @@ class orth_plan_undi_graph : public plan_undi_graph {
   void make_external_face_rectangular(list<node>& new_nodes, list<edge>& new_edges);
 
  protected:
+  // Fatal as the elements made with AUTO_ID by an edit would be, when fewer
+  // ids than asked for are left for them (nodes, then edges, then faces);
+  // changes nothing. O(1)
+  void check_free_ids(long long nodes, long long edges, long long faces) const;
   // For the edits of a derived layer that split and merge faces at the
   // embedded level and know which new face lies outside: stores f, runs no layout.
   void keep_external_face(face f) { external_face_ = f; }
@@ -496,21 +500,8 @@ class orth_plan_undi_graph : public plan_undi_graph {
   // begun (an end off its edge, v = w, the id, no id left for the two new
   // faces), but before anything changes. O(1)
   void check_new_edge_across_face(node v, edge ev, node w, edge ew, int id) const;
-  // Fatal as the elements made with AUTO_ID by an edit would be, when fewer
-  // ids than asked for are left for them; changes nothing. O(1)
-  void check_free_ids(long long nodes, long long edges, long long faces) const;
-  // At most how many ids of each kind an edit takes.
-  struct id_need {
-    long long nodes = 0, edges = 0, faces = 0, constraints = 0;
-    id_need& operator+=(const id_need& more);
-  };
-  // The ids left above the max ids cover need. O(1)
-  bool ids_left_cover(const id_need& need) const;
-  // Where the ids left may not cover need, edit runs first on a copy that
-  // hands out the same ids: an edit that would run out of ids partway is
-  // refused there, with the message of the id it lacks, before this
-  // representation changes. Nothing when they cover it. O(1), else O(n + m)
-  // plus the edit on the copy.
+  // plan_undi_graph::try_aside_unless_ids_cover on this representation,
+  // the edit given lists of its own for the new nodes and edges.
   void try_aside_unless_ids_cover(
       const id_need& need, const std::function<void(orth_plan_undi_graph&, new_elements&)>& edit) const;
   // At most what the regularizations take on faces of `steps` border steps

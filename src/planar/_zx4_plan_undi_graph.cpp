@@ -2,6 +2,7 @@
 // of the faces from the rotation.
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -395,6 +396,20 @@ void plan_undi_graph::rise_max_ids_to(const plan_undi_graph& g) {
   if (g.p_->max_face_id < p_->max_face_id)
     error_handler(1, "plan_undi_graph::rise_max_ids_to : max face id too low");
   p_->max_face_id = g.p_->max_face_id;
+}
+
+plan_undi_graph::id_need& plan_undi_graph::id_need::operator+=(const id_need& more) {
+  nodes += more.nodes;
+  edges += more.edges;
+  faces += more.faces;
+  constraints += more.constraints;
+  return *this;
+}
+
+bool plan_undi_graph::ids_left_cover(const id_need& need) const {
+  auto room = [](int max_id) { return static_cast<long long>(INT_MAX) - max_id; };
+  return need.nodes <= room(get_max_node_id()) && need.edges <= room(get_max_edge_id()) &&
+         need.faces <= room(p_->max_face_id) && need.constraints <= room(get_max_constraint_id());
 }
 
 void plan_undi_graph::recompute_max_face_id() {

@@ -2,6 +2,7 @@
 // crossing nodes) into edges with bends, and the reverse for crossings.
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <unordered_set>
@@ -92,6 +93,8 @@ void refuse_unless_cross_node(const draw_undi_graph& D, node v) {
 
 void draw_undi_graph::remove_cross_node(node v) {
   refuse_unless_cross_node(*this, v);
+  // Two joined edges, each with a new id before it takes its old one back.
+  check_auto_ids(0, 2);
   edge e[4];
   e[0] = first_adj_edge(v);
   for (int i = 1; i < 4; ++i) e[i] = cyclic_adj_succ(e[i - 1], v);
@@ -134,6 +137,7 @@ void draw_undi_graph::remove_cross_nodes(list<node> L) {
     if (!listed.insert(v).second) error_handler(1, "draw_undi_graph::remove_cross_nodes : node listed twice");
     refuse_unless_cross_node(*this, v);
   }
+  check_auto_ids(0, 2LL * L.size());
   for (node v : L) remove_cross_node(v);
 }
 
@@ -170,6 +174,8 @@ void divide_bends(const draw_undi_graph& D, edge e, point p, list<point>& first,
 
 node draw_undi_graph::new_cross_node(edge e1, edge e2, point p) {
   if (e1 == e2) error_handler(1, "draw_undi_graph::new_cross_node : the two edges are one");
+  // The node and four halves, two of which take their edges' ids back.
+  check_auto_ids(1, 4);
   list<point> first1, second1, first2, second2;
   divide_bends(*this, e1, p, first1, second1);
   divide_bends(*this, e2, p, first2, second2);
@@ -214,6 +220,24 @@ node draw_undi_graph::new_cross_node(edge e1, edge e2, point p) {
 
 list<node> draw_undi_graph::planarize() {
   const list<point> P = crossings();
+  // Each crossing makes a node and four edges. Where the ids left may not
+  // do for all of them, the crossing nodes are made on a copy first (which
+  // hands out the same ids): one that lacks an id is refused there, before
+  // this drawing changes.
+  // (A split edge leaves at most two copies of each constraint.)
+  const long long k = P.size();
+  if (get_max_node_id() > INT_MAX - k || get_max_edge_id() > INT_MAX - 4 * k ||
+      get_max_constraint_id() > INT_MAX - 4 * k * number_of_constraints()) {
+    draw_undi_graph trial(*this);
+    trial.rise_max_node_id(get_max_node_id());
+    trial.rise_max_edge_id(get_max_edge_id());
+    trial.rise_max_constraint_id(get_max_constraint_id());
+    trial.new_cross_nodes_at(P);
+  }
+  return new_cross_nodes_at(P);
+}
+
+list<node> draw_undi_graph::new_cross_nodes_at(const list<point>& P) {
   list<node> made;
   for (const point& p : P) {
     // Searched on the drawing as the earlier splits left it: a point that

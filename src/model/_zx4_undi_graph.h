@@ -260,6 +260,11 @@ class undi_graph {
   void check_new_node_id(int id) const;
   void check_new_edge_id(int id) const;
   void check_new_constraint_id(int id) const;
+  // Raises what the last of `nodes` new nodes, then of `edges` new edges,
+  // then of `constraints` new constraints would raise, all made with
+  // AUTO_ID, when fewer ids of that kind are left above the max id; changes
+  // nothing. For an edit that knows how many it makes. O(1).
+  void check_auto_ids(long long nodes, long long edges, long long constraints = 0) const;
   // The same for an edit that makes several elements: it tells the ids in
   // the order in which it will make the elements, before it makes any. Each
   // id raises what its creation would raise at that point, the ids told

@@ -225,7 +225,11 @@ edge dime_orth_plan_undi_graph::attach_nodes_by_chain(node v, node w, list<node>
   } else {
     error_handler(1, "dime_orth_plan_undi_graph::attach_nodes_by_chain: nodes not aligned");
   }
-  if (n > 1) refuse_chain_end_before_chain(v, w, h);
+  if (n > 1) {
+    refuse_chain_end_before_chain(v, w, h);
+    // n - 1 leaves, each with its edge, then the edge to w across a face.
+    check_free_ids(n - 1, n, 2);
+  }
   node u = v;
   for (int i = 1; i < n; ++i) {
     u = new_node(u, h, 1, AUTO_ID, AUTO_ID);
@@ -327,8 +331,14 @@ void dime_orth_plan_undi_graph::replace_bends_of_edge(edge e, list<node>& new_no
   }
 }
 
+// Every bend becomes a node and two edges with new ids: the ids for all of
+// them are asked for first, so that no bend is replaced when the last ones
+// would be refused.
+
 void dime_orth_plan_undi_graph::replace_bends_with_nodes(edge e, list<node>& new_nodes,
                                                          list<edge>& new_edges) {
+  const long long bends = number_of_bends(e);
+  check_free_ids(bends, 2 * bends, 0);
   edge_map<list_item> at(nodes_and_edges(), nullptr);
   for (list_item it : new_edges.items()) at[new_edges[it]] = it;
   replace_bends_of_edge(e, new_nodes, new_edges, at);
@@ -336,13 +346,18 @@ void dime_orth_plan_undi_graph::replace_bends_with_nodes(edge e, list<node>& new
 
 void dime_orth_plan_undi_graph::replace_bends_with_nodes(face f, list<node>& new_nodes,
                                                          list<edge>& new_edges) {
+  const list<edge> around = f->edges;  // the face's list changes as its edges split
+  long long bends = 0;
+  for (edge e : around) bends += number_of_bends(e);
+  check_free_ids(bends, 2 * bends, 0);
   edge_map<list_item> at(nodes_and_edges(), nullptr);
   for (list_item it : new_edges.items()) at[new_edges[it]] = it;
-  const list<edge> around = f->edges;  // the face's list changes as its edges split
   for (edge e : around) replace_bends_of_edge(e, new_nodes, new_edges, at);
 }
 
 void dime_orth_plan_undi_graph::replace_bends_with_nodes(list<node>& new_nodes, list<edge>& new_edges) {
+  const long long bends = number_of_bends();
+  check_free_ids(bends, 2 * bends, 0);
   edge_map<list_item> at(nodes_and_edges(), nullptr);
   for (list_item it : new_edges.items()) at[new_edges[it]] = it;
   const list<edge> all = all_edges();

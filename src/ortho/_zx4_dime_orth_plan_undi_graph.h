@@ -870,6 +870,21 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // each offset to `points`. Returns the far end. O(|at| + deg v)
   node side_of_pieces(node v, heading_type h, int len, const std::vector<int>& at, list<node>& L,
                       std::vector<node>& points);
+  // At most the ids that building a W x H box (its sides as unit chains and
+  // the edges moved onto them), a second side len long on a degenerate box,
+  // and spreading the members of the thick edges (with the welds of the
+  // forks) take. O(1), the last O(m)
+  id_need ids_for_box(long long W, long long H) const;
+  id_need ids_for_second_side(long long len) const;
+  id_need ids_for_spreading() const;
+  // expand_nodes_into_boxes, expand_node_into_box and
+  // add_opposite_side_to_degenerate_box past their look at the ids.
+  void expand_boxes(const dime_orth_plan_undi_graph& source, const node_array<int>& W,
+                    const node_array<int>& H, const node_array<point>& new_pos,
+                    const node_array<struct_expansion_offsets>& pie, node_map<node>& M);
+  void build_box(node u, int W, int H, int x, int y, int north_edge, int west_south, int east_edge,
+                 int west_edge, list<node>& L);
+  list<node> build_second_side(node u, heading_type direction, int len, list<edge>& E);
   // Both forms of uncompress_edges.
   void spread_thick_edges(const dime_orth_plan_undi_graph& source, const node_array<int>& W,
                           const node_array<int>& H, const node_array<struct_expansion_offsets>& pie,

@@ -57,6 +57,7 @@ edge draw_undi_graph::remove_two_degree_node(node v, const list<int>* L) {
   const edge a = first_adj_edge(v), b = last_adj_edge(v);
   const node wa = opposite(v, a), wb = opposite(v, b);
   const list<point> J = joined_bends(*this, a, b, v);
+  check_auto_ids(0, 1, constraints_made_by_merge(a, b));
   // Two edges to one neighbour become a loop there, which has no place beside
   // given edges.
   const edge g = wa == wb ? new_edge(wa, wb, J, AUTO_ID) : new_edge(wa, a, wb, b, J, AUTO_ID, 0);
@@ -82,6 +83,16 @@ edge draw_undi_graph::remove_two_degree_node(node v, const list<int>* L) {
 
 namespace {
 
+// The constraints that the two joins at the crossing node v pass on (its
+// edges in rotation order, opposite edges joined).
+long long constraints_made_by_joins_at(const draw_undi_graph& D, node v) {
+  edge e[4];
+  e[0] = D.first_adj_edge(v);
+  for (int i = 1; i < 4; ++i) e[i] = D.cyclic_adj_succ(e[i - 1], v);
+  return static_cast<long long>(D.constraints_made_by_merge(e[0], e[2])) +
+         D.constraints_made_by_merge(e[1], e[3]);
+}
+
 void refuse_unless_cross_node(const draw_undi_graph& D, node v) {
   if (!D.node_has_marker(v, MARKER_CROSSING_NODE))
     error_handler(1, "draw_undi_graph::remove_cross_node : invalid cross-node");
@@ -93,8 +104,9 @@ void refuse_unless_cross_node(const draw_undi_graph& D, node v) {
 
 void draw_undi_graph::remove_cross_node(node v) {
   refuse_unless_cross_node(*this, v);
-  // Two joined edges, each with a new id before it takes its old one back.
-  check_auto_ids(0, 2);
+  // Two joined edges, each with a new id before it takes its old one back,
+  // and the constraints the joins pass on.
+  check_auto_ids(0, 2, constraints_made_by_joins_at(*this, v));
   edge e[4];
   e[0] = first_adj_edge(v);
   for (int i = 1; i < 4; ++i) e[i] = cyclic_adj_succ(e[i - 1], v);
@@ -137,7 +149,9 @@ void draw_undi_graph::remove_cross_nodes(list<node> L) {
     if (!listed.insert(v).second) error_handler(1, "draw_undi_graph::remove_cross_nodes : node listed twice");
     refuse_unless_cross_node(*this, v);
   }
-  check_auto_ids(0, 2LL * L.size());
+  long long joined = 0;
+  for (node v : L) joined += constraints_made_by_joins_at(*this, v);
+  check_auto_ids(0, 2LL * L.size(), joined);
   for (node v : L) remove_cross_node(v);
 }
 
@@ -174,8 +188,9 @@ void divide_bends(const draw_undi_graph& D, edge e, point p, list<point>& first,
 
 node draw_undi_graph::new_cross_node(edge e1, edge e2, point p) {
   if (e1 == e2) error_handler(1, "draw_undi_graph::new_cross_node : the two edges are one");
-  // The node and four halves, two of which take their edges' ids back.
-  check_auto_ids(1, 4);
+  // The node and four halves, two of which take their edges' ids back, and
+  // the constraints the edges pass on to their halves.
+  check_auto_ids(1, 4, static_cast<long long>(constraints_made_by_split(e1)) + constraints_made_by_split(e2));
   list<point> first1, second1, first2, second2;
   divide_bends(*this, e1, p, first1, second1);
   divide_bends(*this, e2, p, first2, second2);

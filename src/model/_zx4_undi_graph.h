@@ -433,6 +433,13 @@ class undi_graph {
   list<constraint>& constraint_list_of_node(node v) { return s_->node_info[v].extras.constraints_to_write(); }
   // The graph's own list, for the constraints' registration.
   list<constraint>& constraint_list() { return s_->constraints; }
+  // How many constraints the answers to a split of e (of v), and to a merge
+  // of e1 and e2 (of v1 and v2, the first told first), make: an edit checks
+  // their ids before it changes anything. O(constraints at the elements)
+  int constraints_made_by_split(edge e) const;
+  int constraints_made_by_split(node v) const;
+  int constraints_made_by_merge(edge e1, edge e2) const;
+  int constraints_made_by_merge(node v1, node v2) const;
 
   constraint copy_constraint(constraint c);
   void del_constraint(constraint c);
@@ -702,6 +709,8 @@ class undi_graph {
   const struct_undi_edge_info& edge_rec(edge e) const { return s_->edge_info[e]; }
 
  private:
+  // contract_split_edges past its look at the ids: the edges of these ids.
+  list<node> contract_edges_with_ids(const list<int>& split_ids);
   // assign_id for an element just made, whose id check_new_*_id has let
   // pass before the element was made. O(1) expected.
   void take_checked_id(node v, int id);

@@ -771,4 +771,178 @@ TEST(IdsAtTheTop, TheDrawingsStepsLeaveTheirSourceAsItWas) {
   run_rows<orth_plan_undi_graph>(from_orth, orth_valid);
 }
 
+// ---------------------------------------------------------------- constraint ids
+
+// The edits that pass constraints on to the elements they make (the halves
+// of a split edge, the parts of a split node, a merged edge or node, the
+// copy of a path), on objects whose largest constraint id is INT_MAX - 1,
+// with constraints on the elements they touch: done with the one id left,
+// or refused with every id it takes checked first.
+template <class G>
+struct constraint_row {
+  std::string name;
+  std::function<G()> make;
+  std::function<void(G&)> call;
+  outcome expect;
+};
+
+const char* const no_constraint_id_left = "undi_graph::assign_id(constraint) : no free id left.";
+
+template <class G>
+void run_constraint_rows(const std::vector<constraint_row<G>>& rows,
+                         const std::function<testing::AssertionResult(const G&)>& valid) {
+  throwing_handler thrower;
+  for (const constraint_row<G>& r : rows) {
+    SCOPED_TRACE(r.name);
+    G g = r.make();
+    ASSERT_GT(g.number_of_constraints(), 0);
+    g.assign_id(g.first_constraint(), top);
+    const std::string before = state_of(g);
+    const std::string message = fatal_message_of([&] { r.call(g); });
+    EXPECT_EQ(message, r.expect == D ? "no fatal error" : no_constraint_id_left);
+    if (message == "no fatal error")
+      EXPECT_TRUE(valid(g));
+    else
+      EXPECT_TRUE(state_of(g) == before) << "refused, and changed";
+  }
+}
+
+// Every edge uncrossable, and every node of degree 2 or more one node width.
+template <class G>
+G constrained(G g) {
+  for (edge e : g.all_edges()) g.new_constraint_uncrossable_edge(e, AUTO_ID);
+  for (node v : g.all_nodes())
+    if (g.degree(v) >= 2) g.new_constraint_node_width(v, 2.0, AUTO_ID);
+  return g;
+}
+
+TEST(IdsAtTheTop, ConstraintsPassedOn) {
+  std::vector<constraint_row<undi_graph>> base = {
+      {"split_node", [] { return constrained(make_graph(7, kBase)); },
+       [](undi_graph& g) {
+         const node v = nth_node(g, 0);
+         g.split_node(v, g.first_adj_edge(v), g.adj_succ(g.first_adj_edge(v), v));
+       },
+       R},
+      {"split_multiple_edges", [] { return constrained(make_graph(7, kBase)); },
+       [](undi_graph& g) { g.split_multiple_edges(); }, R},
+      // The uncrossable edge of one side takes the place of the other's.
+      {"weld_edges_at_node, one kind", [] { return constrained(make_graph(7, kBase)); },
+       [](undi_graph& g) { g.weld_edges_at_node(nth_node(g, 5)); }, D},
+      {"weld_edges_at_node, two kinds",
+       [] {
+         undi_graph g = constrained(make_graph(7, kBase));
+         g.new_constraint_number_of_bends_on_edge(between(g, 5, 6), ANY, AUTO_ID);
+         return g;
+       },
+       [](undi_graph& g) { g.weld_edges_at_node(nth_node(g, 5)); }, R},
+      // The width of one end takes the place of the other's.
+      {"contract_edge, one kind", [] { return constrained(make_graph(7, kBase)); },
+       [](undi_graph& g) { g.contract_edge(between(g, 4, 5)); }, D},
+      {"contract_edge, two kinds",
+       [] {
+         undi_graph g = constrained(make_graph(7, kBase));
+         g.new_constraint_node_height(nth_node(g, 5), 3.0, AUTO_ID);
+         return g;
+       },
+       [](undi_graph& g) { g.contract_edge(between(g, 4, 5)); }, R},
+      // A path 0 - 100 - 3 for the edge 0-3 whose edges carry constraints of
+      // ids in use here (copied with new ids) or free (kept).
+      {"replace_edge_with_path_of_graph, ids in use", [] { return constrained(make_graph(7, kBase)); },
+       [](undi_graph& g) {
+         undi_graph G2;
+         const node a = G2.new_node(0), m = G2.new_node(100), b = G2.new_node(3);
+         const edge f1 = G2.new_edge(a, m, 100), f2 = G2.new_edge(m, b, 101);
+         G2.new_constraint_uncrossable_edge(f1, 1);
+         G2.new_constraint_uncrossable_edge(f2, 2);
+         g.replace_edge_with_path_of_graph(between(g, 0, 3), as_list({f1, f2}), G2);
+       },
+       R},
+      {"replace_edge_with_path_of_graph, free ids", [] { return constrained(make_graph(7, kBase)); },
+       [](undi_graph& g) {
+         undi_graph G2;
+         const node a = G2.new_node(0), m = G2.new_node(100), b = G2.new_node(3);
+         const edge f1 = G2.new_edge(a, m, 100), f2 = G2.new_edge(m, b, 101);
+         G2.new_constraint_uncrossable_edge(f1, 500);
+         G2.new_constraint_uncrossable_edge(f2, 501);
+         g.replace_edge_with_path_of_graph(between(g, 0, 3), as_list({f1, f2}), G2);
+       },
+       D},
+      {"contract_split_edges",
+       [] {
+         undi_graph g = constrained(make_graph(7, kBase));
+         const node v = nth_node(g, 0);
+         g.split_node(v, g.first_adj_edge(v), g.adj_succ(g.first_adj_edge(v), v));
+         return g;
+       },
+       [](undi_graph& g) { g.contract_split_edges(); }, D},
+      {"expand_mixed_nodes",
+       [] {
+         undi_graph g = make_graph(5, {{1, 0}, {2, 0}, {0, 3}, {0, 4}});
+         for (edge e : g.all_edges()) g.make_directed(e, g.source(e));
+         return constrained(g);
+       },
+       [](undi_graph& g) { g.expand_mixed_nodes(); }, R},
+  };
+  run_constraint_rows<undi_graph>(base, base_valid);
+
+  std::vector<constraint_row<plan_undi_graph>> plan = {
+      {"new_node on an edge", [] { return constrained(plan_undi_graph(make_graph(7, kBase))); },
+       [](plan_undi_graph& P) { P.new_node(between(P, 0, 3), AUTO_ID); }, R},
+  };
+  run_constraint_rows<plan_undi_graph>(plan, plan_valid);
+
+  using O_t = orth_plan_undi_graph;
+  std::vector<constraint_row<O_t>> orth = {
+      {"new_node on an edge", [] { return constrained(laid_out(false)); },
+       [](O_t& O) { O.new_node(edge_with_bends(O, 0, 0), AUTO_ID); }, R},
+      {"replace_bends_with_nodes", [] { return constrained(laid_out(false)); },
+       [](O_t& O) {
+         list<node> N;
+         list<edge> E;
+         O.replace_bends_with_nodes(N, E);
+       },
+       R},
+      {"make_internal_face_rectangular", [] { return constrained(laid_out(true)); },
+       [](O_t& O) {
+         list<node> N;
+         list<edge> E;
+         O.make_internal_face_rectangular(kitty_face(O, false).f, N, E);
+       },
+       R},
+      {"make_faces_rectangular", [] { return constrained(laid_out(false)); },
+       [](O_t& O) {
+         list<node> N;
+         list<edge> E;
+         O.make_faces_rectangular(N, E);
+       },
+       R},
+  };
+  run_constraint_rows<O_t>(orth, orth_valid);
+
+  using G_t = draw_undi_graph;
+  auto crossing = [] {
+    G_t D;
+    using draw_test::add_edge;
+    using draw_test::add_node;
+    const node a = add_node(D, 0, 5), b = add_node(D, 5, 0), c = add_node(D, 10, 5), d = add_node(D, 5, 10);
+    add_edge(D, a, c);
+    add_edge(D, b, d);
+    return D;
+  };
+  std::vector<constraint_row<G_t>> drawn = {
+      {"new_cross_node", [crossing] { return constrained(crossing()); },
+       [](G_t& D) { D.new_cross_node(nth_edge(D, 0), nth_edge(D, 1), point(5, 5)); }, R},
+      {"planarize", [crossing] { return constrained(crossing()); }, [](G_t& D) { D.planarize(); }, R},
+      {"remove_cross_node",
+       [crossing] {
+         G_t D = crossing();
+         D.planarize();
+         return constrained(D);
+       },
+       [](G_t& D) { D.remove_cross_node(D.nodes_with_marker(MARKER_CROSSING_NODE).front()); }, R},
+  };
+  run_constraint_rows<G_t>(drawn, draw_valid);
+}
+
 }  // namespace ids_at_top

@@ -331,37 +331,39 @@ void dime_orth_plan_undi_graph::replace_bends_of_edge(edge e, list<node>& new_no
   }
 }
 
-// Every bend becomes a node and two edges with new ids: the ids for all of
-// them are asked for first, so that no bend is replaced when the last ones
-// would be refused.
+// Every bend becomes a node and two edges with new ids, and every split
+// passes the edge's constraints on: the ids for all of them are there
+// before the first bend is replaced (near the end of the ids the
+// replacements run first on a copy).
 
 void dime_orth_plan_undi_graph::replace_bends_with_nodes(edge e, list<node>& new_nodes,
                                                          list<edge>& new_edges) {
-  const long long bends = number_of_bends(e);
-  check_free_ids(bends, 2 * bends, 0);
-  edge_map<list_item> at(nodes_and_edges(), nullptr);
-  for (list_item it : new_edges.items()) at[new_edges[it]] = it;
-  replace_bends_of_edge(e, new_nodes, new_edges, at);
+  replace_bends_of_edges(list<edge>{e}, new_nodes, new_edges);
 }
 
 void dime_orth_plan_undi_graph::replace_bends_with_nodes(face f, list<node>& new_nodes,
                                                          list<edge>& new_edges) {
   const list<edge> around = f->edges;  // the face's list changes as its edges split
-  long long bends = 0;
-  for (edge e : around) bends += number_of_bends(e);
-  check_free_ids(bends, 2 * bends, 0);
-  edge_map<list_item> at(nodes_and_edges(), nullptr);
-  for (list_item it : new_edges.items()) at[new_edges[it]] = it;
-  for (edge e : around) replace_bends_of_edge(e, new_nodes, new_edges, at);
+  replace_bends_of_edges(around, new_nodes, new_edges);
 }
 
 void dime_orth_plan_undi_graph::replace_bends_with_nodes(list<node>& new_nodes, list<edge>& new_edges) {
-  const long long bends = number_of_bends();
-  check_free_ids(bends, 2 * bends, 0);
+  replace_bends_of_edges(all_edges(), new_nodes, new_edges);
+}
+
+void dime_orth_plan_undi_graph::replace_bends_of_edges(const list<edge>& L, list<node>& new_nodes,
+                                                       list<edge>& new_edges) {
+  plan_undi_graph::try_aside_unless_ids_cover(*this, ids_for_bends_of(L), [&](dime_orth_plan_undi_graph& X) {
+    list<edge> same;
+    for (edge e : L) same.append(X.find_edge(id(e)));
+    list<node> N;
+    list<edge> E;
+    edge_map<list_item> at(X.nodes_and_edges(), nullptr);
+    for (edge e : same) X.replace_bends_of_edge(e, N, E, at);
+  });
   edge_map<list_item> at(nodes_and_edges(), nullptr);
   for (list_item it : new_edges.items()) at[new_edges[it]] = it;
-  const list<edge> all = all_edges();
-  for (edge e : all) replace_bends_of_edge(e, new_nodes, new_edges, at);
+  for (edge e : L) replace_bends_of_edge(e, new_nodes, new_edges, at);
 }
 
 void dime_orth_plan_undi_graph::remove_dummy_nodes_and_edges() {

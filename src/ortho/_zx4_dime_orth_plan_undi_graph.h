@@ -874,6 +874,9 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // the edges moved onto them), a second side len long on a degenerate box,
   // and spreading the members of the thick edges (with the welds of the
   // forks) take. O(1), the last O(m)
+  // The replacements of the three replace_bends_with_nodes, on a copy first
+  // near the end of the ids.
+  void replace_bends_of_edges(const list<edge>& L, list<node>& new_nodes, list<edge>& new_edges);
   id_need ids_for_box(long long W, long long H) const;
   id_need ids_for_second_side(long long len) const;
   id_need ids_for_spreading() const;

@@ -476,27 +476,46 @@ void orth_plan_undi_graph::replace_bends_of_edge(edge e, new_elements& L) {
 // so that no replacement is made when the last ones would be refused.
 
 void orth_plan_undi_graph::replace_bends_with_nodes(edge e, list<node>& N, list<edge>& E) {
-  const long long bends = number_of_bends(e);
-  check_free_ids(bends, 2 * bends, 0);
+  const int e_id = id(e);
+  try_aside_unless_ids_cover(
+      ids_for_bends_of(list<edge>{e}),
+      [e_id](orth_plan_undi_graph& O, new_elements& L) { O.replace_bends_of_edge(O.find_edge(e_id), L); });
   new_elements L(*this, N, E);
   replace_bends_of_edge(e, L);
 }
 
 void orth_plan_undi_graph::replace_bends_with_nodes(face f, list<node>& N, list<edge>& E) {
   const list<edge> around = f->edges;  // the walk changes as the edges split
-  long long bends = 0;
-  for (edge e : around) bends += number_of_bends(e);
-  check_free_ids(bends, 2 * bends, 0);
+  const int f_id = id(f);
+  try_aside_unless_ids_cover(ids_for_bends_of(around), [f_id](orth_plan_undi_graph& O, new_elements& L) {
+    const list<edge> same = O.find_face(f_id)->edges;
+    for (edge g : same) O.replace_bends_of_edge(g, L);
+  });
   new_elements L(*this, N, E);
-  for (edge e : around) replace_bends_of_edge(e, L);
+  for (edge g : around) replace_bends_of_edge(g, L);
 }
 
 void orth_plan_undi_graph::replace_bends_with_nodes(list<node>& N, list<edge>& E) {
-  const long long bends = number_of_bends();
-  check_free_ids(bends, 2 * bends, 0);
-  new_elements L(*this, N, E);
   const list<edge> all = all_edges();
-  for (edge e : all) replace_bends_of_edge(e, L);
+  try_aside_unless_ids_cover(ids_for_bends_of(all), [](orth_plan_undi_graph& O, new_elements& L) {
+    const list<edge> same = O.all_edges();
+    for (edge g : same) O.replace_bends_of_edge(g, L);
+  });
+  new_elements L(*this, N, E);
+  for (edge g : all) replace_bends_of_edge(g, L);
+}
+
+// Every bend of an edge splits the part of it that is left, which carries
+// the edge's constraints (those at its first end stay behind, so this is a
+// bound): the constraints that a split of the edge passes on, per bend.
+orth_plan_undi_graph::id_need orth_plan_undi_graph::ids_for_bends_of(const list<edge>& L) const {
+  long long bends = 0, constraints = 0;
+  for (edge e : L) {
+    const long long b = number_of_bends(e);
+    bends += b;
+    if (b > 0) constraints += b * constraints_made_by_split(e);
+  }
+  return {bends, 2 * bends, 0, constraints};
 }
 
 // ---------------------------------------------------------------- drivers

@@ -445,6 +445,10 @@ class orth_plan_undi_graph : public plan_undi_graph {
   void make_external_face_rectangular(list<node>& new_nodes, list<edge>& new_edges);
 
  protected:
+  // What turning the bends of the edges of L into nodes takes: a node and
+  // two halves per bend, and the constraints each split passes on. O(|L|
+  // + constraints at them)
+  id_need ids_for_bends_of(const list<edge>& L) const;
   // Fatal as the elements made with AUTO_ID by an edit would be, when fewer
   // ids than asked for are left for them (nodes, then edges, then faces);
   // changes nothing. O(1)

@@ -903,6 +903,21 @@ TEST(IdsAtTheTop, ConstraintsPassedOn) {
          O.replace_bends_with_nodes(N, E);
        },
        R},
+      // One constraint made per split: the first bend finds its id, the
+      // second none.
+      {"replace_bends_with_nodes of an edge, an angle at its far end",
+       [] {
+         O_t O = laid_out(false);
+         const edge e = edge_with_bends(O, 2, 99);
+         O.new_constraint_angle_sweep(O.target(e), e, 90, AUTO_ID);
+         return O;
+       },
+       [](O_t& O) {
+         list<node> N;
+         list<edge> E;
+         O.replace_bends_with_nodes(edge_with_bends(O, 2, 99), N, E);
+       },
+       R},
       {"make_internal_face_rectangular", [] { return constrained(laid_out(true)); },
        [](O_t& O) {
          list<node> N;

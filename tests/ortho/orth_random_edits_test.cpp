@@ -353,9 +353,11 @@ void orth_redit_sequences(const random_edits_config& c) {
 
 }  // namespace
 
-// Seeds 106 and 110 start near the top of the ids (with constraints): on a
-// library whose rectangularizations, bend replacements and edge splits did
-// not check their ids first they meet refusals that changed the object.
+// Seed 20 takes the notch filling alone on an external face whose notches
+// need the cut first (step 145). Seeds 106 and 110 start near the top of
+// the ids (with constraints): on a library whose rectangularizations, bend
+// replacements and edge splits did not check their ids first they meet
+// refusals that changed the object.
 TEST(OrthRandomEdits, RefusalsChangeNothingAndAcceptedEditsKeepTheRepresentation) {
-  orth_redit_sequences(random_edits_config_of({17, 46, 142, 166}, {106, 110}, 300));
+  orth_redit_sequences(random_edits_config_of({17, 20, 46, 142, 166}, {106, 110}, 300));
 }

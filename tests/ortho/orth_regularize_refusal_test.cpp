@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <functional>
@@ -385,6 +386,127 @@ TEST(OrthRegularizeRefusal, RandomRepresentationsAreDoneWholeOrRefusedUnchanged)
   EXPECT_GT(accepted, 1000);
   EXPECT_GT(refused_for_bends, 100);
   EXPECT_GT(filled_after_cut, 5);
+}
+
+// ---------------------------------------------------------------- the notch test
+
+// The corners at the starts of the external face's corner steps (those
+// whose start corner is not 180 degrees), in face order.
+std::vector<int> external_corners(const orth_plan_undi_graph& O) {
+  std::vector<int> start;
+  for (border_step s : O.border_steps(O.external_face())) {
+    const int a = O.angle_of_border_step(s);
+    if (a != 2) start.push_back(a);
+  }
+  return start;
+}
+
+bool reflex_corner(int a) { return a == 3 || a == 4; }
+
+// What the filling alone needs: every 90-degree corner between two reflex
+// ones (or fewer than three corners).
+bool notches_between_reflex(const std::vector<int>& c) {
+  const std::size_t n = c.size();
+  if (n < 3) return true;
+  for (std::size_t i = 0; i < n; ++i)
+    if (c[i] == 1 && !(reflex_corner(c[(i + n - 1) % n]) && reflex_corner(c[(i + 1) % n]))) return false;
+  return true;
+}
+
+// Every 90-degree corner has a reflex corner after it (looking one corner
+// ahead only).
+bool notches_before_reflex(const std::vector<int>& c) {
+  const std::size_t n = c.size();
+  if (n < 3) return true;
+  for (std::size_t i = 0; i < n; ++i)
+    if (c[i] == 1 && !reflex_corner(c[(i + 1) % n])) return false;
+  return true;
+}
+
+TEST(OrthRegularizeRefusal, WhereTheNotchesLieBetweenReflexCornersTheFillingRunsAlone) {
+  // Filled alone, each notch (90-degree corner) of the external face gets
+  // one edge across it with one bend, which becomes a node: one node, two
+  // edges and one face more per notch, and no other change. Cutting the
+  // face first (what the call does where the notches do not lie so) gives
+  // other results on external faces with 0-degree corners: the generated
+  // graphs of degree up to 6 have many, each face taken as external face in
+  // turn (laid out, the bends made nodes).
+  throwing_handler thrower;
+  int filled = 0, with_zero = 0, cut_differs = 0;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    seed_random(seed);
+    undi_graph g;
+    g.generate_plan_biconnected(8 + static_cast<int>(seed % 5), 0.5, 6, false);
+    const plan_undi_graph P(g);
+    int place = 0;
+    for (face outside : P.all_faces()) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", face " + std::to_string(place++) + " outside");
+      orth_plan_undi_graph O0(P, outside, 2, true);
+      list<node> N0;
+      list<edge> E0;
+      O0.replace_bends_with_nodes(N0, E0);
+      const std::vector<int> corners = external_corners(O0);
+      if (corners.size() < 3 || !notches_between_reflex(corners)) continue;
+      const int notches = static_cast<int>(std::count(corners.begin(), corners.end(), 1));
+      const bool zero = std::count(corners.begin(), corners.end(), 0) > 0;
+      orth_plan_undi_graph O(O0);
+      list<node> N;
+      list<edge> E;
+      ASSERT_EQ(fatal_message_of([&] { O.make_external_face_rectangular(N, E); }), "no fatal error");
+      EXPECT_TRUE(still_valid(O));
+      EXPECT_TRUE(no_notch_outside(O));
+      EXPECT_EQ(O.number_of_nodes(), O0.number_of_nodes() + notches);
+      EXPECT_EQ(O.number_of_edges(), O0.number_of_edges() + 2 * notches);
+      EXPECT_EQ(O.number_of_faces(), O0.number_of_faces() + notches);
+      EXPECT_EQ(N.size(), notches);
+      EXPECT_EQ(E.size(), 2 * notches);
+      ++filled;
+      if (!zero) continue;
+      ++with_zero;
+      // The other road, the face cut first, on a copy of the same start.
+      orth_plan_undi_graph C(O0), F(O0);
+      list<node> NC, NF;
+      list<edge> EC, EF;
+      C.make_internal_face_rectangular(C.external_face(), NC, EC);
+      C.make_external_face_rectangular(NC, EC);
+      F.make_external_face_rectangular(NF, EF);
+      if (orth_graph_state(C) != orth_graph_state(F)) ++cut_differs;
+    }
+  }
+  EXPECT_GT(filled, 100);
+  EXPECT_GT(with_zero, 5);
+  EXPECT_EQ(cut_differs, with_zero);
+}
+
+TEST(OrthRegularizeRefusal, TheNotchTestLooksAtBothNeighbours) {
+  // Random representations (the bends made nodes) whose external face has a
+  // notch with a reflex corner after it but none before it: the filling
+  // alone is refused there partway ("no angular space"), so the call cuts
+  // the face first, as make_faces_rectangular would.
+  throwing_handler thrower;
+  for (unsigned seed : {18035u, 78576u, 83505u}) {
+    std::string what;
+    orth_plan_undi_graph O = random_representation(seed, what);
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + what);
+    list<node> N0;
+    list<edge> E0;
+    O.replace_bends_with_nodes(N0, E0);
+    const std::vector<int> corners = external_corners(O);
+    ASSERT_TRUE(notches_before_reflex(corners));
+    ASSERT_FALSE(notches_between_reflex(corners));
+    orth_plan_undi_graph C(O);
+    O = orth_plan_undi_graph(C);
+    list<node> N, NC;
+    list<edge> E, EC;
+    ASSERT_EQ(fatal_message_of([&] { O.make_external_face_rectangular(N, E); }), "no fatal error");
+    EXPECT_TRUE(still_valid(O));
+    EXPECT_TRUE(no_notch_outside(O));
+    C.make_internal_face_rectangular(C.external_face(), NC, EC);
+    C.make_external_face_rectangular(NC, EC);
+    EXPECT_EQ(orth_graph_state(O), orth_graph_state(C));
+    EXPECT_EQ(ids(O, N), ids(C, NC));
+    EXPECT_EQ(ids(O, E), ids(C, EC));
+  }
 }
 
 // ---------------------------------------------------------------- ids near the top

@@ -22,7 +22,33 @@ edge dime_orth_plan_undi_graph::clockwise_reference_edge(node v, heading_type h,
 
 // ---------------------------------------------------------------- new nodes
 
+// An edit that lays the representation out anew (algorithm 21) takes ids for
+// the bends made nodes and the faces cut into rectangles on the way: near the
+// end of the ids the edit runs first on a copy, so that a refusal comes
+// before this representation changes. At most, with `more` new edges and
+// bends: the ids of make_faces_rectangular on the result, twice over.
+plan_undi_graph::id_need dime_orth_plan_undi_graph::ids_for_dimensioning_anew(long long more) const {
+  const long long bends = number_of_bends() + more;
+  const long long steps = 2 * (number_of_edges() + more + bends);
+  id_need need = ids_for_bends(bends);
+  need += ids_for_cuts(steps);
+  need += ids_for_fills(steps);
+  need += need;
+  need += {1, 2 + more, 2, 0};
+  return need;
+}
+
 node dime_orth_plan_undi_graph::new_node(edge e, int new_id) {
+  if (!positions_frozen_ && length_of_edge(e) < 2) {
+    const int e_id = id(e);
+    plan_undi_graph::try_aside_unless_ids_cover(
+        *this, ids_for_dimensioning_anew(0),
+        [e_id, new_id](dime_orth_plan_undi_graph& X) { X.split_edge(X.find_edge(e_id), new_id); });
+  }
+  return split_edge(e, new_id);
+}
+
+node dime_orth_plan_undi_graph::split_edge(edge e, int new_id) {
   const node s = source(e), t = target(e);
   const int length = length_of_edge(e);
   const heading_type hs = initial_heading_of_border_step(border_step_moving_along_edge(e, s));
@@ -156,6 +182,19 @@ edge dime_orth_plan_undi_graph::new_straight_edge(node v, node w, int new_id) {
 }
 
 edge dime_orth_plan_undi_graph::new_edge(node v, edge ev, node w, edge ew, int new_id) {
+  // Only a bent edge lays the representation out anew.
+  const int bends = positions_frozen_ ? 0 : bends_of_new_edge(v, ev, w, ew);
+  if (bends > 0) {
+    const int v_id = id(v), ev_id = id(ev), w_id = id(w), ew_id = id(ew);
+    plan_undi_graph::try_aside_unless_ids_cover(
+        *this, ids_for_dimensioning_anew(bends), [=](dime_orth_plan_undi_graph& X) {
+          X.join_nodes(X.find_node(v_id), X.find_edge(ev_id), X.find_node(w_id), X.find_edge(ew_id), new_id);
+        });
+  }
+  return join_nodes(v, ev, w, ew, new_id);
+}
+
+edge dime_orth_plan_undi_graph::join_nodes(node v, edge ev, node w, edge ew, int new_id) {
   const edge e = orth_plan_undi_graph::new_edge(v, ev, w, ew, new_id);
   const border_step sv = border_step_moving_along_edge(e, v);
   const border_step sw = border_step_moving_along_edge(e, w);

@@ -874,6 +874,12 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // the edges moved onto them), a second side len long on a degenerate box,
   // and spreading the members of the thick edges (with the welds of the
   // forks) take. O(1), the last O(m)
+  // new_node(e, id) and new_edge(v, ev, w, ew, id) past their look at the
+  // ids, and at most the ids that laying the representation out anew takes
+  // with `more` new edges and bends.
+  node split_edge(edge e, int new_id);
+  edge join_nodes(node v, edge ev, node w, edge ew, int new_id);
+  id_need ids_for_dimensioning_anew(long long more) const;
   // The replacements of the three replace_bends_with_nodes, on a copy first
   // near the end of the ids.
   void replace_bends_of_edges(const list<edge>& L, list<node>& new_nodes, list<edge>& new_edges);

@@ -445,6 +445,18 @@ class orth_plan_undi_graph : public plan_undi_graph {
   void make_external_face_rectangular(list<node>& new_nodes, list<edge>& new_edges);
 
  protected:
+  // At most what the regularizations take on faces of `steps` border steps
+  // in all without bends (cut: a reflex corner has at most two quarter
+  // turns to give, and every cut takes one of them; fill: one notch per
+  // corner, and a cut adds at most two corners; join: two quarter turns per
+  // join), and what turning `bends` bends into nodes takes. O(1)
+  id_need ids_for_cuts(long long steps) const;
+  id_need ids_for_fills(long long steps) const;
+  static id_need ids_for_joins(long long steps);
+  id_need ids_for_bends(long long bends) const;
+  // regularize_face with the algorithm on faces of `steps` steps in all, the
+  // external face among them or not (an unknown algorithm splits nothing).
+  id_need ids_for_regularizing(long long steps, int algorithm, bool external) const;
   // What turning the bends of the edges of L into nodes takes: a node and
   // two halves per bend, and the constraints each split passes on. O(|L|
   // + constraints at them)
@@ -508,18 +520,6 @@ class orth_plan_undi_graph : public plan_undi_graph {
   // the edit given lists of its own for the new nodes and edges.
   void try_aside_unless_ids_cover(
       const id_need& need, const std::function<void(orth_plan_undi_graph&, new_elements&)>& edit) const;
-  // At most what the regularizations take on faces of `steps` border steps
-  // in all without bends (cut: a reflex corner has at most two quarter
-  // turns to give, and every cut takes one of them; fill: one notch per
-  // corner, and a cut adds at most two corners; join: two quarter turns per
-  // join), and what turning `bends` bends into nodes takes. O(1)
-  id_need ids_for_cuts(long long steps) const;
-  id_need ids_for_fills(long long steps) const;
-  static id_need ids_for_joins(long long steps);
-  id_need ids_for_bends(long long bends) const;
-  // regularize_face with the algorithm on faces of `steps` steps in all, the
-  // external face among them or not (an unknown algorithm splits nothing).
-  id_need ids_for_regularizing(long long steps, int algorithm, bool external) const;
   // The bodies of make_faces_rectangular and regularize_all_faces (past the
   // refusal of an unknown algorithm), without the look at the ids.
   void rectangularize_every_face(new_elements& L);
@@ -591,6 +591,9 @@ class orth_plan_undi_graph : public plan_undi_graph {
   // degrees, or when a new face does not close. O(|face| + bends of the face)
   edge split_internal_face(node v, edge ev, node w, edge ew, int id = AUTO_ID);
   edge split_external_face(node v, edge ev, node w, edge ew, int id = AUTO_ID);
+  // The bends that new_edge(v, ev, w, ew) gives the new edge, by the same
+  // choice; 0 where it would refuse. Changes nothing. O(|face| + bends of the face)
+  int bends_of_new_edge(node v, edge ev, node w, edge ew) const;
 
   // ---------------------------------------------------------------- thick edges
   // (defined in _zx4_orth_thick.cpp)

@@ -573,6 +573,24 @@ TEST(IdsAtTheTop, DimensionedEdits) {
        rectangle,
        [](X_t& D) { D.new_node(D.first_edge(), AUTO_ID); },
        {D, R, D}},
+      {"new_node on a unit edge (dimensioned anew)",
+       [](top_kind k) { return on_top(placed(dime_test::unit_square()), k); },
+       [](X_t& D) { D.new_node(D.first_edge(), AUTO_ID); },
+       {D, R, D}},
+      // From the middle of the south side, (2,0), to that of the east side,
+      // (4,3): a bent edge.
+      {"new_edge with bends (dimensioned anew)",
+       [](top_kind k) {
+         return on_top(placed(sketch{{{0, 0}, {2, 0}, {4, 0}, {4, 3}, {4, 6}, {0, 6}},
+                                     {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}}}),
+                       k);
+       },
+       [](X_t& D) {
+         const face inside =
+             D.first_face() == D.external_face() ? D.succ_face(D.first_face()) : D.first_face();
+         D.new_edge(nth_node(D, 1), nth_node(D, 3), inside, AUTO_ID);
+       },
+       {R, R, R}},
       {"new_node at a distance",
        rectangle,
        [](X_t& D) { D.new_node(D.first_edge(), D.source(D.first_edge()), 1, AUTO_ID); },

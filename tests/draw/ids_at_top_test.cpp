@@ -789,6 +789,34 @@ TEST(IdsAtTheTop, TheDrawingsStepsLeaveTheirSourceAsItWas) {
   run_rows<orth_plan_undi_graph>(from_orth, orth_valid);
 }
 
+// An upward representation with bend pairs (the layout pays for them)
+// becomes an orthogonal one by welding every pair into its edge, an edge id
+// for each weld: built new, or assigned (made aside, so that a refusal
+// leaves the assigned object as it was).
+TEST(IdsAtTheTop, OrthogonalFromUpward) {
+  auto upward = [](top_kind k) { return on_top(upwa_plan_undi_graph(random_st_planar(29, 3, false)), k); };
+  ASSERT_GT(upward(node_top).number_of_bends(), 1);
+  std::vector<row<upwa_plan_undi_graph>> rows = {
+      {"orth_plan_undi_graph from it",
+       upward,
+       [](upwa_plan_undi_graph& U) { orth_plan_undi_graph O(U, 4); },
+       {D, R, D}},
+      {"assigned to an orthogonal representation",
+       upward,
+       [](upwa_plan_undi_graph& U) {
+         orth_plan_undi_graph O(make_cycle(5), ORTH_OPTIMAL, true);
+         const std::string before = orth_graph_state(O);
+         const std::string message = fatal_message_of([&] { O = U; });
+         if (message != "no fatal error") {
+           EXPECT_EQ(orth_graph_state(O), before);
+           error_handler(1, message);
+         }
+       },
+       {D, R, D}},
+  };
+  run_rows<upwa_plan_undi_graph>(rows, plan_valid);
+}
+
 // ---------------------------------------------------------------- constraint ids
 
 // The edits that pass constraints on to the elements they make (the halves

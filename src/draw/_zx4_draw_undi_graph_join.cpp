@@ -242,7 +242,7 @@ list<node> draw_undi_graph::planarize() {
   // (A split edge leaves at most two copies of each constraint.)
   const long long k = P.size();
   if (get_max_node_id() > INT_MAX - k || get_max_edge_id() > INT_MAX - 4 * k ||
-      get_max_constraint_id() > INT_MAX - 4 * k * number_of_constraints()) {
+      get_max_constraint_id() > INT_MAX - id_count_product(4 * k, number_of_constraints())) {
     draw_undi_graph trial(*this);
     trial.rise_max_node_id(get_max_node_id());
     trial.rise_max_edge_id(get_max_edge_id());

@@ -228,29 +228,18 @@ void dime_orth_plan_undi_graph::make_room_for_expanded_nodes_with_pins(
 
 // ---------------------------------------------------------------- ids for the boxes
 
-namespace {
-
-// a * b, or a number above every id room when that is larger.
-long long product_capped(long long a, long long b) {
-  const long long cap = 1LL << 40;
-  if (a <= 0 || b <= 0) return 0;
-  return a > cap / b ? cap : a * b;
-}
-
-}  // namespace
-
 // The sides are at most 2 (W + H) units, each a node and two halves of an
 // edge cut (or a leaf with its edge), and each cut copies the constraints of
 // its edge at most twice; the closing chain splits a face, and each of the
 // four edges moved onto a side is made again across a face.
 dime_orth_plan_undi_graph::id_need dime_orth_plan_undi_graph::ids_for_box(long long W, long long H) const {
   const long long units = 2 * (std::max(W, 0LL) + std::max(H, 0LL));
-  return {units + 4, 2 * units + 12, 10, product_capped(2 * units, number_of_constraints())};
+  return {units + 4, 2 * units + 12, 10, id_count_product(2 * units, number_of_constraints())};
 }
 
 dime_orth_plan_undi_graph::id_need dime_orth_plan_undi_graph::ids_for_second_side(long long len) const {
   const long long nodes = std::max(len, 0LL) + 3;
-  return {nodes, 3 * nodes, 2 * nodes, product_capped(2 * nodes, number_of_constraints())};
+  return {nodes, 3 * nodes, 2 * nodes, id_count_product(2 * nodes, number_of_constraints())};
 }
 
 // Every member peeled off a thick edge takes at most two nodes on edges
@@ -261,7 +250,7 @@ dime_orth_plan_undi_graph::id_need dime_orth_plan_undi_graph::ids_for_spreading(
   for (edge e : edges()) members += thickness_of_edge(e);
   const long long C = number_of_constraints();
   return {2 * members, 5 * members + number_of_nodes(), 2 * members,
-          product_capped(4 * members + number_of_nodes(), C)};
+          id_count_product(4 * members + number_of_nodes(), C)};
 }
 
 // ---------------------------------------------------------------- boxes

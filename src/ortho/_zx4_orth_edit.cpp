@@ -101,7 +101,7 @@ void orth_plan_undi_graph::try_aside_unless_ids_cover(
 // at most two constraints for each constraint there is.
 orth_plan_undi_graph::id_need orth_plan_undi_graph::ids_for_cuts(long long steps) const {
   const long long cuts = 2 * steps;
-  return {cuts, 3 * cuts, 2 * cuts, 2 * cuts * number_of_constraints()};
+  return {cuts, 3 * cuts, 2 * cuts, id_count_product(2 * cuts, number_of_constraints())};
 }
 
 orth_plan_undi_graph::id_need orth_plan_undi_graph::ids_for_fills(long long steps) const {
@@ -115,7 +115,7 @@ orth_plan_undi_graph::id_need orth_plan_undi_graph::ids_for_joins(long long step
 }
 
 orth_plan_undi_graph::id_need orth_plan_undi_graph::ids_for_bends(long long bends) const {
-  return {bends, 2 * bends, 0, 2 * bends * number_of_constraints()};
+  return {bends, 2 * bends, 0, id_count_product(2 * bends, number_of_constraints())};
 }
 
 orth_plan_undi_graph::id_need orth_plan_undi_graph::ids_for_regularizing(long long steps, int algorithm,
@@ -513,7 +513,7 @@ orth_plan_undi_graph::id_need orth_plan_undi_graph::ids_for_bends_of(const list<
   for (edge e : L) {
     const long long b = number_of_bends(e);
     bends += b;
-    if (b > 0) constraints += b * constraints_made_by_split(e);
+    if (b > 0) constraints += id_count_product(b, constraints_made_by_split(e));
   }
   return {bends, 2 * bends, 0, constraints};
 }

@@ -398,11 +398,17 @@ void plan_undi_graph::rise_max_ids_to(const plan_undi_graph& g) {
   p_->max_face_id = g.p_->max_face_id;
 }
 
+// Sums stay at or below 2^40, beyond every id room, so that no bound
+// overflows however many parts it adds.
 plan_undi_graph::id_need& plan_undi_graph::id_need::operator+=(const id_need& more) {
-  nodes += more.nodes;
-  edges += more.edges;
-  faces += more.faces;
-  constraints += more.constraints;
+  static constexpr long long beyond = 1LL << 40;
+  auto add = [](long long a, long long b) {
+    return std::min(std::min(a, beyond) + std::min(b, beyond), beyond);
+  };
+  nodes = add(nodes, more.nodes);
+  edges = add(edges, more.edges);
+  faces = add(faces, more.faces);
+  constraints = add(constraints, more.constraints);
   return *this;
 }
 

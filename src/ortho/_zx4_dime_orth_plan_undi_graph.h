@@ -458,6 +458,9 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // two edits that may re-run algorithm 21 move anything else. These hide
   // the orthogonal overloads, which stay reachable by their qualified names.
   // Distances and room are integers: coordinates are truncated toward zero.
+  // An edit that would find no id left partway (algorithm 21 included) is
+  // refused before anything changes; near the end of the ids the edits that
+  // lay the representation out anew run first on a copy (O(n + m) more).
 
   // Splits the bendless edge e by a node x: at the truncated midpoint of its
   // ends, or, when e is shorter than 2 and positions are not frozen, with
@@ -554,6 +557,9 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
 
   // ------------------------------------------------ boxes of expanded nodes, thick edges
   // (defined in _zx4_dime_boxes.cpp and _zx4_dime_spread.cpp)
+  // The steps below that make elements bound the ids they take; near the
+  // end of the ids they run first on a copy (O(n + m) more), so that one
+  // that would find no id left partway is refused before anything changes.
   // A node with width > 0 or height > 0 (an expanded node, the supernode of
   // its box) becomes a box whose south-west corner is the node itself and
   // whose sides are chains of unit edges; every node of a box carries marker

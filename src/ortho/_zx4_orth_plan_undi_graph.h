@@ -413,6 +413,12 @@ class orth_plan_undi_graph : public plan_undi_graph {
 
   // ---------------------------------------------------------------- regularization
   // (defined in _zx4_orth_regularize.cpp; the representation has no bends)
+  // These operations and the two drivers above make nodes, edges, faces and
+  // constraints with AUTO_ID: one that would find no id left partway is
+  // refused before anything changes, with the message of the id it lacks.
+  // Where the ids left cover a bound of what the call may take (O(1) from
+  // the face's size; O(m) for the drivers), nothing more is done; nearer
+  // the end of the ids the call runs first on a copy (O(n + m) more).
   // true when f has no pair of kitty corners (two reflex corners whose
   // turns, counted from one to the other along f, add up to 2; on the external
   // face also -6); otherwise false with first and second at the steps ending

@@ -206,7 +206,9 @@ class upwa_plan_undi_graph : public plan_undi_graph {
 
   // ---------------------------------------------------------------- regularization and st-digraphs
   // (in _zx4_upwa_regularize.cpp; every operation keeps the big angles
-  // consistent and the external face named)
+  // consistent and the external face named; one that would find no id left
+  // partway for its new elements is refused before anything changes: near
+  // the end of the ids it runs first on a copy, O(n + m) more)
 
   // True when f is regular; otherwise the two steps whose stop nodes hold
   // the big switches to join. Big switches count -1, small ones +1 around f;

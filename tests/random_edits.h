@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -118,13 +119,14 @@ class random_edits_rng {
     return T();
   }
   // An id for a new element: mostly AUTO_ID, else one in use, an illegal
-  // one, or a free one above every id in use.
+  // one, or a free one above every id in use (INT_MAX at most).
   int id(int in_use, int max_id) {
     const int r = below(100);
     if (r < 70) return AUTO_ID;
     if (r < 82 && in_use >= 0) return in_use;
     if (r < 90) return -2 - below(3);
-    return max_id + 1 + below(5);
+    const long long above = static_cast<long long>(max_id) + 1 + below(5);
+    return static_cast<int>(std::min<long long>(above, INT_MAX));
   }
 
  private:

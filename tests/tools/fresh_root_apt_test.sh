@@ -44,9 +44,10 @@
 # address, @REFUSED@ for the refusing one and @KEYRING@ for the keyring,
 # and paths start at host_apt_cases. apt.conf and auth.conf must be of mode
 # 600, and no password (every one of them holds SECRET) may reach a line or
-# debian.sources. Then apt itself, as the root's would, fetches with what
-# was written: the InRelease file of every suite of every address (fetched
-# in the expected folder), with no word against any.
+# debian.sources. Then apt itself, as the root's would, reads what was
+# written and names the InRelease file of every suite of every address
+# (fetched in the expected folder), with no word against any; where what was
+# carried over matters (options, dated, logins) it fetches them too.
 #
 #   bash fresh_root_apt_test.sh <tools/fresh_root.sh> <scratch folder>
 set -euo pipefail
@@ -72,6 +73,7 @@ fail() {
 # The server, once it listens (it says its ports then).
 server=
 trap '[[ -z $server ]] || kill "$server"' EXIT
+trap 'exit 1' INT TERM
 while read -r address role login; do
   [[ -z $address || $address == \#* ]] && continue
   echo "$address $role${login:+ $(printf %s "$login" | base64)}"

@@ -467,16 +467,17 @@ private "$scratch/command"
 at=$(printf %q "$scratch")
 inner_path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 # The proxies and logins go in before apt's first fetch, which reads them
-# in the root as apt does there afterwards.
+# in the root as apt does there afterwards; like the command, which may
+# hold proxies too, readable by root alone.
 setup_hook="install -m 600 $at/apt/apt.conf \"\$1/etc/apt/apt.conf.d/99fresh-root\"
-install -D -m 600 $at/apt/auth.conf \"\$1/etc/apt/auth.conf.d/fresh-root.conf\""
+install -D -m 600 $at/apt/auth.conf \"\$1/etc/apt/auth.conf.d/fresh-root.conf\"
+install -m 600 $at/command \"\$1/fresh-root-command\""
 run_hook="status=0
 chroot \"\$1\" /usr/bin/env -i HOME=/root PATH=$inner_path LANG=C.UTF-8 \\
   /bin/bash /fresh-root-command </dev/null || status=\$?
 echo \$status >$at/status"
 hooks=(--setup-hook="$setup_hook"
   --customize-hook="copy-in $scratch/src /"
-  --customize-hook="upload $scratch/command /fresh-root-command"
   --customize-hook="$run_hook")
 
 echo "fresh_root: Debian $release (from Debian's archive as this machine reaches it), HEAD $commit: $what"

@@ -145,6 +145,13 @@ hold() {
     return 1
   fi
 }
+# hold, failing the case where there is no holder.
+held() {
+  hold "$1" || {
+    fail "no holder: $(<"$dir/holder.err")"
+    return 1
+  }
+}
 # Tells the holder to let go and waits until it has: the lock is free.
 release() {
   if [[ -n $holder ]]; then
@@ -190,10 +197,7 @@ fail() {
 # once the lock is free.
 case_held() {
   case_folder held
-  hold "${locks[0]}" || {
-    fail "no holder: $(<"$dir/holder.err")"
-    return
-  }
+  held "${locks[0]}" || return
   local held_by=$holder
   watched release bash "$script"
   release
@@ -212,10 +216,7 @@ case_held() {
 # The lists' lock held past the time allowed: a clear stop, no apt-get.
 case_past() {
   case_folder past
-  hold "${locks[2]}" || {
-    fail "no holder: $(<"$dir/holder.err")"
-    return
-  }
+  held "${locks[2]}" || return
   local held_by=$holder
   status=0
   KGL_APT_LOCK_WAIT=3 bash "$script" >"$dir/out" 2>&1 || status=$?
@@ -358,10 +359,7 @@ case_taken_wait() {
 case_decimal() {
   local value runs=() run
   case_folder decimal
-  hold "${locks[0]}" || {
-    fail "no holder: $(<"$dir/holder.err")"
-    return
-  }
+  held "${locks[0]}" || return
   for value in 08 010; do
     KGL_APT_LOCKS=${locks[0]} KGL_APT_LOCK_WAIT=$value bash "$script" >"$dir/out$value" 2>&1 &
     runs+=($!)

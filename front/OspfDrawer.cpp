@@ -1,11 +1,14 @@
 #include "OspfDrawer.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <fstream>
 #include <iostream>
 #include <locale>
 #include <stdexcept>
+#include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -529,20 +532,235 @@ void mirror_left_to_right(draw_undi_graph& D) {
   D.mirror_x(point((xmin + xmax) / 2, 0));
 }
 
+// The drawing of one run, built aside from the drawer.
+struct area_drawing {
+  std::unique_ptr<orth_plan_undi_graph> orth;
+  std::unique_ptr<draw_undi_graph> draw;
+  list<int> border;
+  reference_step reference;
+  // The run's id of every edge of orth, where the run went on compact ids;
+  // empty otherwise.
+  kit::h_map<int, int> edge_run_ids{-1};
+};
+
+// The framed drawing of input with the sides, node sizes aside: the
+// embedding with the side nodes on one face, the frame, the fewest-bends
+// orthogonal representation and the drawing at scale 1 (mirrored back when
+// the frame was built on the mirror image). The elements the run makes
+// (crossings, the frame, the drawing's own) take ids above input's largest.
+area_drawing draw_area(const undi_graph& input, const side_lists& sides) {
+  side_embedding embedding = embed_with_sides_on_one_face(input, sides);
+  plan_undi_graph& P = *embedding.planar;
+  const area_frame frame = build_frame(embedding);
+  area_drawing drawing;
+  if (frame.outside != NULL_FACE) drawing.border = direct_frame_edges(P, frame.outside, embedding.mirrored);
+
+  // The fewest-bends orthogonal representation, with the frame outside.
+  drawing.orth = frame.outside != NULL_FACE
+                     ? std::make_unique<orth_plan_undi_graph>(P, frame.outside, ORTH_OPTIMAL, true)
+                     : std::make_unique<orth_plan_undi_graph>(P, ORTH_OPTIMAL, true);
+  drawing.reference =
+      frame.reference.edge_id >= 0 ? frame.reference : first_edge_reference(*drawing.orth, input);
+  set_reference_step(*drawing.orth, drawing.reference);
+
+  drawing.draw =
+      std::make_unique<draw_undi_graph>(*drawing.orth, drawing.reference.heading, DRAW_BY_SOURCE, true);
+  drawing.draw->set_scale(1.0);
+  if (embedding.mirrored) mirror_left_to_right(*drawing.draw);
+  return drawing;
+}
+
+// ---------------------------------------------------------------- areas whose ids reach the top
+
+// A run takes its own ids above the largest id of the area, one after
+// another, and never reuses one, so an area whose ids come near INT_MAX
+// leaves it no room. Below this bound a run has room for more elements than
+// any area that fits in memory makes, and the area is drawn on its own ids.
+constexpr int kIdsWithRoom = 1 << 30;
+
+bool ids_leave_room(const undi_graph& input) {
+  return input.get_max_node_id() < kIdsWithRoom && input.get_max_edge_id() < kIdsWithRoom;
+}
+
+// The ids of one kind of an area and the compact ids that stand for them
+// in a run on a copy of it: 0, 1, 2, ... in the order of the area's ids, so
+// that every comparison of ids goes the same way. The ids a run makes above
+// the compact ones stand for those above the area's largest id (max):
+// compact top + k for max + k, as a run on the area's ids counts them. Where
+// max + k passes INT_MAX, they stand for the ids that no element of the area
+// holds, the smallest first. The count starts at the largest id held, which
+// is the area's max id: the drawer deletes nothing from its graph but a
+// node refused half way, and then the ids above it are free all the same.
+class id_translation {
+ public:
+  explicit id_translation(std::vector<int> ids) : sorted_(std::move(ids)) {
+    std::sort(sorted_.begin(), sorted_.end());
+    top_ = static_cast<int>(sorted_.size()) - 1;
+    max_ = sorted_.empty() ? -1 : sorted_.back();
+  }
+  // The compact id of an area's id; -1 for an id that no element holds. O(log n)
+  int compact(int id) const {
+    auto it = std::lower_bound(sorted_.begin(), sorted_.end(), id);
+    return it != sorted_.end() && *it == id ? static_cast<int>(it - sorted_.begin()) : -1;
+  }
+  // Whether compact id x stands for an id above the area's largest. O(1)
+  bool above_max(int x) const {
+    return x > top_ && static_cast<long long>(x) - top_ <= static_cast<long long>(INT_MAX) - max_;
+  }
+  // The area's id that a compact id stands for. O(log n)
+  int caller(int x) const {
+    if (x < 0) return x;
+    if (x <= top_) return sorted_[x];
+    const long long above = static_cast<long long>(x) - top_;
+    if (above <= static_cast<long long>(INT_MAX) - max_) return max_ + static_cast<int>(above);
+    return free_id(above - (static_cast<long long>(INT_MAX) - max_));
+  }
+
+ private:
+  // The j-th (from 1) non-negative int that no element holds: below
+  // sorted_[i] lie sorted_[i] - i free ones.
+  int free_id(long long j) const {
+    std::size_t lo = 0, hi = sorted_.size();
+    while (lo < hi) {
+      const std::size_t mid = (lo + hi) / 2;
+      if (sorted_[mid] - static_cast<long long>(mid) >= j)
+        hi = mid;
+      else
+        lo = mid + 1;
+    }
+    return static_cast<int>(j - 1 + static_cast<long long>(lo));
+  }
+
+  std::vector<int> sorted_;
+  int max_;
+  int top_;
+};
+
+std::vector<int> node_ids(const undi_graph& g) {
+  std::vector<int> ids;
+  ids.reserve(static_cast<std::size_t>(g.number_of_nodes()));
+  for (node v : g.nodes()) ids.push_back(g.id(v));
+  return ids;
+}
+
+std::vector<int> edge_ids(const undi_graph& g) {
+  std::vector<int> ids;
+  ids.reserve(static_cast<std::size_t>(g.number_of_edges()));
+  for (edge e : g.edges()) ids.push_back(g.id(e));
+  return ids;
+}
+
+// Gives every element of one kind of g its new id, new_id(old id); new ids
+// are distinct. Every element first takes a passing id that no element holds
+// before or after, so that no new id meets an old one still held. The
+// largest id becomes the largest held. O(n) expected.
+template <class H, class Range, class NewId>
+void renumber(undi_graph& g, const Range& elements, const NewId& new_id) {
+  std::vector<std::pair<H, int>> wanted;
+  std::unordered_set<int> taken;
+  for (H h : elements) {
+    wanted.emplace_back(h, new_id(g.id(h)));
+    taken.insert(g.id(h));
+    taken.insert(wanted.back().second);
+  }
+  int passing = 0;
+  for (auto& [h, id] : wanted) {
+    while (taken.count(passing) != 0) ++passing;
+    g.assign_id(h, passing++);
+  }
+  for (auto& [h, id] : wanted) g.assign_id(h, id);
+}
+
+// The largest id of a run's graph: the largest held, or, where the run
+// handed out larger ids to elements it deleted since, what they stand for
+// while that stays on the area's side of INT_MAX.
+int largest_id_back(int largest_held, int run_max, const id_translation& ids) {
+  return ids.above_max(run_max) ? std::max(largest_held, ids.caller(run_max)) : largest_held;
+}
+
+void nodes_back(undi_graph& g, const id_translation& ids) {
+  const int run_max = g.get_max_node_id();
+  renumber<node>(g, g.all_nodes(), [&](int x) { return ids.caller(x); });
+  g.update_max_node_id();
+  g.rise_max_node_id(largest_id_back(g.get_max_node_id(), run_max, ids));
+}
+
+void edges_back(undi_graph& g, const id_translation& ids) {
+  const int run_max = g.get_max_edge_id();
+  renumber<edge>(g, g.all_edges(), [&](int x) { return ids.caller(x); });
+  g.update_max_edge_id();
+  g.rise_max_edge_id(largest_id_back(g.get_max_edge_id(), run_max, ids));
+}
+
+// A drawn element's label that is the text of a compact id becomes the text
+// of the id it stands for, as a run on the area's own ids writes it.
+std::string translated_label(const std::string& label, const id_translation& ids) {
+  if (label.empty() || label.size() > 10 || (label.size() > 1 && label[0] == '0')) return label;
+  long long x = 0;
+  for (char c : label) {
+    if (c < '0' || c > '9') return label;
+    x = 10 * x + (c - '0');
+  }
+  return x > INT_MAX ? label : std::to_string(ids.caller(static_cast<int>(x)));
+}
+
+// The drawing of an area whose ids leave a run no room: the run goes on a
+// copy whose ids are compact (see id_translation), and every id of its
+// result is turned back into the area's, or, for the run's own elements,
+// into the ids a run on the area's ids would have given them, or free ids
+// of the area where those would pass INT_MAX. O(n + m) besides the run.
+area_drawing draw_area_on_compact_ids(const undi_graph& input, const side_lists& sides) {
+  const id_translation nodes(node_ids(input));
+  const id_translation edges(edge_ids(input));
+  undi_graph compact(input);
+  renumber<node>(compact, compact.all_nodes(), [&](int id) { return nodes.compact(id); });
+  renumber<edge>(compact, compact.all_edges(), [&](int id) { return edges.compact(id); });
+  compact.update_max_node_id();
+  compact.update_max_edge_id();
+  side_lists compact_sides;
+  for (int k = 0; k < 4; ++k)
+    for (int id : sides.ids[k]) compact_sides.ids[k].append(nodes.compact(id));
+
+  area_drawing drawing = draw_area(compact, compact_sides);
+
+  std::vector<std::pair<edge, int>> run_edge_ids;
+  for (edge e : drawing.orth->edges()) run_edge_ids.emplace_back(e, drawing.orth->id(e));
+  for (undi_graph* g :
+       {static_cast<undi_graph*>(drawing.orth.get()), static_cast<undi_graph*>(drawing.draw.get())}) {
+    nodes_back(*g, nodes);
+    edges_back(*g, edges);
+  }
+  orth_plan_undi_graph& O = *drawing.orth;
+  drawing.edge_run_ids.reserve(run_edge_ids.size());
+  for (auto [e, run_id] : run_edge_ids) drawing.edge_run_ids[O.id(e)] = run_id;
+  draw_undi_graph& D = *drawing.draw;
+  for (node v : D.nodes()) D.set_label(v, translated_label(D.label(v), nodes));
+  for (edge e : D.edges()) D.set_label(e, translated_label(D.label(e), edges));
+  list<int> border;
+  for (int id : drawing.border) border.append(edges.caller(id));
+  drawing.border = border;
+  drawing.reference.node_id = nodes.caller(drawing.reference.node_id);
+  drawing.reference.edge_id = edges.caller(drawing.reference.edge_id);
+  return drawing;
+}
+
 // ---------------------------------------------------------------- readers' helpers
 
 // The id of the node at the far end of e from v, walking straight on
 // through crossing nodes (a crossing node has four edges; the way on is the
-// edge opposite the one it was entered by). min_edge_id gets the smallest id
-// of the pieces walked, the id that the drawn edge keeps.
-int far_end_through_crossings(const orth_plan_undi_graph& O, node v, edge e, int& min_edge_id) {
-  min_edge_id = O.id(e);
+// edge opposite the one it was entered by). kept_edge_id gets the id of the
+// piece walked that came first in the run's order of ids (run_order), the
+// id that the drawn edge keeps.
+template <class RunOrder>
+int far_end_through_crossings(const orth_plan_undi_graph& O, node v, edge e, const RunOrder& run_order,
+                              int& kept_edge_id) {
+  kept_edge_id = O.id(e);
   node w = O.opposite(v, e);
   // A crossing is entered at most once from each of its four sides, which bounds the walk.
   for (int steps = 0; O.node_has_marker(w, MARKER_CROSSING_NODE) && O.degree(w) == 4; ++steps) {
     if (steps > 4 * O.number_of_nodes()) fail("OspfDrawer::getSideAdiacentNodeToArea : crossing cycle");
     e = O.cyclic_adj_succ(O.cyclic_adj_succ(e, w), w);
-    if (O.id(e) < min_edge_id) min_edge_id = O.id(e);
+    if (run_order(O.id(e)) < run_order(kept_edge_id)) kept_edge_id = O.id(e);
     w = O.opposite(w, e);
   }
   return O.id(w);
@@ -619,38 +837,23 @@ void OspfDrawer::computeDrawing() {
   if (inputGraph.number_of_edges() == 0) fail("OspfDrawer::computeDrawing : a graph without edges");
   check_sides_fit(sides, inputGraph, nodeWidths, nodeHeights);
 
-  side_embedding embedding = embed_with_sides_on_one_face(inputGraph, sides);
-  plan_undi_graph& P = *embedding.planar;
-  const area_frame frame = build_frame(embedding);
-  list<int> border;
-  if (frame.outside != NULL_FACE) border = direct_frame_edges(P, frame.outside, embedding.mirrored);
-
-  // The fewest-bends orthogonal representation, with the frame outside.
-  std::unique_ptr<orth_plan_undi_graph> O =
-      frame.outside != NULL_FACE
-          ? std::make_unique<orth_plan_undi_graph>(P, frame.outside, ORTH_OPTIMAL, true)
-          : std::make_unique<orth_plan_undi_graph>(P, ORTH_OPTIMAL, true);
-  const reference_step reference =
-      frame.reference.edge_id >= 0 ? frame.reference : first_edge_reference(*O, inputGraph);
-  set_reference_step(*O, reference);
-
-  // The drawing with node boxes, at scale 1, with the given sizes.
-  auto D = std::make_unique<draw_undi_graph>(*O, reference.heading, DRAW_BY_SOURCE, true);
-  D->set_scale(1.0);
-  if (embedding.mirrored) mirror_left_to_right(*D);
-  for (node v : D->all_nodes()) {
-    int id = D->id(v);
-    D->set_width(v, static_cast<double>(nodeWidths.get(id)));
-    D->set_height(v, static_cast<double>(nodeHeights.get(id)));
+  area_drawing drawing =
+      ids_leave_room(inputGraph) ? draw_area(inputGraph, sides) : draw_area_on_compact_ids(inputGraph, sides);
+  draw_undi_graph& D = *drawing.draw;
+  for (node v : D.all_nodes()) {
+    int id = D.id(v);
+    D.set_width(v, static_cast<double>(nodeWidths.get(id)));
+    D.set_height(v, static_cast<double>(nodeHeights.get(id)));
   }
 
   // Everything is built: commit (nothing below throws).
-  orthGraph = std::move(O);
-  drawGraph = std::move(D);
-  borderEdgeIds = std::move(border);
-  refNodeId = reference.node_id;
-  refEdgeId = reference.edge_id;
-  refHeading = reference.heading;
+  orthGraph = std::move(drawing.orth);
+  drawGraph = std::move(drawing.draw);
+  borderEdgeIds = std::move(drawing.border);
+  edgeRunIds = std::move(drawing.edge_run_ids);
+  refNodeId = drawing.reference.node_id;
+  refEdgeId = drawing.reference.edge_id;
+  refHeading = drawing.reference.heading;
 }
 
 // ---------------------------------------------------------------- readers
@@ -705,6 +908,9 @@ std::unique_ptr<SideConstraints> OspfDrawer::getSideAdiacentNodeToArea(int id) c
   if (o == NULL_NODE || d == NULL_NODE)
     fail("OspfDrawer : no node with id " + std::to_string(id) + " in the drawing");
 
+  // A run on the area's own ids compares them as they are; one on compact
+  // ids compared those.
+  auto run_order = [this](int edge_id) { return edgeRunIds.size() == 0 ? edge_id : edgeRunIds.get(edge_id); };
   list<edge> Ls[4];
   O.edges_on_sides_of_node(o, Ls[0], Ls[1], Ls[2], Ls[3]);
   list<int> N[4];
@@ -716,7 +922,7 @@ std::unique_ptr<SideConstraints> OspfDrawer::getSideAdiacentNodeToArea(int id) c
   for (int i = 0; i < 4; ++i) {
     for (edge e : Ls[i]) {
       int drawnId = 0;
-      int w = far_end_through_crossings(O, o, e, drawnId);
+      int w = far_end_through_crossings(O, o, e, run_order, drawnId);
       N[i].append(w);
       if (decider[i] == NULL_EDGE) {
         edge f = D.find_edge(drawnId);

@@ -62,7 +62,13 @@ class OspfDrawer {
   // constraint of an earlier run are not carried over, so the same input
   // gives the same drawing. The result is built aside and replaces the
   // earlier one only when the whole run succeeded; on failure the drawer is
-  // untouched. Fatal "OspfDrawer::computeDrawing : empty graph",
+  // untouched. Node and edge ids may be any from 0 to INT_MAX: the
+  // drawing's own elements (the frame's corners and edges) take ids above
+  // the largest of their kind, counted on from it, and where that would pass
+  // INT_MAX the smallest ids that no element of the area holds. An area with
+  // an id of 2^30 or more is drawn on a copy with compact ids of the same
+  // order (0, 1, 2, ...), which gives the same drawing, and its ids are put
+  // back afterwards, O(n + m) more. Fatal "OspfDrawer::computeDrawing : empty graph",
   // "OspfDrawer::computeDrawing : a graph without edges",
   // "OspfDrawer::computeDrawing : a side id names no node" and
   // "OspfDrawer::computeDrawing : a side node is named twice". A side whose
@@ -141,4 +147,9 @@ class OspfDrawer {
   kit::h_map<int, int> nodeWidths{0};
   kit::h_map<int, int> nodeHeights{0};
   list<int> borderEdgeIds;
+  // Where the last drawing was computed on compact ids (an area whose ids
+  // come near INT_MAX), the run's id of every edge of orthGraph by its id:
+  // the run's order of ids, which decides the id a crossed edge keeps.
+  // Empty otherwise.
+  kit::h_map<int, int> edgeRunIds{-1};
 };

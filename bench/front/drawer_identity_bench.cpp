@@ -12,15 +12,19 @@
 // must agree are compared by diffing their outputs; the seconds per area go
 // to standard error.
 //
-//   drawer_identity_bench [--dump] [--only NAME] > out.txt
+//   drawer_identity_bench [--dump] [--only NAME] [--ids-from N] > out.txt
 //
 // --dump writes the dumps themselves instead of their hashes; --only NAME
-// runs the areas whose name starts with NAME.
+// runs the areas whose name starts with NAME. --ids-from N numbers the area
+// from N instead of 0 and writes every id less N: with N = 1073741824 (2^30)
+// the drawer works on compact ids and puts the area's back, and the output
+// must be the same as without it.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -43,6 +47,10 @@ using kgl_test::edge_list;
 
 bool full_dump = false;
 std::string only;
+int ids_from = 0;
+
+// An id as written: less the first id of the area.
+long long shown(int id) { return static_cast<long long>(id) - ids_from; }
 
 struct fatal_error : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -136,7 +144,7 @@ std::string draw_and_dump(const area& a) {
   kit::error_handler_func previous = kit::set_error_handler(&raise);
   try {
     OspfDrawer d;
-    int next = 0;
+    int next = ids_from;
     std::vector<int> node_id(static_cast<std::size_t>(a.n));
     for (int i = 0; i < a.n; ++i) {
       node_id[static_cast<std::size_t>(i)] = next;
@@ -165,16 +173,16 @@ std::string draw_and_dump(const area& a) {
     os.precision(17);
     for (node v : D.all_nodes()) {
       auto [x, y] = d.getNodeCoordinate(D.id(v));
-      os << "n " << D.id(v) << " " << x << " " << y << " " << D.width(v) << " " << D.height(v) << "\n";
+      os << "n " << shown(D.id(v)) << " " << x << " " << y << " " << D.width(v) << " " << D.height(v) << "\n";
     }
     for (edge e : D.all_edges()) {
-      os << "e " << D.id(e);
+      os << "e " << shown(D.id(e));
       CoordChain c = d.getEdgeCoordinate(D.id(e));
       for (const CoordNode* p = c.get(); p != nullptr; p = p->next) os << " (" << p->x << "," << p->y << ")";
       os << "\n";
     }
     os << "border";
-    for (int id : d.getBorderEdgesId()) os << " " << id;
+    for (int id : d.getBorderEdgesId()) os << " " << shown(id);
     os << "\n";
     std::streambuf* out = std::cout.rdbuf();
     std::ostringstream trace;
@@ -184,10 +192,10 @@ std::string draw_and_dump(const area& a) {
         for (int v : a.sides[k]) {
           std::unique_ptr<SideConstraints> s =
               d.getSideAdiacentNodeToArea(node_id[static_cast<std::size_t>(v)]);
-          os << "sides " << node_id[static_cast<std::size_t>(v)];
+          os << "sides " << shown(node_id[static_cast<std::size_t>(v)]);
           for (int code = 1; code <= 4; ++code) {
             os << " |";
-            for (const IdChainNode* q = s->get(code); q != nullptr; q = q->next) os << " " << q->value;
+            for (const IdChainNode* q = s->get(code); q != nullptr; q = q->next) os << " " << shown(q->value);
           }
           os << "\n";
         }
@@ -316,8 +324,10 @@ int main(int argc, char** argv) {
       full_dump = true;
     } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
       only = argv[++i];
+    } else if (std::strcmp(argv[i], "--ids-from") == 0 && i + 1 < argc) {
+      ids_from = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: %s [--dump] [--only NAME]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--dump] [--only NAME] [--ids-from N]\n", argv[0]);
       return 2;
     }
   }

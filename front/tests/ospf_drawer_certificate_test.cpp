@@ -13,12 +13,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "OspfDrawer.h"
+#include "SideConstraints.h"
+#include "_zx4_draw_undi_graph.h"
 #include "_zx4_plan_undi_graph.h"
 #include "area_drawing.h"
 #include "builders.h"
@@ -249,6 +253,283 @@ TEST(ZeroSizeAreas, Certified) {
   certify_family({"tree", tree}, 40, 21, sizes::with_zeros);
   certify_family({"hub tree", random_hub_tree}, 40, 22, sizes::with_zeros);
   certify_family({"sparse non-planar", sparse_non_planar}, 40, 24, sizes::with_zeros);
+}
+
+// ---------------------------------------------------------------- any ids
+
+// A caller may number nodes and edges by any ids from 0 to INT_MAX (router
+// ids, hashes). The drawing takes ids of its own for the frame and its
+// steps: above the area's largest ids where there is room, free ids of the
+// area where there is not. Either way an area is drawn as it is with ids of
+// the same order: the same centres, lines, frame and side neighbours. Where
+// the run has room, its own elements get the same ids, counted from the
+// area's largest ids.
+
+// The area with node i named node_ids[i] and the edge at index j named
+// edge_ids[j], sides and ends following.
+area_input renamed(const area_input& a, const std::vector<int>& node_ids, const std::vector<int>& edge_ids) {
+  area_input b = a;
+  std::map<int, int> to;
+  for (std::size_t i = 0; i < a.nodes.size(); ++i) to[a.nodes[i].id] = node_ids[i];
+  for (std::size_t i = 0; i < a.nodes.size(); ++i) b.nodes[i].id = node_ids[i];
+  for (std::size_t j = 0; j < a.edges.size(); ++j)
+    b.edges[j] = {edge_ids[j], to[a.edges[j].from], to[a.edges[j].to]};
+  for (int k = 0; k < 4; ++k)
+    for (int& v : b.sides[k]) v = to[v];
+  return b;
+}
+
+// 0, 1, 2, ... in the order of ids.
+std::vector<int> ranks(const std::vector<int>& ids) {
+  std::vector<int> sorted = ids, r;
+  std::sort(sorted.begin(), sorted.end());
+  for (int id : ids)
+    r.push_back(static_cast<int>(std::lower_bound(sorted.begin(), sorted.end(), id) - sorted.begin()));
+  return r;
+}
+
+// What the caller reads of a side node's neighbours, by side code.
+std::vector<std::vector<int>> neighbours(const OspfDrawer& d, int id) {
+  testing::internal::CaptureStdout();
+  std::unique_ptr<SideConstraints> sides = d.getSideAdiacentNodeToArea(id);
+  testing::internal::GetCapturedStdout();
+  std::vector<std::vector<int>> by_side;
+  for (int code = 1; code <= 4; ++code) {
+    by_side.emplace_back();
+    for (int v : listFromChain(sides->get(code))) by_side.back().push_back(v);
+  }
+  return by_side;
+}
+
+// Draws the area twice, with the ids given and with their ranks, and checks
+// the drawing with the ids given and that both are the same drawing. With
+// room, the run's own ids (frame corners and edges) must also be the same,
+// counted from the largest ids.
+void same_drawing_whatever_the_ids(const area_input& base, const std::vector<int>& node_ids,
+                                   const std::vector<int>& edge_ids, bool room) {
+  const area_input a = renamed(base, node_ids, edge_ids);
+  const area_input r = renamed(base, ranks(node_ids), ranks(edge_ids));
+  SCOPED_TRACE(kgl_test::describe(a));
+  OspfDrawer da, dr;
+  try {
+    kgl_test::throwing_handler guard;
+    kgl_test::give_and_draw(dr, r);
+    kgl_test::give_and_draw(da, a);
+  } catch (const kgl_test::fatal_error& e) {
+    ADD_FAILURE() << "refused: " << e.what();
+    return;
+  }
+  const area_output out_a = kgl_test::read_back(da), out_r = kgl_test::read_back(dr);
+  int crossings = 0;
+  EXPECT_TRUE(kgl_test::area_drawing_holds(a, out_a, crossings));
+
+  // The ids of the one drawing for those of the other: input elements by
+  // their index, the frame's corners by their place, the frame's edges by
+  // their ends and lines.
+  std::map<int, int> node_of, edge_of;
+  for (std::size_t i = 0; i < base.nodes.size(); ++i) node_of[r.nodes[i].id] = a.nodes[i].id;
+  for (std::size_t j = 0; j < base.edges.size(); ++j) edge_of[r.edges[j].id] = a.edges[j].id;
+  const int node_shift =
+      *std::max_element(node_ids.begin(), node_ids.end()) - static_cast<int>(node_ids.size()) + 1;
+  const int edge_shift =
+      *std::max_element(edge_ids.begin(), edge_ids.end()) - static_cast<int>(edge_ids.size()) + 1;
+  ASSERT_EQ(out_a.nodes.size(), out_r.nodes.size());
+  ASSERT_EQ(out_a.edges.size(), out_r.edges.size());
+  for (const auto& [id, v] : out_r.nodes) {
+    if (node_of.count(id) != 0) continue;
+    for (const auto& [id_a, w] : out_a.nodes)
+      if (w.centre == v.centre) node_of[id] = id_a;
+    ASSERT_EQ(node_of.count(id), 1u) << "no corner at the place of corner " << id;
+    if (room) {
+      EXPECT_EQ(node_of[id], id + node_shift) << "corner " << id;
+    }
+  }
+  for (const auto& [id, e] : out_r.edges) {
+    if (edge_of.count(id) != 0) continue;
+    for (const auto& [id_a, f] : out_a.edges)
+      if (f.from == node_of[e.from] && f.to == node_of[e.to] && f.line == e.line) edge_of[id] = id_a;
+    ASSERT_EQ(edge_of.count(id), 1u) << "no frame edge for " << id;
+    if (room) {
+      EXPECT_EQ(edge_of[id], id + edge_shift) << "frame edge " << id;
+    }
+  }
+  for (const auto& [id, v] : out_r.nodes) {
+    const area_output::node_out& w = out_a.nodes.at(node_of[id]);
+    EXPECT_TRUE(w.centre == v.centre && w.width == v.width && w.height == v.height) << "node " << id;
+  }
+  for (const auto& [id, e] : out_r.edges) {
+    const area_output::edge_out& f = out_a.edges.at(edge_of[id]);
+    EXPECT_TRUE(f.from == node_of[e.from] && f.to == node_of[e.to] && f.line == e.line) << "edge " << id;
+  }
+  std::vector<int> border;
+  for (int id : out_r.border) border.push_back(edge_of[id]);
+  EXPECT_EQ(out_a.border, border);
+  // Ids that are the ranks moved by one number: the labels that a drawing
+  // writes (the text of an element's id when it was made) move with them.
+  const std::vector<int> node_ranks = ranks(node_ids), edge_ranks = ranks(edge_ids);
+  bool moved = room;
+  for (std::size_t i = 0; i < node_ids.size(); ++i)
+    moved = moved && node_ids[i] - node_ranks[i] == node_shift;
+  for (std::size_t j = 0; j < edge_ids.size(); ++j)
+    moved = moved && edge_ids[j] - edge_ranks[j] == edge_shift;
+  if (moved) {
+    const draw_undi_graph &Da = *da.drawing(), &Dr = *dr.drawing();
+    auto shifted = [](const std::string& label, int shift) {
+      return std::to_string(std::stoi(label) + shift);
+    };
+    for (node v : Dr.all_nodes())
+      EXPECT_EQ(Da.label(Da.find_node(node_of[Dr.id(v)])), shifted(Dr.label(v), node_shift))
+          << "node " << Dr.id(v);
+    for (edge e : Dr.all_edges())
+      EXPECT_EQ(Da.label(Da.find_edge(edge_of[Dr.id(e)])), shifted(Dr.label(e), edge_shift))
+          << "edge " << Dr.id(e);
+  }
+  for (const auto& [id, v] : out_r.nodes) {
+    std::vector<std::vector<int>> expected = neighbours(dr, id);
+    for (auto& side : expected)
+      for (int& w : side) w = node_of[w];
+    EXPECT_EQ(neighbours(da, node_of[id]), expected) << "the neighbours of node " << id;
+  }
+}
+
+// Ids of count elements: ascending from first with the given step, or
+// descending to it.
+std::vector<int> ids_from(long long first, long long step, int count) {
+  std::vector<int> ids;
+  for (int i = 0; i < count; ++i) ids.push_back(static_cast<int>(first + step * i));
+  return ids;
+}
+
+std::vector<int> ids_up_to(long long last, int count) { return ids_from(last - count + 1, 1, count); }
+
+// count distinct ids in [low, high], in a random order.
+std::vector<int> random_ids(long long low, long long high, int count, std::mt19937& rng) {
+  std::vector<int> ids;
+  std::uniform_int_distribution<long long> pick(low, high);
+  while (static_cast<int>(ids.size()) < count) {
+    const int id = static_cast<int>(pick(rng));
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  }
+  return ids;
+}
+
+area_input cycle_area(int n, std::vector<int> north = {}, std::vector<int> south = {}) {
+  edge_list E;
+  for (int i = 0; i < n; ++i) E.push_back({i, (i + 1) % n});
+  return kgl_test::area_of(std::vector<std::pair<int, int>>(static_cast<std::size_t>(n), {2, 1}), E,
+                           std::move(north), {}, std::move(south));
+}
+
+area_input complete_area(int n) {
+  edge_list E;
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j) E.push_back({i, j});
+  return kgl_test::area_of(std::vector<std::pair<int, int>>(static_cast<std::size_t>(n), {1, 1}), E, {0}, {},
+                           {n / 2});
+}
+
+area_input grid_area(int rows, int cols) {
+  const int n = rows * cols;
+  std::vector<int> north, west;
+  for (int c = cols - 1; c >= 0; --c) north.push_back(c);
+  for (int r = 1; r < rows; ++r) west.push_back(r * cols);
+  return kgl_test::area_of(std::vector<std::pair<int, int>>(static_cast<std::size_t>(n), {3, 2}),
+                           kgl_test::planar_grid_edges(rows, cols), north, west);
+}
+
+TEST(AreaIds, AreasWhoseIdsReachTheTopDrawAsWithSmallIds) {
+  const int top = INT_MAX;
+  const area_input c4 = cycle_area(4, {0, 1}, {2});
+  const area_input k6 = complete_area(6);
+  const area_input grid = grid_area(5, 6);  // 30 nodes, 49 edges
+  struct row {
+    const char* name;
+    const area_input& area;
+    std::vector<int> node_ids, edge_ids;
+    bool room;
+  } rows[] = {
+      {"4-cycle, node ids INT_MAX - 1 down to INT_MAX - 4", c4, ids_from(top - 1LL, -1, 4), ids_from(0, 1, 4),
+       false},
+      {"4-cycle, edge ids INT_MAX - 1 down to INT_MAX - 4", c4, ids_from(0, 1, 4), ids_from(top - 1LL, -1, 4),
+       false},
+      {"4-cycle, both up to INT_MAX", c4, ids_up_to(top, 4), ids_up_to(top, 4), false},
+      {"4-cycle, node ids 0 and INT_MAX", c4, {0, top, 1, top - 2}, ids_from(5, 1, 4), false},
+      {"K6, node ids up to INT_MAX", k6, ids_up_to(top, 6), ids_from(0, 1, 15), false},
+      {"K6, edge ids up to INT_MAX", k6, ids_from(0, 1, 6), ids_up_to(top, 15), false},
+      {"30 nodes, ids 100 below INT_MAX", grid, ids_up_to(top - 100LL, 30), ids_up_to(top - 100LL, 49),
+       false},
+      {"30 nodes, ids 1,000 below INT_MAX", grid, ids_up_to(top - 1000LL, 30), ids_up_to(top - 1000LL, 49),
+       true},
+      {"30 nodes, ids spread below 2^30", grid, ids_from(1000, 35000000, 30), ids_from(7, 21000000, 49),
+       true},
+      {"30 nodes, ids from 2^30", grid, ids_from(1LL << 30, 3, 30), ids_from(1LL << 30, 1, 49), true},
+      {"30 nodes, ids 2^30 more than their ranks", grid, ids_from(1LL << 30, 1, 30),
+       ids_from((1LL << 30) + 9, 1, 49), true},
+      {"K6, ids just leaving room", k6, ids_up_to(top - 40LL, 6), ids_up_to(top - 40LL, 15), true},
+      {"30 nodes, ids spread up to INT_MAX", grid, ids_from(top - 29LL * 70000000, 70000000, 30),
+       ids_from(top - 48LL * 40000000, 40000000, 49), false},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    same_drawing_whatever_the_ids(r.area, r.node_ids, r.edge_ids, r.room);
+  }
+}
+
+// Past INT_MAX the run's own elements take the smallest ids that the area
+// leaves free, in the order in which the run made them.
+TEST(AreaIds, PastTheTopTheFrameTakesTheSmallestFreeIds) {
+  const int top = INT_MAX;
+  const area_input a =
+      renamed(cycle_area(4, {0, 1}, {2}), ids_from(top - 1LL, -1, 4), {top - 3, top - 2, 1, top});
+  OspfDrawer d;
+  kgl_test::throwing_handler guard;
+  kgl_test::give_and_draw(d, a);
+  const area_output out = kgl_test::read_back(d);
+  std::vector<int> corners;
+  for (const auto& [id, v] : out.nodes)
+    if (id < top - 4) corners.push_back(id);
+  corners.push_back(top);
+  EXPECT_EQ(corners, (std::vector<int>{0, 1, 2, top}));
+  EXPECT_EQ(out.nodes.count(top), 1u);
+  // Seven frame edges: three side nodes and four corners in a cycle, none
+  // with an id of the area's edges, and each one once.
+  std::vector<int> border = out.border;
+  std::sort(border.begin(), border.end());
+  ASSERT_EQ(border.size(), 7u);
+  EXPECT_TRUE(std::adjacent_find(border.begin(), border.end()) == border.end());
+  for (int id : border) EXPECT_TRUE(id != 1 && id < top - 3) << id;
+  EXPECT_EQ(border.front(), 0);
+}
+
+// Random areas of every family with random ids: in the lower half of the
+// range, in the upper half (where the drawing counts its own ids apart),
+// anywhere up to INT_MAX, or packed just below it (no room above them).
+TEST(AreaIds, RandomAreasWithRandomIds) {
+  const family families[] = {{"tree", tree},
+                             {"hub tree", random_hub_tree},
+                             {"multi-edges", multi_graph},
+                             {"sparse non-planar", sparse_non_planar},
+                             {"planar", planar_with_faces}};
+  const side_choice choices[] = {side_choice::none, side_choice::one, side_choice::face_order,
+                                 side_choice::mirrored, side_choice::any_order};
+  std::mt19937 rng(61);
+  for (int i = 0; i < 60; ++i) {
+    const family& f = families[i % 5];
+    int n = 0;
+    const edge_list E = f.make(rng, n);
+    area_input a = kgl_test::area_of(random_sizes(n, sizes::mixed, rng), E);
+    choose_sides(a, n, E, choices[(i / 5) % 5], rng);
+    const int m = static_cast<int>(E.size());
+    const int range = i % 4;
+    const long long low = range == 1 ? 1LL << 30 : 0, high = range == 0 ? 1LL << 29 : INT_MAX;
+    SCOPED_TRACE(std::string(f.name) + " area " + std::to_string(i));
+    if (range == 3)
+      same_drawing_whatever_the_ids(a, random_ids(INT_MAX - 2LL * n, INT_MAX, n, rng),
+                                    random_ids(INT_MAX - 2LL * m, INT_MAX, m, rng), false);
+    else
+      same_drawing_whatever_the_ids(a, random_ids(low, high, n, rng), random_ids(low, high, m, rng),
+                                    range == 0);
+  }
 }
 
 }  // namespace

@@ -1,158 +1,210 @@
 #!/usr/bin/env bash
 # What tools/fresh_root.sh takes from a machine's apt folder for a root, on
-# made-up folders rather than this machine's. Each run below names a host
-# (an /etc/apt-like folder, with apt's lists of it or none, as on a
-# container image), its release and the root's; its expected lines,
-# debian.sources and apt.conf are in host_apt_cases/expected/RUN (host_apt's
-# in host_apt.expected). Hosts:
-# - host_apt: a Debian 12 machine with sources split over several files, one
-#   of deb822 without a blank line at its end, so that a reader of all files
-#   as one merges its last stanza with the next file's first; backports;
-#   files apt ignores (.disabled, .dpkg-old); a switched-off entry;
-#   third-party entries that name the machine's codename (Docker's, a key
-#   written into the entry) or a pocket of it (PostgreSQL's); options with
-#   hooks like apt-listchanges', files apt ignores with syntax apt rejects;
-# - aliases_lists: suites named by alias (oldstable, -updates, -security) on
-#   a mirror of a path of its own, and third parties whose keys apt trusts
-#   anyway, one of them at a path ending in /debian: only the Release files
-#   in apt's lists tell them apart;
-# - aliases: a Debian 13 container, no lists, suites named stable,
-#   oldstable, stable-security;
+# made-up folders rather than this machine's: host_apt_cases/NAME/etc. Every
+# address they name is answered by host_apt_server/host_apt_server.pl on
+# 127.0.0.1, the HTTP proxy of every fetch (by http_proxy, or by a host's
+# own proxy option), from Release files signed with throwaway keys; the
+# public key of one stands for Debian's archive keyring
+# (KGL_FRESH_ROOT_KEYRING). Its table says what each address serves.
+# Hosts, and what they hold:
+# - host_apt: sources over several files, one of deb822 without a blank
+#   line at its end; backports; files apt ignores (.disabled, .dpkg-old); a
+#   switched-off entry; third parties by https (which the proxy cannot
+#   reach); options with hooks like apt-listchanges', files apt ignores with
+#   syntax apt rejects, a proxy;
+# - aliases_mirror, aliases: suites named by alias (oldstable, stable,
+#   stable-security) on mirrors at paths of their own; a third party at a
+#   path ending in /debian;
 # - cloud: Debian's cloud image, whose sources name mirror lists
-#   (mirror+file:) under /etc/apt/mirrors, with lists and without;
-# - third_party: a third party without a key, with the host's codename (or
-#   a pocket of it) and Debian's components;
-# - options: proxies, Proxy-Auto-Detect (auto-apt-proxy's), CaInfo and
-#   Dir::Bin::dpkg, which name this machine's programs and files;
-# - keys_13, keys_12: Signed-By of the host's release (Debian 13's .pgp for
-#   a root of 12; Debian 12's keys of its own release for a root of 13);
-# - types_continued, types_deb_src, enabled_false: deb822 read as apt reads
-#   it (Types: on a continuation line; deb continued by deb-src; Enabled:
-#   false and off).
-# apt itself must read what is written: the options without a word against
-# them, the sources as the archives listed in the expected folder (each
-# suite of each archive once). A run with TMPDIR where there is no folder
-# must fail and write nothing.
+#   (mirror+file:) under /etc/apt/mirrors, one of its mirrors down;
+# - third_party, keys_13, keys_12, types_continued, types_deb_src,
+#   enabled_false: keyless third parties with the host's codename, Debian's
+#   keys of either release, deb822 as apt reads it;
+# - options: proxies (one with a login, in a file of mode 600),
+#   Proxy-Auto-Detect, CaInfo, Dir::Bin::dpkg; logins in auth.conf.d, the
+#   proxy's and an unused one;
+# - desktop: CRLF sources, one-line and deb822; a cdrom entry whose name has
+#   spaces, a file: entry, deb-src; third parties at /debian paths with the
+#   host's codename: served with another origin and key, Debian's archive
+#   signed with a company's key, some that the proxy cannot reach, one by
+#   https, and a local cache that refuses connections;
+# - raspbian: only third parties (the Raspberry Pi archives): no root;
+# - buster: the archive of old releases, which serves no bookworm: no root;
+# - dated: the ports archive; snapshots, with check-valid-until=no (kept)
+#   and without (its Release file expired);
+# - sid, lmde: suites of a name other than the host's codename (sid; a
+#   derivative's codename, faye); no security archive on sid;
+# - logins: a login in an address, one in auth.conf for http (and ones in
+#   auth.conf.d for https only, other paths and hosts, and in a file apt
+#   ignores), third parties with logins in their addresses;
+# - unreadable: sources.list.d that the user may not read.
+# Each run compares the lines said (standard output and error), the status
+# and what is written (debian.sources, apt.conf, auth.conf) with
+# host_apt_cases/expected/NAME, where @PROXY@ stands for the server's
+# address, @REFUSED@ for the refusing one and @KEYRING@ for the keyring,
+# and paths start at host_apt_cases. apt.conf and auth.conf must be of mode
+# 600, and no password (every one of them holds SECRET) may reach a line or
+# debian.sources. Then apt itself, as the root's would, reads what was
+# written and names the InRelease file of every suite of every address
+# (fetched in the expected folder), with no word against any; where what was
+# carried over matters (options, dated, logins) it fetches them too.
 #
 #   bash fresh_root_apt_test.sh <tools/fresh_root.sh> <scratch folder>
 set -euo pipefail
 script=$1
 work=$2
 here=$(cd "$(dirname "$0")" && pwd)
-cases=host_apt_cases
 export LC_ALL=C
 
-if ! command -v apt-config >/dev/null || ! command -v apt-get >/dev/null; then
-  echo "fresh_root_apt_test: skipped, no apt here"
+if ! command -v apt-get >/dev/null || ! command -v perl >/dev/null; then
+  echo "fresh_root_apt_test: skipped, no apt or no perl here"
   exit 77
 fi
+# (A run that failed leaves a folder that its owner may not read.)
+if [[ -d $work ]]; then chmod -R u+rwX "$work"; fi
 rm -rf "$work"
-mkdir -p "$work/none" "$work/apt/parts" "$work/apt/lists/partial" "$work/apt/cache"
+mkdir -p "$work/out"
 failures=0
 fail() {
   echo "FAILED: $*"
   failures=$((failures + 1))
 }
-printf 'Dir::Etc::parts "%s";\nDir::Etc::main "/dev/null";\n' "$work/apt/parts" >"$work/apt/alone.conf"
-# apt as the root's would run, on the files given, with nothing of this
-# machine's configuration.
-apt_alone() {
-  APT_CONFIG=$work/apt/alone.conf "$@"
-}
-apt_alone apt-config dump >"$work/apt/defaults"
 
-# The lists apt would keep of a host, made from its table: each line the
-# address of an InRelease file as apt prints it, Origin, Label, and whether
-# apt keeps it as InRelease (signed) or Release, split by tabs. apt itself
-# names the files.
-make_lists() {
-  local etc=$1 table=$2 lists=$3 uri origin label kind name
-  mkdir -p "$lists"
-  apt_alone apt-get -o Dir::Etc::sourcelist="$etc/sources.list" -o Dir::Etc::sourceparts="$etc/sources.list.d" \
-    -o Dir::State::lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache" update --print-uris >"$work/names" 2>&1 || {
-    fail "apt cannot name the lists of $etc: $(cat "$work/names")"
-    return
-  }
-  while IFS=$'\t' read -r uri origin label kind; do
-    name=$(awk -v u="'$uri'" '$1 == u { print $2 }' "$work/names")
-    [[ -n $name ]] || { fail "apt names no list for $uri"; continue; }
-    if [[ $kind == Release ]]; then
-      printf 'Origin: %s\nLabel: %s\nSuite: made-up\nCodename: made-up\n\nMD5Sum:\n' "$origin" "$label" >"$lists/${name%InRelease}Release"
-    else
-      printf -- '-----BEGIN PGP SIGNED MESSAGE-----\nHash: SHA512\n\nOrigin: %s\nLabel: %s\nSuite: made-up\nCodename: made-up\n\nSHA256:\n-----BEGIN PGP SIGNATURE-----\n\nmade-up\n-----END PGP SIGNATURE-----\n' \
-        "$origin" "$label" >"$lists/$name"
-    fi
-  done <"$table"
-}
-
-# run NAME ETC HOST RELEASE LISTS(yes/no) EXPECTED: the --apt mode on a host
-# and apt on what it writes. Run from the fixtures' folder, so that the
-# lines name it the same way on any machine.
-run() {
-  local name=$1 etc=$2 host=$3 rel=$4 with_lists=$5 expected=$6 out=$work/$1 lists=()
-  mkdir -p "$out/out"
-  if [[ $with_lists == yes ]]; then
-    make_lists "$here/${etc%/etc}/etc" "$here/${etc%/etc}/lists" "$out/lists"
-    lists=("$out/lists")
-  fi
-  if ! (cd "$here" && bash "$script" --apt "$etc" "$host" "$rel" "$out/out" "${lists[@]}") >"$out/lines" 2>"$out/errors"; then
-    fail "$name: the --apt mode failed: $(cat "$out/errors")"
-    return
-  fi
-  diff -u "$expected/lines" "$out/lines" || fail "$name: the lines said differ"
-  diff -u "$expected/debian.sources" "$out/out/debian.sources" || fail "$name: debian.sources differs"
-  # apt's own order of options may differ between its releases.
-  sort "$out/out/apt.conf" | diff -u "$expected/apt.conf" - || fail "$name: apt.conf differs"
-  [[ ! -e $out/out/debian.list ]] || fail "$name: a debian.list is written"
-
-  # apt reads the options back (nothing it rejects) ...
-  if ! apt_alone apt-config -c "$out/out/apt.conf" dump >"$out/dump" 2>&1 || grep -q '^[EW]:' "$out/dump"; then
-    fail "$name: apt does not read the options: $(cat "$out/dump")"
-  fi
-  # (apt's own defaults aside.)
-  grep -vxF -f "$work/apt/defaults" "$out/dump" >"$out/options" || true
-  if grep -qiE 'invoke|install-pkgs|listchanges|hooks|auto-detect|caInfo|Dir::Bin' "$out/options"; then
-    fail "$name: an option of this machine is left in: $(grep -iE 'invoke|install-pkgs|listchanges|hooks|auto-detect|caInfo|Dir::Bin' "$out/options")"
-  fi
-  # ... and the sources, with them, as the archives to fetch.
-  rm -rf "$work/apt/lists" && mkdir -p "$work/apt/lists/partial"
-  if ! apt_alone apt-get -c "$out/out/apt.conf" -o Dir::Etc::sourcelist=/dev/null -o Dir::Etc::sourceparts="$out/out" \
-    -o Dir::State::lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache" update --print-uris >"$out/uris" 2>&1 ||
-    grep -q '^[EW]:' "$out/uris"; then
-    fail "$name: apt does not read the sources: $(cat "$out/uris")"
-  fi
-  sed -n "s|^'\(.*\)/dists/\([^/]*\)/\([^/]*\)/binary-[^/]*/Packages[^']*'.*|\1 \2 \3|p" "$out/uris" | sort -u >"$out/archives"
-  diff -u "$expected/archives" "$out/archives" || fail "$name: apt fetches other archives"
-}
-
-e=$cases/expected
-#   name, host's folder, host's release, the root's (a number or a name), lists, expected
-run host_apt host_apt bookworm trixie no "$here/host_apt.expected"
-run aliases_lists "$cases/aliases_lists/etc" bookworm trixie yes "$here/$e/aliases_lists"
-run aliases "$cases/aliases/etc" trixie 12 no "$here/$e/aliases"
-run cloud "$cases/cloud/etc" bookworm trixie yes "$here/$e/cloud"
-run cloud_no_lists "$cases/cloud/etc" bookworm trixie no "$here/$e/cloud_no_lists"
-run third_party "$cases/third_party/etc" bookworm trixie no "$here/$e/third_party"
-run options "$cases/options/etc" bookworm trixie no "$here/$e/options"
-run keys_13_for_12 "$cases/keys_13/etc" trixie bookworm no "$here/$e/keys_13_for_12"
-run keys_12_for_13 "$cases/keys_12/etc" bookworm trixie no "$here/$e/keys_12_for_13"
-run types_continued "$cases/types_continued/etc" bookworm trixie no "$here/$e/types_continued"
-run types_deb_src "$cases/types_deb_src/etc" bookworm trixie no "$here/$e/types_deb_src"
-run enabled_false "$cases/enabled_false/etc" bookworm trixie no "$here/$e/enabled_false"
-
-# A machine of another release has no entry to take: the mode says so and
-# fails.
-if (cd "$here" && bash "$script" --apt host_apt noble trixie "$work/none") >"$work/none.out" 2>&1; then
-  fail "sources of no Debian archive for the release were taken"
-elif ! grep -q "no apt source in host_apt is Debian's archive for noble" "$work/none.out"; then
-  fail "sources of no Debian archive: unclear message: $(cat "$work/none.out")"
+# The server, once it listens (it says its ports then).
+server=
+trap '[[ -z $server ]] || kill "$server"' EXIT
+trap 'exit 1' INT TERM
+while read -r address role login; do
+  [[ -z $address || $address == \#* ]] && continue
+  echo "$address $role${login:+ $(printf %s "$login" | base64)}"
+done <"$here/host_apt_server/table" >"$work/table"
+mkfifo "$work/ports"
+perl "$here/host_apt_server/host_apt_server.pl" "$work/table" "$here/host_apt_server/releases" >"$work/ports" &
+server=$!
+if ! read -r port refused <"$work/ports"; then
+  echo "fresh_root_apt_test: the server did not start"
+  exit 1
 fi
+
+unset HTTP_PROXY HTTPS_PROXY FTP_PROXY NO_PROXY ftp_proxy TMPDIR
+export http_proxy=http://127.0.0.1:$port https_proxy=http://127.0.0.1:$port no_proxy=127.0.0.1
+export KGL_FRESH_ROOT_KEYRING=$here/host_apt_server/archive-keyring.gpg
+cp -r "$here/host_apt_cases" "$work/cases"
+grep -rlZ -e @PROXY@ -e @REFUSED@ "$work/cases"/*/etc | xargs -0 -r sed -i "s/@PROXY@/127.0.0.1:$port/g; s/@REFUSED@/127.0.0.1:$refused/g"
+chmod 600 "$work/cases/options/etc/apt.conf.d/01proxy"
+chmod 000 "$work/cases/unreadable/etc/sources.list.d"
+# What apt must not change in any host folder.
+state() { find "$work/cases" -path "$work/cases/unreadable/etc/sources.list.d" -prune -o -printf '%p %m %s %T@\n' | sort; }
+state >"$work/state"
+
+normal() {
+  sed -e "s#$KGL_FRESH_ROOT_KEYRING#@KEYRING@#g; s#$work/cases/##g; s/(invalid since [^)]*)/(invalid since ...)/" \
+    -e "s/127\.0\.0\.1:$port\b/@PROXY@/g; s/127\.0\.0\.1:$refused\b/@REFUSED@/g"
+}
+# Root is refused nothing: the host that the user may not read runs as
+# nobody there.
+as_user=()
+if [[ $(id -u) -eq 0 ]]; then
+  # shellcheck disable=SC2016 # perl's own variables
+  as_user=(perl -e '$) = "65534 65534"; $( = 65534; $< = $> = 65534; exec @ARGV or die "exec: $!\n"')
+fi
+
+# run NAME RELEASE STATUS [as-user|fetch]: the --apt mode on the host NAME
+# for a root of RELEASE (a number or a name), ending with STATUS; then apt
+# on what it wrote. What fails is said in lines starting "FAILED:".
+run() {
+  local name=$1 rel=$2 status=$3 out=$work/out/$1 expected=$here/host_apt_cases/expected/$1 got=0 user=()
+  mkdir -p "$out/apt/lists" "$out/apt/cache" "$out/apt/parts"
+  if [[ ${4:-} == as-user ]]; then
+    user=("${as_user[@]}")
+    chmod 777 "$out"
+  fi
+  "${user[@]}" bash "$script" --apt "$work/cases/$name/etc" "$rel" "$out" >"$out/said" 2>&1 || got=$?
+  normal <"$out/said" | diff -u "$expected/lines" - || fail "$name: the lines said differ"
+  ((got == status)) || fail "$name: status $got, not $status"
+  if grep -q SECRET "$out/said"; then fail "$name: a login is printed"; fi
+  ((status == 0)) || return 0
+  normal <"$out/debian.sources" | diff -u "$expected/debian.sources" - || fail "$name: debian.sources differs"
+  # apt's own order of options may differ between its releases.
+  normal <"$out/apt.conf" | sort | diff -u "$expected/apt.conf" - || fail "$name: apt.conf differs"
+  normal <"$out/auth.conf" | diff -u "$expected/auth.conf" - || fail "$name: auth.conf differs"
+  if grep -q SECRET "$out/debian.sources"; then fail "$name: a login is in debian.sources"; fi
+  for f in apt.conf auth.conf; do
+    [[ $(stat -c %a "$out/$f") == 600 ]] || fail "$name: $f is of mode $(stat -c %a "$out/$f"), not 600"
+  done
+
+  # apt as the root's, with nothing of this machine's options, names the
+  # InRelease file of every suite of every address to fetch; where what was
+  # carried over matters (proxies, logins, options on dates), it fetches
+  # them too, with no word against any.
+  cat >"$out/apt/apt.conf" <<EOF
+Dir::Etc::main "/dev/null";
+Dir::Etc::parts "$out/apt/parts";
+Dir::Etc::sourcelist "/dev/null";
+Dir::Etc::sourceparts "$out";
+Dir::Etc::netrc "$out/auth.conf";
+Dir::Etc::netrcparts "$out/apt/parts";
+Dir::State::Lists "$out/apt/lists";
+Dir::State::status "/dev/null";
+Dir::Cache "$out/apt/cache";
+Dir::Cache::pkgcache "";
+Dir::Cache::srcpkgcache "";
+APT::Sandbox::User "root";
+#clear Acquire::IndexTargets;
+EOF
+  local fetch=(--print-uris)
+  if [[ ${4:-} == fetch ]]; then fetch=(); fi
+  if ! APT_CONFIG=$out/apt/apt.conf apt-get -c "$out/apt.conf" "${fetch[@]}" update >"$out/fetch" 2>&1 ||
+    grep -q '^[WE]:' "$out/fetch"; then
+    fail "$name: apt does not fetch with what is written: $(normal <"$out/fetch")"
+  fi
+  sed -n -e "s|^'\\(.*\\)/dists/\\([^/]*\\)/InRelease' .*|\\1 \\2|p" -e 's/^Get:[0-9]* \(.*\) InRelease .*/\1/p' "$out/fetch" |
+    normal | sort | diff -u "$expected/fetched" - || fail "$name: apt fetches other archives"
+}
+
+# The runs go side by side, each saying what it found after all are done.
+runs=(
+  # name, the root's release, status
+  "host_apt trixie 0"
+  "aliases_mirror trixie 0"
+  "aliases 12 0"
+  "cloud trixie 0"
+  "third_party trixie 0"
+  "options trixie 0 fetch"
+  "keys_13 bookworm 0"
+  "keys_12 trixie 0"
+  "types_continued trixie 0"
+  "types_deb_src trixie 0"
+  "enabled_false trixie 0"
+  "desktop 12 0"
+  "raspbian 12 1"
+  "buster 12 1"
+  "dated 12 0 fetch"
+  "sid 13 0"
+  "lmde 12 0"
+  "logins 12 0 fetch"
+  "unreadable 12 0 as-user"
+)
+pids=()
+for r in "${runs[@]}"; do
+  read -r name rel status user <<<"$r"
+  run "$name" "$rel" "$status" "$user" >"$work/out/$name.report" 2>&1 &
+  pids+=($!)
+done
+wait "${pids[@]}" || true
+for r in "${runs[@]}"; do
+  cat "$work/out/${r%% *}.report"
+  failures=$((failures + $(grep -c '^FAILED:' "$work/out/${r%% *}.report" || true)))
+done
+
+state | diff -u "$work/state" - || fail "a host's folder changed"
 
 # A file apt reads, with syntax apt rejects: apt itself would stop there, so
 # the mode stops too, with apt's word on it.
-cp -r "$here/host_apt" "$work/broken"
+cp -r "$work/cases/host_apt/etc" "$work/broken"
 echo 'Acquire::Retries "3" extra junk;' >"$work/broken/apt.conf.d/40retries"
-if bash "$script" --apt "$work/broken" bookworm trixie "$work/none" >"$work/broken.out" 2>&1; then
+mkdir "$work/broken_out"
+if bash "$script" --apt "$work/broken" trixie "$work/broken_out" >"$work/broken.out" 2>&1; then
   fail "options apt rejects were passed on"
 elif ! grep -q "^fresh_root: apt cannot read this machine's apt options" "$work/broken.out" ||
   ! grep -q "40retries" "$work/broken.out"; then
@@ -164,7 +216,7 @@ fi
 # files would have gone, the folder it runs in, /).
 mkdir -p "$work/no_tmp/out" "$work/no_tmp/cwd"
 before=$(ls -A /)
-if (cd "$work/no_tmp/cwd" && TMPDIR=/nonexistent bash "$script" --apt "$here/host_apt" bookworm trixie "$work/no_tmp/out") \
+if (cd "$work/no_tmp/cwd" && TMPDIR=/nonexistent bash "$script" --apt "$work/cases/host_apt/etc" trixie "$work/no_tmp/out") \
   >"$work/no_tmp/lines" 2>&1; then
   fail "with no folder for temporary files the mode went on: $(cat "$work/no_tmp/lines")"
 fi
@@ -177,5 +229,6 @@ if ((failures)); then
   echo "fresh_root_apt_test: $failures check(s) failed"
   exit 1
 fi
+chmod 755 "$work/cases/unreadable/etc/sources.list.d"
 rm -rf "$work"
-echo "fresh_root_apt_test: Debian's archive and the proxies taken from each host, the rest left out and named"
+echo "fresh_root_apt_test: what apt fetched decided each host's root; the rest left out, each with its reason"

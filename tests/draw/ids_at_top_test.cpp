@@ -102,6 +102,17 @@ std::string state_of(const upwa_plan_undi_graph& U) { return plan_graph_state(U)
 
 // ---------------------------------------------------------------- the table
 
+// An edit that hands back the nodes and edges it makes, given lists of its
+// own for them.
+template <class G, class Edit>
+std::function<void(G&)> with_lists(Edit edit) {
+  return [edit](G& g) {
+    list<node> N;
+    list<edge> E;
+    edit(g, N, E);
+  };
+}
+
 template <class G>
 struct row {
   std::string name;
@@ -432,28 +443,20 @@ TEST(IdsAtTheTop, OrthogonalEdits) {
        {D, D, D}},
       {"replace_bend_with_node",
        bent,
-       [](O_t& O) {
-         list<node> N;
-         list<edge> E;
+       with_lists<O_t>([](O_t& O, list<node>& N, list<edge>& E) {
          const edge e = edge_with_bends(O, 1, 99);
          O.replace_bend_with_node(e, O.source(e), 1, N, E);
-       },
+       }),
        {D, R, D}},
       {"replace_bends_with_nodes of an edge",
        bent,
-       [](O_t& O) {
-         list<node> N;
-         list<edge> E;
+       with_lists<O_t>([](O_t& O, list<node>& N, list<edge>& E) {
          O.replace_bends_with_nodes(edge_with_bends(O, 2, 99), N, E);
-       },
+       }),
        {R, R, D}},
       {"replace_bends_with_nodes of all edges",
        bent,
-       [](O_t& O) {
-         list<node> N;
-         list<edge> E;
-         O.replace_bends_with_nodes(N, E);
-       },
+       with_lists<O_t>([](O_t& O, list<node>& N, list<edge>& E) { O.replace_bends_with_nodes(N, E); }),
        {R, R, D}},
       {"compress_edges_on_node_sides",
        bent,
@@ -461,83 +464,49 @@ TEST(IdsAtTheTop, OrthogonalEdits) {
        {D, R, R}},
       {"regularize_face 30, inside",
        bendless,
-       [](O_t& O) {
-         list<node> N;
-         list<edge> E;
-         O.regularize_face(kitty_face(O, false).f, N, E, 30);
-       },
+       with_lists<O_t>(
+           [](O_t& O, list<node>& N, list<edge>& E) { O.regularize_face(kitty_face(O, false).f, N, E, 30); }),
        {D, D, R}},
       {"regularize_face 23, inside",
        bendless,
-       [](O_t& O) {
-         list<node> N;
-         list<edge> E;
-         O.regularize_face(kitty_face(O, false).f, N, E, 23);
-       },
+       with_lists<O_t>(
+           [](O_t& O, list<node>& N, list<edge>& E) { O.regularize_face(kitty_face(O, false).f, N, E, 23); }),
        {R, R, R}},
       {"regularize_face 30, outside",
        pendant,
-       [](O_t& O) {
-         list<node> N;
-         list<edge> E;
-         O.regularize_face(O.external_face(), N, E, 30);
-       },
+       with_lists<O_t>(
+           [](O_t& O, list<node>& N, list<edge>& E) { O.regularize_face(O.external_face(), N, E, 30); }),
        {D, D, R}},
       {"regularize_face 24, outside",
        pendant,
-       [](O_t& O) {
-         list<node> N;
-         list<edge> E;
-         O.regularize_face(O.external_face(), N, E, 24);
-       },
+       with_lists<O_t>(
+           [](O_t& O, list<node>& N, list<edge>& E) { O.regularize_face(O.external_face(), N, E, 24); }),
        {R, R, R}},
       {"make_internal_face_rectangular",
        bendless,
-       [](O_t& O) {
-         list<node> N;
-         list<edge> E;
+       with_lists<O_t>([](O_t& O, list<node>& N, list<edge>& E) {
          O.make_internal_face_rectangular(kitty_face(O, false).f, N, E);
-       },
+       }),
        {R, R, R}},
       {"make_external_face_rectangular, notches filled",
        notched,
-       [](O_t& O) {
-         list<node> N;
-         list<edge> E;
-         O.make_external_face_rectangular(N, E);
-       },
+       with_lists<O_t>([](O_t& O, list<node>& N, list<edge>& E) { O.make_external_face_rectangular(N, E); }),
        {R, R, R}},
       {"make_external_face_rectangular, cut first",
        pendant,
-       [](O_t& O) {
-         list<node> N;
-         list<edge> E;
-         O.make_external_face_rectangular(N, E);
-       },
+       with_lists<O_t>([](O_t& O, list<node>& N, list<edge>& E) { O.make_external_face_rectangular(N, E); }),
        {R, R, R}},
       {"make_faces_rectangular",
        bent,
-       [](O_t& O) {
-         list<node> N;
-         list<edge> E;
-         O.make_faces_rectangular(N, E);
-       },
+       with_lists<O_t>([](O_t& O, list<node>& N, list<edge>& E) { O.make_faces_rectangular(N, E); }),
        {R, R, R}},
       {"regularize_all_faces 30",
        bent,
-       [](O_t& O) {
-         list<node> N;
-         list<edge> E;
-         O.regularize_all_faces(N, E, 30);
-       },
+       with_lists<O_t>([](O_t& O, list<node>& N, list<edge>& E) { O.regularize_all_faces(N, E, 30); }),
        {R, R, R}},
       {"regularize_all_faces 27",
        bent,
-       [](O_t& O) {
-         list<node> N;
-         list<edge> E;
-         O.regularize_all_faces(N, E, 27);
-       },
+       with_lists<O_t>([](O_t& O, list<node>& N, list<edge>& E) { O.regularize_all_faces(N, E, 27); }),
        {R, R, R}},
       {"layout 1 (quick)", bent, [](O_t& O) { O.set_layout_algorithm(ORTH_QUICK); }, {D, D, D}},
       {"layout 3 (over all embeddings)", bent, [](O_t& O) { O.set_layout_algorithm(ORTH_SLOW); }, {D, R, R}},
@@ -613,11 +582,7 @@ TEST(IdsAtTheTop, DimensionedEdits) {
       {"weld_edges_at_node", with_mids, [](X_t& D) { D.weld_edges_at_node(nth_node(D, 1)); }, {D, D, D}},
       {"replace_bends_with_nodes",
        bent,
-       [](X_t& D) {
-         list<node> N;
-         list<edge> E;
-         D.replace_bends_with_nodes(N, E);
-       },
+       with_lists<X_t>([](X_t& D, list<node>& N, list<edge>& E) { D.replace_bends_with_nodes(N, E); }),
        {R, R, D}},
       {"new_unit_chain_from_node",
        rectangle,
@@ -943,12 +908,7 @@ TEST(IdsAtTheTop, ConstraintsPassedOn) {
       {"new_node on an edge", [] { return constrained(laid_out(false)); },
        [](O_t& O) { O.new_node(edge_with_bends(O, 0, 0), AUTO_ID); }, R},
       {"replace_bends_with_nodes", [] { return constrained(laid_out(false)); },
-       [](O_t& O) {
-         list<node> N;
-         list<edge> E;
-         O.replace_bends_with_nodes(N, E);
-       },
-       R},
+       with_lists<O_t>([](O_t& O, list<node>& N, list<edge>& E) { O.replace_bends_with_nodes(N, E); }), R},
       // One constraint made per split: the first bend finds its id, the
       // second none.
       {"replace_bends_with_nodes of an edge, an angle at its far end",
@@ -958,26 +918,17 @@ TEST(IdsAtTheTop, ConstraintsPassedOn) {
          O.new_constraint_angle_sweep(O.target(e), e, 90, AUTO_ID);
          return O;
        },
-       [](O_t& O) {
-         list<node> N;
-         list<edge> E;
+       with_lists<O_t>([](O_t& O, list<node>& N, list<edge>& E) {
          O.replace_bends_with_nodes(edge_with_bends(O, 2, 99), N, E);
-       },
+       }),
        R},
       {"make_internal_face_rectangular", [] { return constrained(laid_out(true)); },
-       [](O_t& O) {
-         list<node> N;
-         list<edge> E;
+       with_lists<O_t>([](O_t& O, list<node>& N, list<edge>& E) {
          O.make_internal_face_rectangular(kitty_face(O, false).f, N, E);
-       },
+       }),
        R},
       {"make_faces_rectangular", [] { return constrained(laid_out(false)); },
-       [](O_t& O) {
-         list<node> N;
-         list<edge> E;
-         O.make_faces_rectangular(N, E);
-       },
-       R},
+       with_lists<O_t>([](O_t& O, list<node>& N, list<edge>& E) { O.make_faces_rectangular(N, E); }), R},
   };
   run_constraint_rows<O_t>(orth, orth_valid);
 

@@ -244,9 +244,7 @@ list<node> draw_undi_graph::planarize() {
   if (get_max_node_id() > INT_MAX - k || get_max_edge_id() > INT_MAX - 4 * k ||
       get_max_constraint_id() > INT_MAX - id_count_product(4 * k, number_of_constraints())) {
     draw_undi_graph trial(*this);
-    trial.rise_max_node_id(get_max_node_id());
-    trial.rise_max_edge_id(get_max_edge_id());
-    trial.rise_max_constraint_id(get_max_constraint_id());
+    trial.rise_max_ids_to(*this);
     trial.new_cross_nodes_at(P);
   }
   return new_cross_nodes_at(P);

@@ -498,6 +498,12 @@ void undi_graph::update_max_constraint_id() {
   s_->max_constraint_id = m;
 }
 
+void undi_graph::rise_max_ids_to(const undi_graph& g) {
+  rise_max_node_id(g.get_max_node_id());
+  rise_max_edge_id(g.get_max_edge_id());
+  rise_max_constraint_id(g.get_max_constraint_id());
+}
+
 void undi_graph::rise_max_node_id(int n) {
   if (n < s_->max_node_id) error_handler(1, "undi_graph::rise_max_node_id() with new_max_node_id too low");
   s_->max_node_id = n;

@@ -300,6 +300,10 @@ class undi_graph {
   void rise_max_node_id(int n);
   void rise_max_edge_id(int n);
   void rise_max_constraint_id(int n);
+  // The max ids of nodes, edges and constraints raised to g's, so that a
+  // copy of g (whose max ids are the largest ids present) hands out the ids
+  // g would: for an edit tried on a copy first. None may be above g's. O(1)
+  void rise_max_ids_to(const undi_graph& g);
   // The max id back to n, for an edit that refuses after it made and deleted
   // elements of its own: their ids are handed out again. No element may
   // hold an id above n; n above the max changes nothing. O(1).

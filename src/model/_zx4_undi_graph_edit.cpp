@@ -201,9 +201,7 @@ list<node> undi_graph::contract_split_edges() {
   if (k > 0 && (get_max_node_id() > INT_MAX - k || get_max_edge_id() > INT_MAX - k * number_of_edges() ||
                 get_max_constraint_id() > INT_MAX - k * number_of_constraints())) {
     undi_graph trial(*this);
-    trial.rise_max_node_id(get_max_node_id());
-    trial.rise_max_edge_id(get_max_edge_id());
-    trial.rise_max_constraint_id(get_max_constraint_id());
+    trial.rise_max_ids_to(*this);
     trial.contract_edges_with_ids(split_ids);
   }
   return contract_edges_with_ids(split_ids);

@@ -390,9 +390,7 @@ void plan_undi_graph::assign_id(face f, int id) {
 int plan_undi_graph::generate_face_id() { return ++p_->max_face_id; }
 
 void plan_undi_graph::rise_max_ids_to(const plan_undi_graph& g) {
-  rise_max_node_id(g.get_max_node_id());
-  rise_max_edge_id(g.get_max_edge_id());
-  rise_max_constraint_id(g.get_max_constraint_id());
+  undi_graph::rise_max_ids_to(g);
   if (g.p_->max_face_id < p_->max_face_id)
     error_handler(1, "plan_undi_graph::rise_max_ids_to : max face id too low");
   p_->max_face_id = g.p_->max_face_id;

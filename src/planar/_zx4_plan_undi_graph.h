@@ -229,10 +229,7 @@ class plan_undi_graph : public undi_graph {
   // built on this graph before must not be used on it afterwards. O(n + m)
   // expected.
   void copy_reusing_structures(const plan_undi_graph& p);
-  // The max ids of nodes, edges, constraints and faces raised to g's, so
-  // that a copy of g (whose max ids are the largest ids present) hands out
-  // the ids g would: for an edit tried on a copy first. None of them may be
-  // above g's. O(1).
+  // undi_graph::rise_max_ids_to, and the max face id too. O(1)
   void rise_max_ids_to(const plan_undi_graph& g);
   // At most how many ids of each kind an edit takes with AUTO_ID.
   struct id_need {

@@ -14,6 +14,12 @@
 // as it was before the step (a copy taken before every call) and the
 // sequence goes on, up to random_edits_max_failures failures.
 //
+// Some sequences start near the top of the int range: an element of each
+// kind (chosen with even odds) holds an id a little below INT_MAX, and so do
+// the graphs the sequence takes on the way, so that the calls that make
+// elements soon find no id left and must be refused before they change
+// anything; their graphs carry constraints, which splits and merges pass on.
+//
 // Environment, read by every sequence test:
 //   KGL_RANDOM_EDITS_SEED   a seed: its sequence alone is run (the test's own
 //                           seeds when unset)
@@ -22,9 +28,14 @@
 //   KGL_RANDOM_EDITS_STEPS  steps per sequence
 //   KGL_RANDOM_EDITS_TRACE  when set (not "0"), every call is printed to
 //                           standard error before it runs (for a crash)
+//   KGL_RANDOM_EDITS_TOP    1: the sequences named by the variables above
+//                           start near the top of the ids, 0: they do not
+//                           (unset: the odd seeds do)
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
@@ -44,6 +55,7 @@ namespace kgl_test {
 
 struct random_edits_config {
   std::vector<unsigned> seeds;
+  std::vector<bool> near_top;  // per seed
   int steps;
   bool trace;
 };
@@ -58,19 +70,29 @@ inline long long random_edits_env(const char* name, long long fallback) {
   return end != nullptr && *end == '\0' ? value : fallback;
 }
 
-// The test's own seeds and length, unless the environment names others: a
-// seed alone is one sequence (the one to replay), KGL_RANDOM_EDITS_RUNS
-// sequences count up from it (from the first default seed when no seed is
-// named).
-inline random_edits_config random_edits_config_of(const std::vector<unsigned>& default_seeds, int steps) {
+// The test's own seeds and length (the seeds of top_seeds starting near the
+// top of the ids), unless the environment names others: a seed alone is one
+// sequence (the one to replay), KGL_RANDOM_EDITS_RUNS sequences count up
+// from it (from the first default seed when no seed is named).
+inline random_edits_config random_edits_config_of(const std::vector<unsigned>& default_seeds,
+                                                  const std::vector<unsigned>& top_seeds, int steps) {
   random_edits_config c;
   const long long seed = random_edits_env("KGL_RANDOM_EDITS_SEED", -1);
   const long long runs = random_edits_env("KGL_RANDOM_EDITS_RUNS", -1);
+  const long long top = random_edits_env("KGL_RANDOM_EDITS_TOP", -1);
   if (seed < 0 && runs < 0) {
     c.seeds = default_seeds;
+    c.near_top.assign(default_seeds.size(), false);
+    for (unsigned s : top_seeds) {
+      c.seeds.push_back(s);
+      c.near_top.push_back(true);
+    }
   } else {
     const unsigned first = seed >= 0 ? static_cast<unsigned>(seed) : default_seeds.front();
-    for (long long k = 0; k < (runs < 0 ? 1 : runs); ++k) c.seeds.push_back(first + static_cast<unsigned>(k));
+    for (long long k = 0; k < (runs < 0 ? 1 : runs); ++k) {
+      c.seeds.push_back(first + static_cast<unsigned>(k));
+      c.near_top.push_back(top < 0 ? c.seeds.back() % 2 == 1 : top != 0);
+    }
   }
   c.steps = static_cast<int>(random_edits_env("KGL_RANDOM_EDITS_STEPS", steps));
   c.trace = random_edits_env("KGL_RANDOM_EDITS_TRACE", 0) != 0;
@@ -97,18 +119,44 @@ class random_edits_rng {
     return T();
   }
   // An id for a new element: mostly AUTO_ID, else one in use, an illegal
-  // one, or a free one above every id in use.
+  // one, or a free one above every id in use (INT_MAX at most).
   int id(int in_use, int max_id) {
     const int r = below(100);
     if (r < 70) return AUTO_ID;
     if (r < 82 && in_use >= 0) return in_use;
     if (r < 90) return -2 - below(3);
-    return max_id + 1 + below(5);
+    const long long above = static_cast<long long>(max_id) + 1 + below(5);
+    return static_cast<int>(std::min<long long>(above, INT_MAX));
   }
 
  private:
   std::mt19937 g_;
 };
+
+// The graphs of a sequence near the top carry constraints that the splits
+// and merges pass on (each with fresh ids): some edges uncrossable, some
+// nodes with a width.
+inline void random_edits_constrain(undi_graph& g, random_edits_rng& r) {
+  for (edge e : g.all_edges())
+    if (r.chance(30)) g.new_constraint_uncrossable_edge(e, AUTO_ID);
+  for (node v : g.all_nodes())
+    if (r.chance(20)) g.new_constraint_node_width(v, 1.0 + r.below(4), AUTO_ID);
+}
+
+// Ids a little below INT_MAX: the last node and the last edge, the last
+// face of a graph with faces and the first constraint, each with even odds,
+// take the id INT_MAX - k for k from 1 to 12 (none of them in use).
+inline void random_edits_lift_ids(undi_graph& g, random_edits_rng& r) {
+  random_edits_constrain(g, r);
+  if (g.number_of_nodes() > 0 && r.chance(50)) g.assign_id(g.last_node(), INT_MAX - r.between(1, 12));
+  if (g.number_of_edges() > 0 && r.chance(50)) g.assign_id(g.last_edge(), INT_MAX - r.between(1, 12));
+  if (g.number_of_constraints() > 0 && r.chance(50))
+    g.assign_id(g.first_constraint(), INT_MAX - r.between(1, 12));
+}
+inline void random_edits_lift_ids(plan_undi_graph& P, random_edits_rng& r) {
+  random_edits_lift_ids(static_cast<undi_graph&>(P), r);
+  if (P.number_of_faces() > 0 && r.chance(50)) P.assign_id(P.last_face(), INT_MAX - r.between(1, 12));
+}
 
 // One sequence's steps on an object of type G: runs each call, classifies it,
 // and reports the first failure.
@@ -125,6 +173,7 @@ class random_edits_runner {
       : g_(g), seed_(seed), trace_(trace), snapshot_(std::move(snapshot)), check_(std::move(check)) {}
 
   int step = 0;
+  bool near_top = false;  // the graphs the sequence takes get ids near the top too
   int accepted = 0;
   int refused = 0;
   std::map<std::string, int> messages;  // refusal message -> how often
@@ -172,8 +221,8 @@ class random_edits_runner {
   // What the sequence did, for the test's log.
   std::string summary() const {
     std::ostringstream os;
-    os << "seed " << seed_ << ": " << step << " steps, " << accepted << " accepted, " << refused
-       << " refused, " << failures << " failed";
+    os << "seed " << seed_ << (near_top ? " (ids near the top)" : "") << ": " << step << " steps, "
+       << accepted << " accepted, " << refused << " refused, " << failures << " failed";
     return os.str();
   }
 
@@ -194,7 +243,7 @@ class random_edits_runner {
     g_ = saved;
     ADD_FAILURE() << "seed " << seed_ << ", step " << step << ": " << what << "\n  " << how
                   << "\n  (replay: KGL_RANDOM_EDITS_SEED=" << seed_ << " KGL_RANDOM_EDITS_STEPS=" << step + 1
-                  << ")";
+                  << " KGL_RANDOM_EDITS_TOP=" << (near_top ? 1 : 0) << ")";
     return false;
   }
 

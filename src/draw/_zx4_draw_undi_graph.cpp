@@ -120,6 +120,12 @@ void draw_undi_graph::local_init(const draw_undi_graph& d, bool cross) {
 
 void draw_undi_graph::local_init(const undi_graph& g, bool cross) {
   plan_undi_graph p(g, 0, true);
+  // The layouts draw this graph as p: a planarized graph is drawn with its
+  // crossing nodes, which cross then joins away.
+  if (p.number_of_nodes() != number_of_nodes()) {
+    undi_graph::operator=(p);
+    local_renew();
+  }
   local_init(p, p.is_biconnected() ? DRAW_POLYLINES_COMPACTED : DRAW_UPWARD, NULL_FACE, cross, nullptr, 0);
 }
 

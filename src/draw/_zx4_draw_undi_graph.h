@@ -486,6 +486,9 @@ class draw_undi_graph : public undi_graph {
   node new_node_at(point p);
 
  private:
+  // planarize past its look at the ids: a crossing node at each point of P
+  // that two edges still pass.
+  list<node> new_cross_nodes_at(const list<point>& P);
   struct_draw_node_info& rec(node v) { return r_->node_info[v]; }
   struct_draw_edge_info& rec(edge e) { return r_->edge_info[e]; }
   const struct_draw_node_info& rec(node v) const { return r_->node_info.get(v); }

@@ -2,6 +2,7 @@
 // crossing nodes) into edges with bends, and the reverse for crossings.
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <unordered_set>
@@ -56,6 +57,7 @@ edge draw_undi_graph::remove_two_degree_node(node v, const list<int>* L) {
   const edge a = first_adj_edge(v), b = last_adj_edge(v);
   const node wa = opposite(v, a), wb = opposite(v, b);
   const list<point> J = joined_bends(*this, a, b, v);
+  check_auto_ids(0, 1, constraints_made_by_merge(a, b));
   // Two edges to one neighbour become a loop there, which has no place beside
   // given edges.
   const edge g = wa == wb ? new_edge(wa, wb, J, AUTO_ID) : new_edge(wa, a, wb, b, J, AUTO_ID, 0);
@@ -81,6 +83,16 @@ edge draw_undi_graph::remove_two_degree_node(node v, const list<int>* L) {
 
 namespace {
 
+// The constraints that the two joins at the crossing node v pass on (its
+// edges in rotation order, opposite edges joined).
+long long constraints_made_by_joins_at(const draw_undi_graph& D, node v) {
+  edge e[4];
+  e[0] = D.first_adj_edge(v);
+  for (int i = 1; i < 4; ++i) e[i] = D.cyclic_adj_succ(e[i - 1], v);
+  return static_cast<long long>(D.constraints_made_by_merge(e[0], e[2])) +
+         D.constraints_made_by_merge(e[1], e[3]);
+}
+
 void refuse_unless_cross_node(const draw_undi_graph& D, node v) {
   if (!D.node_has_marker(v, MARKER_CROSSING_NODE))
     error_handler(1, "draw_undi_graph::remove_cross_node : invalid cross-node");
@@ -92,6 +104,9 @@ void refuse_unless_cross_node(const draw_undi_graph& D, node v) {
 
 void draw_undi_graph::remove_cross_node(node v) {
   refuse_unless_cross_node(*this, v);
+  // Two joined edges, each with a new id before it takes its old one back,
+  // and the constraints the joins pass on.
+  check_auto_ids(0, 2, constraints_made_by_joins_at(*this, v));
   edge e[4];
   e[0] = first_adj_edge(v);
   for (int i = 1; i < 4; ++i) e[i] = cyclic_adj_succ(e[i - 1], v);
@@ -134,6 +149,9 @@ void draw_undi_graph::remove_cross_nodes(list<node> L) {
     if (!listed.insert(v).second) error_handler(1, "draw_undi_graph::remove_cross_nodes : node listed twice");
     refuse_unless_cross_node(*this, v);
   }
+  long long joined = 0;
+  for (node v : L) joined += constraints_made_by_joins_at(*this, v);
+  check_auto_ids(0, 2LL * L.size(), joined);
   for (node v : L) remove_cross_node(v);
 }
 
@@ -170,6 +188,9 @@ void divide_bends(const draw_undi_graph& D, edge e, point p, list<point>& first,
 
 node draw_undi_graph::new_cross_node(edge e1, edge e2, point p) {
   if (e1 == e2) error_handler(1, "draw_undi_graph::new_cross_node : the two edges are one");
+  // The node and four halves, two of which take their edges' ids back, and
+  // the constraints the edges pass on to their halves.
+  check_auto_ids(1, 4, static_cast<long long>(constraints_made_by_split(e1)) + constraints_made_by_split(e2));
   list<point> first1, second1, first2, second2;
   divide_bends(*this, e1, p, first1, second1);
   divide_bends(*this, e2, p, first2, second2);
@@ -214,6 +235,22 @@ node draw_undi_graph::new_cross_node(edge e1, edge e2, point p) {
 
 list<node> draw_undi_graph::planarize() {
   const list<point> P = crossings();
+  // Each crossing makes a node and four edges. Where the ids left may not
+  // do for all of them, the crossing nodes are made on a copy first (which
+  // hands out the same ids): one that lacks an id is refused there, before
+  // this drawing changes.
+  // (A split edge leaves at most two copies of each constraint.)
+  const long long k = P.size();
+  if (get_max_node_id() > INT_MAX - k || get_max_edge_id() > INT_MAX - 4 * k ||
+      get_max_constraint_id() > INT_MAX - id_count_product(4 * k, number_of_constraints())) {
+    draw_undi_graph trial(*this);
+    trial.rise_max_ids_to(*this);
+    trial.new_cross_nodes_at(P);
+  }
+  return new_cross_nodes_at(P);
+}
+
+list<node> draw_undi_graph::new_cross_nodes_at(const list<point>& P) {
   list<node> made;
   for (const point& p : P) {
     // Searched on the drawing as the earlier splits left it: a point that

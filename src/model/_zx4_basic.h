@@ -28,6 +28,14 @@ inline constexpr edge NULL_EDGE = nullptr;
 // Takes one more than the largest id given so far.
 inline constexpr int AUTO_ID = -1;
 
+// a * b for a count of new ids, or a count beyond every id room (2^40)
+// when that is larger, so that a bound never overflows. O(1)
+inline constexpr long long id_count_product(long long a, long long b) {
+  constexpr long long beyond = 1LL << 40;
+  if (a <= 0 || b <= 0) return 0;
+  return a > beyond / b ? beyond : a * b;
+}
+
 // Kinds of drawing constraint.
 enum constraint_type {
   UNCROSSABLE_EDGE = 0,

@@ -37,6 +37,16 @@ struct struct_constraint {
   virtual bool update_after_merge_nodes(node v1, node v2, node v) = 0;
   virtual void update_after_edge_translation(edge e, node v, node w, edge e1, node v1, node w1) = 0;
   virtual void update_on_path_replacing_edge(edge e, list<edge> path, undi_graph* target) = 0;
+  // How many constraints the answer to a split of e (of v) makes, told
+  // before the split, so that the edit can check their ids first.
+  virtual int made_by_edge_split(edge) const { return 0; }
+  virtual int made_by_node_split(node) const { return 0; }
+  // The same for a merge of e with another edge at their shared node (of v
+  // with another node); and whether the answer takes the place of the other
+  // element's constraints of its type (which then make none).
+  virtual int made_by_edge_merge(edge, node) const { return 0; }
+  virtual bool replaces_its_type_at_edge_merge(edge) const { return false; }
+  virtual int made_by_node_merge(node) const { return 0; }
   // Detaches the kind from its elements; the base part then leaves the owner's list.
   virtual ~struct_constraint();
   virtual constraint copy_into(undi_graph* g) = 0;

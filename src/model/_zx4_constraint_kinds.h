@@ -43,6 +43,9 @@ struct struct_constraint_on_edge : struct_constraint {
   bool update_after_del_edge(edge e) override;
   bool update_after_del_node(node v) override;
   bool update_after_split_edge(edge e, edge e1, edge e2) override;
+  int made_by_edge_split(edge e) const override { return e == e_ ? 2 : 0; }
+  int made_by_edge_merge(edge e, node) const override { return e == e_ ? 1 : 0; }
+  bool replaces_its_type_at_edge_merge(edge e) const override { return e == e_; }
   bool update_after_split_node(node v, node v1, node v2) override;
   bool update_after_merge_edges(edge e1, edge e2, edge e) override;
   bool update_after_merge_nodes(node v1, node v2, node v) override;
@@ -85,6 +88,8 @@ struct struct_constraint_on_node : struct_constraint {
   bool update_after_del_node(node v) override;
   bool update_after_split_edge(edge e, edge e1, edge e2) override;
   bool update_after_split_node(node v, node v1, node v2) override;
+  int made_by_node_split(node v) const override { return v == v_ ? 2 : 0; }
+  int made_by_node_merge(node v) const override { return v == v_ ? 1 : 0; }
   bool update_after_merge_edges(edge e1, edge e2, edge e) override;
   bool update_after_merge_nodes(node v1, node v2, node v) override;
   void update_after_edge_translation(edge e, node v, node w, edge e1, node v1, node w1) override;
@@ -120,6 +125,8 @@ struct struct_constraint_at_edge_end : struct_constraint {
   bool update_after_del_edge(edge e) override;
   bool update_after_del_node(node v) override;
   bool update_after_split_edge(edge e, edge e1, edge e2) override;
+  int made_by_edge_split(edge e) const override { return e == e_ ? 1 : 0; }
+  int made_by_edge_merge(edge e, node shared) const override { return e == e_ && v_ != shared ? 1 : 0; }
   bool update_after_split_node(node v, node v1, node v2) override;
   bool update_after_merge_edges(edge e1, edge e2, edge e) override;
   bool update_after_merge_nodes(node v1, node v2, node v) override;
@@ -196,6 +203,9 @@ struct struct_constraint_bend_direction_on_edge : struct_constraint_at_edge_end 
   void set_start_node(node v) { set_node(v); }
 
   bool update_after_split_edge(edge e, edge e1, edge e2) override;
+  int made_by_edge_split(edge e) const override { return e == get_edge() ? 2 : 0; }
+  int made_by_edge_merge(edge e, node) const override { return e == get_edge() ? 1 : 0; }
+  bool replaces_its_type_at_edge_merge(edge e) const override { return e == get_edge(); }
   bool update_after_merge_edges(edge e1, edge e2, edge e) override;
   void update_on_path_replacing_edge(edge e, list<edge> path, undi_graph* target) override;
   std::ostream& print(std::ostream& os) override;

@@ -260,6 +260,11 @@ class undi_graph {
   void check_new_node_id(int id) const;
   void check_new_edge_id(int id) const;
   void check_new_constraint_id(int id) const;
+  // Raises what the last of `nodes` new nodes, then of `edges` new edges,
+  // then of `constraints` new constraints would raise, all made with
+  // AUTO_ID, when fewer ids of that kind are left above the max id; changes
+  // nothing. For an edit that knows how many it makes. O(1).
+  void check_auto_ids(long long nodes, long long edges, long long constraints = 0) const;
   // The same for an edit that makes several elements: it tells the ids in
   // the order in which it will make the elements, before it makes any. Each
   // id raises what its creation would raise at that point, the ids told
@@ -295,6 +300,10 @@ class undi_graph {
   void rise_max_node_id(int n);
   void rise_max_edge_id(int n);
   void rise_max_constraint_id(int n);
+  // The max ids of nodes, edges and constraints raised to g's, so that a
+  // copy of g (whose max ids are the largest ids present) hands out the ids
+  // g would: for an edit tried on a copy first. None may be above g's. O(1)
+  void rise_max_ids_to(const undi_graph& g);
   // The max id back to n, for an edit that refuses after it made and deleted
   // elements of its own: their ids are handed out again. No element may
   // hold an id above n; n above the max changes nothing. O(1).
@@ -428,6 +437,13 @@ class undi_graph {
   list<constraint>& constraint_list_of_node(node v) { return s_->node_info[v].extras.constraints_to_write(); }
   // The graph's own list, for the constraints' registration.
   list<constraint>& constraint_list() { return s_->constraints; }
+  // How many constraints the answers to a split of e (of v), and to a merge
+  // of e1 and e2 (of v1 and v2, the first told first), make: an edit checks
+  // their ids before it changes anything. O(constraints at the elements)
+  int constraints_made_by_split(edge e) const;
+  int constraints_made_by_split(node v) const;
+  int constraints_made_by_merge(edge e1, edge e2) const;
+  int constraints_made_by_merge(node v1, node v2) const;
 
   constraint copy_constraint(constraint c);
   void del_constraint(constraint c);
@@ -697,6 +713,8 @@ class undi_graph {
   const struct_undi_edge_info& edge_rec(edge e) const { return s_->edge_info[e]; }
 
  private:
+  // contract_split_edges past its look at the ids: the edges of these ids.
+  list<node> contract_edges_with_ids(const list<int>& split_ids);
   // assign_id for an element just made, whose id check_new_*_id has let
   // pass before the element was made. O(1) expected.
   void take_checked_id(node v, int id);

@@ -587,13 +587,17 @@ list<edge> undi_graph::expand_mixed_nodes() {
   // it and the joining edge; other nodes keep their degrees. Near the end of
   // the ids every split is checked before the first change.
   if (get_max_node_id() > INT_MAX - 2 * number_of_nodes() ||
-      get_max_edge_id() > INT_MAX - 2 * number_of_edges() - number_of_nodes()) {
+      get_max_edge_id() > INT_MAX - 2 * number_of_edges() - number_of_nodes() ||
+      get_max_constraint_id() > INT_MAX - 2LL * number_of_constraints()) {
     new_id_check ids(*this);
+    long long constraints_made = 0;
     for (node v : nodes()) {
       if (in_degree(v) < 2 || out_degree(v) < 2) continue;
       for (int i = 0; i < 2; ++i) ids.node_id(AUTO_ID);
       for (int i = degree(v); i >= 0; --i) ids.edge_id(AUTO_ID);
+      constraints_made += constraints_made_by_split(v);
     }
+    check_auto_ids(0, 0, constraints_made);
   }
   make_embedding_cand_all();
   list<edge> result;

@@ -16,6 +16,53 @@ constraint undi_graph::succ_constraint(constraint c) const {
   return it == nullptr ? nullptr : s_->constraints[it];
 }
 
+int undi_graph::constraints_made_by_split(edge e) const {
+  int made = 0;
+  for (constraint c : s_->edge_info[e].extras.constraints()) made += c->made_by_edge_split(e);
+  return made;
+}
+
+int undi_graph::constraints_made_by_split(node v) const {
+  int made = 0;
+  for (constraint c : s_->node_info[v].extras.constraints()) made += c->made_by_node_split(v);
+  return made;
+}
+
+// A merge tells the first element's constraints first: one that takes the
+// place of the second element's constraints of its type deletes them before
+// they answer.
+int undi_graph::constraints_made_by_merge(edge e1, edge e2) const {
+  const list<constraint>& at1 = s_->edge_info[e1].extras.constraints();
+  const list<constraint>& at2 = s_->edge_info[e2].extras.constraints();
+  if (at1.empty() && at2.empty()) return 0;
+  const node shared = node_between_edges(e1, e2);
+  std::unordered_set<int> replaced;
+  int made = 0;
+  for (constraint c : at1) {
+    made += c->made_by_edge_merge(e1, shared);
+    if (c->replaces_its_type_at_edge_merge(e1)) replaced.insert(c->get_type());
+  }
+  for (constraint c : at2)
+    if (replaced.count(c->get_type()) == 0) made += c->made_by_edge_merge(e2, shared);
+  return made;
+}
+
+int undi_graph::constraints_made_by_merge(node v1, node v2) const {
+  const list<constraint>& at1 = s_->node_info[v1].extras.constraints();
+  const list<constraint>& at2 = s_->node_info[v2].extras.constraints();
+  if (at1.empty() && at2.empty()) return 0;
+  std::unordered_set<int> replaced;
+  int made = 0;
+  for (constraint c : at1) {
+    const int k = c->made_by_node_merge(v1);
+    made += k;
+    if (k != 0) replaced.insert(c->get_type());
+  }
+  for (constraint c : at2)
+    if (replaced.count(c->get_type()) == 0) made += c->made_by_node_merge(v2);
+  return made;
+}
+
 constraint undi_graph::copy_constraint(constraint c) { return c == nullptr ? nullptr : c->copy_into(this); }
 
 void undi_graph::del_constraint(constraint c) {

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_set>
+#include <vector>
 
 #include "_zx4_undi_graph.h"
 
@@ -51,6 +53,40 @@ void check_auto_edge_ids(undi_graph& g, undi_graph::new_id_check& ids, int count
   for (int i = 0; i < count; ++i) ids.edge_id(AUTO_ID);
 }
 
+// The constraints of the path p of G2 and of its nodes are copied into g
+// each once, in the order copy_constraints_of_path takes them, each keeping
+// its id where g does not use it yet: fatal as the first copy that finds no
+// id would be, before anything changes. O(constraints of p)
+void refuse_short_of_constraint_ids_for_copies(const undi_graph& g, const list<edge>& p,
+                                               const undi_graph& G2) {
+  std::unordered_set<constraint> handled;
+  std::vector<constraint> order;
+  auto take = [&](const list<constraint>& L) {
+    for (constraint c : L)
+      if (handled.insert(c).second) order.push_back(c);
+  };
+  std::vector<node> path_nodes;
+  std::unordered_set<node> met;
+  for (edge e : p)
+    for (node v : {G2.source(e), G2.target(e)})
+      if (met.insert(v).second) path_nodes.push_back(v);
+  for (edge e : p) take(G2.constraints_on_edge(e));
+  for (node v : path_nodes) take(G2.constraints_on_node(v));
+  if (order.empty() || g.get_max_constraint_id() <= INT_MAX - static_cast<long long>(order.size())) return;
+  // The ids the copies take, as assign_id hands them out.
+  std::unordered_set<int> taken;
+  int max_id = g.get_max_constraint_id();
+  for (constraint c : order) {
+    const int k = c->get_id();
+    if (g.find_constraint(k) == NULL_CONSTRAINT && taken.insert(k).second) {
+      max_id = std::max(max_id, k);
+    } else {
+      if (max_id == INT_MAX) error_handler(1, "undi_graph::assign_id(constraint) : no free id left.");
+      taken.insert(++max_id);
+    }
+  }
+}
+
 // The edge whose start the welded edge of v takes, read off e1 and then e2.
 node weld_start(const undi_graph& g, node v, edge e1, node v1, edge e2, node v2) {
   if (g.edge_is_directed(e1)) return g.stop(e1) == v ? v1 : v2;
@@ -71,6 +107,7 @@ edge undi_graph::split_node(node v, edge e1, edge e2) {
     check_auto_node_ids(*this, ids, 2);
     check_auto_edge_ids(*this, ids, degree(v) + 1);
   }
+  check_auto_ids(0, 0, constraints_made_by_split(v));
 
   node x1 = new_node(AUTO_ID);
   node x2 = new_node(AUTO_ID);
@@ -122,6 +159,7 @@ node undi_graph::contract_edge(edge e) {
       check_auto_edge_ids(*this, ids, moved);
     }
   }
+  check_auto_ids(0, 0, constraints_made_by_merge(s, t));
 
   node x = new_node(AUTO_ID);
   mark(x, node_has_marker(t, kSplitMarker) ? markers(s) : markers(t));
@@ -154,6 +192,22 @@ list<node> undi_graph::contract_split_edges() {
   for (edge e : edges())
     if (edge_has_marker(e, kSplitMarker)) split_ids.append(id(e));
 
+  // Each contraction checks its own ids, but a later one may find none left
+  // once the earlier ones are done: near the end of the ids the contractions
+  // run first on a copy that hands out the same ids. One makes a node and
+  // moves at most every edge (each taking a fresh id first), and merges at
+  // most every constraint.
+  const long long k = split_ids.size();
+  if (k > 0 && (get_max_node_id() > INT_MAX - k || get_max_edge_id() > INT_MAX - k * number_of_edges() ||
+                get_max_constraint_id() > INT_MAX - k * number_of_constraints())) {
+    undi_graph trial(*this);
+    trial.rise_max_ids_to(*this);
+    trial.contract_edges_with_ids(split_ids);
+  }
+  return contract_edges_with_ids(split_ids);
+}
+
+list<node> undi_graph::contract_edges_with_ids(const list<int>& split_ids) {
   list<node> result;
   for (int k : split_ids) {
     // Contracting re-creates the edges around the contracted one under their
@@ -178,6 +232,7 @@ edge undi_graph::weld_edges_at_node(node v) {
   if ((v1 == v) != (v2 == v)) error_handler(1, "undi_graph::weld_edges_at_node : no two degree node");
   const int k1 = id(e1), k2 = id(e2);
   const node from = weld_start(*this, v, e1, v1, e2, v2);
+  check_auto_ids(0, 1, constraints_made_by_merge(e1, e2));
 
   edge e = new_edge(v1, e1, v2, e2, AUTO_ID, 0);
   if (from != nullptr) make_directed(e, from);
@@ -199,17 +254,21 @@ list<node> undi_graph::split_multiple_edges() {
   // nodes is subdivided when the first of them comes, all its edges but
   // one; so are a node's loops but one.
   if (get_max_node_id() > INT_MAX - number_of_edges() ||
-      get_max_edge_id() > INT_MAX - 2 * number_of_edges()) {
+      get_max_edge_id() > INT_MAX - 2 * number_of_edges() ||
+      get_max_constraint_id() > INT_MAX - 2LL * number_of_constraints()) {
     int subdivisions = 0;
+    long long constraints_made = 0;
     node_map<bool> done(platform_graph(), false);
     for (node v : nodes()) {
       for (edge e : node_rec(v).adj_edges) {
         const node w = opposite(v, e);
         if (done[w] && w != v) continue;
-        if (seen_from[w] == v)
+        if (seen_from[w] == v) {
           ++subdivisions;
-        else
+          constraints_made += constraints_made_by_split(e);
+        } else {
           seen_from[w] = v;
+        }
       }
       done[v] = true;
     }
@@ -220,6 +279,7 @@ list<node> undi_graph::split_multiple_edges() {
       ids.edge_id(AUTO_ID);
       ids.edge_id(AUTO_ID);
     }
+    check_auto_ids(0, 0, constraints_made);
   }
   list<node> originals = all_nodes();
   for (node v : originals) {
@@ -367,6 +427,7 @@ list<edge> undi_graph::replace_edge_with_path_of_graph(edge e, list<edge> p, und
     for (int m : G2.markers(f)) mark(g, m);
   };
 
+  refuse_short_of_constraint_ids_for_copies(*this, p, G2);
   // Every id of the path is checked, in the order of making, before the
   // first element is made; a single edge checks its own.
   if (p.size() > 1) {

@@ -226,6 +226,33 @@ void dime_orth_plan_undi_graph::make_room_for_expanded_nodes_with_pins(
   make_room(W, H, new_pos, pie, expansion_form::pins);
 }
 
+// ---------------------------------------------------------------- ids for the boxes
+
+// The sides are at most 2 (W + H) units, each a node and two halves of an
+// edge cut (or a leaf with its edge), and each cut copies the constraints of
+// its edge at most twice; the closing chain splits a face, and each of the
+// four edges moved onto a side is made again across a face.
+dime_orth_plan_undi_graph::id_need dime_orth_plan_undi_graph::ids_for_box(long long W, long long H) const {
+  const long long units = 2 * (std::max(W, 0LL) + std::max(H, 0LL));
+  return {units + 4, 2 * units + 12, 10, id_count_product(2 * units, number_of_constraints())};
+}
+
+dime_orth_plan_undi_graph::id_need dime_orth_plan_undi_graph::ids_for_second_side(long long len) const {
+  const long long nodes = std::max(len, 0LL) + 3;
+  return {nodes, 3 * nodes, 2 * nodes, id_count_product(2 * nodes, number_of_constraints())};
+}
+
+// Every member peeled off a thick edge takes at most two nodes on edges
+// (four halves) and an edge made again across a face; every fork welded
+// away an edge and the constraints merged.
+dime_orth_plan_undi_graph::id_need dime_orth_plan_undi_graph::ids_for_spreading() const {
+  long long members = 0;
+  for (edge e : edges()) members += thickness_of_edge(e);
+  const long long C = number_of_constraints();
+  return {2 * members, 5 * members + number_of_nodes(), 2 * members,
+          id_count_product(4 * members + number_of_nodes(), C)};
+}
+
 // ---------------------------------------------------------------- boxes
 
 void dime_orth_plan_undi_graph::expand_nodes_into_boxes(const dime_orth_plan_undi_graph& source,
@@ -233,14 +260,29 @@ void dime_orth_plan_undi_graph::expand_nodes_into_boxes(const dime_orth_plan_und
                                                         const node_array<point>& new_pos,
                                                         const node_array<struct_expansion_offsets>& pie,
                                                         node_map<node>& M) {
+  id_need need;
+  for (node v : source.nodes())
+    if (W[v] > 0 || H[v] > 0) need += ids_for_box(W[v], H[v]);
+  plan_undi_graph::try_aside_unless_ids_cover(*this, need, [&](dime_orth_plan_undi_graph& X) {
+    node_map<node> M0(X.nodes_and_edges(), NULL_NODE);
+    X.expand_boxes(source, W, H, new_pos, pie, M0);
+  });
+  expand_boxes(source, W, H, new_pos, pie, M);
+}
+
+void dime_orth_plan_undi_graph::expand_boxes(const dime_orth_plan_undi_graph& source,
+                                             const node_array<int>& W, const node_array<int>& H,
+                                             const node_array<point>& new_pos,
+                                             const node_array<struct_expansion_offsets>& pie,
+                                             node_map<node>& M) {
   list<node> box;
   for (node v : source.nodes()) {
     const node u = find_node(source.id(v));
     if (u == NULL_NODE) continue;
     const point p = new_pos[v];
     const offsets& o = pie[v];
-    expand_node_into_box(u, W[v], H[v], truncated_coordinate(p.xcoord()), truncated_coordinate(p.ycoord()),
-                         o.north_edge, o.west_south, o.east_edge, o.west_edge, box);
+    build_box(u, W[v], H[v], truncated_coordinate(p.xcoord()), truncated_coordinate(p.ycoord()), o.north_edge,
+              o.west_south, o.east_edge, o.west_edge, box);
     for (node b : box) M[b] = v;
   }
 }
@@ -248,6 +290,16 @@ void dime_orth_plan_undi_graph::expand_nodes_into_boxes(const dime_orth_plan_und
 void dime_orth_plan_undi_graph::expand_node_into_box(node u, int W, int H, int x, int y, int north_edge,
                                                      int west_south, int east_edge, int west_edge,
                                                      list<node>& L) {
+  const int u_id = id(u);
+  plan_undi_graph::try_aside_unless_ids_cover(*this, ids_for_box(W, H), [&](dime_orth_plan_undi_graph& X) {
+    list<node> L0;
+    X.build_box(X.find_node(u_id), W, H, x, y, north_edge, west_south, east_edge, west_edge, L0);
+  });
+  build_box(u, W, H, x, y, north_edge, west_south, east_edge, west_edge, L);
+}
+
+void dime_orth_plan_undi_graph::build_box(node u, int W, int H, int x, int y, int north_edge, int west_south,
+                                          int east_edge, int west_edge, list<node>& L) {
   L.clear();
   set_position_of_node(u, point(x, y));
   L.append(u);
@@ -298,6 +350,10 @@ void dime_orth_plan_undi_graph::expand_node_into_box(node u, int W, int H, int x
 
 void dime_orth_plan_undi_graph::new_unit_chain_from_node(node v, int n, heading_type h, list<node>& L) {
   edge q = find_edge_leaving_node_with_heading(v, h);
+  // A leaf with its edge where none leaves v that way, then a node and two
+  // halves per cut.
+  const long long leaf = q == NULL_EDGE ? 1 : 0, cuts = n - leaf;
+  if (n > 0) check_free_ids(leaf + cuts, leaf + 2 * cuts, 0);
   node r = NULL_NODE;
   if (q == NULL_EDGE) {
     r = new_node(v, h, n, AUTO_ID, AUTO_ID);
@@ -602,6 +658,17 @@ list<node> dime_orth_plan_undi_graph::add_opposite_side_to_degenerate_box(node u
                                                                           int len, list<edge>& E) {
   if (direction != EAST && direction != NORTH)
     error_handler(1, "dime_orth_plan_undi_graph::add_opposite_side_to_degenerate_box : invalid direction");
+  const int u_id = id(u);
+  plan_undi_graph::try_aside_unless_ids_cover(*this, ids_for_second_side(len),
+                                              [&](dime_orth_plan_undi_graph& X) {
+                                                list<edge> E0;
+                                                X.build_second_side(X.find_node(u_id), direction, len, E0);
+                                              });
+  return build_second_side(u, direction, len, E);
+}
+
+list<node> dime_orth_plan_undi_graph::build_second_side(node u, heading_type direction, int len,
+                                                        list<edge>& E) {
   const heading_type outward = direction == EAST ? NORTH : EAST;
   auto along = [&](node x) -> long long {
     const point p = position_of_node(x);
@@ -709,6 +776,9 @@ edge dime_orth_plan_undi_graph::move_edge_off_box_corner(edge e, node v, node_ma
   if (f == NULL_EDGE)
     error_handler(1,
                   "dime_orth_plan_undi_graph::move_edge_off_box_corner : no side of the box at the corner");
+  // A node on f (two halves), then e made again across a face.
+  check_free_ids(1, 3, 2);
+  check_auto_ids(0, 0, 2LL * constraints_on_edge(f).size());
   const int fid = id(f);
   const bool flagged = box_edge[f];
   const node w = new_node(f, v, 0);

@@ -22,7 +22,33 @@ edge dime_orth_plan_undi_graph::clockwise_reference_edge(node v, heading_type h,
 
 // ---------------------------------------------------------------- new nodes
 
+// An edit that lays the representation out anew (algorithm 21) takes ids for
+// the bends made nodes and the faces cut into rectangles on the way: near the
+// end of the ids the edit runs first on a copy, so that a refusal comes
+// before this representation changes. At most, with `more` new edges and
+// bends: the ids of make_faces_rectangular on the result, twice over.
+plan_undi_graph::id_need dime_orth_plan_undi_graph::ids_for_dimensioning_anew(long long more) const {
+  const long long bends = number_of_bends() + more;
+  const long long steps = 2 * (number_of_edges() + more + bends);
+  id_need need = ids_for_bends(bends);
+  need += ids_for_cuts(steps);
+  need += ids_for_fills(steps);
+  need += need;
+  need += {1, 2 + more, 2, 0};
+  return need;
+}
+
 node dime_orth_plan_undi_graph::new_node(edge e, int new_id) {
+  if (!positions_frozen_ && length_of_edge(e) < 2) {
+    const int e_id = id(e);
+    plan_undi_graph::try_aside_unless_ids_cover(
+        *this, ids_for_dimensioning_anew(0),
+        [e_id, new_id](dime_orth_plan_undi_graph& X) { X.split_edge(X.find_edge(e_id), new_id); });
+  }
+  return split_edge(e, new_id);
+}
+
+node dime_orth_plan_undi_graph::split_edge(edge e, int new_id) {
   const node s = source(e), t = target(e);
   const int length = length_of_edge(e);
   const heading_type hs = initial_heading_of_border_step(border_step_moving_along_edge(e, s));
@@ -156,6 +182,19 @@ edge dime_orth_plan_undi_graph::new_straight_edge(node v, node w, int new_id) {
 }
 
 edge dime_orth_plan_undi_graph::new_edge(node v, edge ev, node w, edge ew, int new_id) {
+  // Only a bent edge lays the representation out anew.
+  const int bends = positions_frozen_ ? 0 : bends_of_new_edge(v, ev, w, ew);
+  if (bends > 0) {
+    const int v_id = id(v), ev_id = id(ev), w_id = id(w), ew_id = id(ew);
+    plan_undi_graph::try_aside_unless_ids_cover(
+        *this, ids_for_dimensioning_anew(bends), [=](dime_orth_plan_undi_graph& X) {
+          X.join_nodes(X.find_node(v_id), X.find_edge(ev_id), X.find_node(w_id), X.find_edge(ew_id), new_id);
+        });
+  }
+  return join_nodes(v, ev, w, ew, new_id);
+}
+
+edge dime_orth_plan_undi_graph::join_nodes(node v, edge ev, node w, edge ew, int new_id) {
   const edge e = orth_plan_undi_graph::new_edge(v, ev, w, ew, new_id);
   const border_step sv = border_step_moving_along_edge(e, v);
   const border_step sw = border_step_moving_along_edge(e, w);
@@ -225,7 +264,11 @@ edge dime_orth_plan_undi_graph::attach_nodes_by_chain(node v, node w, list<node>
   } else {
     error_handler(1, "dime_orth_plan_undi_graph::attach_nodes_by_chain: nodes not aligned");
   }
-  if (n > 1) refuse_chain_end_before_chain(v, w, h);
+  if (n > 1) {
+    refuse_chain_end_before_chain(v, w, h);
+    // n - 1 leaves, each with its edge, then the edge to w across a face.
+    check_free_ids(n - 1, n, 2);
+  }
   node u = v;
   for (int i = 1; i < n; ++i) {
     u = new_node(u, h, 1, AUTO_ID, AUTO_ID);
@@ -327,26 +370,39 @@ void dime_orth_plan_undi_graph::replace_bends_of_edge(edge e, list<node>& new_no
   }
 }
 
+// Every bend becomes a node and two edges with new ids, and every split
+// passes the edge's constraints on: the ids for all of them are there
+// before the first bend is replaced (near the end of the ids the
+// replacements run first on a copy).
+
 void dime_orth_plan_undi_graph::replace_bends_with_nodes(edge e, list<node>& new_nodes,
                                                          list<edge>& new_edges) {
-  edge_map<list_item> at(nodes_and_edges(), nullptr);
-  for (list_item it : new_edges.items()) at[new_edges[it]] = it;
-  replace_bends_of_edge(e, new_nodes, new_edges, at);
+  replace_bends_of_edges(list<edge>{e}, new_nodes, new_edges);
 }
 
 void dime_orth_plan_undi_graph::replace_bends_with_nodes(face f, list<node>& new_nodes,
                                                          list<edge>& new_edges) {
-  edge_map<list_item> at(nodes_and_edges(), nullptr);
-  for (list_item it : new_edges.items()) at[new_edges[it]] = it;
   const list<edge> around = f->edges;  // the face's list changes as its edges split
-  for (edge e : around) replace_bends_of_edge(e, new_nodes, new_edges, at);
+  replace_bends_of_edges(around, new_nodes, new_edges);
 }
 
 void dime_orth_plan_undi_graph::replace_bends_with_nodes(list<node>& new_nodes, list<edge>& new_edges) {
+  replace_bends_of_edges(all_edges(), new_nodes, new_edges);
+}
+
+void dime_orth_plan_undi_graph::replace_bends_of_edges(const list<edge>& L, list<node>& new_nodes,
+                                                       list<edge>& new_edges) {
+  plan_undi_graph::try_aside_unless_ids_cover(*this, ids_for_bends_of(L), [&](dime_orth_plan_undi_graph& X) {
+    list<edge> same;
+    for (edge e : L) same.append(X.find_edge(id(e)));
+    list<node> N;
+    list<edge> E;
+    edge_map<list_item> at(X.nodes_and_edges(), nullptr);
+    for (edge e : same) X.replace_bends_of_edge(e, N, E, at);
+  });
   edge_map<list_item> at(nodes_and_edges(), nullptr);
   for (list_item it : new_edges.items()) at[new_edges[it]] = it;
-  const list<edge> all = all_edges();
-  for (edge e : all) replace_bends_of_edge(e, new_nodes, new_edges, at);
+  for (edge e : L) replace_bends_of_edge(e, new_nodes, new_edges, at);
 }
 
 void dime_orth_plan_undi_graph::remove_dummy_nodes_and_edges() {

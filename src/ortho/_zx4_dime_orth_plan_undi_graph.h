@@ -458,6 +458,9 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // two edits that may re-run algorithm 21 move anything else. These hide
   // the orthogonal overloads, which stay reachable by their qualified names.
   // Distances and room are integers: coordinates are truncated toward zero.
+  // An edit that would find no id left partway (algorithm 21 included) is
+  // refused before anything changes; near the end of the ids the edits that
+  // lay the representation out anew run first on a copy (O(n + m) more).
 
   // Splits the bendless edge e by a node x: at the truncated midpoint of its
   // ends, or, when e is shorter than 2 and positions are not frozen, with
@@ -554,6 +557,9 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
 
   // ------------------------------------------------ boxes of expanded nodes, thick edges
   // (defined in _zx4_dime_boxes.cpp and _zx4_dime_spread.cpp)
+  // The steps below that make elements bound the ids they take; near the
+  // end of the ids they run first on a copy (O(n + m) more), so that one
+  // that would find no id left partway is refused before anything changes.
   // A node with width > 0 or height > 0 (an expanded node, the supernode of
   // its box) becomes a box whose south-west corner is the node itself and
   // whose sides are chains of unit edges; every node of a box carries marker
@@ -870,6 +876,30 @@ class dime_orth_plan_undi_graph : public orth_plan_undi_graph {
   // each offset to `points`. Returns the far end. O(|at| + deg v)
   node side_of_pieces(node v, heading_type h, int len, const std::vector<int>& at, list<node>& L,
                       std::vector<node>& points);
+  // At most the ids that building a W x H box (its sides as unit chains and
+  // the edges moved onto them), a second side len long on a degenerate box,
+  // and spreading the members of the thick edges (with the welds of the
+  // forks) take. O(1), the last O(m)
+  // new_node(e, id) and new_edge(v, ev, w, ew, id) past their look at the
+  // ids, and at most the ids that laying the representation out anew takes
+  // with `more` new edges and bends.
+  node split_edge(edge e, int new_id);
+  edge join_nodes(node v, edge ev, node w, edge ew, int new_id);
+  id_need ids_for_dimensioning_anew(long long more) const;
+  // The replacements of the three replace_bends_with_nodes, on a copy first
+  // near the end of the ids.
+  void replace_bends_of_edges(const list<edge>& L, list<node>& new_nodes, list<edge>& new_edges);
+  id_need ids_for_box(long long W, long long H) const;
+  id_need ids_for_second_side(long long len) const;
+  id_need ids_for_spreading() const;
+  // expand_nodes_into_boxes, expand_node_into_box and
+  // add_opposite_side_to_degenerate_box past their look at the ids.
+  void expand_boxes(const dime_orth_plan_undi_graph& source, const node_array<int>& W,
+                    const node_array<int>& H, const node_array<point>& new_pos,
+                    const node_array<struct_expansion_offsets>& pie, node_map<node>& M);
+  void build_box(node u, int W, int H, int x, int y, int north_edge, int west_south, int east_edge,
+                 int west_edge, list<node>& L);
+  list<node> build_second_side(node u, heading_type direction, int len, list<edge>& E);
   // Both forms of uncompress_edges.
   void spread_thick_edges(const dime_orth_plan_undi_graph& source, const node_array<int>& W,
                           const node_array<int>& H, const node_array<struct_expansion_offsets>& pie,

@@ -367,6 +367,11 @@ void dime_orth_plan_undi_graph::uncompress_edges(const dime_orth_plan_undi_graph
                                                  const node_array<int>& H,
                                                  const node_array<struct_expansion_offsets>& pie,
                                                  node_map<node>& M) {
+  plan_undi_graph::try_aside_unless_ids_cover(*this, ids_for_spreading(), [&](dime_orth_plan_undi_graph& X) {
+    node_map<node> M0(X.nodes_and_edges(), NULL_NODE);
+    for (node v : nodes()) M0[X.find_node(id(v))] = M.get(v);
+    X.spread_thick_edges(S, W, H, pie, M0, false);
+  });
   spread_thick_edges(S, W, H, pie, M, false);
 }
 
@@ -374,6 +379,11 @@ void dime_orth_plan_undi_graph::uncompress_edges_with_pins(const dime_orth_plan_
                                                            const node_array<int>& W, const node_array<int>& H,
                                                            const node_array<struct_expansion_offsets>& pie,
                                                            node_map<node>& M) {
+  plan_undi_graph::try_aside_unless_ids_cover(*this, ids_for_spreading(), [&](dime_orth_plan_undi_graph& X) {
+    node_map<node> M0(X.nodes_and_edges(), NULL_NODE);
+    for (node v : nodes()) M0[X.find_node(id(v))] = M.get(v);
+    X.spread_thick_edges(S, W, H, pie, M0, true);
+  });
   spread_thick_edges(S, W, H, pie, M, true);
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "_zx4_layout_algorithms.h"
 #include "_zx4_orth_plan_undi_graph.h"
 
 namespace {
@@ -83,6 +84,59 @@ void orth_plan_undi_graph::check_free_ids(long long nodes, long long edges, long
     error_handler(1, "undi_graph::assign_id(edge) : no free id left.");
   if (faces > INT_MAX - static_cast<long long>(get_max_face_id()))
     error_handler(1, "plan_undi_graph::assign_id(face) : no free id left.");
+}
+
+void orth_plan_undi_graph::try_aside_unless_ids_cover(
+    const id_need& need, const std::function<void(orth_plan_undi_graph&, new_elements&)>& edit) const {
+  plan_undi_graph::try_aside_unless_ids_cover(*this, need, [&edit](orth_plan_undi_graph& trial) {
+    list<node> N;
+    list<edge> E;
+    new_elements L(trial, N, E);
+    edit(trial, L);
+  });
+}
+
+// A split edge leaves a copy of each of its constraints on each half (at
+// most), and its halves carry no more than the edge did: every split makes
+// at most two constraints for each constraint there is.
+orth_plan_undi_graph::id_need orth_plan_undi_graph::ids_for_cuts(long long steps) const {
+  const long long cuts = 2 * steps;
+  return {cuts, 3 * cuts, 2 * cuts, id_count_product(2 * cuts, number_of_constraints())};
+}
+
+orth_plan_undi_graph::id_need orth_plan_undi_graph::ids_for_fills(long long steps) const {
+  // Each fill is an edge with one bend, which becomes a node and splits it.
+  const long long fills = steps + 2 * (2 * steps);
+  return {fills, 3 * fills, 2 * fills, 0};
+}
+
+orth_plan_undi_graph::id_need orth_plan_undi_graph::ids_for_joins(long long steps) {
+  return {0, steps, 2 * steps, 0};
+}
+
+orth_plan_undi_graph::id_need orth_plan_undi_graph::ids_for_bends(long long bends) const {
+  return {bends, 2 * bends, 0, id_count_product(2 * bends, number_of_constraints())};
+}
+
+orth_plan_undi_graph::id_need orth_plan_undi_graph::ids_for_regularizing(long long steps, int algorithm,
+                                                                         bool external) const {
+  switch (algorithm) {
+    case DIME_KITTY_LONGEST_PATH:
+    case DIME_KITTY_VISIBILITY:
+    case DIME_KITTY_LONGEST_PATH_SECOND:
+    case DIME_KITTY_VISIBILITY_REFINED:
+      return ids_for_joins(steps);
+    case DIME_CUT_LONGEST_PATH:
+    case DIME_CUT_VISIBILITY:
+    case DIME_CUT_LONGEST_PATH_REFINED:
+    case DIME_CUT_VISIBILITY_SECOND: {
+      id_need need = ids_for_cuts(steps);
+      if (external) need += ids_for_fills(steps);
+      return need;
+    }
+    default:
+      return {};
+  }
 }
 
 // ---------------------------------------------------------------- new nodes
@@ -422,33 +476,65 @@ void orth_plan_undi_graph::replace_bends_of_edge(edge e, new_elements& L) {
 // so that no replacement is made when the last ones would be refused.
 
 void orth_plan_undi_graph::replace_bends_with_nodes(edge e, list<node>& N, list<edge>& E) {
-  const long long bends = number_of_bends(e);
-  check_free_ids(bends, 2 * bends, 0);
+  const int e_id = id(e);
+  try_aside_unless_ids_cover(
+      ids_for_bends_of(list<edge>{e}),
+      [e_id](orth_plan_undi_graph& O, new_elements& L) { O.replace_bends_of_edge(O.find_edge(e_id), L); });
   new_elements L(*this, N, E);
   replace_bends_of_edge(e, L);
 }
 
 void orth_plan_undi_graph::replace_bends_with_nodes(face f, list<node>& N, list<edge>& E) {
   const list<edge> around = f->edges;  // the walk changes as the edges split
-  long long bends = 0;
-  for (edge e : around) bends += number_of_bends(e);
-  check_free_ids(bends, 2 * bends, 0);
+  const int f_id = id(f);
+  try_aside_unless_ids_cover(ids_for_bends_of(around), [f_id](orth_plan_undi_graph& O, new_elements& L) {
+    const list<edge> same = O.find_face(f_id)->edges;
+    for (edge g : same) O.replace_bends_of_edge(g, L);
+  });
   new_elements L(*this, N, E);
-  for (edge e : around) replace_bends_of_edge(e, L);
+  for (edge g : around) replace_bends_of_edge(g, L);
 }
 
 void orth_plan_undi_graph::replace_bends_with_nodes(list<node>& N, list<edge>& E) {
-  const long long bends = number_of_bends();
-  check_free_ids(bends, 2 * bends, 0);
-  new_elements L(*this, N, E);
   const list<edge> all = all_edges();
-  for (edge e : all) replace_bends_of_edge(e, L);
+  try_aside_unless_ids_cover(ids_for_bends_of(all), [](orth_plan_undi_graph& O, new_elements& L) {
+    const list<edge> same = O.all_edges();
+    for (edge g : same) O.replace_bends_of_edge(g, L);
+  });
+  new_elements L(*this, N, E);
+  for (edge g : all) replace_bends_of_edge(g, L);
+}
+
+// Every bend of an edge splits the part of it that is left, which carries
+// the edge's constraints (those at its first end stay behind, so this is a
+// bound): the constraints that a split of the edge passes on, per bend.
+orth_plan_undi_graph::id_need orth_plan_undi_graph::ids_for_bends_of(const list<edge>& L) const {
+  long long bends = 0, constraints = 0;
+  for (edge e : L) {
+    const long long b = number_of_bends(e);
+    bends += b;
+    if (b > 0) constraints += id_count_product(b, constraints_made_by_split(e));
+  }
+  return {bends, 2 * bends, 0, constraints};
 }
 
 // ---------------------------------------------------------------- drivers
 
+// Once the bends are nodes, the faces have 2 (m + bends) steps in all.
+
 void orth_plan_undi_graph::make_faces_rectangular(list<node>& N, list<edge>& E) {
+  const long long bends = number_of_bends();
+  const long long steps = 2 * (number_of_edges() + bends);
+  id_need need = ids_for_bends(bends);
+  need += ids_for_cuts(steps);
+  need += ids_for_fills(steps);
+  try_aside_unless_ids_cover(
+      need, [](orth_plan_undi_graph& O, new_elements& L) { O.rectangularize_every_face(L); });
   new_elements L(*this, N, E);
+  rectangularize_every_face(L);
+}
+
+void orth_plan_undi_graph::rectangularize_every_face(new_elements& L) {
   const list<face> faces = all_faces();
   const list<edge> all = all_edges();
   for (edge e : all) replace_bends_of_edge(e, L);
@@ -458,14 +544,24 @@ void orth_plan_undi_graph::make_faces_rectangular(list<node>& N, list<edge>& E) 
 
 int orth_plan_undi_graph::regularize_all_faces(list<node>& N, list<edge>& E, int algorithm) {
   refuse_unknown_algorithm_aside(algorithm);
+  const long long bends = number_of_bends();
+  id_need need = ids_for_bends(bends);
+  need += ids_for_regularizing(2 * (number_of_edges() + bends), algorithm, true);
+  try_aside_unless_ids_cover(
+      need, [algorithm](orth_plan_undi_graph& O, new_elements& L) { O.regularize_every_face(L, algorithm); });
   new_elements L(*this, N, E);
+  const int split = regularize_every_face(L, algorithm);
+  L.mark_all(*this, MARKER_REGULARIZATION);
+  return split;
+}
+
+int orth_plan_undi_graph::regularize_every_face(new_elements& L, int algorithm) {
   const list<face> faces = all_faces();
   const list<edge> all = all_edges();
   for (edge e : all) replace_bends_of_edge(e, L);
   int split = 0;
   for (face f : faces)
     if (regularize_face(f, L, algorithm)) ++split;
-  L.mark_all(*this, MARKER_REGULARIZATION);
   return split;
 }
 

@@ -105,15 +105,34 @@ orth_plan_undi_graph::orth_plan_undi_graph(const upwa_plan_undi_graph& U, int mo
 
 orth_plan_undi_graph& orth_plan_undi_graph::operator=(const upwa_plan_undi_graph& U) {
   if (static_cast<const plan_undi_graph*>(&U) == static_cast<const plan_undi_graph*>(this)) return *this;
-  plan_undi_graph::operator=(U);
-  local_renew();
-  init_from_upward_representation(U, 4);
+  // Made aside, as the other assignments: a refusal leaves this graph as it was.
+  orth_plan_undi_graph fresh{aside_tag{}};
+  fresh.layout_frozen_ = layout_frozen_;
+  fresh.diagnostic_output_ = diagnostic_output_;
+  fresh.plan_undi_graph::operator=(U);
+  fresh.local_renew();
+  fresh.init_from_upward_representation(U, 4);
+  share_structures_of(fresh);
+  fresh.forget_structures();
   return *this;
 }
 
 void orth_plan_undi_graph::init_from_upward_representation(const upwa_plan_undi_graph& U, int mode) {
   // The candidates are read through operations that may order them first.
   upwa_plan_undi_graph D(U);
+
+  // Every bend node is welded away below, each weld making an edge and
+  // passing constraints on: their ids before the first change.
+  long long welds = 0, passed_on = 0;
+  for (node v : nodes()) {
+    const node u = D.find_node(id(v));
+    const bool bend = node_has_marker(v, MARKER_BEND_NODE) ||
+                      (mode == 4 && u != NULL_NODE && D.node_has_marker(u, MARKER_UPWARD_BEND));
+    if (!bend) continue;
+    ++welds;
+    if (degree(v) == 2) passed_on += constraints_made_by_merge(first_adj_edge(v), last_adj_edge(v));
+  }
+  check_auto_ids(0, welds, passed_on);
 
   for (face f : all_faces())
     for (border_step s : f->border_steps) reset_border_step_info(s);

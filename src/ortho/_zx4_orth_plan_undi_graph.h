@@ -25,6 +25,7 @@
 //   _zx4_orth_plan_undi_graph_diag.cpp   prints
 
 #include <climits>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -412,6 +413,12 @@ class orth_plan_undi_graph : public plan_undi_graph {
 
   // ---------------------------------------------------------------- regularization
   // (defined in _zx4_orth_regularize.cpp; the representation has no bends)
+  // These operations and the two drivers above make nodes, edges, faces and
+  // constraints with AUTO_ID: one that would find no id left partway is
+  // refused before anything changes, with the message of the id it lacks.
+  // Where the ids left cover a bound of what the call may take (O(1) from
+  // the face's size; O(m) for the drivers), nothing more is done; nearer
+  // the end of the ids the call runs first on a copy (O(n + m) more).
   // true when f has no pair of kitty corners (two reflex corners whose
   // turns, counted from one to the other along f, add up to 2; on the external
   // face also -6); otherwise false with first and second at the steps ending
@@ -444,6 +451,26 @@ class orth_plan_undi_graph : public plan_undi_graph {
   void make_external_face_rectangular(list<node>& new_nodes, list<edge>& new_edges);
 
  protected:
+  // At most what the regularizations take on faces of `steps` border steps
+  // in all without bends (cut: a reflex corner has at most two quarter
+  // turns to give, and every cut takes one of them; fill: one notch per
+  // corner, and a cut adds at most two corners; join: two quarter turns per
+  // join), and what turning `bends` bends into nodes takes. O(1)
+  id_need ids_for_cuts(long long steps) const;
+  id_need ids_for_fills(long long steps) const;
+  static id_need ids_for_joins(long long steps);
+  id_need ids_for_bends(long long bends) const;
+  // regularize_face with the algorithm on faces of `steps` steps in all, the
+  // external face among them or not (an unknown algorithm splits nothing).
+  id_need ids_for_regularizing(long long steps, int algorithm, bool external) const;
+  // What turning the bends of the edges of L into nodes takes: a node and
+  // two halves per bend, and the constraints each split passes on. O(|L|
+  // + constraints at them)
+  id_need ids_for_bends_of(const list<edge>& L) const;
+  // Fatal as the elements made with AUTO_ID by an edit would be, when fewer
+  // ids than asked for are left for them (nodes, then edges, then faces);
+  // changes nothing. O(1)
+  void check_free_ids(long long nodes, long long edges, long long faces) const;
   // For the edits of a derived layer that split and merge faces at the
   // embedded level and know which new face lies outside: stores f, runs no layout.
   void keep_external_face(face f) { external_face_ = f; }
@@ -495,9 +522,14 @@ class orth_plan_undi_graph : public plan_undi_graph {
   // begun (an end off its edge, v = w, the id, no id left for the two new
   // faces), but before anything changes. O(1)
   void check_new_edge_across_face(node v, edge ev, node w, edge ew, int id) const;
-  // Fatal as the elements made with AUTO_ID by an edit would be, when fewer
-  // ids than asked for are left for them; changes nothing. O(1)
-  void check_free_ids(long long nodes, long long edges, long long faces) const;
+  // plan_undi_graph::try_aside_unless_ids_cover on this representation,
+  // the edit given lists of its own for the new nodes and edges.
+  void try_aside_unless_ids_cover(
+      const id_need& need, const std::function<void(orth_plan_undi_graph&, new_elements&)>& edit) const;
+  // The bodies of make_faces_rectangular and regularize_all_faces (past the
+  // refusal of an unknown algorithm), without the look at the ids.
+  void rectangularize_every_face(new_elements& L);
+  int regularize_every_face(new_elements& L, int algorithm);
   // replace_bend_with_node; ea, eb are the halves at v and at the other end.
   node replace_bend(edge e, node v, int k, new_elements& L, edge& ea, edge& eb);
   void replace_bends_of_edge(edge e, new_elements& L);
@@ -511,6 +543,9 @@ class orth_plan_undi_graph : public plan_undi_graph {
   void refuse_unknown_algorithm_aside(int algorithm) const;
   void make_internal_face_rectangular(face f, new_elements& L);
   void make_external_face_rectangular(new_elements& L);
+  // The public make_external_face_rectangular past its checks: the cut
+  // first where the notches need it, then the filling.
+  void cut_and_fill_external_face(new_elements& L);
   // Every 90-degree corner of the external face lies between two corners of
   // 270 or 360 degrees (corner steps in face order, cyclically), or the face
   // has fewer than three corners: what the notch filling needs. O(|external face|)
@@ -562,6 +597,9 @@ class orth_plan_undi_graph : public plan_undi_graph {
   // degrees, or when a new face does not close. O(|face| + bends of the face)
   edge split_internal_face(node v, edge ev, node w, edge ew, int id = AUTO_ID);
   edge split_external_face(node v, edge ev, node w, edge ew, int id = AUTO_ID);
+  // The bends that new_edge(v, ev, w, ew) gives the new edge, by the same
+  // choice; 0 where it would refuse. Changes nothing. O(|face| + bends of the face)
+  int bends_of_new_edge(node v, edge ev, node w, edge ew) const;
 
   // ---------------------------------------------------------------- thick edges
   // (defined in _zx4_orth_thick.cpp)

@@ -205,6 +205,11 @@ bool orth_plan_undi_graph::find_kitty_corners(face f, border_step& first, border
 bool orth_plan_undi_graph::regularize_face(face f, list<node>& new_nodes, list<edge>& new_edges,
                                            int algorithm) {
   refuse_bends_on(*this, f, "orth_plan_undi_graph::regularize_face : the face has bends");
+  const int face_id = id(f);
+  try_aside_unless_ids_cover(ids_for_regularizing(degree(f, true), algorithm, f == external_face_),
+                             [face_id, algorithm](orth_plan_undi_graph& O, new_elements& L) {
+                               O.regularize_face(O.find_face(face_id), L, algorithm);
+                             });
   new_elements L(*this, new_nodes, new_edges);
   const bool changed = regularize_face(f, L, algorithm);
   L.mark_all(*this, MARKER_REGULARIZATION);
@@ -352,6 +357,11 @@ void orth_plan_undi_graph::refuse_unknown_algorithm_aside(int algorithm) const {
 void orth_plan_undi_graph::make_internal_face_rectangular(face f, list<node>& new_nodes,
                                                           list<edge>& new_edges) {
   refuse_bends_on(*this, f, "orth_plan_undi_graph::make_internal_face_rectangular : the face has bends");
+  const int face_id = id(f);
+  try_aside_unless_ids_cover(ids_for_cuts(degree(f, true)),
+                             [face_id](orth_plan_undi_graph& O, new_elements& L) {
+                               O.make_internal_face_rectangular(O.find_face(face_id), L);
+                             });
   new_elements L(*this, new_nodes, new_edges);
   make_internal_face_rectangular(f, L);
 }
@@ -359,7 +369,16 @@ void orth_plan_undi_graph::make_internal_face_rectangular(face f, list<node>& ne
 void orth_plan_undi_graph::make_external_face_rectangular(list<node>& new_nodes, list<edge>& new_edges) {
   refuse_bends_on(*this, external_face_,
                   "orth_plan_undi_graph::make_external_face_rectangular : the external face has bends");
+  const long long steps = degree(external_face_, true);
+  id_need need = ids_for_cuts(steps);
+  need += ids_for_fills(steps);
+  try_aside_unless_ids_cover(
+      need, [](orth_plan_undi_graph& O, new_elements& L) { O.cut_and_fill_external_face(L); });
   new_elements L(*this, new_nodes, new_edges);
+  cut_and_fill_external_face(L);
+}
+
+void orth_plan_undi_graph::cut_and_fill_external_face(new_elements& L) {
   // The notch filling needs every notch between two reflex corners. The
   // internal cut on the external face leaves it so, and the callers inside
   // the library run that cut first; alone, where the notches lie so

@@ -225,6 +225,23 @@ edge orth_plan_undi_graph::split_internal_face(node v, edge ev, node w, edge ew,
   return e;
 }
 
+int orth_plan_undi_graph::bends_of_new_edge(node v, edge ev, node w, edge ew) const {
+  if (ev == NULL_EDGE || ew == NULL_EDGE || !node_belongs_to_edge(v, ev) || !node_belongs_to_edge(w, ew))
+    return 0;
+  const border_step s_v = border_step_moving_along_edge(ev, opposite(v, ev));
+  const border_step s_w = border_step_moving_along_edge(ew, opposite(w, ew));
+  if (owner_face(s_v) != owner_face(s_w)) return 0;
+  const int a_v = angle_of_border_step(s_v);
+  const int a_w = angle_of_border_step(s_w);
+  if (a_v <= 1 || a_w <= 1) return 0;
+  const path_turns B = turns_along(*this, cyclic_succ_border_step(s_w), s_v);
+  if (owner_face(s_v) != external_face_) return corner_rule(B.turns, a_v, a_w).bends();
+  const path_turns A = turns_along(*this, cyclic_succ_border_step(s_v), s_w);
+  const corner_choice W = corner_rule(8 + A.turns, a_v, a_w);
+  const corner_choice V = corner_rule(8 + B.turns, a_v, a_w);
+  return W.bends() < V.bends() ? W.bends() : V.bends();
+}
+
 edge orth_plan_undi_graph::split_external_face(node v, edge ev, node w, edge ew, int id) {
   const border_step s_v = border_step_moving_along_edge(ev, opposite(v, ev));
   const border_step s_w = border_step_moving_along_edge(ew, opposite(w, ew));

@@ -195,6 +195,13 @@ int upwa_plan_undi_graph::make_upward() {
   const mcf::solution sol = mcf::solve(static_cast<int>(N.balance.size()), N.arcs, N.balance);
   if (sol.status != mcf::outcome::optimal) return INT_MAX;
 
+  // Each unit of flow across an edge is a pair of new nodes, each splitting
+  // an edge into two new ones: their ids are there before the first change.
+  long long pairs = 0;
+  for (std::size_t a = 0; a < N.arcs.size(); ++a)
+    if (sol.flow[a] > 0 && N.meaning[a].v == NULL_NODE) pairs += sol.flow[a];
+  if (pairs > 0) check_auto_ids(2 * pairs, 4 * pairs);
+
   for (std::size_t a = 0; a < N.arcs.size(); ++a) {
     const long long k = sol.flow[a];
     if (k <= 0) continue;

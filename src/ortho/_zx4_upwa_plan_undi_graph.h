@@ -206,7 +206,9 @@ class upwa_plan_undi_graph : public plan_undi_graph {
 
   // ---------------------------------------------------------------- regularization and st-digraphs
   // (in _zx4_upwa_regularize.cpp; every operation keeps the big angles
-  // consistent and the external face named)
+  // consistent and the external face named; one that would find no id left
+  // partway for its new elements is refused before anything changes: near
+  // the end of the ids it runs first on a copy, O(n + m) more)
 
   // True when f is regular; otherwise the two steps whose stop nodes hold
   // the big switches to join. Big switches count -1, small ones +1 around f;
@@ -321,6 +323,19 @@ class upwa_plan_undi_graph : public plan_undi_graph {
   // saturate_face on the ring of switches given, which saturate_all_faces
   // keeps from face to face.
   list<edge> saturate_face(face& f, upward_augmentation::switch_ring<node>& L);
+  // The bodies of the public operations of the same names past their look
+  // at the ids (see try_aside_unless_ids_cover).
+  bool join_switch_pairs(face f, list<edge>& new_edges);
+  int join_switch_pairs_in_every_face(list<edge>& new_edges);
+  list<edge> saturate_every_face();
+  list<edge> saturate_and_close(node& source, node& sink);
+  // At most the ids that joining switch pairs (or saturating) in faces of
+  // `steps` steps in all takes: an edge and two faces per big switch; and
+  // what make_st_digraph takes on a graph of m edges: saturation, then
+  // the edges to a new source and sink on the external face (at most its
+  // steps), and the edge split twice by them. O(1)
+  static id_need ids_for_joins(long long steps);
+  static id_need ids_for_st_digraph(long long m);
   // Whether f's big switches outnumber its small ones by 2. O(|f|).
   bool is_outer_by_switches(face f);
   // The external face after a split of it into made1 and made2: the one of

@@ -99,7 +99,28 @@ face upwa_plan_undi_graph::find_external_face(face made1, face made2) {
   error_handler(1, "upwa_plan_undi_graph::regularize_face : external face not found");
 }
 
+upwa_plan_undi_graph::id_need upwa_plan_undi_graph::ids_for_joins(long long steps) {
+  return {0, steps, 2 * steps, 0};
+}
+
+upwa_plan_undi_graph::id_need upwa_plan_undi_graph::ids_for_st_digraph(long long m) {
+  id_need need = ids_for_joins(2 * m);
+  // Saturation leaves at most 3m edges, so the external face at most 6m steps.
+  const long long outside = 6 * m;
+  need += {2, outside + 4, 2 * outside, 0};
+  return need;
+}
+
 bool upwa_plan_undi_graph::regularize_face(face f, list<edge>& new_edges) {
+  const int face_id = id(f);
+  try_aside_unless_ids_cover(*this, ids_for_joins(degree(f, true)), [face_id](upwa_plan_undi_graph& U) {
+    list<edge> E;
+    U.join_switch_pairs(U.find_face(face_id), E);
+  });
+  return join_switch_pairs(f, new_edges);
+}
+
+bool upwa_plan_undi_graph::join_switch_pairs(face f, list<edge>& new_edges) {
   std::vector<face> stack{f};
   bool changed = false;
   std::vector<edge> added;
@@ -150,12 +171,20 @@ int upwa_plan_undi_graph::regularize_all_faces(list<edge>& new_edges) {
     }
     error_handler(1, "upwa_plan_undi_graph::regularize_all_faces: no upward obtained");
   }
+  try_aside_unless_ids_cover(*this, ids_for_joins(2LL * number_of_edges()), [](upwa_plan_undi_graph& U) {
+    list<edge> E;
+    U.join_switch_pairs_in_every_face(E);
+  });
+  return join_switch_pairs_in_every_face(new_edges);
+}
+
+int upwa_plan_undi_graph::join_switch_pairs_in_every_face(list<edge>& new_edges) {
   const list<face> faces = all_faces();
   int count = 0;
   for (face f : faces) {
     // A list of its own per face, so that marking stays linear overall.
     list<edge> made;
-    if (regularize_face(f, made)) ++count;
+    if (join_switch_pairs(f, made)) ++count;
     for (edge e : made) new_edges.append(e);
   }
   return count;
@@ -176,6 +205,12 @@ list_item upwa_plan_undi_graph::find_saturation_triple(const list<saturation_swi
 }
 
 list<edge> upwa_plan_undi_graph::saturate_face(face& f) {
+  const int face_id = id(f);
+  try_aside_unless_ids_cover(*this, ids_for_joins(degree(f, true)), [face_id](upwa_plan_undi_graph& U) {
+    face g = U.find_face(face_id);
+    upward_augmentation::switch_ring<node> L;
+    U.saturate_face(g, L);
+  });
   upward_augmentation::switch_ring<node> L;
   return saturate_face(f, L);
 }
@@ -205,6 +240,12 @@ list<edge> upwa_plan_undi_graph::saturate_face(face& f, upward_augmentation::swi
 }
 
 list<edge> upwa_plan_undi_graph::saturate_all_faces() {
+  try_aside_unless_ids_cover(*this, ids_for_joins(2LL * number_of_edges()),
+                             [](upwa_plan_undi_graph& U) { U.saturate_every_face(); });
+  return saturate_every_face();
+}
+
+list<edge> upwa_plan_undi_graph::saturate_every_face() {
   const list<face> faces = all_faces();
   const face ext = r_->ext_face;
   list<edge> result;
@@ -289,7 +330,15 @@ class upward_external_face {
 }  // namespace
 
 list<edge> upwa_plan_undi_graph::make_st_digraph(node& source, node& sink) {
-  list<edge> R = saturate_all_faces();
+  try_aside_unless_ids_cover(*this, ids_for_st_digraph(number_of_edges()), [](upwa_plan_undi_graph& U) {
+    node s = NULL_NODE, t = NULL_NODE;
+    U.saturate_and_close(s, t);
+  });
+  return saturate_and_close(source, sink);
+}
+
+list<edge> upwa_plan_undi_graph::saturate_and_close(node& source, node& sink) {
+  list<edge> R = saturate_every_face();
   const face ext = r_->ext_face;
   if (ext == NULL_FACE) error_handler(1, "upwa_plan_undi_graph::make_st_digraph : no external face");
   upward_external_face F(*this, ext, R);
@@ -316,8 +365,18 @@ list<edge> upwa_plan_undi_graph::make_st_digraph(node& source, node& sink) {
 }
 
 list<edge> upwa_plan_undi_graph::regularize_and_make_st_digraph(node& source, node& sink) {
+  // The joins leave at most 3m edges for the st-digraph.
+  const long long m = number_of_edges();
+  id_need need = ids_for_joins(2 * m);
+  need += ids_for_st_digraph(3 * m);
+  try_aside_unless_ids_cover(*this, need, [](upwa_plan_undi_graph& U) {
+    list<edge> E;
+    U.regularize_all_faces(E);
+    node s = NULL_NODE, t = NULL_NODE;
+    U.saturate_and_close(s, t);
+  });
   list<edge> R;
   regularize_all_faces(R);
-  for (edge e : make_st_digraph(source, sink)) R.append(e);
+  for (edge e : saturate_and_close(source, sink)) R.append(e);
   return R;
 }

@@ -2,6 +2,7 @@
 // of the faces from the rotation.
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -387,6 +388,33 @@ void plan_undi_graph::assign_id(face f, int id) {
 }
 
 int plan_undi_graph::generate_face_id() { return ++p_->max_face_id; }
+
+void plan_undi_graph::rise_max_ids_to(const plan_undi_graph& g) {
+  undi_graph::rise_max_ids_to(g);
+  if (g.p_->max_face_id < p_->max_face_id)
+    error_handler(1, "plan_undi_graph::rise_max_ids_to : max face id too low");
+  p_->max_face_id = g.p_->max_face_id;
+}
+
+// Sums stay at or below 2^40, beyond every id room, so that no bound
+// overflows however many parts it adds.
+plan_undi_graph::id_need& plan_undi_graph::id_need::operator+=(const id_need& more) {
+  static constexpr long long beyond = 1LL << 40;
+  auto add = [](long long a, long long b) {
+    return std::min(std::min(a, beyond) + std::min(b, beyond), beyond);
+  };
+  nodes = add(nodes, more.nodes);
+  edges = add(edges, more.edges);
+  faces = add(faces, more.faces);
+  constraints = add(constraints, more.constraints);
+  return *this;
+}
+
+bool plan_undi_graph::ids_left_cover(const id_need& need) const {
+  auto room = [](int max_id) { return static_cast<long long>(INT_MAX) - max_id; };
+  return need.nodes <= room(get_max_node_id()) && need.edges <= room(get_max_edge_id()) &&
+         need.faces <= room(p_->max_face_id) && need.constraints <= room(get_max_constraint_id());
+}
 
 void plan_undi_graph::recompute_max_face_id() {
   int m = -1;

@@ -229,6 +229,28 @@ class plan_undi_graph : public undi_graph {
   // built on this graph before must not be used on it afterwards. O(n + m)
   // expected.
   void copy_reusing_structures(const plan_undi_graph& p);
+  // undi_graph::rise_max_ids_to, and the max face id too. O(1)
+  void rise_max_ids_to(const plan_undi_graph& g);
+  // At most how many ids of each kind an edit takes with AUTO_ID.
+  struct id_need {
+    long long nodes = 0, edges = 0, faces = 0, constraints = 0;
+    id_need& operator+=(const id_need& more);
+  };
+  // The ids left above the max ids cover need. O(1)
+  bool ids_left_cover(const id_need& need) const;
+  // Where the ids left of g may not cover need, edit runs first on a copy of
+  // g that hands out the same ids: an edit that would run out of ids partway
+  // is refused there, with the message of the id it lacks, before g changes.
+  // The copy keeps ids, faces, walks and records, so the edit takes the same
+  // steps on it. Nothing when the ids cover need. O(1), else the copy
+  // (O(n + m)) plus the edit on it.
+  template <class G, class Edit>
+  static void try_aside_unless_ids_cover(const G& g, const id_need& need, Edit&& edit) {
+    if (g.ids_left_cover(need)) return;
+    G trial(g);
+    trial.rise_max_ids_to(g);
+    edit(trial);
+  }
 
  public:
   // Records: fresh, destroyed (freed when no other graph holds them), renewed.

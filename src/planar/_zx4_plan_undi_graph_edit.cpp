@@ -221,9 +221,11 @@ edge plan_undi_graph::new_edge(node v, node w, face f, int id) {
 // ---------------------------------------------------------------- new nodes
 
 node plan_undi_graph::new_node(edge e, int id) {
-  // The node's id and room for the two halves' ids, before the first change.
+  // The node's id and room for the two halves' ids and for the constraints
+  // that e's pass on to them, before the first change.
   check_new_node_id(id);
   check_id_room(get_max_edge_id(), 2, edge_ids_used_up);
+  check_auto_ids(0, 0, constraints_made_by_split(e));
   const node s = source(e), t = target(e);
   border_step bs = border_step_moving_along_edge(e, s);
   border_step bt = border_step_moving_along_edge(e, t);

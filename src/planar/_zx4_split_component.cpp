@@ -1,6 +1,7 @@
 #include "_zx4_split_component.h"
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -1722,7 +1723,9 @@ void split_component::split_until_complete(decomposition& D) {
   // of the pieces (R below E), and home is the object that holds what this
   // component would hold, until the two exchange at the end.
   split_component* home = this;
-  int id = generate_edge_id();
+  // The two virtual edges of each split share an id above every id held
+  // before; past INT_MAX the split is refused as a new edge would be.
+  long long next_id = get_max_edge_id() < INT_MAX ? generate_edge_id() : 1LL + INT_MAX;
   // Should a split stop on an error, no record is left with faces that a
   // later split deleted: the kept faces go, and the lists waiting for them
   // are emptied.
@@ -1741,6 +1744,8 @@ void split_component::split_until_complete(decomposition& D) {
     stack.pop_back();
     switch (c->type_) {
       case NOT_COMPLETE: {
+        if (next_id > INT_MAX) error_handler(1, "undi_graph::assign_id(edge) : no free id left.");
+        const int id = static_cast<int>(next_id);
         split_component* n = nullptr;
         bool E_here = false;
         if (!c->split(c->sc_->separation_pairs.front().get(), n, id, true, E_here))
@@ -1754,7 +1759,7 @@ void split_component::split_until_complete(decomposition& D) {
           stack.push_back(c);
           stack.push_back(n);
         }
-        ++id;
+        ++next_id;
         break;
       }
       case POLYGON:

@@ -204,6 +204,9 @@ node tree::new_son(node v, int node_id, int edge_id) {
   const edge fe = father_edge(v);
   const bool at_end = fe == NULL_EDGE || first_adj_edge(v) == fe;
   const edge last = at_end ? NULL_EDGE : last_son_edge(v);
+  // Both ids before the node is made: a refused edge id leaves no son.
+  check_new_node_id(node_id);
+  check_new_edge_id(edge_id);
   const node w = undi_graph::new_node(node_id);
   const edge e = last != NULL_EDGE ? undi_graph::new_edge(v, last, w, edge_id, kit::after)
                                    : undi_graph::new_edge(v, w, edge_id);
@@ -214,6 +217,10 @@ node tree::new_son(node v, int node_id, int edge_id) {
 
 node tree::new_son(node v, node w, int node_id, int edge_id, int dir) {
   const edge ref = father_edge(w);
+  // What the edge would refuse, before the node is made.
+  pos_of_edge_in_adj_edges_of_node(ref, v);
+  check_new_node_id(node_id);
+  check_new_edge_id(edge_id);
   const node u = undi_graph::new_node(node_id);
   const edge e = undi_graph::new_edge(v, ref, u, edge_id, dir);
   set_father_edge(u, e);

@@ -446,6 +446,27 @@ TEST(DrawLayoutsTest, UpwardDrawingOfAPlanarizedGraph) {
   EXPECT_TRUE(kgl_test::boxes_hold(D));
 }
 
+// Biconnected graphs that are not planar go the visibility road: the
+// drawing is made of the planarized graph, whose crossing nodes it then
+// joins away; every input element comes back.
+TEST(DrawLayoutsTest, VisibilityDrawingOfAPlanarizedGraph) {
+  const std::vector<undi_graph> inputs = {kgl_test::make_graph(5, kgl_test::complete_edges(5)),
+                                          kgl_test::make_graph(6, kgl_test::complete_bipartite_edges(3, 3)),
+                                          kgl_test::make_graph(10, kgl_test::petersen_edges())};
+  for (const undi_graph& g : inputs) {
+    SCOPED_TRACE(g.number_of_edges());
+    ASSERT_TRUE(g.is_biconnected());
+    const draw_undi_graph D(g);
+    EXPECT_EQ(node_ids(D), node_ids(g));
+    EXPECT_EQ(edge_ids(D), edge_ids(g));
+    EXPECT_TRUE(D.nodes_with_marker(MARKER_CROSSING_NODE).empty());
+    EXPECT_FALSE(D.crossings().empty());
+    draw_undi_graph kept(g, false);
+    EXPECT_FALSE(kept.nodes_with_marker(MARKER_CROSSING_NODE).empty());
+    EXPECT_TRUE(kept.crossings().empty());
+  }
+}
+
 TEST(DrawLayoutsTest, UpwardDrawingsKeepTheDirectionsOfTheGraph) {
   for (unsigned seed = 1; seed <= 4; ++seed) {
     plan_undi_graph P = kgl_test::random_thinned_st_planar(30, seed, 40);

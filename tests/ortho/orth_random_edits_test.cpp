@@ -156,7 +156,8 @@ void orth_redit_step(orth_plan_undi_graph& O, random_edits_rng& r, orth_redit_ru
       run.run("unfreeze_layout()", [&] { O.unfreeze_layout(); });
       return;
     }
-    const undi_graph g = orth_redit_fresh_graph(r);
+    undi_graph g = orth_redit_fresh_graph(r);
+    if (run.near_top) random_edits_lift_ids(g, r);
     run.run("operator=(a fresh graph of " + std::to_string(g.number_of_edges()) + " edges)", [&] { O = g; });
     return;
   }
@@ -322,7 +323,8 @@ void orth_redit_step(orth_plan_undi_graph& O, random_edits_rng& r, orth_redit_ru
     }
   } else {  // another graph assigned: a fresh one, or one that is not connected
     if (r.chance(70)) {
-      const undi_graph g = orth_redit_fresh_graph(r);
+      undi_graph g = orth_redit_fresh_graph(r);
+      if (run.near_top) random_edits_lift_ids(g, r);
       run.run("operator=(a fresh graph of " + std::to_string(g.number_of_edges()) + " edges)",
               [&] { O = g; });
     } else {
@@ -335,12 +337,15 @@ void orth_redit_step(orth_plan_undi_graph& O, random_edits_rng& r, orth_redit_ru
 // Runs the sequences of the configuration; each starts from a fresh
 // representation of its seed.
 void orth_redit_sequences(const random_edits_config& c) {
-  for (const unsigned seed : c.seeds) {
+  for (std::size_t i = 0; i < c.seeds.size(); ++i) {
+    const unsigned seed = c.seeds[i];
     random_edits_rng r(seed);
     orth_plan_undi_graph O(orth_redit_fresh_graph(r), 2, true);
     orth_redit_runner run(
         O, seed, c.trace, [](const orth_plan_undi_graph& G) { return orth_graph_state(G); },
         orth_redit_checks);
+    run.near_top = c.near_top[i];
+    if (run.near_top) random_edits_lift_ids(O, r);
     for (run.step = 0; run.step < c.steps && !run.failed; ++run.step) orth_redit_step(O, r, run);
     std::cout << "[          ] " << run.summary() << std::endl;
   }
@@ -348,6 +353,11 @@ void orth_redit_sequences(const random_edits_config& c) {
 
 }  // namespace
 
+// Seed 20 takes the notch filling alone on an external face whose notches
+// need the cut first (step 145). Seeds 106 and 110 start near the top of
+// the ids (with constraints): on a library whose rectangularizations, bend
+// replacements and edge splits did not check their ids first they meet
+// refusals that changed the object.
 TEST(OrthRandomEdits, RefusalsChangeNothingAndAcceptedEditsKeepTheRepresentation) {
-  orth_redit_sequences(random_edits_config_of({17, 46, 142, 166}, 300));
+  orth_redit_sequences(random_edits_config_of({17, 20, 46, 142, 166}, {106, 110}, 300));
 }

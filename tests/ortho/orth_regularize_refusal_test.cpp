@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -383,6 +386,289 @@ TEST(OrthRegularizeRefusal, RandomRepresentationsAreDoneWholeOrRefusedUnchanged)
   EXPECT_GT(accepted, 1000);
   EXPECT_GT(refused_for_bends, 100);
   EXPECT_GT(filled_after_cut, 5);
+}
+
+// ---------------------------------------------------------------- the notch test
+
+// The corners at the starts of the external face's corner steps (those
+// whose start corner is not 180 degrees), in face order.
+std::vector<int> external_corners(const orth_plan_undi_graph& O) {
+  std::vector<int> start;
+  for (border_step s : O.border_steps(O.external_face())) {
+    const int a = O.angle_of_border_step(s);
+    if (a != 2) start.push_back(a);
+  }
+  return start;
+}
+
+bool reflex_corner(int a) { return a == 3 || a == 4; }
+
+// What the filling alone needs: every 90-degree corner between two reflex
+// ones (or fewer than three corners).
+bool notches_between_reflex(const std::vector<int>& c) {
+  const std::size_t n = c.size();
+  if (n < 3) return true;
+  for (std::size_t i = 0; i < n; ++i)
+    if (c[i] == 1 && !(reflex_corner(c[(i + n - 1) % n]) && reflex_corner(c[(i + 1) % n]))) return false;
+  return true;
+}
+
+// Every 90-degree corner has a reflex corner after it (looking one corner
+// ahead only).
+bool notches_before_reflex(const std::vector<int>& c) {
+  const std::size_t n = c.size();
+  if (n < 3) return true;
+  for (std::size_t i = 0; i < n; ++i)
+    if (c[i] == 1 && !reflex_corner(c[(i + 1) % n])) return false;
+  return true;
+}
+
+TEST(OrthRegularizeRefusal, WhereTheNotchesLieBetweenReflexCornersTheFillingRunsAlone) {
+  // Filled alone, each notch (90-degree corner) of the external face gets
+  // one edge across it with one bend, which becomes a node: one node, two
+  // edges and one face more per notch, and no other change. Cutting the
+  // face first (what the call does where the notches do not lie so) gives
+  // other results on external faces with 0-degree corners: the generated
+  // graphs of degree up to 6 have many, each face taken as external face in
+  // turn (laid out, the bends made nodes).
+  throwing_handler thrower;
+  int filled = 0, with_zero = 0, cut_differs = 0;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    seed_random(seed);
+    undi_graph g;
+    g.generate_plan_biconnected(8 + static_cast<int>(seed % 5), 0.5, 6, false);
+    const plan_undi_graph P(g);
+    int place = 0;
+    for (face outside : P.all_faces()) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", face " + std::to_string(place++) + " outside");
+      orth_plan_undi_graph O0(P, outside, 2, true);
+      list<node> N0;
+      list<edge> E0;
+      O0.replace_bends_with_nodes(N0, E0);
+      const std::vector<int> corners = external_corners(O0);
+      if (corners.size() < 3 || !notches_between_reflex(corners)) continue;
+      const int notches = static_cast<int>(std::count(corners.begin(), corners.end(), 1));
+      const bool zero = std::count(corners.begin(), corners.end(), 0) > 0;
+      orth_plan_undi_graph O(O0);
+      list<node> N;
+      list<edge> E;
+      ASSERT_EQ(fatal_message_of([&] { O.make_external_face_rectangular(N, E); }), "no fatal error");
+      EXPECT_TRUE(still_valid(O));
+      EXPECT_TRUE(no_notch_outside(O));
+      EXPECT_EQ(O.number_of_nodes(), O0.number_of_nodes() + notches);
+      EXPECT_EQ(O.number_of_edges(), O0.number_of_edges() + 2 * notches);
+      EXPECT_EQ(O.number_of_faces(), O0.number_of_faces() + notches);
+      EXPECT_EQ(N.size(), notches);
+      EXPECT_EQ(E.size(), 2 * notches);
+      ++filled;
+      if (!zero) continue;
+      ++with_zero;
+      // The other road, the face cut first, on a copy of the same start.
+      orth_plan_undi_graph C(O0), F(O0);
+      list<node> NC, NF;
+      list<edge> EC, EF;
+      C.make_internal_face_rectangular(C.external_face(), NC, EC);
+      C.make_external_face_rectangular(NC, EC);
+      F.make_external_face_rectangular(NF, EF);
+      if (orth_graph_state(C) != orth_graph_state(F)) ++cut_differs;
+    }
+  }
+  EXPECT_GT(filled, 100);
+  EXPECT_GT(with_zero, 5);
+  EXPECT_EQ(cut_differs, with_zero);
+}
+
+TEST(OrthRegularizeRefusal, TheNotchTestLooksAtBothNeighbours) {
+  // Random representations (the bends made nodes) whose external face has a
+  // notch with a reflex corner after it but none before it: the filling
+  // alone is refused there partway ("no angular space"), so the call cuts
+  // the face first, as make_faces_rectangular would.
+  throwing_handler thrower;
+  for (unsigned seed : {18035u, 78576u, 83505u}) {
+    std::string what;
+    orth_plan_undi_graph O = random_representation(seed, what);
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + what);
+    list<node> N0;
+    list<edge> E0;
+    O.replace_bends_with_nodes(N0, E0);
+    const std::vector<int> corners = external_corners(O);
+    ASSERT_TRUE(notches_before_reflex(corners));
+    ASSERT_FALSE(notches_between_reflex(corners));
+    orth_plan_undi_graph C(O);
+    O = orth_plan_undi_graph(C);
+    list<node> N, NC;
+    list<edge> E, EC;
+    ASSERT_EQ(fatal_message_of([&] { O.make_external_face_rectangular(N, E); }), "no fatal error");
+    EXPECT_TRUE(still_valid(O));
+    EXPECT_TRUE(no_notch_outside(O));
+    C.make_internal_face_rectangular(C.external_face(), NC, EC);
+    C.make_external_face_rectangular(NC, EC);
+    EXPECT_EQ(orth_graph_state(O), orth_graph_state(C));
+    EXPECT_EQ(ids(O, N), ids(C, NC));
+    EXPECT_EQ(ids(O, E), ids(C, EC));
+  }
+}
+
+// ---------------------------------------------------------------- ids near the top
+
+// The kinds of ids the calls take, with the refusal of each when none is left.
+enum id_kind { node_ids, edge_ids, face_ids, constraint_ids };
+const char* const id_kind_name[] = {"node", "edge", "face", "constraint"};
+const char* const no_id_left[] = {
+    "undi_graph::assign_id(node) : no free id left.",
+    "undi_graph::assign_id(edge) : no free id left.",
+    "plan_undi_graph::assign_id(face) : no free id left.",
+    "undi_graph::assign_id(constraint) : no free id left.",
+};
+
+int max_id(const orth_plan_undi_graph& O, id_kind k) {
+  switch (k) {
+    case node_ids:
+      return O.get_max_node_id();
+    case edge_ids:
+      return O.get_max_edge_id();
+    case face_ids:
+      return O.get_max_face_id();
+    case constraint_ids:
+      return O.get_max_constraint_id();
+  }
+  return 0;
+}
+
+// An element of kind k takes the id top, which lies above every id in use:
+// the largest id of that kind is top, as where a caller numbers by it.
+void put_largest_id_at(orth_plan_undi_graph& O, id_kind k, int top) {
+  switch (k) {
+    case node_ids:
+      O.assign_id(O.first_node(), top);
+      break;
+    case edge_ids:
+      O.assign_id(O.first_edge(), top);
+      break;
+    case face_ids:
+      O.assign_id(O.first_face(), top);
+      break;
+    case constraint_ids:
+      O.assign_id(O.first_constraint(), top);
+      break;
+  }
+}
+
+// A call of the sweep, on one face or on all of them.
+struct sweep_call {
+  std::string name;
+  std::function<void(orth_plan_undi_graph&, list<node>&, list<edge>&)> run;
+};
+
+std::vector<sweep_call> sweep_calls(const orth_plan_undi_graph& O) {
+  std::vector<sweep_call> calls;
+  const bool bendless = O.number_of_bends() == 0;
+  if (bendless) {
+    // Faces by their place in the face list: the sweep renumbers them.
+    int k = 0;
+    for (face f : O.all_faces()) {
+      const std::string on =
+          " on face " + std::to_string(O.id(f)) + (f == O.external_face() ? " (external)" : "");
+      for (int a = 23; a <= 30; ++a)
+        calls.push_back({"regularize_face " + std::to_string(a) + on,
+                         [k, a](orth_plan_undi_graph& G, list<node>& N, list<edge>& E) {
+                           G.regularize_face(G.all_faces().to_vector()[k], N, E, a);
+                         }});
+      calls.push_back(
+          {"make_internal_face_rectangular" + on, [k](orth_plan_undi_graph& G, list<node>& N, list<edge>& E) {
+             G.make_internal_face_rectangular(G.all_faces().to_vector()[k], N, E);
+           }});
+      ++k;
+    }
+    calls.push_back(
+        {"make_external_face_rectangular", [](orth_plan_undi_graph& G, list<node>& N, list<edge>& E) {
+           G.make_external_face_rectangular(N, E);
+         }});
+  }
+  calls.push_back({"make_faces_rectangular", [](orth_plan_undi_graph& G, list<node>& N, list<edge>& E) {
+                     G.make_faces_rectangular(N, E);
+                   }});
+  for (int a : {23, 27, 29, 30})
+    calls.push_back(
+        {"regularize_all_faces " + std::to_string(a),
+         [a](orth_plan_undi_graph& G, list<node>& N, list<edge>& E) { G.regularize_all_faces(N, E, a); }});
+  return calls;
+}
+
+TEST(OrthRegularizeRefusal, IdsNearTheTopAreEnoughOrRefusedUnchanged) {
+  // Every face of random representations (the bends made nodes) with every
+  // regularization, and the drivers over all faces (bends and all), each
+  // first on a copy with room, which tells how many ids of each kind the
+  // call takes (d). Then, for each kind on its own, the largest id of that
+  // kind is put at INT_MAX - d (the call goes through, taking the last id),
+  // at INT_MAX - d + 1 and at INT_MAX - 1 (refused, with the message of the
+  // id it lacks, and nothing changed). Half of the representations carry a
+  // constraint on every edge, which the splits of edges copy.
+  // KGL_REGULARIZE_SEED and KGL_REGULARIZE_COUNT raise the run by hand.
+  const unsigned first = env_or("KGL_REGULARIZE_SEED", 1);
+  const unsigned count = env_or("KGL_REGULARIZE_COUNT", 10);
+  throwing_handler thrower;
+  int exact = 0, refused = 0;
+  for (unsigned seed = first; seed < first + count; ++seed) {
+    std::string what;
+    orth_plan_undi_graph O0 = random_representation(seed, what);
+    if (seed % 2 == 0)
+      for (edge e : O0.all_edges()) O0.new_constraint_uncrossable_edge(e, AUTO_ID);
+    SCOPED_TRACE("seed " + std::to_string(seed) + ": " + what);
+    for (int bendless = 0; bendless < 2; ++bendless) {
+      if (bendless == 1) {
+        list<node> N;
+        list<edge> E;
+        O0.replace_bends_with_nodes(N, E);
+      }
+      for (const sweep_call& c : sweep_calls(O0)) {
+        SCOPED_TRACE(c.name);
+        orth_plan_undi_graph room(O0);
+        int before[4], taken[4];
+        for (int k = 0; k < 4; ++k) before[k] = max_id(room, static_cast<id_kind>(k));
+        list<node> RN;
+        list<edge> RE;
+        ASSERT_EQ(fatal_message_of([&] { c.run(room, RN, RE); }), "no fatal error");
+        for (int k = 0; k < 4; ++k) taken[k] = max_id(room, static_cast<id_kind>(k)) - before[k];
+        for (int k = 0; k < 4; ++k) {
+          const id_kind kind = static_cast<id_kind>(k);
+          if (kind == constraint_ids && O0.number_of_constraints() == 0) continue;
+          // left: the ids left above the largest.
+          for (const int left : {taken[k], taken[k] - 1, 1}) {
+            if (left < 0) continue;
+            const int top = INT_MAX - left;
+            SCOPED_TRACE(std::string(id_kind_name[k]) + " ids up to INT_MAX - " + std::to_string(left) +
+                         ", the call takes " + std::to_string(taken[k]));
+            orth_plan_undi_graph O(O0);
+            put_largest_id_at(O, kind, top);
+            list<node> N;
+            list<edge> E;
+            const std::string state = orth_graph_state(O);
+            const std::string message = fatal_message_of([&] { c.run(O, N, E); });
+            if (taken[k] <= left) {
+              ++exact;
+              ASSERT_EQ(message, "no fatal error");
+              EXPECT_TRUE(still_valid(O));
+              EXPECT_EQ(max_id(O, kind), top + taken[k]);
+              EXPECT_EQ(O.number_of_nodes(), room.number_of_nodes());
+              EXPECT_EQ(O.number_of_edges(), room.number_of_edges());
+              EXPECT_EQ(O.number_of_faces(), room.number_of_faces());
+              EXPECT_EQ(N.size(), RN.size());
+              EXPECT_EQ(E.size(), RE.size());
+            } else {
+              ++refused;
+              EXPECT_EQ(message, no_id_left[k]);
+              EXPECT_EQ(orth_graph_state(O), state);
+              EXPECT_TRUE(N.empty());
+              EXPECT_TRUE(E.empty());
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(exact, 100);
+  EXPECT_GT(refused, 100);
 }
 
 }  // namespace orth_regularize_refusal

@@ -308,6 +308,41 @@ TEST(OrthShape, RandomSplitsOfLaidOutGraphsStayOrthogonal) {
   }
 }
 
+// Every pair of steps of every face whose corners leave room: the bends
+// new_edge gives (on a copy) are those bends_of_new_edge foretells, inside
+// and outside; 0 where new_edge refuses.
+TEST(OrthShape, BendsOfANewEdgeAreForetold) {
+  kgl_test::throwing_handler thrower;
+  int bent = 0, straight = 0;
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    const orth_plan_undi_graph O(random_planar(3, 4, seed), 2, true);
+    for (face f : O.all_faces()) {
+      const std::vector<border_step> S = O.border_steps(f).to_vector();
+      for (std::size_t i = 0; i < S.size(); ++i)
+        for (std::size_t j = i + 1; j < S.size(); ++j) {
+          const node v = O.stop_node(S[i]), w = O.stop_node(S[j]);
+          const edge ev = O.owner_edge(S[i]), ew = O.owner_edge(S[j]);
+          const int foretold = O.bends_of_new_edge(v, ev, w, ew);
+          orth_plan_undi_graph C(O);
+          edge e = NULL_EDGE;
+          const std::string message = kgl_test::fatal_message_of([&] {
+            e = C.new_edge(C.find_node(O.id(v)), C.find_edge(O.id(ev)), C.find_node(O.id(w)),
+                           C.find_edge(O.id(ew)));
+          });
+          if (message != "no fatal error") {
+            EXPECT_EQ(foretold, 0) << message;
+            continue;
+          }
+          EXPECT_EQ(C.number_of_bends(e), foretold);
+          ++(foretold > 0 ? bent : straight);
+        }
+    }
+  }
+  EXPECT_GT(bent, 20);
+  EXPECT_GT(straight, 20);
+}
+
 // ---------------------------------------------------------------- refusals
 
 TEST(OrthShapeDeath, InvalidShapes) {

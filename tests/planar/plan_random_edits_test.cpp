@@ -84,7 +84,8 @@ void plan_redit_step(plan_undi_graph& P, random_edits_rng& r, plan_redit_runner&
   auto some_edge_id = [&] { return r.id(P.id(any_edge()), max_edge); };
 
   if (P.number_of_edges() > plan_redit_max_edges || P.number_of_edges() == 0) {
-    const undi_graph g = plan_redit_fresh_graph(r);
+    undi_graph g = plan_redit_fresh_graph(r);
+    if (run.near_top) random_edits_lift_ids(g, r);
     run.run("operator=(a fresh graph of " + std::to_string(g.number_of_edges()) + " edges)", [&] { P = g; });
     return;
   }
@@ -170,7 +171,8 @@ void plan_redit_step(plan_undi_graph& P, random_edits_rng& r, plan_redit_runner&
       run.run("contract_split_edges()", [&] { P.contract_split_edges(); });
     }
   } else {  // another graph taken
-    const undi_graph g = r.chance(80) ? plan_redit_fresh_graph(r) : make_graph(4, {{0, 1}, {2, 3}});
+    undi_graph g = r.chance(80) ? plan_redit_fresh_graph(r) : make_graph(4, {{0, 1}, {2, 3}});
+    if (run.near_top) random_edits_lift_ids(g, r);
     const std::string what = "a graph of " + std::to_string(g.number_of_edges()) + " edges" +
                              (g.is_connected() ? "" : ", not connected");
     const int kind = r.below(3);
@@ -192,11 +194,14 @@ void plan_redit_step(plan_undi_graph& P, random_edits_rng& r, plan_redit_runner&
 }
 
 void plan_redit_sequences(const random_edits_config& c) {
-  for (const unsigned seed : c.seeds) {
+  for (std::size_t i = 0; i < c.seeds.size(); ++i) {
+    const unsigned seed = c.seeds[i];
     random_edits_rng r(seed);
     plan_undi_graph P(plan_redit_fresh_graph(r));
     plan_redit_runner run(
         P, seed, c.trace, [](const plan_undi_graph& G) { return plan_graph_state(G); }, plan_redit_checks);
+    run.near_top = c.near_top[i];
+    if (run.near_top) random_edits_lift_ids(P, r);
     for (run.step = 0; run.step < c.steps && !run.failed; ++run.step) plan_redit_step(P, r, run);
     std::cout << "[          ] " << run.summary() << std::endl;
   }
@@ -204,6 +209,9 @@ void plan_redit_sequences(const random_edits_config& c) {
 
 }  // namespace
 
+// Seeds 114 and 120 start near the top of the ids (with constraints): on a
+// library whose edge splits and welds did not check the ids of the
+// constraints they pass on they meet refusals that changed the graph.
 TEST(PlanRandomEdits, RefusalsChangeNothingAndAcceptedEditsKeepTheEmbedding) {
-  plan_redit_sequences(random_edits_config_of({1, 2, 3, 4}, 400));
+  plan_redit_sequences(random_edits_config_of({1, 2, 3, 4}, {114, 120}, 400));
 }

@@ -1,10 +1,13 @@
 #include "_zx4_tree.h"
 #include "builders.h"
+#include "graph_state.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -160,6 +163,45 @@ tree sample_tree() {
   node n5 = t.new_son(n2, 5, AUTO_ID);
   t.new_son(n5, 6, AUTO_ID);
   return t;
+}
+
+// A son whose edge would be refused (an id in use, an illegal id, none left,
+// a reference son of another father) is refused before its node is made:
+// the tree is as it was, and a valid son goes on from there.
+TEST(Tree, RefusedSonLeavesTheTreeAsItWas) {
+  struct row {
+    const char* name;
+    int max_edge_id;  // raised to this first, -1: as built
+    std::function<void(tree&)> call;
+    std::string message;
+  };
+  const std::vector<row> rows = {
+      {"edge id in use", -1, [](tree& t) { t.new_son(t.find_node(1), 50, 0); },
+       "undi_graph::assign_id(edge) : duplicate id."},
+      {"illegal edge id", -1, [](tree& t) { t.new_son(t.find_node(1), 50, -3); },
+       "undi_graph::assign_id(edge) : illegal id."},
+      {"no edge id left", INT_MAX, [](tree& t) { t.new_son(t.find_node(1)); },
+       "undi_graph::assign_id(edge) : no free id left."},
+      {"beside a son, edge id in use", -1,
+       [](tree& t) { t.new_son(t.find_node(1), t.find_node(3), 50, 0, 0); },
+       "undi_graph::assign_id(edge) : duplicate id."},
+      {"beside a son of another father", -1,
+       [](tree& t) { t.new_son(t.find_node(1), t.find_node(5), 50, 60, 0); },
+       "undi_graph::pos_of_edge_in_adj_edges_of_node : invalid (node,edge) pair"},
+  };
+  kgl_test::throwing_handler thrower;
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    tree t = sample_tree();
+    if (r.max_edge_id >= 0) t.rise_max_edge_id(r.max_edge_id);
+    const std::string before = kgl_test::base_graph_state(t);
+    EXPECT_EQ(kgl_test::fatal_message_of([&] { r.call(t); }), r.message);
+    EXPECT_EQ(kgl_test::base_graph_state(t), before);
+    expect_rooted_tree(t);
+    // A valid son afterwards.
+    EXPECT_EQ(kgl_test::fatal_message_of([&] { t.new_son(t.find_node(1), 50, 70); }), "no fatal error");
+    expect_rooted_tree(t);
+  }
 }
 
 // A new son comes after the last son, right before the father edge around

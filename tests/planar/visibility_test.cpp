@@ -663,6 +663,14 @@ const std::vector<not_st_case>& not_st_cases() {
          return directed(5, {{0, 1}, {1, 2}, {2, 3}, {3, 1}, {3, 4}, {0, 4}});
        },
        5, not_st_oriented},
+      // K4 without the edge 2-3: one source 0, two sinks 2 and 3, no cycle,
+      // and e_st 0 -> 3 (edge 2) from the source to a sink. Only the count of
+      // sinks tells: accepted, it would draw two bars on one row.
+      {"K4 less an edge, one source and two sinks",
+       [] {
+         return directed(4, {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}});
+       },
+       2, not_st_oriented},
       // s 0, t 2, no s-t edge: e_st 0 -> 1 runs from s to another node.
       {"st-oriented square, e_st not from s to t",
        [] {

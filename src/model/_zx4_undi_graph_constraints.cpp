@@ -1,10 +1,36 @@
 // The constraint store of undi_graph and the notifications that structural
 // edits raise.
 
+#include <algorithm>
 #include <memory>
 #include <unordered_set>
+#include <vector>
 
 #include "_zx4_undi_graph.h"
+
+namespace {
+
+// The constraint types met in a merge: a bit for each of the library's own
+// kinds, so that a merge allocates nothing; other values in a short list.
+class type_set {
+ public:
+  void insert(int t) {
+    if (t >= 0 && t < 64)
+      bits_ |= 1ULL << t;
+    else
+      others_.push_back(t);
+  }
+  bool holds(int t) const {
+    if (t >= 0 && t < 64) return ((bits_ >> t) & 1U) != 0;
+    return std::find(others_.begin(), others_.end(), t) != others_.end();
+  }
+
+ private:
+  unsigned long long bits_ = 0;
+  std::vector<int> others_;
+};
+
+}  // namespace
 
 constraint undi_graph::first_constraint() const {
   const list<constraint>& L = s_->constraints;
@@ -36,14 +62,14 @@ int undi_graph::constraints_made_by_merge(edge e1, edge e2) const {
   const list<constraint>& at2 = s_->edge_info[e2].extras.constraints();
   if (at1.empty() && at2.empty()) return 0;
   const node shared = node_between_edges(e1, e2);
-  std::unordered_set<int> replaced;
+  type_set replaced;
   int made = 0;
   for (constraint c : at1) {
     made += c->made_by_edge_merge(e1, shared);
     if (c->replaces_its_type_at_edge_merge(e1)) replaced.insert(c->get_type());
   }
   for (constraint c : at2)
-    if (replaced.count(c->get_type()) == 0) made += c->made_by_edge_merge(e2, shared);
+    if (!replaced.holds(c->get_type())) made += c->made_by_edge_merge(e2, shared);
   return made;
 }
 
@@ -51,7 +77,7 @@ int undi_graph::constraints_made_by_merge(node v1, node v2) const {
   const list<constraint>& at1 = s_->node_info[v1].extras.constraints();
   const list<constraint>& at2 = s_->node_info[v2].extras.constraints();
   if (at1.empty() && at2.empty()) return 0;
-  std::unordered_set<int> replaced;
+  type_set replaced;
   int made = 0;
   for (constraint c : at1) {
     const int k = c->made_by_node_merge(v1);
@@ -59,7 +85,7 @@ int undi_graph::constraints_made_by_merge(node v1, node v2) const {
     if (k != 0) replaced.insert(c->get_type());
   }
   for (constraint c : at2)
-    if (replaced.count(c->get_type()) == 0) made += c->made_by_node_merge(v2);
+    if (!replaced.holds(c->get_type())) made += c->made_by_node_merge(v2);
   return made;
 }
 

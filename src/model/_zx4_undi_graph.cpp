@@ -1,7 +1,6 @@
 #include "_zx4_undi_graph.h"
 
 #include <algorithm>
-#include <climits>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -436,16 +435,6 @@ void undi_graph::check_new_constraint_id(int id) const {
   check_id_in(s_->constraint_with_id, s_->max_constraint_id, id, constraint(nullptr), "constraint");
 }
 
-void undi_graph::check_auto_ids(long long nodes, long long edges, long long constraints) const {
-  auto short_of = [](long long needed, int max_id) {
-    return needed > 0 && needed > static_cast<long long>(INT_MAX) - max_id;
-  };
-  if (short_of(nodes, s_->max_node_id)) error_handler(1, "undi_graph::assign_id(node) : no free id left.");
-  if (short_of(edges, s_->max_edge_id)) error_handler(1, "undi_graph::assign_id(edge) : no free id left.");
-  if (short_of(constraints, s_->max_constraint_id))
-    error_handler(1, "undi_graph::assign_id(constraint) : no free id left.");
-}
-
 // A few ids are searched in a short list, as most edits tell; more go to a
 // hashed set.
 bool undi_graph::new_id_check::told_ids::holds(int id) const {
@@ -496,12 +485,6 @@ void undi_graph::update_max_constraint_id() {
   int m = -1;
   for (constraint c : s_->constraints) m = std::max(m, c->get_id());
   s_->max_constraint_id = m;
-}
-
-void undi_graph::rise_max_ids_to(const undi_graph& g) {
-  rise_max_node_id(g.get_max_node_id());
-  rise_max_edge_id(g.get_max_edge_id());
-  rise_max_constraint_id(g.get_max_constraint_id());
 }
 
 void undi_graph::rise_max_node_id(int n) {

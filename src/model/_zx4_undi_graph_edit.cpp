@@ -96,6 +96,22 @@ node weld_start(const undi_graph& g, node v, edge e1, node v1, edge e2, node v2)
 
 }  // namespace
 
+void undi_graph::check_auto_ids(long long nodes, long long edges, long long constraints) const {
+  auto short_of = [](long long needed, int max_id) {
+    return needed > 0 && needed > static_cast<long long>(INT_MAX) - max_id;
+  };
+  if (short_of(nodes, s_->max_node_id)) error_handler(1, "undi_graph::assign_id(node) : no free id left.");
+  if (short_of(edges, s_->max_edge_id)) error_handler(1, "undi_graph::assign_id(edge) : no free id left.");
+  if (short_of(constraints, s_->max_constraint_id))
+    error_handler(1, "undi_graph::assign_id(constraint) : no free id left.");
+}
+
+void undi_graph::rise_max_ids_to(const undi_graph& g) {
+  rise_max_node_id(g.get_max_node_id());
+  rise_max_edge_id(g.get_max_edge_id());
+  rise_max_constraint_id(g.get_max_constraint_id());
+}
+
 edge undi_graph::split_node(node v, edge e1, edge e2) {
   // Both look-ups fail fatally for an edge not at v, before anything changes.
   pos_of_edge_in_adj_edges_of_node(e1, v);

@@ -30,9 +30,12 @@ int orth_plan_undi_graph::number_of_bends(const list<edge>& L) const {
   return n;
 }
 
+// A sum that edits take before they start, so the records are bound once:
+// records that do not fit the faces are the default one, without bends.
 int orth_plan_undi_graph::number_of_bends() const {
+  if (!records_fit_faces()) return 0;
   int n = 0;
-  for (edge e : edges()) n += number_of_bends(e);
+  for (edge e : edges()) n += r_->step_info.get(border_step_moving_along_edge(e, source(e))).bends.size();
   return n;
 }
 

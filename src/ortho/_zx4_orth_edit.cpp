@@ -522,43 +522,58 @@ orth_plan_undi_graph::id_need orth_plan_undi_graph::ids_for_bends_of(const list<
 
 // Once the bends are nodes, the faces have 2 (m + bends) steps in all.
 
-void orth_plan_undi_graph::make_faces_rectangular(list<node>& N, list<edge>& E) {
-  const long long bends = number_of_bends();
-  const long long steps = 2 * (number_of_edges() + bends);
-  id_need need = ids_for_bends(bends);
-  need += ids_for_cuts(steps);
-  need += ids_for_fills(steps);
-  try_aside_unless_ids_cover(
-      need, [](orth_plan_undi_graph& O, new_elements& L) { O.rectangularize_every_face(L); });
-  new_elements L(*this, N, E);
-  rectangularize_every_face(L);
+orth_plan_undi_graph::bent_edges orth_plan_undi_graph::edges_with_bends() const {
+  bent_edges B;
+  if (!records_fit_faces()) return B;  // the default record has no bends
+  for (edge e : edges()) {
+    const int b = r_->step_info.get(border_step_moving_along_edge(e, source(e))).bends.size();
+    if (b == 0) continue;
+    B.edges.append(e);
+    B.bends += b;
+  }
+  return B;
 }
 
-void orth_plan_undi_graph::rectangularize_every_face(new_elements& L) {
+// Both drivers turn the bends into nodes edge by edge first: only the edges
+// with bends change, one after the other in edge order.
+
+void orth_plan_undi_graph::make_faces_rectangular(list<node>& N, list<edge>& E) {
+  const bent_edges B = edges_with_bends();
+  const long long steps = 2 * (number_of_edges() + B.bends);
+  id_need need = ids_for_bends(B.bends);
+  need += ids_for_cuts(steps);
+  need += ids_for_fills(steps);
+  try_aside_unless_ids_cover(need, [](orth_plan_undi_graph& O, new_elements& L) {
+    O.rectangularize_every_face(L, O.edges_with_bends().edges);
+  });
+  new_elements L(*this, N, E);
+  rectangularize_every_face(L, B.edges);
+}
+
+void orth_plan_undi_graph::rectangularize_every_face(new_elements& L, const list<edge>& bent) {
   const list<face> faces = all_faces();
-  const list<edge> all = all_edges();
-  for (edge e : all) replace_bends_of_edge(e, L);
+  for (edge e : bent) replace_bends_of_edge(e, L);
   for (face f : faces) make_internal_face_rectangular(f, L);
   make_external_face_rectangular(L);
 }
 
 int orth_plan_undi_graph::regularize_all_faces(list<node>& N, list<edge>& E, int algorithm) {
   refuse_unknown_algorithm_aside(algorithm);
-  const long long bends = number_of_bends();
-  id_need need = ids_for_bends(bends);
-  need += ids_for_regularizing(2 * (number_of_edges() + bends), algorithm, true);
-  try_aside_unless_ids_cover(
-      need, [algorithm](orth_plan_undi_graph& O, new_elements& L) { O.regularize_every_face(L, algorithm); });
+  const bent_edges B = edges_with_bends();
+  id_need need = ids_for_bends(B.bends);
+  need += ids_for_regularizing(2 * (number_of_edges() + B.bends), algorithm, true);
+  try_aside_unless_ids_cover(need, [algorithm](orth_plan_undi_graph& O, new_elements& L) {
+    O.regularize_every_face(L, algorithm, O.edges_with_bends().edges);
+  });
   new_elements L(*this, N, E);
-  const int split = regularize_every_face(L, algorithm);
+  const int split = regularize_every_face(L, algorithm, B.edges);
   L.mark_all(*this, MARKER_REGULARIZATION);
   return split;
 }
 
-int orth_plan_undi_graph::regularize_every_face(new_elements& L, int algorithm) {
+int orth_plan_undi_graph::regularize_every_face(new_elements& L, int algorithm, const list<edge>& bent) {
   const list<face> faces = all_faces();
-  const list<edge> all = all_edges();
-  for (edge e : all) replace_bends_of_edge(e, L);
+  for (edge e : bent) replace_bends_of_edge(e, L);
   int split = 0;
   for (face f : faces)
     if (regularize_face(f, L, algorithm)) ++split;

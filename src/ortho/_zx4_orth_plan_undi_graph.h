@@ -526,10 +526,19 @@ class orth_plan_undi_graph : public plan_undi_graph {
   // the edit given lists of its own for the new nodes and edges.
   void try_aside_unless_ids_cover(
       const id_need& need, const std::function<void(orth_plan_undi_graph&, new_elements&)>& edit) const;
+  // The edges with bends, in edge order, and how many bends they have in
+  // all: the edges whose bends the whole-representation edits turn into
+  // nodes. O(m)
+  struct bent_edges {
+    list<edge> edges;
+    long long bends = 0;
+  };
+  bent_edges edges_with_bends() const;
   // The bodies of make_faces_rectangular and regularize_all_faces (past the
-  // refusal of an unknown algorithm), without the look at the ids.
-  void rectangularize_every_face(new_elements& L);
-  int regularize_every_face(new_elements& L, int algorithm);
+  // refusal of an unknown algorithm), without the look at the ids; bent
+  // holds edges_with_bends() of this representation as it is.
+  void rectangularize_every_face(new_elements& L, const list<edge>& bent);
+  int regularize_every_face(new_elements& L, int algorithm, const list<edge>& bent);
   // replace_bend_with_node; ea, eb are the halves at v and at the other end.
   node replace_bend(edge e, node v, int k, new_elements& L, edge& ea, edge& eb);
   void replace_bends_of_edge(edge e, new_elements& L);

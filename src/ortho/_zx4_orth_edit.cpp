@@ -496,13 +496,13 @@ void orth_plan_undi_graph::replace_bends_with_nodes(face f, list<node>& N, list<
 }
 
 void orth_plan_undi_graph::replace_bends_with_nodes(list<node>& N, list<edge>& E) {
-  const list<edge> all = all_edges();
-  try_aside_unless_ids_cover(ids_for_bends_of(all), [](orth_plan_undi_graph& O, new_elements& L) {
-    const list<edge> same = O.all_edges();
-    for (edge g : same) O.replace_bends_of_edge(g, L);
+  // Only the edges with bends change, one after the other in edge order.
+  const list<edge> bent = edges_with_bends().edges;
+  try_aside_unless_ids_cover(ids_for_bends_of(bent), [](orth_plan_undi_graph& O, new_elements& L) {
+    for (edge g : O.edges_with_bends().edges) O.replace_bends_of_edge(g, L);
   });
   new_elements L(*this, N, E);
-  for (edge g : all) replace_bends_of_edge(g, L);
+  for (edge g : bent) replace_bends_of_edge(g, L);
 }
 
 // Every bend of an edge splits the part of it that is left, which carries

@@ -75,6 +75,25 @@ testing::AssertionResult no_notch_outside(const orth_plan_undi_graph& O) {
   return testing::AssertionSuccess();
 }
 
+// make_external_face_rectangular alone on O, against `reference` run on a
+// copy that starts from the same ids: the call goes through, no notch is
+// left outside, and both give the same representation and new elements.
+void expect_external_rectangular_as(
+    orth_plan_undi_graph& O,
+    const std::function<void(orth_plan_undi_graph&, list<node>&, list<edge>&)>& reference) {
+  orth_plan_undi_graph R(O);
+  O = orth_plan_undi_graph(R);
+  list<node> N, NR;
+  list<edge> E, ER;
+  ASSERT_EQ(fatal_message_of([&] { O.make_external_face_rectangular(N, E); }), "no fatal error");
+  EXPECT_TRUE(still_valid(O));
+  EXPECT_TRUE(no_notch_outside(O));
+  reference(R, NR, ER);
+  EXPECT_EQ(orth_graph_state(O), orth_graph_state(R));
+  EXPECT_EQ(ids(O, N), ids(R, NR));
+  EXPECT_EQ(ids(O, E), ids(R, ER));
+}
+
 bool face_has_bends(const orth_plan_undi_graph& O, face f) {
   for (border_step s : O.border_steps(f))
     if (O.number_of_bends(s) != 0) return true;
@@ -288,19 +307,9 @@ TEST(OrthRegularizeRefusal, NotchFillingAloneOnASpiralEdge) {
   ASSERT_EQ(O.number_of_nodes(), 5);
   ASSERT_EQ(O.number_of_edges(), 4);
   ASSERT_TRUE(still_valid(O));
-  // Compared on two copies, which start from the same ids.
-  orth_plan_undi_graph R(O);
-  O = orth_plan_undi_graph(R);
-  list<node> N, NR;
-  list<edge> E, ER;
-  EXPECT_EQ(fatal_message_of([&] { O.make_external_face_rectangular(N, E); }), "no fatal error");
-  EXPECT_TRUE(still_valid(O));
-  EXPECT_TRUE(no_notch_outside(O));
+  expect_external_rectangular_as(
+      O, [](orth_plan_undi_graph& R, list<node>& N, list<edge>& E) { R.make_faces_rectangular(N, E); });
   EXPECT_EQ(O.number_of_bends(), 0);
-  R.make_faces_rectangular(NR, ER);
-  EXPECT_EQ(orth_graph_state(O), orth_graph_state(R));
-  EXPECT_EQ(ids(O, N), ids(R, NR));
-  EXPECT_EQ(ids(O, E), ids(R, ER));
 }
 
 // ---------------------------------------------------------------- seeded random representations
@@ -494,18 +503,10 @@ TEST(OrthRegularizeRefusal, TheNotchTestLooksAtBothNeighbours) {
     const std::vector<int> corners = external_corners(O);
     ASSERT_TRUE(notches_before_reflex(corners));
     ASSERT_FALSE(notches_between_reflex(corners));
-    orth_plan_undi_graph C(O);
-    O = orth_plan_undi_graph(C);
-    list<node> N, NC;
-    list<edge> E, EC;
-    ASSERT_EQ(fatal_message_of([&] { O.make_external_face_rectangular(N, E); }), "no fatal error");
-    EXPECT_TRUE(still_valid(O));
-    EXPECT_TRUE(no_notch_outside(O));
-    C.make_internal_face_rectangular(C.external_face(), NC, EC);
-    C.make_external_face_rectangular(NC, EC);
-    EXPECT_EQ(orth_graph_state(O), orth_graph_state(C));
-    EXPECT_EQ(ids(O, N), ids(C, NC));
-    EXPECT_EQ(ids(O, E), ids(C, EC));
+    expect_external_rectangular_as(O, [](orth_plan_undi_graph& C, list<node>& N, list<edge>& E) {
+      C.make_internal_face_rectangular(C.external_face(), N, E);
+      C.make_external_face_rectangular(N, E);
+    });
   }
 }
 

@@ -110,10 +110,6 @@ orth_plan_undi_graph::id_need orth_plan_undi_graph::ids_for_fills(long long step
   return {fills, 3 * fills, 2 * fills, 0};
 }
 
-orth_plan_undi_graph::id_need orth_plan_undi_graph::ids_for_joins(long long steps) {
-  return {0, steps, 2 * steps, 0};
-}
-
 orth_plan_undi_graph::id_need orth_plan_undi_graph::ids_for_bends(long long bends) const {
   return {bends, 2 * bends, 0, id_count_product(2 * bends, number_of_constraints())};
 }

@@ -455,10 +455,10 @@ class orth_plan_undi_graph : public plan_undi_graph {
   // in all without bends (cut: a reflex corner has at most two quarter
   // turns to give, and every cut takes one of them; fill: one notch per
   // corner, and a cut adds at most two corners; join: two quarter turns per
-  // join), and what turning `bends` bends into nodes takes. O(1)
+  // join, see plan_undi_graph::ids_for_joins), and what turning `bends`
+  // bends into nodes takes. O(1)
   id_need ids_for_cuts(long long steps) const;
   id_need ids_for_fills(long long steps) const;
-  static id_need ids_for_joins(long long steps);
   id_need ids_for_bends(long long bends) const;
   // regularize_face with the algorithm on faces of `steps` steps in all, the
   // external face among them or not (an unknown algorithm splits nothing).

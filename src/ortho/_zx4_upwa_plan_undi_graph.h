@@ -329,12 +329,10 @@ class upwa_plan_undi_graph : public plan_undi_graph {
   int join_switch_pairs_in_every_face(list<edge>& new_edges);
   list<edge> saturate_every_face();
   list<edge> saturate_and_close(node& source, node& sink);
-  // At most the ids that joining switch pairs (or saturating) in faces of
-  // `steps` steps in all takes: an edge and two faces per big switch; and
-  // what make_st_digraph takes on a graph of m edges: saturation, then
+  // At most what make_st_digraph takes on a graph of m edges: saturation
+  // (joins, see plan_undi_graph::ids_for_joins, one per big switch), then
   // the edges to a new source and sink on the external face (at most its
   // steps), and the edge split twice by them. O(1)
-  static id_need ids_for_joins(long long steps);
   static id_need ids_for_st_digraph(long long m);
   // Whether f's big switches outnumber its small ones by 2. O(|f|).
   bool is_outer_by_switches(face f);

@@ -99,10 +99,6 @@ face upwa_plan_undi_graph::find_external_face(face made1, face made2) {
   error_handler(1, "upwa_plan_undi_graph::regularize_face : external face not found");
 }
 
-upwa_plan_undi_graph::id_need upwa_plan_undi_graph::ids_for_joins(long long steps) {
-  return {0, steps, 2 * steps, 0};
-}
-
 upwa_plan_undi_graph::id_need upwa_plan_undi_graph::ids_for_st_digraph(long long m) {
   id_need need = ids_for_joins(2 * m);
   // Saturation leaves at most 3m edges, so the external face at most 6m steps.

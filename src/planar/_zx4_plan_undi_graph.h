@@ -236,6 +236,10 @@ class plan_undi_graph : public undi_graph {
     long long nodes = 0, edges = 0, faces = 0, constraints = 0;
     id_need& operator+=(const id_need& more);
   };
+  // At most what joining corners across faces of `steps` border steps in
+  // all takes, an edge and two faces per join, with at most one join per
+  // step. O(1)
+  static id_need ids_for_joins(long long steps) { return {0, steps, 2 * steps, 0}; }
   // The ids left above the max ids cover need. O(1)
   bool ids_left_cover(const id_need& need) const;
   // Where the ids left of g may not cover need, edit runs first on a copy of

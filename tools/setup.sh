@@ -18,15 +18,15 @@ bash tools/install_deps.sh
 if [[ ! -f build/CMakeCache.txt ]]; then
   # The library at -O2 (and the Java example with it); the suites' own code
   # unoptimised, which halves their compile time and leaves the library's,
-  # and in batches of four files of a folder, which halves it again: each
-  # file of a suite instantiates much the same GoogleTest, standard and
-  # toolkit templates, and a batch does that once. A change to one test
-  # file then recompiles its batch, about one and a half times the file
+  # and in batches of eight files of a folder, which more than halves it
+  # again: each file of a suite instantiates much the same GoogleTest,
+  # standard and toolkit templates, and a batch does that once. A change to
+  # one test file then recompiles its batch, about twice as long as the file
   # alone. The toolkit stays file by file, so a toolkit file that lacks an
   # include shows here; -DKGL_TEST_BATCH=0 does the same for the suites.
   # shellcheck disable=SC2086
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DKGL_TEST_COMPILE_OPTIONS=-O0 -DKGL_TEST_BATCH=4 -DKGL_BENCH=ON -DKGL_REQUIRE_JDK=ON ${KGL_SETUP_CMAKE_ARGS:-}
+    -DKGL_TEST_COMPILE_OPTIONS=-O0 -DKGL_TEST_BATCH=8 -DKGL_BENCH=ON -DKGL_REQUIRE_JDK=ON ${KGL_SETUP_CMAKE_ARGS:-}
 else
   # Configured again, an existing build finds a JDK installed since.
   cmake -S . -B build -DKGL_REQUIRE_JDK=ON

@@ -39,6 +39,7 @@ function(parent source name)
   execute_process(
     COMMAND "${CMAKE_COMMAND}" -S "${WORK}/${source}-src" -B "${WORK}/${name}" -G "${GENERATOR}"
       "-DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}" "-DCMAKE_CXX_COMPILER=${CXX}"
+      -DCMAKE_DISABLE_FIND_PACKAGE_X11=ON
       -DBUILD_TESTING=ON ${ARGN}
     RESULT_VARIABLE status OUTPUT_VARIABLE configured ERROR_VARIABLE configured)
   if(NOT status EQUAL 0)

@@ -25,6 +25,7 @@ function(step build road)
   execute_process(
     COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${WORK}/${build}" -G "${GENERATOR}"
       "-DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}" "-DCMAKE_CXX_COMPILER=${CXX}" -DBUILD_TESTING=OFF
+      -DCMAKE_DISABLE_FIND_PACKAGE_X11=ON
       -DCMAKE_DISABLE_FIND_PACKAGE_Java=ON ${ARGN}
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
   string(FIND "${out}" "-- Found Boost: the headers of Boost 1.86.0 in ${tree}\n" tree_at)

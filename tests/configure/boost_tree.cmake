@@ -18,6 +18,7 @@ function(configure name)
   execute_process(
     COMMAND "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${WORK}/${name}" -G "${GENERATOR}"
       "-DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}" "-DCMAKE_CXX_COMPILER=${CXX}" -DBUILD_TESTING=OFF
+      -DCMAKE_DISABLE_FIND_PACKAGE_X11=ON
       -DCMAKE_DISABLE_FIND_PACKAGE_Java=ON ${ARGN}
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   set(status "${result}" PARENT_SCOPE)
